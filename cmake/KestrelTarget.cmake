@@ -1,0 +1,44 @@
+# Shared compile settings of every target the project itself builds.
+
+option(KESTREL_WERROR "Treat warnings as errors" ON)
+
+# A folder that holds only links to the outside header trees, so the cross compiler never sees
+# the host's /usr/include.
+set(KESTREL_EXTERN_INCLUDE ${CMAKE_BINARY_DIR}/extern-include)
+file(MAKE_DIRECTORY ${KESTREL_EXTERN_INCLUDE})
+foreach(tree boost stb)
+  if(NOT EXISTS ${KESTREL_EXTERN_INCLUDE}/${tree})
+    file(CREATE_LINK /usr/include/${tree} ${KESTREL_EXTERN_INCLUDE}/${tree} SYMBOLIC)
+  endif()
+endforeach()
+
+function(kestrel_target_settings target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  target_compile_definitions(${target} PUBLIC
+    WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX STRICT)
+  target_compile_options(${target} PRIVATE
+    -finput-charset=UTF-8 -fexec-charset=CP932
+    -Wall -Wextra -Wshadow -Wformat=2
+    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
+  if(KESTREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} SYSTEM PUBLIC ${KESTREL_EXTERN_INCLUDE})
+endfunction()
+
+# One static library per source folder: every .cpp and .c file in it.
+function(kestrel_add_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    # A folder whose code has not arrived yet still links.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  kestrel_target_settings(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,50 @@
+#pragma once
+// Small string operations shared by both programs. Texts are Shift-JIS (code page 932).
+#include <cstdarg>
+#include <cstddef>
+#include <string>
+
+#ifdef __MINGW_PRINTF_FORMAT
+#define KESTREL_PRINTF(fmt, args) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, args)))
+#else
+#define KESTREL_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#endif
+
+// Limit of every formatted text and every string member of a record, terminating NUL included.
+constexpr std::size_t kFormatBufferSize = 5120;
+// Limit of the texts of the message boxes and the report helpers, terminating NUL included.
+constexpr std::size_t kLineBufferSize = 1024;
+
+// Formats into lpBuf (nSize bytes, nSize > 0). A text that does not fit is cut at the buffer,
+// never in the middle of a double-byte character; the buffer is always terminated.
+// Returns the length written.
+std::size_t FormatBoundedV(char* lpBuf, std::size_t nSize, const char* lpFormat, va_list args);
+std::size_t FormatBounded(char* lpBuf, std::size_t nSize, const char* lpFormat, ...) KESTREL_PRINTF(3, 4);
+
+// Formats into a 5120-byte buffer and assigns the result to the target.
+void StrFormat(std::string& target, const char* lpFormat, ...) KESTREL_PRINTF(2, 3);
+
+// A standard string with the operations the records use on their texts.
+class cString : public std::string
+{
+public:
+    using std::string::string;
+    cString() = default;
+    cString(const std::string& s) : std::string(s) {}
+
+    // Assigns the text; null assigns "" and returns null, otherwise returns the C text.
+    const char* Set(const char* lpText);
+    const char* CStr() const { return c_str(); }
+    bool IsEmpty() const { return empty(); }
+};
+
+// A random integer from the smaller to the larger of a and b, both included.
+int RandRange(int a, int b);
+
+// True when lpByte is a Shift-JIS lead byte and the next byte a valid trail byte.
+bool IsDbcsPair(const char* lpByte);
+bool IsDbcsLeadByte932(unsigned char c);
+bool IsDbcsTrailByte932(unsigned char c);
+
+// Characters of a Shift-JIS text: a double-byte pair counts once, a line feed not at all.
+int CountTextChars(const char* lpText);

@@ -1,0 +1,49 @@
+#pragma once
+// cVector<T>: a standard vector whose indexed access At is checked. A bad index is a programming
+// fault: it is reported as "err V[index] ( size , element size )" to both logs, the main window is
+// closed in order, and element 0 is returned so that the caller can finish its step.
+#include <cstddef>
+#include <vector>
+
+// Reports a bad index of a checked vector (both logs, then the orderly close).
+void ReportVectorFault(int nIndex, std::size_t nSize, std::size_t nElemSize);
+// Reports an access to an empty checked vector, which has no element to return.
+void ReportEmptyVectorFault(int nIndex, std::size_t nElemSize);
+
+template <class T>
+class cVector : public std::vector<T>
+{
+public:
+    using std::vector<T>::vector;
+    cVector() = default;
+    cVector(const std::vector<T>& v) : std::vector<T>(v) {}
+
+    T& At(int nIndex)
+    {
+        if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < this->size())
+            return (*this)[nIndex];
+        return Fallback(nIndex);
+    }
+
+    const T& At(int nIndex) const
+    {
+        return const_cast<cVector*>(this)->At(nIndex);
+    }
+
+    int Size() const { return static_cast<int>(this->size()); }
+
+private:
+    T& Fallback(int nIndex)
+    {
+        if (!this->empty()) {
+            ReportVectorFault(nIndex, this->size(), sizeof(T));
+            return this->front();
+        }
+        // An empty vector has no element 0: hand out a fresh default element instead of throwing
+        // an exception that nobody catches.
+        ReportEmptyVectorFault(nIndex, sizeof(T));
+        static T s_Empty;
+        s_Empty = T();
+        return s_Empty;
+    }
+};

@@ -1,0 +1,95 @@
+#include "tests/support/TempDir.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+LONG s_Counter = 0;
+}
+
+cTempDir::cTempDir()
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof(base), base);
+    for (;;) {
+        char name[MAX_PATH];
+        snprintf(name, sizeof(name), "%skestrel_%lu_%ld\\", base, GetCurrentProcessId(),
+                 InterlockedIncrement(&s_Counter));
+        if (CreateDirectoryA(name, nullptr)) {
+            m_Path = name;
+            return;
+        }
+    }
+}
+
+cTempDir::~cTempDir()
+{
+    RemoveTree(m_Path);
+}
+
+void RemoveTree(const std::string& path)
+{
+    std::string dir = path;
+    if (!dir.empty() && dir.back() != '\\')
+        dir += '\\';
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string full = dir + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::string bytes;
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp)
+        return bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), fp)) > 0)
+        bytes.append(buf, n);
+    std::fclose(fp);
+    return bytes;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    if (!fp)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    return std::fclose(fp) == 0 && ok;
+}
+
+bool FileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+cScopedCurrentDir::cScopedCurrentDir()
+{
+    char prev[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(prev), prev);
+    m_Previous = prev;
+    SetCurrentDirectoryA(m_Dir.Path().c_str());
+}
+
+cScopedCurrentDir::~cScopedCurrentDir()
+{
+    SetCurrentDirectoryA(m_Previous.c_str());
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+#include <string>
+
+class cTempDir
+{
+public:
+    cTempDir();
+    ~cTempDir();
+    cTempDir(const cTempDir&) = delete;
+    cTempDir& operator=(const cTempDir&) = delete;
+
+    // The folder, with a trailing backslash.
+    const std::string& Path() const { return m_Path; }
+    // Path() + name.
+    std::string File(const std::string& name) const { return m_Path + name; }
+
+private:
+    std::string m_Path;
+};
+
+// Reads a whole file as bytes ("" when it is missing).
+std::string ReadFileBytes(const std::string& path);
+// Writes bytes to a file, replacing it; false on failure.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+// Removes a folder and everything below it.
+void RemoveTree(const std::string& path);
+
+// Makes the current folder a fresh temporary folder for the life of the object, then restores it.
+class cScopedCurrentDir
+{
+public:
+    cScopedCurrentDir();
+    ~cScopedCurrentDir();
+    const std::string& Path() const { return m_Dir.Path(); }
+
+private:
+    cTempDir m_Dir;
+    std::string m_Previous;
+};

@@ -1,0 +1,35 @@
+// Entry point of every test executable. No box may wait for a person: until a test installs its own
+// cBoxRecorder, every box is answered with its safe button and printed. Tests run in a fresh
+// temporary current folder, so files written relative to it never litter the tree.
+#include <windows.h>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "common/Log.h"
+#include "common/UiSeam.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+int UnexpectedBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
+{
+    std::fprintf(stderr, "[box answered by the test harness] %s: %s\n", lpCaption, lpText);
+    return cBoxRecorder::SafeAnswer(uType);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    testing::InitGoogleTest(&argc, argv);
+    SetMessageBoxHook(&UnexpectedBox);
+    SetErrorLog(0, "EC_Test.txt");
+    int rc;
+    {
+        cScopedCurrentDir cwd;
+        rc = RUN_ALL_TESTS();
+    }
+    return rc;
+}
