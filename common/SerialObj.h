@@ -112,13 +112,15 @@ public:
     void Clear();
     // Registers both records with g_DataVersion and copies every member value from a record of the
     // same class, entry by entry (entries whose width or count differ are skipped).
-    void CopyFrom(cSerialObj& src);
+    void CopyFrom(const cSerialObj& src);
     // 1 when every registered member equals the other record's: plain elements compared by width
     // (1, 2, 4 as integers, 8 as doubles: 0.0 equals -0.0 and a NaN on either side counts as equal),
     // strings with lstrcmpA. 0 at the first difference or when the lists differ in shape.
     int IsEqual(const cSerialObj& other) const;
     // The base part of an assignment: registers this record with g_DataVersion and calls the
-    // source's VersionHook. The derived assignment then copies its member values.
+    // source's VersionHook. The derived assignment then copies its member values; the lists are
+    // rebuilt once more before their next use, so a registration that depends on those values
+    // follows them.
     void Assign(const cSerialObj& src);
     // Removes every carriage return (byte 13) from every registered string.
     void StripCR();
@@ -133,8 +135,9 @@ public:
     // numbered file exists or it cannot be loaded.
     int LoadLatest(const char* lpPath, const char* lpExt);
 
-    const std::vector<SerialPlainEntry>& PlainEntries() const { return m_vPlain; }
-    const std::vector<SerialStrEntry>& StrEntries() const { return m_vStr; }
+    // The registration lists (registered for g_DataVersion first when they are due).
+    const std::vector<SerialPlainEntry>& PlainEntries() const;
+    const std::vector<SerialStrEntry>& StrEntries() const;
 
 protected:
     // Registration, called only from RegisterMembers overrides.
@@ -180,7 +183,7 @@ private:
 
     std::vector<SerialPlainEntry> m_vPlain;
     std::vector<SerialStrEntry> m_vStr;
-    // Set by the constructors, cleared by ClearRegistrations.
+    // Set by the constructors and Assign, cleared by ClearRegistrations.
     bool m_bNeedsRegistration = true;
 };
 
