@@ -1,3 +1,14 @@
+// BMP file layout (little endian):
+//   file header  14 bytes: "BM", u32 file size, u32 reserved, u32 offset of the pixels
+//   info header  u32 header size (40 or more), i32 width, i32 height (negative: rows top-down),
+//                u16 planes, u16 bits per pixel, u32 compression, u32 image size,
+//                i32 x and y resolution, u32 colours used, u32 important colours
+//   (three u32 colour masks after a 40-byte header when the compression is BI_BITFIELDS)
+//   colour table: colours used x 4 bytes (blue, green, red, reserved)
+//   pixels at the offset: rows padded to 4 bytes, bottom row first unless top-down
+// Files come from users' projects: every field is checked against the file's size before
+// anything is allocated or read. Accepted: 8, 24 and 32 bits, uncompressed (32 bits also with
+// colour masks, read as blue, green, red, unused).
 #include "common/Bitmap.h"
 
 #include <shlwapi.h>
@@ -41,16 +52,7 @@ std::uint64_t RowBytes(std::uint64_t nWidth, int nBits)
     return ((nWidth * static_cast<std::uint64_t>(nBits) + 31) / 32) * 4;
 }
 
-// A BMP file's headers, checked against the size of the file.
-//
-// Layout (little endian):
-//   file header  14 bytes: "BM", u32 file size, u32 reserved, u32 offset of the pixels
-//   info header  u32 header size (40 or more), i32 width, i32 height (negative: rows top-down),
-//                u16 planes, u16 bits per pixel, u32 compression, u32 image size,
-//                i32 x and y resolution, u32 colours used, u32 important colours
-//   (three u32 colour masks after a 40-byte header when the compression is BI_BITFIELDS)
-//   colour table: colours used x 4 bytes (blue, green, red, reserved)
-//   pixels at the offset: rows padded to 4 bytes, bottom row first unless top-down
+// The result of checking a BMP file's headers against the size of the file.
 enum class BmpCheck
 {
     Ok,
@@ -297,7 +299,8 @@ void cBitmap::TakeImage(cBitmap& other)
     other.Clear();
 }
 
-int cBitmap::LoadFile(const char* lpPath, int nBits, int bMask, int nMirrorW, int nMirrorH)
+int cBitmap::LoadFile(const char* lpPath, int nBits, int bMask, int nMirrorW, int nMirrorH, int nWidth,
+                      int nHeight)
 {
     BitmapLoadDesc desc;
     std::memset(&desc, 0, sizeof(desc));
@@ -306,6 +309,8 @@ int cBitmap::LoadFile(const char* lpPath, int nBits, int bMask, int nMirrorW, in
     desc.bMask = bMask;
     desc.nMirrorW = nMirrorW;
     desc.nMirrorH = nMirrorH;
+    desc.nWidth = nWidth;
+    desc.nHeight = nHeight;
     return Load(desc);
 }
 

@@ -42,8 +42,9 @@ public:
     // Makes a white bitmap (and a mask when bMask) of w x h at 8, 24 or 32 bits, replacing the
     // image held. 0 on failure (bad size or depth, or GDI refused); the bitmap then holds nothing.
     int Create(int w, int h, int nBits, int bMask);
-    // Load with a descriptor made of the arguments (the size is only used by "E": 0 x 0).
-    int LoadFile(const char* lpPath, int nBits, int bMask, int nMirrorW, int nMirrorH);
+    // Load with a descriptor made of the arguments (the size is only used by "E").
+    int LoadFile(const char* lpPath, int nBits, int bMask, int nMirrorW, int nMirrorH, int nWidth = 0,
+                 int nHeight = 0);
     // Reads a BMP file (8, 24 or 32 bits, uncompressed) or makes an empty bitmap for "E";
     // mirrors cell by cell and builds the mask as the descriptor asks. On failure an error box
     // names the file, 0 is returned and the bitmap keeps what it held before.

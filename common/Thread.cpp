@@ -68,9 +68,10 @@ int cThread::Exit()
         PostThreadMessageA(m_nThreadId, WM_QUIT, 0, 0);
         ++nPolls;
         if (nPolls >= kExitPollLimit) {
-            TerminateThread(m_hThread, 0);
-            // Termination is asynchronous: make sure the thread is gone before its handle is.
-            WaitForSingleObject(m_hThread, INFINITE);
+            // Termination completes asynchronously: give it a bounded moment before the handle
+            // goes.
+            if (TerminateThread(m_hThread, 0))
+                WaitForSingleObject(m_hThread, 1000);
             break;
         }
     }
