@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "common/Log.h"
+#include "tests/support/TempDir.h"
+
 
 namespace {
 AnimeSequence Seq(std::initializer_list<AnimeFrame> frames)
@@ -41,6 +44,9 @@ TEST(AnimePlayer, ControlCodes)
         {"jump to a missing sequence stays", {Seq({{3, 1, 0}, {-3, 9, 0}})}, 3, {3, 3}},
         {"other codes are shown", {Seq({{3, 1, 0}, {-4, 0, 0}})}, 3, {-4, -4}},
     };
+    // A step past the end of a sequence would be reported through the checked vector.
+    cTempDir dir;
+    ASSERT_TRUE(CreateReportLog(dir.File("Report.txt").c_str()));
     for (Row& r : rows) {
         SCOPED_TRACE(r.label);
         cAnimePlayer player;
@@ -48,6 +54,7 @@ TEST(AnimePlayer, ControlCodes)
         EXPECT_EQ(player.Current(), r.current);
         EXPECT_EQ(Steps(player, static_cast<int>(r.steps.size())), r.steps);
     }
+    EXPECT_EQ(ReadFileBytes(dir.File("Report.txt")), "");
 }
 
 TEST(AnimePlayer, EmptyPlayerStepsToZero)

@@ -38,6 +38,7 @@ struct BmpShape
     std::uint32_t nInfoSize = 40;
     std::uint32_t nColours = 0; // colour table entries written
     std::uint32_t nGap = 0;     // bytes between the table and the pixels
+    std::uint32_t nCompression = BI_RGB;
 };
 
 std::string MakeBmp(const BmpShape& shape, const PixelFn& pixel)
@@ -54,6 +55,7 @@ std::string MakeBmp(const BmpShape& shape, const PixelFn& pixel)
     PutU32(s, 22, static_cast<std::uint32_t>(shape.bTopDown ? -shape.h : shape.h));
     PutU16(s, 26, 1);
     PutU16(s, 28, static_cast<std::uint32_t>(shape.bits));
+    PutU32(s, 30, shape.nCompression);
     PutU32(s, 46, shape.nColours);
     for (std::uint32_t i = 0; i < shape.nColours; ++i) {
         const std::size_t at = 14 + shape.nInfoSize + i * 4;
@@ -166,6 +168,7 @@ TEST_F(BitmapTest, RowsLoadWithoutShearAtEveryDepthAndLayout)
         {"8 bits, 7 wide", {7, 3, 8, false, 40, 256}},
         {"8 bits, short table", {5, 2, 8, false, 40, 16}},
         {"32 bits", {3, 4, 32}},
+        {"32 bits with colour masks", {3, 2, 32, false, 40, 0, 12, BI_BITFIELDS}},
         {"larger info header and a gap", {9, 4, 24, false, 124, 0, 6}},
     };
     for (const Row& r : rows) {
