@@ -199,7 +199,7 @@ int cSerialObj::Load(cDataFile& file)
     int ok = file.IsReading() ? ReadRegistered(file) : 0;
     if (!ok)
         file.Fail();
-    if (g_StripCR)
+    if (ok && g_StripCR)
         StripCR();
     if (g_FileDataVersion != g_DataVersion)
         RegisterMembers(g_DataVersion);

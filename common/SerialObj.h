@@ -97,7 +97,8 @@ public:
     // ClearRegistrations. The base registers nothing.
     virtual void RegisterMembers(std::uint32_t nVersion);
     // Reads the record from a file opened with OpenDataFileRead: registers for g_FileDataVersion,
-    // reads the plain part and the strings, strips carriage returns when g_StripCR is set, and
+    // reads the plain part and the strings, strips carriage returns from every registered string
+    // when g_StripCR is set, and
     // re-registers for g_DataVersion. The registered part is taken all or nothing: on damage (a
     // count above the registered list, a bad text length, the end of the file inside the record)
     // no member is changed and 0 is returned; the file is then marked failed. Members that an older

@@ -1,5 +1,7 @@
 #include "common/DataFile.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
@@ -108,4 +110,32 @@ TEST_F(DataFileTest, HeadersAndModes)
     EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 
     EXPECT_EQ(CloseDataFile(nullptr), 0);
+}
+
+TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
+{
+    std::string target = m_Dir.Path();
+    target += std::string(MAX_PATH - 3 - target.size(), 'n');
+    ASSERT_EQ(target.size(), static_cast<std::size_t>(MAX_PATH - 3));
+    for (int pass = 0; pass < 2; ++pass) {
+        cDataFile* w = OpenDataFileWrite(target.c_str());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->WriteU32(static_cast<std::uint32_t>(pass)), 1);
+        EXPECT_EQ(CloseDataFile(w), 1);
+        EXPECT_EQ(ReadFileBytes(target), U32(890) + U32(static_cast<std::uint32_t>(pass)));
+    }
+    // Nothing but the target is left in the folder.
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((m_Dir.Path() + "*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(files, 1);
+
+    std::string tooLong = m_Dir.Path() + std::string(MAX_PATH, 'x');
+    EXPECT_EQ(OpenDataFileWrite(tooLong.c_str()), nullptr);
 }
