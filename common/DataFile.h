@@ -14,6 +14,14 @@
 // Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
 // a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
 // when every write succeeded, so a failed save never leaves a cut file.
+//
+// A reader of something a record appends after its registered part, e.g. a vector of i32:
+//   std::uint32_t n;
+//   if (!file.ReadCount(n, 4))               // bounded by the bytes left
+//       return 0;
+//   std::vector<std::int32_t> values(n);
+//   if (n && !file.Read(values.data(), n * 4))
+//       return 0;
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

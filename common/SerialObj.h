@@ -189,7 +189,7 @@ private:
 };
 
 // Loads a vector of records: u32 count N (bounded by the bytes left), then N records, each read by
-// its Load into a fresh default record. The vector is replaced only when all N loaded; otherwise it
+// its Load into a fresh default-constructed record. The vector is replaced only when all N loaded; otherwise it
 // keeps its contents and 0 is returned.
 template <class T>
 int LoadRecordVector(cDataFile& file, std::vector<T>& records)
@@ -198,9 +198,13 @@ int LoadRecordVector(cDataFile& file, std::vector<T>& records)
     std::uint32_t count;
     if (!file.ReadCount(count, kMinRecordBytes))
         return 0;
-    std::vector<T> loaded(count);
-    for (T& record : loaded) {
-        if (!record.Load(file))
+    // Records are made one at a time as their bytes arrive, so a damaged count costs no more memory
+    // than the records the file really holds.
+    std::vector<T> loaded;
+    loaded.reserve(count < 1024 ? count : 1024);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        loaded.emplace_back();
+        if (!loaded.back().Load(file))
             return 0;
     }
     records.swap(loaded);
