@@ -132,7 +132,6 @@ void ClampIndex(int32_t& nValue, int nCount)
 {
     nValue = std::max(0, std::min(nValue, nCount - 1));
 }
-
 } // namespace
 
 cSystemData::cSystemData()
@@ -427,7 +426,7 @@ void cSystemData::Convert(uint32_t v)
 
 void cSystemData::Repair()
 {
-    const cSystemData& defaults = cSystemData();
+    const cSystemData defaults;
     FitLength(m_vStock, defaults.m_vStock);
     FitLength(m_vStockReset, defaults.m_vStockReset);
     FitLength(m_vHud, defaults.m_vHud);
