@@ -1,13 +1,12 @@
 #pragma once
-// The data version of both programs, the one table of relative project paths and the table of file
-// extensions. All paths are relative to the current folder, which is the project folder.
+// The one table of relative project paths and the table of file extensions. All paths are
+// relative to the current folder, which is the project folder. kDataVersion, the data version of
+// both programs, comes with the record layer (common/DataFile.h).
 // The path and extension tables are constant arrays of C texts: they exist before any constructor
 // runs, so global records of any translation unit may use them while they are built.
-#include <cstdint>
 #include <string>
 
-// The data version that both programs write and convert older files to.
-constexpr std::uint32_t kDataVersion = 890;
+#include "common/DataFile.h"
 
 // Positions in g_PathTable.
 enum PathId : int
