@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/SystemNames.h"
 #include "project/VectorFile.h"
 
@@ -454,7 +457,20 @@ void cSystemData::Repair()
 
 int MusicTableSize()
 {
-    // Bound to the database's music table once the database container exists; until then no
-    // index is treated as out of range.
-    return 0x7FFFFFFF;
+    return g_Database.m_Bgms.Size();
+}
+
+int LoadSystemDataFile()
+{
+    const char* lpPath = g_PathTable[kPathSystem];
+    if (!g_SystemData.LoadFromPath(lpPath)) {
+        ReportLoadFailure(lpPath);
+        return 0;
+    }
+    return 1;
+}
+
+int LoadDatabaseAndSystemData()
+{
+    return g_Database.Load() && LoadSystemDataFile();
 }
