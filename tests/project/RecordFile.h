@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for records: saving or loading one record through a real data file in a temporary
-// folder, and saving in the layout of an older data version.
+// folder, with the header checked and every byte accounted for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,17 +39,3 @@ inline bool LoadRecordBytes(const cTempDir& dir, uint32_t nVersion, const std::s
     CloseDataFile(lpFile);
     return nLoaded != 0 && bRest == bExpectRest;
 }
-
-// Sets g_DataVersion for the life of the object, so that a record saves the layout of an older
-// version.
-class cScopedDataVersion
-{
-public:
-    explicit cScopedDataVersion(uint32_t nVersion) : m_nPrevious(g_DataVersion) { g_DataVersion = nVersion; }
-    ~cScopedDataVersion() { g_DataVersion = m_nPrevious; }
-    cScopedDataVersion(const cScopedDataVersion&) = delete;
-    cScopedDataVersion& operator=(const cScopedDataVersion&) = delete;
-
-private:
-    uint32_t m_nPrevious;
-};
