@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/CondList.h"
+#include "project/CmdTables.h"
 #include "project/CondNames.h"
 #include "tests/project/RecordFile.h"
 #include "tests/support/TempDir.h"
@@ -310,12 +311,12 @@ TEST(CondList, JudgementModes)
 
 TEST(CondNames, TablesEndWhereTheirCountsSay)
 {
-    EXPECT_STREQ(g_CondKindNames[0], "");
-    EXPECT_STREQ(g_CondKindNames[7], "距離条件");
+    EXPECT_EQ(g_CondKindNames[0], "");
+    EXPECT_EQ(g_CondKindNames[7], "距離条件");
     EXPECT_EQ(CountNames(g_CompareNames), kCompareCount);
-    EXPECT_STREQ(g_CompareNames[7], "の倍数でない");
+    EXPECT_EQ(g_CompareNames[7], "の倍数でない");
     EXPECT_EQ(CountNames(g_OperatorNames), kOperatorCount);
-    EXPECT_STREQ(g_OperatorNames[5], "÷ X の余り");
+    EXPECT_EQ(g_OperatorNames[5], "÷ X の余り");
     EXPECT_EQ(CountNames(g_CharaVarNames), kCharaVarCount);
     EXPECT_EQ(CountNames(g_CondDirNames), kCondDirCount);
     EXPECT_EQ(CountNames(g_CondModeNames), kCondModeCount);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/CmdTables.h"
 #include "project/CondNames.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -54,7 +55,7 @@ TEST(SystemData, NewRecordDefaults)
 {
     cSystemData data;
     EXPECT_EQ(data.m_nFont, 60);
-    EXPECT_STREQ(g_SysFontNames[data.m_nFont], "ＭＳ Ｐゴシック");
+    EXPECT_EQ(g_SysFontNames[data.m_nFont], "ＭＳ Ｐゴシック");
     EXPECT_EQ(data.m_nScorePer1Up, 100);
     EXPECT_EQ(data.m_nChallengeWorlds, 40);
     EXPECT_EQ(data.m_nInvincibleSpeed, 16);
@@ -422,10 +423,10 @@ TEST(SystemData, MusicIndexesOutsideTheTableBecomeZero)
 TEST(SystemNames, TablesEndWhereTheirCountsSay)
 {
     EXPECT_EQ(CountNames(g_SysFontNames), kSysFontCount);
-    EXPECT_STREQ(g_SysFontNames[121], "Sydnie");
+    EXPECT_EQ(g_SysFontNames[121], "Sydnie");
     EXPECT_EQ(CountNames(g_SysDrawTypeNames), kSysDrawTypeCount);
     EXPECT_EQ(CountNames(g_SysBitmapFormatNames), kSysBitmapFormatCount);
     EXPECT_EQ(CountNames(g_SysDepthNamesDD), kSysDepthCountDD);
-    EXPECT_STREQ(g_SysDepthNamesDD[2], "8bit(256色)");
+    EXPECT_EQ(g_SysDepthNamesDD[2], "8bit(256色)");
     EXPECT_EQ(CountNames(g_SysDepthNamesD3D), kSysDepthCountD3D);
 }
