@@ -4,8 +4,8 @@
 // "直線移動"; "円移動" and "ワープ" reuse some of them (see the comments).
 #include <cstdint>
 #include <string>
-#include "common/DataFile.h"
 
+#include "common/DataFile.h"
 #include "common/SerialObj.h"
 
 class cEdMove : public cSerialObj

@@ -1,28 +1,48 @@
 #include "project/RefSizes.h"
 
+#include "project/Globals.h"
+
 namespace {
-DbTableSizeQuery s_lpDbTableSize = nullptr;
-SwordTimeQuery s_lpSwordTime = nullptr;
 PaletteSizeQuery s_lpPaletteSize = nullptr;
-
-int Known(int nAnswer)
-{
-    return nAnswer < 0 ? -1 : nAnswer;
-}
 }
 
-DbTableSizeQuery SetDbTableSizeQuery(DbTableSizeQuery lpQuery)
+int GetDbTableSize(DbTable table)
 {
-    DbTableSizeQuery lpOld = s_lpDbTableSize;
-    s_lpDbTableSize = lpQuery;
-    return lpOld;
+    const cDatabase& db = g_Database;
+    switch (table) {
+    case DbTable::AnimeSet:
+        return db.m_AnimeSets.Size();
+    case DbTable::Anime:
+        return db.m_Animes.Size();
+    case DbTable::CharaBmp:
+        return db.m_CharaBmps.Size();
+    case DbTable::SwordType:
+        return db.m_SwordTypes.Size();
+    case DbTable::Effect:
+        return db.m_Effects.Size();
+    case DbTable::CharaEffect:
+        return db.m_CharaEffects.Size();
+    case DbTable::ScrEffect:
+        return db.m_ScrEffects.Size();
+    case DbTable::Picture:
+        return db.m_Pictures.Size();
+    case DbTable::Sound:
+        return db.m_Sounds.Size();
+    case DbTable::Bgm:
+        return db.m_Bgms.Size();
+    }
+    return 0;
 }
 
-SwordTimeQuery SetSwordTimeQuery(SwordTimeQuery lpQuery)
+int GetSwordTypeTime(int nSwordType)
 {
-    SwordTimeQuery lpOld = s_lpSwordTime;
-    s_lpSwordTime = lpQuery;
-    return lpOld;
+    const cVector<cDbSwordType>& types = g_Database.m_SwordTypes;
+    if (nSwordType < 0 || nSwordType >= types.Size())
+        return -1;
+    std::vector<int32_t> vTimes;
+    for (const cDbSwordPos& pos : types[nSwordType].m_Positions)
+        vTimes.push_back(pos.m_nTime);
+    return SumEntryTimes(vTimes);
 }
 
 PaletteSizeQuery SetPaletteSizeQuery(PaletteSizeQuery lpQuery)
@@ -32,21 +52,12 @@ PaletteSizeQuery SetPaletteSizeQuery(PaletteSizeQuery lpQuery)
     return lpOld;
 }
 
-int GetDbTableSize(DbTable table)
-{
-    return s_lpDbTableSize ? Known(s_lpDbTableSize(table)) : -1;
-}
-
-int GetSwordTypeTime(int nSwordType)
-{
-    return s_lpSwordTime ? Known(s_lpSwordTime(nSwordType)) : -1;
-}
-
 int GetPaletteListSize(int nPalette, PaletteList list)
 {
     if (!s_lpPaletteSize || (nPalette != kCommonPalette && nPalette != kStagePalette))
         return -1;
-    return Known(s_lpPaletteSize(nPalette, list));
+    const int nSize = s_lpPaletteSize(nPalette, list);
+    return nSize < 0 ? -1 : nSize;
 }
 
 int SumEntryTimes(const std::vector<int32_t>& vTimes)

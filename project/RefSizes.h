@@ -1,10 +1,10 @@
 #pragma once
 // Sizes of the tables that commands and their parameter records refer to by index, as the
-// validations of those records need them: the database tables and the palettes' lists.
+// validations of those records need them: the tables of g_Database and the palettes' lists.
 //
-// The database and the palettes are records of their own that build on the command records, so
-// their code binds these queries at start-up (and tests bind their own). While a query is not
-// bound, the size it answers is not known (-1) and the validations leave the reference as it is.
+// The palettes are records that build on the command records, so the palette code binds the
+// palette query at start-up (tests bind their own). While it is not bound, a palette size is not
+// known (-1) and the validations leave palette references as they are.
 #include <cstdint>
 #include <vector>
 
@@ -38,22 +38,18 @@ constexpr int kStagePalette = 1;
 // Longest time a command can run, in 1/10 s.
 constexpr int kMaxCmdTime = 9999;
 
-// Number of entries of a table of g_Database (reserved entry 0 included); negative when unknown.
-using DbTableSizeQuery = int (*)(DbTable table);
-// SumEntryTimes of the display times of a sword type's positions; negative when unknown.
-using SwordTimeQuery = int (*)(int nSwordType);
+// Number of entries of a table of g_Database, reserved entry 0 included.
+int GetDbTableSize(DbTable table);
+// The time of a "ソード" command of that sword type of g_Database: SumEntryTimes of the display
+// times of its positions; -1 for an index outside the SwordType table.
+int GetSwordTypeTime(int nSwordType);
+
 // Length of a list of the common (0) or the current stage's (1) palette; negative when unknown.
 using PaletteSizeQuery = int (*)(int nPalette, PaletteList list);
-
-// Each binds its query (null unbinds it) and returns the query bound before.
-DbTableSizeQuery SetDbTableSizeQuery(DbTableSizeQuery lpQuery);
-SwordTimeQuery SetSwordTimeQuery(SwordTimeQuery lpQuery);
+// Binds the palette query (null unbinds it) and returns the query bound before.
 PaletteSizeQuery SetPaletteSizeQuery(PaletteSizeQuery lpQuery);
-
-// The answers of the bound queries: -1 while a query is unbound or does not know, and for a palette
-// number other than 0 and 1.
-int GetDbTableSize(DbTable table);
-int GetSwordTypeTime(int nSwordType);
+// The answer of the bound query: -1 while it is unbound or does not know, and for a palette number
+// other than 0 and 1.
 int GetPaletteListSize(int nPalette, PaletteList list);
 
 // The display times (1/10 s) added one by one, the running sum held at kMaxCmdTime whenever it

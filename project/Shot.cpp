@@ -235,8 +235,7 @@ void cEdShot::Validate()
 {
     if (m_bySize <= 0)
         m_bySize = 1;
-    const int nEffects = GetDbTableSize(DbTable::Effect);
-    if (nEffects >= 0 && (m_sEffect < 0 || m_sEffect >= nEffects))
+    if (m_sEffect < 0 || m_sEffect >= GetDbTableSize(DbTable::Effect))
         m_sEffect = 0;
 }
 

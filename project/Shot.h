@@ -4,8 +4,8 @@
 // uses the members its settings dialog shows; a few change meaning with the kind (see comments).
 #include <cstdint>
 #include <string>
-#include "common/DataFile.h"
 
+#include "common/DataFile.h"
 #include "common/SerialObj.h"
 
 class cEdShot : public cSerialObj
@@ -24,8 +24,8 @@ public:
     int Save(cDataFile& file) override;
 
     void SetDefaults();
-    // Enlargement 0 or below becomes 1; an effect index outside the Effect table becomes 0 (left
-    // alone while the table's size is not known).
+    // Enlargement 0 or below becomes 1; an effect index outside the Effect table of g_Database
+    // becomes 0.
     void Validate();
 
     bool operator==(const cEdShot& other) const;

@@ -88,7 +88,7 @@ TEST(EdShot, OldVersionsAreConverted)
 TEST(EdShot, ValidateCorrectsSizeAndEffect)
 {
     cScopedRefSizes sizes;
-    const int nEffects = 2;
+    const int nEffects = g_Database.m_Effects.Size();
     struct Row
     {
         int8_t bySize;
@@ -115,13 +115,6 @@ TEST(EdShot, ValidateCorrectsSizeAndEffect)
         ASSERT_TRUE(LoadFromBytes(back, bytes));
         EXPECT_EQ(back.m_bySize, row.byExpectedSize);
     }
-
-    // While the Effect table's size is not known, the index stays.
-    SetDbTableSizeQuery(nullptr);
-    cEdShot shot;
-    shot.m_sEffect = 40;
-    shot.Validate();
-    EXPECT_EQ(shot.m_sEffect, 40);
 }
 
 TEST(EdShot, CopiesAndComparesEveryMember)
