@@ -181,6 +181,9 @@ bool SharedMemberEqual(const boost::shared_ptr<T>& a, const boost::shared_ptr<T>
 
 cEdCmd::cEdCmd()
 {
+    InitOwnedPtr(m_spMove);
+    InitOwnedPtr(m_spShot);
+    InitOwnedPtr(m_spCondList);
     RegisterMembers(g_DataVersion);
     SetDefaults();
 }
@@ -233,9 +236,9 @@ void cEdCmd::RegisterMembers(uint32_t)
 void cEdCmd::SetDefaults()
 {
     Clear();
-    m_spMove.reset();
-    m_spShot.reset();
-    m_spCondList.reset();
+    InitOwnedPtr(m_spMove);
+    InitOwnedPtr(m_spShot);
+    InitOwnedPtr(m_spCondList);
     m_bSoundOnScreenOnly = 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "common/OwnedPtr.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 
@@ -47,9 +48,9 @@ public:
     cEdShot* NewShot();
     cCondList* NewCondList();
     // The held record, or null when the command holds none.
-    cEdMove* GetMove() const { return m_spMove.get(); }
-    cEdShot* GetShot() const { return m_spShot.get(); }
-    cCondList* GetCondList() const { return m_spCondList.get(); }
+    cEdMove* GetMove() const { return ListIterNode(m_spMove); }
+    cEdShot* GetShot() const { return ListIterNode(m_spShot); }
+    cCondList* GetCondList() const { return ListIterNode(m_spCondList); }
 
     // The character command kind this command denotes: the kind itself for the character set,
     // item kind + 15 for item kinds 2 to 24; -1 for item kinds without a character counterpart.
