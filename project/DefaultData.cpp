@@ -61,6 +61,34 @@ bool RunFileOperation(UINT wFunc, const std::string& from, const std::string& to
     return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
 }
 
+// True when every file and folder below the source folder exists below the target folder, each
+// file with the same size. The shell's copy can report success for a tree it copied in part.
+bool IsCompleteCopy(const std::string& source, const std::string& target)
+{
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((source + "\\*").c_str(), &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    bool bComplete = true;
+    do {
+        const std::string name = find.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        const std::string from = source + "\\" + name;
+        const std::string to = target + "\\" + name;
+        if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            bComplete = Inspect(to) == Entry::Folder && IsCompleteCopy(from, to);
+            continue;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA copy;
+        bComplete = GetFileAttributesExA(to.c_str(), GetFileExInfoStandard, &copy) &&
+                    !(copy.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    copy.nFileSizeHigh == find.nFileSizeHigh && copy.nFileSizeLow == find.nFileSizeLow;
+    } while (bComplete && FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    return bComplete;
+}
+
 } // namespace
 
 int CreateDefaultData(HWND hOwner)
@@ -89,7 +117,8 @@ int CreateDefaultData(HWND hOwner)
     const std::string to = ShellPathList(data);
     if (from.empty() || to.empty())
         return 0;
-    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(data) == Entry::Folder)
+    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(data) == Entry::Folder &&
+        IsCompleteCopy(templ, data))
         return 1;
 
     // "data" did not exist before the copy, so whatever stands there now is the copy's remains.
