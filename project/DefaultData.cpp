@@ -101,7 +101,8 @@ int CreateDefaultData(HWND hOwner)
         return 1;
     case Entry::File:
         // A file in the folder's place is the user's; it is neither replaced nor removed.
-        ReportProjectError("「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
+        ReportProjectError(
+            "「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
         return 0;
     case Entry::Missing:
         break;
