@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "project/DataPaths.h"
 #include "project/LoadFailure.h"
 
@@ -39,11 +40,10 @@ std::string WithoutTrailingSlash(const char* lpPath)
 // the shell's file operation expects; empty when the path cannot be made absolute.
 std::string ShellPathList(const std::string& path)
 {
-    char szFull[MAX_PATH];
-    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, szFull, nullptr);
-    if (n == 0 || n >= MAX_PATH)
+    std::string list = path;
+    if (!MakeAbsolutePathInPlace(list))
         return std::string();
-    std::string list = WithoutTrailingSlash(szFull);
+    list = WithoutTrailingSlash(list.c_str());
     list.push_back('\0');
     list.push_back('\0');
     return list;
