@@ -25,7 +25,8 @@ public:
         ClearRegistrations();
         if (v >= 72)
             Add(m_nValid);
-        Add(m_nRect);
+        for (int32_t& n : m_nRect)
+            Add(n);
         if (v >= 122)
             Add(m_nExtra);
     }
@@ -130,14 +131,17 @@ int cPrjOption::Load(cDataFile& file)
     if (v < kDataVersion) {
         // The value a group added later gets: stage palette entries do not inherit it, placed
         // records do.
-        auto insertAll = [this](int kind, std::size_t nAt) {
+        // Vectors that the file does not hold keep the current form of a new record.
+        auto insertAll = [this, &kFlagsFrom, v](int kind, std::size_t nAt) {
             for (int f = 0; f < kForCount; ++f)
-                InsertInheritFlag(m_vInheritFlags[f][kind], kGroupCounts[kind], nAt,
+                if (v >= kFlagsFrom[f])
+                    InsertInheritFlag(m_vInheritFlags[f][kind], kGroupCounts[kind], nAt,
                                   f == kForStagePalette ? 0 : 1);
         };
         if (v < 81) {
             for (int f = 0; f < kForCount; ++f)
-                m_vInheritFlags[f][kChara].resize(kCharaGroupCount, 0);
+                if (v >= kFlagsFrom[f])
+                    m_vInheritFlags[f][kChara].resize(kCharaGroupCount, 0);
         }
         if (v < 88) {
             insertAll(kBlock, 5);
@@ -146,7 +150,8 @@ int cPrjOption::Load(cDataFile& file)
         }
         if (v < 92) {
             for (int f = 0; f < kForCount; ++f)
-                m_vInheritFlags[f][kBlock].resize(kBlockGroupCount, 0);
+                if (v >= kFlagsFrom[f])
+                    m_vInheritFlags[f][kBlock].resize(kBlockGroupCount, 0);
         }
         if (v < 105)
             insertAll(kChara, 3);
