@@ -1,6 +1,8 @@
 #include "project/CommonPalette.h"
 
+#include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 
 cCommonPalette::cCommonPalette()
 {
@@ -92,4 +94,19 @@ void cCommonPalette::ValidateAll(bool bSecondary)
         chara.ValidateCmdParams();
     for (cEdItem& item : m_vItem)
         item.ValidateCmdParams();
+}
+
+int LoadCommonPaletteFile()
+{
+    const char* lpPath = g_PathTable[kPathCommonPalette];
+    if (!g_CommonPalette.LoadFromPath(lpPath)) {
+        ReportLoadFailure(lpPath);
+        return 0;
+    }
+    return 1;
+}
+
+int SaveCommonPaletteFile()
+{
+    return g_CommonPalette.SaveToPath(g_PathTable[kPathCommonPalette]);
 }

@@ -47,6 +47,13 @@ public:
     cItemVector m_vItem;
 };
 
+// The project load of data\CommonPalette.cpltk into g_CommonPalette. 1, or 0 after reporting the
+// failure (ReportLoadFailure); the palette then keeps its previous lists.
+int LoadCommonPaletteFile();
+// Writes g_CommonPalette to data\CommonPalette.cpltk; 0 when it cannot be written (the previous
+// file then stays).
+int SaveCommonPaletteFile();
+
 // Grows a palette list to 2 entries when it is shorter (new entries default records) and makes a
 // new entry 1 a copy of the given record. True when the list grew.
 template <class T>

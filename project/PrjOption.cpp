@@ -1,6 +1,9 @@
 #include "project/PrjOption.h"
 
+#include "project/DataPaths.h"
+#include "project/Globals.h"
 #include "project/Inherit.h"
+#include "project/LoadFailure.h"
 #include "project/VectorFile.h"
 
 const std::string g_OverwritePolicyNames[4] = {
@@ -182,4 +185,19 @@ int cPrjOption::Save(cDataFile& file)
         }
     }
     return 1;
+}
+
+int LoadPrjOptionFile()
+{
+    const char* lpPath = g_PathTable[kPathPrjOption];
+    if (!g_PrjOption.LoadFromPath(lpPath)) {
+        ReportLoadFailure(lpPath);
+        return 0;
+    }
+    return 1;
+}
+
+int SavePrjOptionFile()
+{
+    return g_PrjOption.SaveToPath(g_PathTable[kPathPrjOption]);
 }

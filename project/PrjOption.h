@@ -79,3 +79,9 @@ private:
 
 // The texts of the older-stage-file policies, index = stored value, ended by an empty text.
 extern const std::string g_OverwritePolicyNames[4];
+
+// The project load of data\PrjOption.dat into g_PrjOption. 1, or 0 after reporting the failure
+// (ReportLoadFailure).
+int LoadPrjOptionFile();
+// Writes g_PrjOption to data\PrjOption.dat; 0 when it cannot be written.
+int SavePrjOptionFile();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "project/Inherit.h"
+#include "project/PrjOption.h"
 #include "tests/project/PaletteFixture.h"
 #include "tests/project/RecordBytes.h"
+#include "tests/support/BoxRecorder.h"
 
 namespace {
 
@@ -134,6 +136,33 @@ TEST_F(CommonPaletteTest, ShortStagePaletteFileGetsItsFirstEntries)
     g_Stage.m_vPalItem.resize(4);
     EXPECT_EQ(g_Stage.LoadPalette(path.c_str(), false), 0);
     EXPECT_EQ(g_Stage.m_vPalItem.size(), 4u);
+}
+
+}
+
+namespace {
+
+TEST_F(CommonPaletteTest, ProjectFilesLoadOrReport)
+{
+    cScopedCurrentDir dir;
+    CreateDirectoryA("data", nullptr);
+    cBoxRecorder boxes;
+    EXPECT_EQ(LoadCommonPaletteFile(), 0);
+    EXPECT_EQ(LoadPrjOptionFile(), 0);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("data\\CommonPalette.cpltk"), std::string::npos);
+
+    g_CommonPalette.m_vItem.assign(3, Named<cEdItem>("item"));
+    g_PrjOption.m_strGamePath = "g.exe";
+    ASSERT_EQ(SaveCommonPaletteFile(), 1);
+    ASSERT_EQ(SavePrjOptionFile(), 1);
+    g_CommonPalette = cCommonPalette();
+    g_PrjOption = cPrjOption();
+    EXPECT_EQ(LoadCommonPaletteFile(), 1);
+    EXPECT_EQ(LoadPrjOptionFile(), 1);
+    EXPECT_EQ(g_CommonPalette.m_vItem.size(), 3u);
+    EXPECT_EQ(g_PrjOption.m_strGamePath, "g.exe");
+    EXPECT_EQ(boxes.Count(), 2u);
 }
 
 }
