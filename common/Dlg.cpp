@@ -114,6 +114,63 @@ bool KeyToScroll(WPARAM vk, UINT* lpMsg, int* lpCode)
     return true;
 }
 
+namespace {
+AutoScrollCounters s_AutoScroll = {0, 0, 0, 0};
+
+// One side: the counter grows; far beyond the edge every sample steps, near it every 8th.
+bool SideStep(int nBeyond, int& counter)
+{
+    if (nBeyond <= 0)
+        return false;
+    ++counter;
+    if (nBeyond > kAutoScrollNear || counter >= kAutoScrollEvery) {
+        counter = 0;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void AutoScrollStep(int x, int y, int w, int h, AutoScrollCounters& c, int* lpStepH, int* lpStepV)
+{
+    int dx = 0, dy = 0;
+    if (SideStep(-x, c.nLeft))
+        dx -= 1;
+    if (SideStep(x - w + 1, c.nRight))
+        dx += 1;
+    if (SideStep(-y, c.nUp))
+        dy -= 1;
+    if (SideStep(y - h + 1, c.nDown))
+        dy += 1;
+    *lpStepH = dx;
+    *lpStepV = dy;
+}
+
+void ResetAutoScroll()
+{
+    s_AutoScroll = {0, 0, 0, 0};
+}
+
+int cDlg::AutoScroll(int* lpPosH, int* lpPosV)
+{
+    int dx = 0, dy = 0;
+    AutoScrollStep(m_Mouse.x, m_Mouse.y, m_Frame.nUsableW, m_Frame.nUsableH, s_AutoScroll, &dx, &dy);
+    int moved = 0;
+    if (dx) {
+        int pos = m_ScrollH.AddPos(dx);
+        if (lpPosH)
+            *lpPosH = pos;
+        moved = 1;
+    }
+    if (dy) {
+        int pos = m_ScrollV.AddPos(dy);
+        if (lpPosV)
+            *lpPosV = pos;
+        moved = 1;
+    }
+    return moved;
+}
+
 cDlg::cDlg(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager)
 {
     m_nKind = nKind;

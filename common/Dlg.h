@@ -40,6 +40,24 @@ int NextScrollPos(int nCode, const SCROLLINFO& si);
 // false for other keys.
 bool KeyToScroll(WPARAM vk, UINT* lpMsg, int* lpCode);
 
+// The auto-scroll counters of a drag, one per side (process-wide in the programs).
+struct AutoScrollCounters
+{
+    int nLeft;
+    int nRight;
+    int nUp;
+    int nDown;
+};
+
+// Within this distance (pixels) beyond an edge the bar steps every 8th sample, beyond it every one.
+constexpr int kAutoScrollNear = 32;
+constexpr int kAutoScrollEvery = 8;
+
+// The step (-1, 0 or +1) of each bar for one mouse sample at (x, y) relative to a usable area of
+// w x h pixels.
+void AutoScrollStep(int x, int y, int w, int h, AutoScrollCounters& counters, int* lpStepH, int* lpStepV);
+void ResetAutoScroll();
+
 class cPropSheet;
 
 class cDlg : public cWnd
@@ -65,6 +83,9 @@ public:
     void EndDlg(INT_PTR nResult);
     // Shows or enables the other registered windows again.
     void RestoreOthers();
+    // During a drag with the mouse outside the usable area: steps the own bars; the new positions
+    // go to the outputs of the bars that moved. 1 when a bar moved.
+    int AutoScroll(int* lpPosH, int* lpPosV);
 
     void UpdateCtrls();
     void UpdateCtrlsExcept(const cCtrl* lpCtrl);

@@ -5,6 +5,7 @@
 // The base sizes its window itself: a window is declared by its usable client size, and the base
 // adds caption, frame, menu, toolbar, status bar and its own scroll bars around it.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <vector>
 
@@ -84,6 +85,13 @@ FrameLayout ComputeFrame(const FrameInput& in, const FrameMetrics& m);
 // and a window that reaches the right (bottom) edge is moved back so that it ends on it.
 POINT ClampToWorkArea(POINT pt, int nWidth, int nHeight, const RECT& rcWork);
 
+// A toolbar button and its tooltip text.
+struct ToolButton
+{
+    TBBUTTON button;
+    const char* lpTip;
+};
+
 class cWnd
 {
 public:
@@ -154,6 +162,20 @@ public:
     // target has the focus) is active; returns the number of tables.
     int LoadAccel(HWND hTarget, int nTableId);
     const std::vector<Accel>& GetAccels() const { return m_Accels; }
+
+    // Adds the common-controls standard small bitmaps to the toolbar, then the buttons (bitmap
+    // indexes offset by the first image added) with their tooltips.
+    void AddToolbarButtons(const ToolButton* lpButtons, int nCount);
+    // Loads a strip of nCount 16 x 15 images from the file and adds the buttons over it; nothing
+    // when the file cannot be loaded. 1 when the buttons were added.
+    int LoadToolbarBitmap(const ToolButton* lpButtons, int nCount, const char* lpFile);
+    // A tooltip for a toolbar button (nPos: the button's index, -1 the last button).
+    void AddTooltip(const ToolButton& button, int nPos);
+    // The popup menu at the last sampled mouse position.
+    void TrackPopup(HMENU hMenu);
+    // One-shot: 1 when the right button has just been released over this active window, the left
+    // one being up; the latch re-arms once the right button is up again.
+    int RightClickReleased();
 
     // Samples the cursor into the current mouse state; 0 (and nothing changed) when it lies
     // outside the usable area and bAcceptOutside is 0.
