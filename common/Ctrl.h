@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/Bitmap.h"
 #include "common/StrUtil.h"
 
 class cDlg;
@@ -113,4 +114,9 @@ class cCtrlBmp : public cCtrl
 {
 public:
     cCtrlBmp();
+    cBitmap& GetBitmap() { return m_bmImage; }
+
+private:
+    // The image that the derived dialogs draw into the control.
+    cBitmap m_bmImage;
 };

@@ -510,7 +510,12 @@ void cDlg::OnInitDialog(WPARAM /*wParam*/, LPARAM /*lParam*/)
             SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cDlg::SubclassProc)));
     }
 
-    RefreshFrame();
+    // A declared layout places the window by its declared size; without one the frame is taken
+    // from the window as the resource made it.
+    if (m_bHasLayout)
+        RecalcFrame();
+    else
+        RefreshFrame();
 
     if (m_nOwnBars & kOwnBarHorz) {
         ScrollBind bind{};

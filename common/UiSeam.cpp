@@ -18,3 +18,20 @@ int SystemMessageBox(HWND hOwner, const char* lpText, const char* lpCaption, UIN
         return hook(hOwner, lpText ? lpText : "", lpCaption ? lpCaption : "", uType);
     return MessageBoxA(hOwner, lpText, lpCaption, uType);
 }
+
+namespace {
+std::atomic<PopupMenuHook> s_PopupMenuHook{nullptr};
+}
+
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook)
+{
+    return s_PopupMenuHook.exchange(hook);
+}
+
+BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
+{
+    PopupMenuHook hook = s_PopupMenuHook.load();
+    if (hook)
+        return hook(hMenu, uFlags, x, y, hOwner);
+    return TrackPopupMenu(hMenu, uFlags, x, y, 0, hOwner, nullptr);
+}

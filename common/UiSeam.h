@@ -11,3 +11,12 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // MessageBoxA, or the installed hook.
 int SystemMessageBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType);
+
+// Receives what TrackPopupMenu would show; returns what it would return (0: dismissed).
+typedef BOOL (*PopupMenuHook)(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);
+
+// Installs a hook (null restores the system menu) and returns the previous one.
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
+
+// TrackPopupMenu, or the installed hook.
+BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "common/Bitmap.h"
 #include "common/MouseState.h"
 
 class cDlgManager;
@@ -157,6 +158,10 @@ public:
     // work area.
     void FitToParent();
     void SetSavedPos(int x, int y);
+    // Where FitToParent places the window: next to a parent window object, or next to the window
+    // whose handle lies at lpOwnerHwnd; nMode != 0 centres on it.
+    void SetPlacementParent(cWnd* lpParent, int nMode);
+    void SetPlacementOwner(const HWND* lpOwnerHwnd, int nMode);
 
     // Loads an accelerator table that applies while this window (or, with a target, while the
     // target has the focus) is active; returns the number of tables.
@@ -218,6 +223,9 @@ protected:
     DLGPROC m_lpDlgProc = nullptr;
     cDlgManager* m_lpManager = nullptr;
     HWND m_hSheet = nullptr;
+
+    // Drawing surfaces of the derived windows.
+    cBitmap m_bmDraw[2];
 
     // Mouse.
     cMouseState m_Mouse;

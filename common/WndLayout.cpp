@@ -238,6 +238,20 @@ void cWnd::SetSavedPos(int x, int y)
     m_ptSaved = {x, y};
 }
 
+void cWnd::SetPlacementParent(cWnd* lpParent, int nMode)
+{
+    m_lpParentWnd = lpParent;
+    m_lpOwnerHwnd = nullptr;
+    m_nPlaceMode = nMode;
+}
+
+void cWnd::SetPlacementOwner(const HWND* lpOwnerHwnd, int nMode)
+{
+    m_lpParentWnd = nullptr;
+    m_lpOwnerHwnd = lpOwnerHwnd;
+    m_nPlaceMode = nMode;
+}
+
 void cWnd::FitToParent()
 {
     POINT pt;

@@ -1,6 +1,8 @@
 // Toolbar, tooltips, popup menus and the right-click latch of cWnd.
 #include "common/Wnd.h"
 
+#include "common/UiSeam.h"
+
 namespace {
 void AddButtons(HWND hToolbar, const ToolButton* lpButtons, int nCount, int nFirstImage, cWnd& wnd)
 {
@@ -65,7 +67,7 @@ void cWnd::AddTooltip(const ToolButton& button, int nPos)
 void cWnd::TrackPopup(HMENU hMenu)
 {
     if (hMenu && m_hWnd)
-        TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, m_ptMouseScreen.x, m_ptMouseScreen.y, 0, m_hWnd, nullptr);
+        SystemTrackPopupMenu(hMenu, TPM_RIGHTBUTTON, m_ptMouseScreen.x, m_ptMouseScreen.y, m_hWnd);
 }
 
 int cWnd::RightClickReleased()

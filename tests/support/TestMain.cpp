@@ -18,6 +18,11 @@ int UnexpectedBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     std::fprintf(stderr, "[box answered by the test harness] %s: %s\n", lpCaption, lpText);
     return cBoxRecorder::SafeAnswer(uType);
 }
+BOOL UnexpectedPopupMenu(HMENU, UINT, int, int, HWND)
+{
+    std::fprintf(stderr, "[popup menu dismissed by the test harness]\n");
+    return FALSE;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -25,6 +30,7 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     SetMessageBoxHook(&UnexpectedBox);
+    SetPopupMenuHook(&UnexpectedPopupMenu);
     SetErrorLog(0, "EC_Test.txt");
     int rc;
     {

@@ -16,5 +16,10 @@
 
 #define IDA_TEST 9301
 #define IDM_TEST_F9 9302
+#define IDR_TEST_MENU 9303
+#define IDM_TEST_ITEM 9304
+#define IDC_TEST_MEMO 9206
+#define IDC_TEST_TOOL1 9401
+#define IDC_TEST_TOOL2 9402
 
 #endif
