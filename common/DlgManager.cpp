@@ -38,7 +38,9 @@ bool cDlgManager::RemoveSheet(cPropSheet* lpSheet)
 void cDlgManager::ShowAll(int bShow, const cWnd* lpExcept)
 {
     for (cWnd* w : m_Windows) {
-        if (w != lpExcept && w->GetHwnd())
+        // A page is shown and hidden with its sheet: showing it by itself would lay a page that
+        // is not the current one over the current page.
+        if (w != lpExcept && w->GetHwnd() && w->GetKind() != kWndPage)
             ShowWindow(w->GetHwnd(), bShow ? SW_SHOW : SW_HIDE);
     }
     for (const SheetEntry& e : m_Sheets) {

@@ -30,7 +30,8 @@ public:
     // Forgets a sheet; false when it was not registered.
     bool RemoveSheet(cPropSheet* lpSheet);
 
-    // SW_SHOW or SW_HIDE on every registered window and sheet that has a window, except one.
+    // SW_SHOW or SW_HIDE on every registered window (pages aside: they go with their sheet) and
+    // sheet that has a window, except one.
     void ShowAll(int bShow, const cWnd* lpExcept = nullptr);
     // Removes or adds WS_DISABLED on every registered window and sheet, except one.
     void EnableAll(int bEnable, const cWnd* lpExcept = nullptr);

@@ -80,7 +80,16 @@ TEST_F(SheetWindow, PagesAreSelectedAndTicked)
     EXPECT_EQ(b.m_nDraws, drawsB + 1);
     EXPECT_EQ(a.m_nDraws, drawsA);
 
-    // The registry disables and hides the sheet with the other windows.
+    // The registry hides and shows the sheet as a whole: the page that is not current stays
+    // hidden.
+    m_Manager.ShowAll(0);
+    EXPECT_FALSE(IsWindowVisible(sheet->GetHwnd()));
+    m_Manager.ShowAll(1);
+    EXPECT_TRUE(IsWindowVisible(sheet->GetHwnd()));
+    EXPECT_TRUE(IsWindowVisible(b.GetHwnd()));
+    EXPECT_FALSE(IsWindowVisible(a.GetHwnd()));
+
+    // It disables and enables the sheet with the other windows.
     m_Manager.EnableAll(0);
     EXPECT_TRUE(GetWindowLongPtrA(sheet->GetHwnd(), GWL_STYLE) & WS_DISABLED);
     m_Manager.EnableAll(1);
