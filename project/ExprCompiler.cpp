@@ -55,6 +55,17 @@ int FindName(const std::string* lpList, const std::string& text)
     return -1;
 }
 
+// A variable reference: the first character is that of a variable kind; the number after it is
+// not examined here.
+bool IsVariable(const std::string& token)
+{
+    for (int i = 0; !g_ExprVarKinds[i].empty(); ++i) {
+        if (token[0] == g_ExprVarKinds[i][0])
+            return true;
+    }
+    return false;
+}
+
 void ReportError(const char* lpText)
 {
     g_ExprErrorFlag = 1;
@@ -276,8 +287,8 @@ int CompileTerm(const std::string& text)
         int op = FindName(g_ExprAssignOps, t);
         if (op >= 0) {
             item.nOp = op;
-        } else if (t[0] == g_ExprVarKinds[0][0] || t[0] == g_ExprVarKinds[1][0]
-                   || FindName(g_ExprMemberNames, t) >= 0 || FindName(g_ExprSystemNames, t) >= 0) {
+        } else if (IsVariable(t) || FindName(g_ExprMemberNames, t) >= 0
+                   || FindName(g_ExprSystemNames, t) >= 0) {
             item.bTarget = true;
         } else if (!ParseConstant(t, item.nValue)) {
             ReportErrorWith(kErrConstant, t);
