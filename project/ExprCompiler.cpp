@@ -6,6 +6,7 @@
 
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
+#include "project/Globals.h"
 
 const std::string g_ExprFuncNames[2] = {"rand", ""};
 const std::string g_ExprAssignOps[7] = {"=", "+", "-", "*", "/", "%", ""};
@@ -43,7 +44,8 @@ constexpr int kOpSub = 2;
 constexpr int kOpMul = 3;
 constexpr int kLevelCount = 3;
 
-bool s_CompatMode = false;
+// The System data switch that keeps the code command as it was up to 7.51.
+constexpr int kCodeCompatSwitch = 15;
 
 // Index of the entry equal to the text in a list ended by "", or -1.
 int FindName(const std::string* lpList, const std::string& text)
@@ -181,12 +183,7 @@ struct ExprItem
 
 bool ExprCompatMode()
 {
-    return s_CompatMode;
-}
-
-void SetExprCompatMode(bool bOn)
-{
-    s_CompatMode = bOn;
+    return g_SystemData.Compat(kCodeCompatSwitch) != 0;
 }
 
 int CompileCode(const std::string& text)

@@ -43,7 +43,6 @@ int CompileExpr(const std::string& text);
 // The value of a text without groups: tokens reduced by operator level. 0 after an error.
 int CompileTerm(const std::string& text);
 
-// The compatibility switch of the code command (behaviour of 7.51 and earlier): a reduction keeps
-// its right operand as the left operand of the next operator.
+// The System data's compatibility switch of the code command (C15, the behaviour of 7.51 and
+// earlier): a reduction keeps its right operand as the left operand of the next operator.
 bool ExprCompatMode();
-void SetExprCompatMode(bool bOn);

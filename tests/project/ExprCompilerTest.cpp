@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "project/Globals.h"
 #include "tests/support/BoxRecorder.h"
 
 namespace {
@@ -31,11 +32,14 @@ std::string Operator(const std::string& op)
 class cCompatSwitch
 {
 public:
-    explicit cCompatSwitch(bool bOn) : m_bOld(ExprCompatMode()) { SetExprCompatMode(bOn); }
-    ~cCompatSwitch() { SetExprCompatMode(m_bOld); }
+    explicit cCompatSwitch(bool bOn) : m_nOld(g_SystemData.Compat(15))
+    {
+        g_SystemData.Compat(15) = bOn;
+    }
+    ~cCompatSwitch() { g_SystemData.Compat(15) = m_nOld; }
 
 private:
-    bool m_bOld;
+    std::int32_t m_nOld;
 };
 
 std::vector<std::string> BoxTexts(const cBoxRecorder& boxes)
