@@ -34,6 +34,25 @@ std::uint32_t GetU32(const unsigned char* p)
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// The name a save writes to before it replaces the target: "<target>.tmp~", or, when that does not
+// fit a path buffer, a fresh temporary name in the target's folder. False when neither fits.
+bool AsideName(const std::string& target, std::string& aside)
+{
+    if (target.size() >= MAX_PATH)
+        return false;
+    aside = target + kAsideSuffix;
+    if (aside.size() < MAX_PATH)
+        return true;
+    char folder[MAX_PATH];
+    std::strcpy(folder, target.c_str());
+    StripFileName(folder);
+    char name[MAX_PATH];
+    if (!GetTempFileNameA(folder[0] ? folder : ".", "kst", 0, name))
+        return false;
+    aside = name;
+    return true;
+}
+
 } // namespace
 
 cDataFile::cDataFile(std::FILE* fp, bool bReading) : m_fp(fp), m_bReading(bReading)
@@ -214,17 +233,17 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
     if (!lpPath || !lpPath[0])
         return nullptr;
     std::string target = lpPath;
-    std::string aside = target + kAsideSuffix;
-    // A target whose aside name does not fit a path buffer is written directly, as before.
-    bool direct = aside.size() >= MAX_PATH;
-    std::FILE* fp = std::fopen(direct ? target.c_str() : aside.c_str(), "wb");
-    if (!fp)
+    std::string aside;
+    if (!AsideName(target, aside))
         return nullptr;
-    cDataFile* file = new cDataFile(fp, false);
-    if (!direct) {
-        file->m_AsidePath = aside;
-        file->m_TargetPath = target;
+    std::FILE* fp = std::fopen(aside.c_str(), "wb");
+    if (!fp) {
+        DeleteFileA(aside.c_str());
+        return nullptr;
     }
+    cDataFile* file = new cDataFile(fp, false);
+    file->m_AsidePath = aside;
+    file->m_TargetPath = target;
     file->m_nVersion = g_DataVersion;
     if (!file->WriteU32(g_DataVersion)) {
         delete file;

@@ -11,8 +11,17 @@
 // Reading is bounded against the file: every count and length is checked against the bytes that are
 // left before anything is allocated or written, and the first failure is sticky, so a damaged file
 // ends its load with a result of 0 instead of reading or writing out of bounds.
-// Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" and CloseDataFile puts that file in
-// place of the target only when every write succeeded, so a failed save never leaves a cut file.
+// Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
+// a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
+// when every write succeeded, so a failed save never leaves a cut file.
+//
+// A reader of something a record appends after its registered part, e.g. a vector of i32:
+//   std::uint32_t n;
+//   if (!file.ReadCount(n, 4))               // bounded by the bytes left
+//       return 0;
+//   std::vector<std::int32_t> values(n);
+//   if (n && !file.Read(values.data(), n * 4))
+//       return 0;
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -92,8 +101,7 @@ private:
     std::uint32_t m_nVersion = 0;
     std::uint64_t m_nSize = 0;
     std::uint64_t m_nPos = 0;
-    // Writing: the file being written and the target it replaces on a successful close (both empty
-    // when the target is written directly).
+    // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;
     std::string m_TargetPath;
 };

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include <cstring>
 
 #include "common/StrUtil.h"
@@ -21,6 +23,125 @@ bool CopyBounded(char* lpOut, std::size_t nSize, const char* lpText)
 }
 
 } // namespace
+
+namespace {
+
+// Index of the last real separator, or -1.
+int LastSeparator(const char* lpPath)
+{
+    int last = -1;
+    for (int i = 0; lpPath[i];) {
+        if (IsDbcsPair(lpPath + i)) {
+            i += 2;
+            continue;
+        }
+        if (lpPath[i] == '\\')
+            last = i;
+        ++i;
+    }
+    return last;
+}
+
+template <class Fn>
+auto InPlace(std::string& path, Fn fn)
+{
+    char buf[MAX_PATH];
+    CopyBounded(buf, sizeof(buf), path.c_str());
+    auto result = fn(buf);
+    path = buf;
+    return result;
+}
+
+} // namespace
+
+int MakeRelativePath(char* lpPath)
+{
+    if (!lpPath)
+        return 0;
+    if (PathIsRelativeA(lpPath))
+        return 1;
+    char current[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof(current), current);
+    if (n == 0 || n >= sizeof(current))
+        return 0;
+    char relative[MAX_PATH];
+    if (!PathRelativePathToA(relative, current, FILE_ATTRIBUTE_DIRECTORY, lpPath, FILE_ATTRIBUTE_NORMAL))
+        return 0;
+    std::strcpy(lpPath, relative);
+    return 1;
+}
+
+int MakeRelativePathInPlace(std::string& path)
+{
+    if (path.size() >= MAX_PATH)
+        return 0;
+    return InPlace(path, MakeRelativePath);
+}
+
+int MakeAbsolutePath(char* lpPath)
+{
+    if (!lpPath)
+        return 0;
+    if (!PathIsRelativeA(lpPath))
+        return 1;
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(lpPath, sizeof(full), full, nullptr);
+    if (n == 0 || n >= sizeof(full))
+        return 0;
+    std::memcpy(lpPath, full, n + 1);
+    return 1;
+}
+
+int MakeAbsolutePathInPlace(std::string& path)
+{
+    if (path.size() >= MAX_PATH)
+        return 0;
+    return InPlace(path, MakeAbsolutePath);
+}
+
+void StripToFileName(char* lpPath)
+{
+    if (!lpPath)
+        return;
+    std::size_t len = std::strlen(lpPath);
+    if (len < 2)
+        return;
+    int last = -1;
+    for (std::size_t i = 0; i < len;) {
+        if (IsDbcsPair(lpPath + i)) {
+            i += 2;
+            continue;
+        }
+        if (lpPath[i] == '\\' && i + 1 < len)
+            last = static_cast<int>(i);
+        ++i;
+    }
+    if (last >= 0)
+        std::memmove(lpPath, lpPath + last + 1, len - static_cast<std::size_t>(last));
+}
+
+void StripToFileNameInPlace(std::string& path)
+{
+    InPlace(path, [](char* p) {
+        StripToFileName(p);
+        return 0;
+    });
+}
+
+void StripFileName(char* lpPath)
+{
+    if (!lpPath)
+        return;
+    lpPath[LastSeparator(lpPath) + 1] = '\0';
+}
+
+void StripFileNameInPlace(std::string& path)
+{
+    InPlace(path, [](char* p) {
+        StripFileName(p);
+        return 0;
+    });
+}
 
 int ChangeExtension(char* lpOut, const char* lpPath, const char* lpExt)
 {
@@ -61,12 +182,7 @@ int RemoveExtension(char* lpPath)
 
 int RemoveExtensionInPlace(std::string& path)
 {
-    std::size_t dot = std::strlen(path.c_str());
-    dot = path.rfind('.', dot ? dot - 1 : 0);
-    if (dot == std::string::npos)
-        return 0;
-    path.resize(dot);
-    return 1;
+    return InPlace(path, RemoveExtension);
 }
 
 int GetExtension(char* lpOut, const char* lpPath)
@@ -86,4 +202,32 @@ int HasExtension(const char* lpPath, const char* lpExt)
     if (!GetExtension(ext, lpPath))
         return 0;
     return lstrcmpA(ext, lpExt ? lpExt : "") == 0 ? 1 : 0;
+}
+
+int ListFiles(std::vector<std::string>& files, const char* lpFolder, const char* lpExt)
+{
+    std::string folder = lpFolder ? lpFolder : "";
+    std::string pattern = folder + "\\*." + (lpExt ? lpExt : "");
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    std::size_t before = files.size();
+    do {
+        if (std::strcmp(fd.cFileName, ".") == 0 || std::strcmp(fd.cFileName, "..") == 0)
+            continue;
+        files.push_back(folder + "\\" + fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return files.size() > before ? 1 : 0;
+}
+
+void SetWaitCursor()
+{
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+
+void SetArrowCursor()
+{
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }

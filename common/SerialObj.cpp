@@ -199,7 +199,7 @@ int cSerialObj::Load(cDataFile& file)
     int ok = file.IsReading() ? ReadRegistered(file) : 0;
     if (!ok)
         file.Fail();
-    if (g_StripCR)
+    if (ok && g_StripCR)
         StripCR();
     if (g_FileDataVersion != g_DataVersion)
         RegisterMembers(g_DataVersion);
@@ -234,12 +234,13 @@ void cSerialObj::Clear()
         e.lpStr->clear();
 }
 
-void cSerialObj::CopyFrom(cSerialObj& src)
+void cSerialObj::CopyFrom(const cSerialObj& src)
 {
     RegisterMembers(g_DataVersion);
     if (&src == this)
         return;
-    src.RegisterMembers(g_DataVersion);
+    // Registration changes only the lists, never a member value.
+    const_cast<cSerialObj&>(src).RegisterMembers(g_DataVersion);
     std::size_t plain = std::min(m_vPlain.size(), src.m_vPlain.size());
     for (std::size_t i = 0; i < plain; ++i) {
         if (SameShape(m_vPlain[i], src.m_vPlain[i]))
@@ -273,6 +274,19 @@ void cSerialObj::Assign(const cSerialObj& src)
 {
     RegisterMembers(g_DataVersion);
     const_cast<cSerialObj&>(src).VersionHook(g_DataVersion);
+    m_bNeedsRegistration = true;
+}
+
+const std::vector<SerialPlainEntry>& cSerialObj::PlainEntries() const
+{
+    EnsureRegistered();
+    return m_vPlain;
+}
+
+const std::vector<SerialStrEntry>& cSerialObj::StrEntries() const
+{
+    EnsureRegistered();
+    return m_vStr;
 }
 
 void cSerialObj::StripCR()

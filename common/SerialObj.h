@@ -97,7 +97,8 @@ public:
     // ClearRegistrations. The base registers nothing.
     virtual void RegisterMembers(std::uint32_t nVersion);
     // Reads the record from a file opened with OpenDataFileRead: registers for g_FileDataVersion,
-    // reads the plain part and the strings, strips carriage returns when g_StripCR is set, and
+    // reads the plain part and the strings, strips carriage returns from every registered string
+    // when g_StripCR is set, and
     // re-registers for g_DataVersion. The registered part is taken all or nothing: on damage (a
     // count above the registered list, a bad text length, the end of the file inside the record)
     // no member is changed and 0 is returned; the file is then marked failed. Members that an older
@@ -112,13 +113,15 @@ public:
     void Clear();
     // Registers both records with g_DataVersion and copies every member value from a record of the
     // same class, entry by entry (entries whose width or count differ are skipped).
-    void CopyFrom(cSerialObj& src);
+    void CopyFrom(const cSerialObj& src);
     // 1 when every registered member equals the other record's: plain elements compared by width
     // (1, 2, 4 as integers, 8 as doubles: 0.0 equals -0.0 and a NaN on either side counts as equal),
     // strings with lstrcmpA. 0 at the first difference or when the lists differ in shape.
     int IsEqual(const cSerialObj& other) const;
     // The base part of an assignment: registers this record with g_DataVersion and calls the
-    // source's VersionHook. The derived assignment then copies its member values.
+    // source's VersionHook. The derived assignment then copies its member values; the lists are
+    // rebuilt once more before their next use, so a registration that depends on those values
+    // follows them.
     void Assign(const cSerialObj& src);
     // Removes every carriage return (byte 13) from every registered string.
     void StripCR();
@@ -133,8 +136,9 @@ public:
     // numbered file exists or it cannot be loaded.
     int LoadLatest(const char* lpPath, const char* lpExt);
 
-    const std::vector<SerialPlainEntry>& PlainEntries() const { return m_vPlain; }
-    const std::vector<SerialStrEntry>& StrEntries() const { return m_vStr; }
+    // The registration lists (registered for g_DataVersion first when they are due).
+    const std::vector<SerialPlainEntry>& PlainEntries() const;
+    const std::vector<SerialStrEntry>& StrEntries() const;
 
 protected:
     // Registration, called only from RegisterMembers overrides.
@@ -180,12 +184,12 @@ private:
 
     std::vector<SerialPlainEntry> m_vPlain;
     std::vector<SerialStrEntry> m_vStr;
-    // Set by the constructors, cleared by ClearRegistrations.
+    // Set by the constructors and Assign, cleared by ClearRegistrations.
     bool m_bNeedsRegistration = true;
 };
 
 // Loads a vector of records: u32 count N (bounded by the bytes left), then N records, each read by
-// its Load into a fresh default record. The vector is replaced only when all N loaded; otherwise it
+// its Load into a fresh default-constructed record. The vector is replaced only when all N loaded; otherwise it
 // keeps its contents and 0 is returned.
 template <class T>
 int LoadRecordVector(cDataFile& file, std::vector<T>& records)
@@ -194,9 +198,13 @@ int LoadRecordVector(cDataFile& file, std::vector<T>& records)
     std::uint32_t count;
     if (!file.ReadCount(count, kMinRecordBytes))
         return 0;
-    std::vector<T> loaded(count);
-    for (T& record : loaded) {
-        if (!record.Load(file))
+    // Records are made one at a time as their bytes arrive, so a damaged count costs no more memory
+    // than the records the file really holds.
+    std::vector<T> loaded;
+    loaded.reserve(count < 1024 ? count : 1024);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        loaded.emplace_back();
+        if (!loaded.back().Load(file))
             return 0;
     }
     records.swap(loaded);
