@@ -12,6 +12,6 @@ cVector<cVarName> g_GValInfo;
 
 // g_CommonPalette
 
-// g_SystemData
+cSystemData g_SystemData;
 
 cDatabase g_Database;

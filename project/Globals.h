@@ -11,6 +11,7 @@
 // any of these.
 #include "common/Vector.h"
 #include "project/Database.h"
+#include "project/SystemData.h"
 #include "project/VarName.h"
 
 // Project options (data\PrjOption.dat): declared here when cPrjOption arrives.
@@ -25,7 +26,8 @@ extern cVector<cVarName> g_GValInfo;
 
 // The common palette (data\CommonPalette.cpltk): declared here when cCommonPalette arrives.
 
-// System data (data\System.dat): declared here when cSystemData arrives.
+// System data (data\System.dat).
+extern cSystemData g_SystemData;
 
 // The database (the ten tables of data\database\).
 extern cDatabase g_Database;

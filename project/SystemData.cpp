@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/SystemNames.h"
 #include "project/VectorFile.h"
 
@@ -132,7 +135,6 @@ void ClampIndex(int32_t& nValue, int nCount)
 {
     nValue = std::max(0, std::min(nValue, nCount - 1));
 }
-
 } // namespace
 
 cSystemData::cSystemData()
@@ -427,7 +429,7 @@ void cSystemData::Convert(uint32_t v)
 
 void cSystemData::Repair()
 {
-    const cSystemData& defaults = cSystemData();
+    const cSystemData defaults;
     FitLength(m_vStock, defaults.m_vStock);
     FitLength(m_vStockReset, defaults.m_vStockReset);
     FitLength(m_vHud, defaults.m_vHud);
@@ -455,7 +457,20 @@ void cSystemData::Repair()
 
 int MusicTableSize()
 {
-    // Bound to the database's music table once the database container exists; until then no
-    // index is treated as out of range.
-    return 0x7FFFFFFF;
+    return g_Database.m_Bgms.Size();
+}
+
+int LoadSystemDataFile()
+{
+    const char* lpPath = g_PathTable[kPathSystem];
+    if (!g_SystemData.LoadFromPath(lpPath)) {
+        ReportLoadFailure(lpPath);
+        return 0;
+    }
+    return 1;
+}
+
+int LoadDatabaseAndSystemData()
+{
+    return g_Database.Load() && LoadSystemDataFile();
 }

@@ -149,5 +149,12 @@ private:
     int32_t m_nDropped34 = 0; // member 34 of versions 221 to 259, read and dropped
 };
 
-// Number of entries of the database's music table.
+// Number of entries of the database's music table (g_Database).
 int MusicTableSize();
+
+// Reads data\System.dat into g_SystemData. When it cannot be read (missing, newer or damaged) the
+// failure is reported (ReportLoadFailure) and 0 returned; g_SystemData keeps its values.
+int LoadSystemDataFile();
+// The project load's database step: the database (g_Database), then System.dat, whose music
+// indexes are checked against the database's music table. 0 after the first step that fails.
+int LoadDatabaseAndSystemData();

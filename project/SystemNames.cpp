@@ -2,7 +2,7 @@
 
 // Each table is defined without a bound, so a wrong entry count conflicts with its declaration.
 
-const char* const g_SysFontNames[] = {
+const std::string g_SysFontNames[] = {
     "System", "Terminal", "FixedSys", "Roman", "Script", "Modern", "Small Fonts", "MS Serif",
     "WST_Czec", "WST_Engl", "WST_Fren", "WST_Germ", "WST_Ital", "WST_Span", "WST_Swed", "Courier",
     "MS Sans Serif", "Marlett", "Arial", "Arial CE", "Arial CYR", "Arial Greek", "Arial TUR",
@@ -25,12 +25,12 @@ const char* const g_SysFontNames[] = {
     "HGP創英ﾌﾟﾚｾﾞﾝｽEB", "HGS創英ﾌﾟﾚｾﾞﾝｽEB", "OCRB", "Sydnie", "",
 };
 
-const char* const g_SysDrawTypeNames[] = {"速度重視", "互換性重視", ""};
+const std::string g_SysDrawTypeNames[] = {"速度重視", "互換性重視", ""};
 
-const char* const g_SysBitmapFormatNames[] = {
+const std::string g_SysBitmapFormatNames[] = {
     "256色(8bit) カラーパレットあり", "1677万色(24bit) カラーパレットなし", "",
 };
 
-const char* const g_SysDepthNamesDD[] = {"32bit(1677万色)", "16bit(32768色)", "8bit(256色)", ""};
+const std::string g_SysDepthNamesDD[] = {"32bit(1677万色)", "16bit(32768色)", "8bit(256色)", ""};
 
-const char* const g_SysDepthNamesD3D[] = {"32bit(1677万色)", "16bit(32768色)", ""};
+const std::string g_SysDepthNamesD3D[] = {"32bit(1677万色)", "16bit(32768色)", ""};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/CondList.h"
+#include "project/CmdTables.h"
 #include "project/CondNames.h"
 #include "tests/project/RecordFile.h"
 #include "tests/support/TempDir.h"
@@ -26,17 +27,17 @@ struct CondFields
 
 std::string CondBytes(uint32_t v, const CondFields& f)
 {
-    cBytes plain;
+    cFileBytes plain;
     int n = 0;
     plain.U8(f.kind), ++n;
     plain.U32(f.value), ++n;
     if (v >= 110) {
         plain.U32(f.randLow).U32(f.randHigh), n += 2;
         plain.U8(f.subject).U8(f.item), n += 2;
-        plain.U8(f.leftKind).U8(f.leftScope).U16(f.number).U8(f.rightKind).U8(f.rightSubject);
-        plain.U8(f.rightItem).U8(f.rightScope).U16(f.rightNumber), n += 8;
+        plain.U8(f.leftKind).U8(f.leftScope).I16(f.number).U8(f.rightKind).U8(f.rightSubject);
+        plain.U8(f.rightItem).U8(f.rightScope).I16(f.rightNumber), n += 8;
     } else {
-        plain.U16(0x7777).U16(0x6666), n += 2;
+        plain.I16(0x7777).I16(0x6666), n += 2;
     }
     plain.U8(f.compare), ++n;
     if (v >= 43)
@@ -44,7 +45,7 @@ std::string CondBytes(uint32_t v, const CondFields& f)
     if (v >= 883)
         plain.U8(f.leftCoord).U8(f.rightCoord), n += 2;
     plain.U8(f.direction), ++n;
-    return cBytes().U32(n).Raw(plain.Str()).U32(0).Str();
+    return cFileBytes().U32(n).Raw(plain.Str()).U32(0).Str();
 }
 
 void ExpectFields(const cCond& c, const CondFields& f)
@@ -101,21 +102,21 @@ TEST(Cond, NewConditionIsThirtyEightBytes)
     cTempDir dir;
     cCond cond;
     std::string bytes = SaveRecordBytes(dir, cond);
-    EXPECT_EQ(bytes, cBytes().U32(19).Zeros(30).U32(0).Str());
+    EXPECT_EQ(bytes, cFileBytes().U32(19).Raw(std::string(30, '\0')).U32(0).Str());
 }
 
 TEST(Cond, GoldenBytesFollowTheFileOrder)
 {
     cTempDir dir;
     cCond cond = Filled();
-    std::string expected = cBytes()
+    std::string expected = cFileBytes()
                                .U32(19)
                                .U8(4)
                                .U32(static_cast<uint32_t>(-2))
                                .U32(0x01020304)
                                .U32(0x05060708)
-                               .U8(0x11).U8(0x12).U8(0x13).U8(0x14).U16(0x1516)
-                               .U8(0x17).U8(0x18).U8(0x19).U8(0x1A).U16(static_cast<uint16_t>(-3))
+                               .U8(0x11).U8(0x12).U8(0x13).U8(0x14).I16(0x1516)
+                               .U8(0x17).U8(0x18).U8(0x19).U8(0x1A).I16(-3)
                                .U8(0x1B).U8(0x1C).U8(0x1D).U8(0x1E).U8(0x1F)
                                .U32(0)
                                .Str();
@@ -219,7 +220,7 @@ TEST(CondList, VersionsBelow766StoreNoConditions)
 {
     cTempDir dir;
     // Version 765: the list's own record, then a following condition that must stay unread by it.
-    std::string bytes = cBytes().U32(2).U8(1).U8(1).U32(0).Str() + CondBytes(765, CondFields{});
+    std::string bytes = cFileBytes().U32(2).U8(1).U8(1).U32(0).Str() + CondBytes(765, CondFields{});
     cCondList list;
     ASSERT_TRUE(LoadRecordBytes(dir, 765, bytes, list, /*bExpectRest=*/true));
     EXPECT_EQ(list.m_byEnabled, 1);
@@ -237,7 +238,7 @@ TEST(CondList, RoundTripWithConditions)
     list.m_vConds[1] = Filled();
     std::string bytes = SaveRecordBytes(dir, list);
     cCond empty;
-    EXPECT_EQ(bytes, cBytes().U32(2).U8(1).U8(1).U32(0).U32(2).Str() + SaveRecordBytes(dir, empty) +
+    EXPECT_EQ(bytes, cFileBytes().U32(2).U8(1).U8(1).U32(0).U32(2).Str() + SaveRecordBytes(dir, empty) +
                          SaveRecordBytes(dir, list.m_vConds[1]));
     cCondList loaded;
     ASSERT_TRUE(LoadRecordBytes(dir, kDataVersionForTests, bytes, loaded));
@@ -265,8 +266,8 @@ TEST(CondList, DamagedFilesFailCleanly)
         {"cut inside the plain part", good.substr(0, 5)},
         {"cut before the count", good.substr(0, 10)},
         {"cut inside a condition", good.substr(0, good.size() - 7)},
-        {"huge count", good.substr(0, 10) + cBytes().U32(0x7FFFFFFF).Str() + good.substr(14)},
-        {"count above the file", good.substr(0, 10) + cBytes().U32(4).Str() + good.substr(14)},
+        {"huge count", good.substr(0, 10) + cFileBytes().U32(0x7FFFFFFF).Str() + good.substr(14)},
+        {"count above the file", good.substr(0, 10) + cFileBytes().U32(4).Str() + good.substr(14)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -310,12 +311,12 @@ TEST(CondList, JudgementModes)
 
 TEST(CondNames, TablesEndWhereTheirCountsSay)
 {
-    EXPECT_STREQ(g_CondKindNames[0], "");
-    EXPECT_STREQ(g_CondKindNames[7], "距離条件");
+    EXPECT_EQ(g_CondKindNames[0], "");
+    EXPECT_EQ(g_CondKindNames[7], "距離条件");
     EXPECT_EQ(CountNames(g_CompareNames), kCompareCount);
-    EXPECT_STREQ(g_CompareNames[7], "の倍数でない");
+    EXPECT_EQ(g_CompareNames[7], "の倍数でない");
     EXPECT_EQ(CountNames(g_OperatorNames), kOperatorCount);
-    EXPECT_STREQ(g_OperatorNames[5], "÷ X の余り");
+    EXPECT_EQ(g_OperatorNames[5], "÷ X の余り");
     EXPECT_EQ(CountNames(g_CharaVarNames), kCharaVarCount);
     EXPECT_EQ(CountNames(g_CondDirNames), kCondDirCount);
     EXPECT_EQ(CountNames(g_CondModeNames), kCondModeCount);

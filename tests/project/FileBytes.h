@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "common/DataFile.h"
+#include "tests/support/TempDir.h"
+
 class cFileBytes
 {
 public:
@@ -60,3 +63,51 @@ inline std::uint32_t U32At(const std::string& bytes, std::size_t nOffset)
         n = (n << 8) | static_cast<unsigned char>(bytes[nOffset + i]);
     return n;
 }
+
+// Loads one record from the bytes of a data file (header included) through a temporary file.
+// Returns the record's Load result, 0 when the file is refused.
+template <class T>
+int LoadRecordFromBytes(T& record, const std::string& bytes)
+{
+    cTempDir dir;
+    const std::string path = dir.File("record.dat");
+    if (!WriteFileBytes(path, bytes))
+        return 0;
+    cDataFile* lpFile = OpenDataFileRead(path.c_str());
+    if (!lpFile)
+        return 0;
+    const int nResult = record.Load(*lpFile);
+    CloseDataFile(lpFile);
+    return nResult;
+}
+
+// The bytes of a data file holding one record, written at g_DataVersion ("" on failure).
+template <class T>
+std::string SaveRecordToBytes(T& record)
+{
+    cTempDir dir;
+    const std::string path = dir.File("record.dat");
+    cDataFile* lpFile = OpenDataFileWrite(path.c_str());
+    if (!lpFile)
+        return std::string();
+    const int nResult = record.Save(*lpFile);
+    if (!CloseDataFile(lpFile) || !nResult)
+        return std::string();
+    return ReadFileBytes(path);
+}
+
+// Writes files of another data version by switching the program's version for a scope.
+class cScopedDataVersion
+{
+public:
+    explicit cScopedDataVersion(std::uint32_t nVersion) : m_nPrevious(g_DataVersion)
+    {
+        g_DataVersion = nVersion;
+    }
+    ~cScopedDataVersion() { g_DataVersion = m_nPrevious; }
+    cScopedDataVersion(const cScopedDataVersion&) = delete;
+    cScopedDataVersion& operator=(const cScopedDataVersion&) = delete;
+
+private:
+    std::uint32_t m_nPrevious;
+};

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "project/CmdTables.h"
 #include "project/CondNames.h"
+#include "project/DataPaths.h"
+#include "project/Globals.h"
 #include "project/SystemNames.h"
 #include "tests/project/RecordFile.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,7 +55,7 @@ TEST(SystemData, NewRecordDefaults)
 {
     cSystemData data;
     EXPECT_EQ(data.m_nFont, 60);
-    EXPECT_STREQ(g_SysFontNames[data.m_nFont], "ＭＳ Ｐゴシック");
+    EXPECT_EQ(g_SysFontNames[data.m_nFont], "ＭＳ Ｐゴシック");
     EXPECT_EQ(data.m_nScorePer1Up, 100);
     EXPECT_EQ(data.m_nChallengeWorlds, 40);
     EXPECT_EQ(data.m_nInvincibleSpeed, 16);
@@ -113,17 +117,17 @@ TEST(SystemData, GoldenHeadOfTheFile)
     data.m_bFreeStageToTitle = 9;
     const std::string bytes = SaveRecordBytes(dir, data);
     // 81 plain members: 78 of four bytes and the three colour bytes.
-    const std::string head = cBytes().U32(81).U32(7).U32(100).U32(0).U32(1).Str();
+    const std::string head = cFileBytes().U32(81).U32(7).U32(100).U32(0).U32(1).Str();
     EXPECT_EQ(bytes.substr(0, head.size()), head);
     const size_t nPlainEnd = 4 + 78 * 4 + 3;
     // The plain part ends with C41, the two colour depths and member 83; the title follows.
-    EXPECT_EQ(bytes.substr(nPlainEnd - 12, 12), cBytes().U32(0).U32(2).U32(9).Str());
-    EXPECT_EQ(bytes.substr(nPlainEnd - 16, 4), cBytes().U32(1).Str());
-    EXPECT_EQ(bytes.substr(nPlainEnd, 12), cBytes().U32(1).Text("abc").Str());
+    EXPECT_EQ(bytes.substr(nPlainEnd - 12, 12), cFileBytes().U32(0).U32(2).U32(9).Str());
+    EXPECT_EQ(bytes.substr(nPlainEnd - 16, 4), cFileBytes().U32(1).Str());
+    EXPECT_EQ(bytes.substr(nPlainEnd, 12), cFileBytes().U32(1).Text("abc").Str());
     // V1 follows the registered part.
-    EXPECT_EQ(bytes.substr(nPlainEnd + 12, 6), cBytes().U32(25).U8(1).U8(1).Str());
+    EXPECT_EQ(bytes.substr(nPlainEnd + 12, 6), cFileBytes().U32(25).U8(1).U8(1).Str());
     // V15 ends the file: its last key is "Midi_DirectMusic", a number with default 1.
-    const std::string tail = cBytes().U32(2).U32(0).U32(1).U32(2).Text("Midi_DirectMusic").Text("").Str();
+    const std::string tail = cFileBytes().U32(2).U32(0).U32(1).U32(2).Text("Midi_DirectMusic").Text("").Str();
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
 
@@ -309,7 +313,7 @@ TEST(SystemData, DamagedFilesFailAndLeaveTheRecord)
         {"cut in the plain part", good.substr(0, 100)},
         {"cut in V1", good.substr(0, nV1 + 10)},
         {"cut in the last key", good.substr(0, good.size() - 3)},
-        {"huge V1 count", good.substr(0, nV1) + cBytes().U32(0xFFFFFFF0).Str() + good.substr(nV1 + 4)},
+        {"huge V1 count", good.substr(0, nV1) + cFileBytes().U32(0xFFFFFFF0).Str() + good.substr(nV1 + 4)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -346,6 +350,65 @@ TEST(SystemData, LoadRepairsLengthsAndIndexes)
     EXPECT_EQ(loaded.m_vHud[4].m_strText, "人");
 }
 
+// Restores the global database and System data after a test that changes them.
+class SystemDataGlobals : public ::testing::Test
+{
+protected:
+    ~SystemDataGlobals() override
+    {
+        g_Database = m_Database;
+        g_SystemData = m_SystemData;
+    }
+
+private:
+    cDatabase m_Database = g_Database;
+    cSystemData m_SystemData = g_SystemData;
+};
+
+TEST_F(SystemDataGlobals, MusicIndexOutsideTheMusicTableIsSavedAsZero)
+{
+    cTempDir dir;
+    g_Database.m_Bgms.resize(10);
+    cSystemData data;
+    data.m_vMusic = {12, 9, 10, 3};
+    const std::string bytes = SaveRecordBytes(dir, data);
+    EXPECT_EQ(data.m_vMusic, (cVector<int32_t>{0, 9, 0, 3}));
+    // The same indexes are checked when a file is read.
+    g_Database.m_Bgms.resize(4);
+    cSystemData loaded;
+    ASSERT_TRUE(LoadRecordBytes(dir, kDataVersionForTests, bytes, loaded));
+    EXPECT_EQ(loaded.m_vMusic, (cVector<int32_t>{0, 0, 0, 3}));
+}
+
+// The project load reads the database before System.dat, whose music indexes depend on it.
+TEST_F(SystemDataGlobals, ProjectLoadReadsTheDatabaseFirst)
+{
+    cScopedCurrentDir current;
+    ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+    ASSERT_TRUE(CreateDirectoryA("data\\database", nullptr));
+    g_Database.m_Bgms.resize(10);
+    ASSERT_TRUE(g_Database.Save());
+    g_SystemData.m_vMusic = {9, 1, 0, 0};
+    ASSERT_TRUE(g_SystemData.SaveToPath(g_PathTable[kPathSystem]));
+
+    g_Database = cDatabase();
+    g_SystemData = cSystemData();
+    ASSERT_LT(g_Database.m_Bgms.Size(), 10);
+    cBoxRecorder boxes;
+    ASSERT_TRUE(LoadDatabaseAndSystemData());
+    EXPECT_EQ(g_Database.m_Bgms.Size(), 10);
+    EXPECT_EQ(g_SystemData.m_vMusic, (cVector<int32_t>{9, 1, 0, 0}));
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // A missing System.dat is reported and stops the load; the record keeps its values.
+    ASSERT_TRUE(DeleteFileA(g_PathTable[kPathSystem]));
+    g_SystemData.m_strTitle = "kept";
+    EXPECT_FALSE(LoadDatabaseAndSystemData());
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind("data\\System.dat の読み込みに失敗しました！", 0), 0u);
+    EXPECT_EQ(g_SystemData.m_strTitle, "kept");
+}
+
 TEST(SystemData, MusicIndexesOutsideTheTableBecomeZero)
 {
     cSystemData data;
@@ -360,10 +423,10 @@ TEST(SystemData, MusicIndexesOutsideTheTableBecomeZero)
 TEST(SystemNames, TablesEndWhereTheirCountsSay)
 {
     EXPECT_EQ(CountNames(g_SysFontNames), kSysFontCount);
-    EXPECT_STREQ(g_SysFontNames[121], "Sydnie");
+    EXPECT_EQ(g_SysFontNames[121], "Sydnie");
     EXPECT_EQ(CountNames(g_SysDrawTypeNames), kSysDrawTypeCount);
     EXPECT_EQ(CountNames(g_SysBitmapFormatNames), kSysBitmapFormatCount);
     EXPECT_EQ(CountNames(g_SysDepthNamesDD), kSysDepthCountDD);
-    EXPECT_STREQ(g_SysDepthNamesDD[2], "8bit(256色)");
+    EXPECT_EQ(g_SysDepthNamesDD[2], "8bit(256色)");
     EXPECT_EQ(CountNames(g_SysDepthNamesD3D), kSysDepthCountD3D);
 }
