@@ -1,6 +1,7 @@
 #include "project/Cmd.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "project/CmdTables.h"
 #include "project/CondList.h"
@@ -101,14 +102,21 @@ private:
     cVector<int32_t>& m_v;
 };
 
+// Adds to a stored parameter; a damaged value near the top of the range stays at the top instead
+// of overflowing.
+void Raise(int32_t& nValue, int32_t nBy)
+{
+    nValue = nValue > INT32_MAX - nBy ? INT32_MAX : nValue + nBy;
+}
+
 // "ステータスの操作": status items at or above nLimit moved up by one (a status was inserted). The
 // operation holds two operands: the first when p0 is 0, the second when p6 is 2.
 void ShiftStatusItems(cParams& p, int32_t nLimit)
 {
     if (p[0] == 0 && p[3] != 2 && p[4] > nLimit)
-        p[4] += 1;
+        Raise(p[4], 1);
     if (p[6] == 2 && p[12] != 2 && p[13] > nLimit)
-        p[13] += 1;
+        Raise(p[13], 1);
 }
 
 int LoadIntVector(cVector<int32_t>& v, cDataFile& file)
@@ -344,9 +352,9 @@ bool cEdCmd::ConvertParams(uint32_t v)
             ShiftStatusItems(p, 4);
     }
     if (v < 210 && k == kCmdStatus2 && p[0] != 2 && p[1] > 5)
-        p[1] += 1;
+        Raise(p[1], 1);
     if (v < 219 && k == 25 && p[0] == 3) {   // today 26 "グラフィックの変更"
-        p[1] += 1;
+        Raise(p[1], 1);
         if (p[1] > 119)
             p[1] = 119;
     }
@@ -387,7 +395,7 @@ bool cEdCmd::ConvertParams(uint32_t v)
         p[16] = 1;
     }
     if (v < 722 && k == kCmdStageClear && p[0] > 1)
-        p[0] += 1;
+        Raise(p[0], 1);
     if (v < 723) {
         if (k == kCmdMessage) {
             p.Resize(18);
@@ -405,7 +413,7 @@ bool cEdCmd::ConvertParams(uint32_t v)
         // Parameters were added to the list of "ショット" at these places.
         for (int32_t nAbove : {1, 2, 3, 13, 14, 15, 16}) {
             if (p[1] > nAbove)
-                p[1] += 1;
+                Raise(p[1], 1);
         }
     }
     if (v < 734) {
@@ -413,7 +421,7 @@ bool cEdCmd::ConvertParams(uint32_t v)
         if (k > 23)
             ++k;
         if (k == kCmdArrange && p[0] > 23)
-            p[0] += 1;
+            Raise(p[0], 1);
     }
     if (v < 747 && k == kCmdTarget) {
         p.Resize(16);
@@ -432,18 +440,18 @@ bool cEdCmd::ConvertParams(uint32_t v)
     if (v < 767) {
         // Targets 2 to 4 were added after target 1.
         if (k == kCmdTurn && p[0] > 3)
-            p[0] += 6;
+            Raise(p[0], 6);
         else if (k == kCmdWarp && lpMove && lpMove->m_byPosMode > 1)
             lpMove->m_byPosMode += 3;
         else if (k == kCmdTarget)
             p.Insert(16, 0, 0);
         else if (k == kCmdStatus) {
             if (p[0] == 0 && p[3] > 1)
-                p[3] += 3;
+                Raise(p[3], 3);
             if (p[6] == 2 && p[12] > 1)
-                p[12] += 3;
+                Raise(p[12], 3);
         } else if (k == kCmdStatus2 && p[0] > 1)
-            p[0] += 3;
+            Raise(p[0], 3);
     }
     if (v < 820 && k == kCmdStatus2)
         p.Resize(5);
@@ -459,9 +467,9 @@ bool cEdCmd::ConvertParams(uint32_t v)
             p.Resize(20);
             p[18] = p[19] = 0;
             if (p[0] == 0 && p[3] != 5 && p[4] > 5)
-                p[4] += 2;
+                Raise(p[4], 2);
             if (p[6] == 2 && p[12] != 5 && p[13] > 5)
-                p[13] += 2;
+                Raise(p[13], 2);
         }
     }
 

@@ -16,7 +16,8 @@ constexpr std::size_t kMinFlowBytes = 20;
 // Deepest nesting of flow vectors (flows of commands of flows ...) that a file may hold.
 constexpr int kMaxFlowNesting = 8;
 
-int s_nFlowNesting = 0;
+// Per thread: a stage file may be read on a worker thread.
+thread_local int s_nFlowNesting = 0;
 
 }
 

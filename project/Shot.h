@@ -116,7 +116,7 @@ extern const std::string g_ShotAimNames[4];
 extern const std::string g_ShotOrbitNames[kShotOrbitCount + 1];
 extern const std::string g_BlockSummonModeNames[4];
 extern const std::string g_ShotPaletteNames[3];
-extern const std::string g_ShotPalette1Names[2];
+extern const std::string g_ShotPaletteCommonOnlyNames[2]; // "コモンパレット" alone
 extern const std::string g_SummonFactionModeNames[4];
 
 // Three parameters per formation (order of g_ShotFormationNames) and per movement type (order of

@@ -1,5 +1,6 @@
 #include "project/Cmd.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -148,6 +149,7 @@ TEST(EdCmd, ParametersOfOldVersionsAreConverted)
         {"kind 23 stays", 700, 0, 23, {3, 0, 0, 0, 0}, 23, {6, 0, 0, 0, 0}},
         {"arrange v730 of kind 24", 730, 0, 37, {24, 3, 0, 0, 0}, 38, {25, 3, 0, 0, 0}},
         {"arrange v725 becomes a shot arrange", 725, 0, 37, {30, 2}, 38, {11, 5, 0, 0, 0}},
+        {"damaged index stays at the top", 725, 0, 37, {0, INT32_MAX}, 38, {11, INT32_MAX, 0, 0, 0}},
         {"flow operation v763", 763, 0, 16, {1, 2, 3}, 16, {1, 2, 3, 0}},
         {"flow operation v759", 759, 0, 16, {1, 2, 3, 9}, 16, {1, 2, 3, 0}},
         {"short message v540", 540, 0, 19, {7}, 19, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}},
