@@ -30,6 +30,9 @@ public:
     ~cEdCmd() override;
 
     void RegisterMembers(uint32_t nVersion) override;
+    // Reads the command, converts the parameters of an older version and validates. 0 when the
+    // file is damaged (a count it cannot hold, a record cut short, a kind that no table of the
+    // file's version names); the file is then marked failed.
     int Load(cDataFile& file) override;
     int Save(cDataFile& file) override;
 

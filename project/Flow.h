@@ -21,6 +21,8 @@ public:
     ~cEdFlow() override = default;
 
     void RegisterMembers(uint32_t nVersion) override;
+    // Reads the flow with its vectors, renumbers the trigger of an older version and validates. 0
+    // when the file is damaged; the file is then marked failed.
     int Load(cDataFile& file) override;
     int Save(cDataFile& file) override;
 

@@ -22,8 +22,8 @@ using Params = std::vector<int32_t>;
 std::string CmdBytes(uint32_t nVersion, uint8_t bySet, uint8_t byKind, const Params& params,
                      cEdMove* lpMove = nullptr, cEdShot* lpShot = nullptr)
 {
-    cBytes b;
-    b.U32(8).U8(bySet).U8(byKind).U16(1).U16(0).U8(0).U16(0).U8(1).U16(0).U32(1).Text("");
+    cFileBytes b;
+    b.U32(8).U8(bySet).U8(byKind).I16(1).I16(0).U8(0).I16(0).U8(1).I16(0).U32(1).Text("");
     b.U32(lpMove ? 1 : 0);
     if (lpMove)
         b.Raw(SavedBytesAs(*lpMove, nVersion));
@@ -48,12 +48,12 @@ TEST(EdCmd, NewWaitCommandSavesAs44Bytes)
     cEdCmd cmd;
     cmd.m_byKind = 1;
     cmd.m_sTime = 1;
-    const std::string expected = cBytes()
+    const std::string expected = cFileBytes()
                                      .U32(8)
                                      .Raw(std::string("\x00\x01\x01\x00\x00\x00\x00\x00\x00\x01\x00\x00", 12))
                                      .U32(1)
                                      .U32(1)
-                                     .Zeros(20)
+                                     .Raw(std::string(20, '\0'))
                                      .Str();
     EXPECT_EQ(SavedBytes(cmd), expected);
     EXPECT_EQ(expected.size(), 44u);
@@ -393,10 +393,10 @@ std::string NestedCmdBytes(int nDepth)
 {
     if (nDepth == 0)
         return CmdBytes(890, 0, 1, {});
-    cBytes flow;
-    flow.U32(10).Zeros(8).U8(3).U8(0).U32(1).Text("").U32(0).U32(0).U32(1).Raw(NestedCmdBytes(nDepth - 1));
-    cBytes cmd;
-    cmd.U32(8).U8(1).U8(1).Zeros(10).U32(1).Text("").U32(0).U32(0).U32(0);
+    cFileBytes flow;
+    flow.U32(10).Raw(std::string(8, '\0')).U8(3).U8(0).U32(1).Text("").U32(0).U32(0).U32(1).Raw(NestedCmdBytes(nDepth - 1));
+    cFileBytes cmd;
+    cmd.U32(8).U8(1).U8(1).Raw(std::string(10, '\0')).U32(1).Text("").U32(0).U32(0).U32(0);
     return cmd.U32(1).Raw(flow.Str()).U32(2).I32(0).I32(0).Str();
 }
 
@@ -404,7 +404,7 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
 {
     cScopedRefSizes sizes;
     const std::string good = CmdBytes(890, 0, 22, Params(20, 1));
-    const std::string shotFlag = cBytes().U32(8).U8(0).U8(11).Zeros(10).U32(1).Text("").U32(0).U32(1).Str();
+    const std::string shotFlag = cFileBytes().U32(8).U8(0).U8(11).Raw(std::string(10, '\0')).U32(1).Text("").U32(0).U32(1).Str();
     struct Row
     {
         const char* lpLabel;
@@ -414,14 +414,14 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
     } rows[] = {
         {"intact", 890, good, true},
         {"short parameters", 890, CmdBytes(890, 0, 19, {1, 2}), true},
-        {"negative parameter count", 890, CmdBytes(890, 0, 19, {}).substr(0, 40) + cBytes().U32(0x80000000).Str(), true},
+        {"negative parameter count", 890, CmdBytes(890, 0, 19, {}).substr(0, 40) + cFileBytes().U32(0x80000000).Str(), true},
         {"sword without its shot record", 890, CmdBytes(890, 0, 12, {}), true},
         {"old shot without its record", 219, CmdBytes(219, 0, 11, {}), true},
         {"old warp without its record", 766, CmdBytes(766, 0, 20, {}), true},
         {"old rush without its record", 513, CmdBytes(513, 0, 5, {}), true},
         {"legal nesting", 890, NestedCmdBytes(2), true},
-        {"huge parameter count", 890, good.substr(0, 40) + cBytes().U32(0x7FFFFFFF).Str(), false},
-        {"huge flow count", 890, good.substr(0, 36) + cBytes().U32(0x40000000).U32(0).Str(), false},
+        {"huge parameter count", 890, good.substr(0, 40) + cFileBytes().U32(0x7FFFFFFF).Str(), false},
+        {"huge flow count", 890, good.substr(0, 36) + cFileBytes().U32(0x40000000).U32(0).Str(), false},
         {"nesting without end", 890, NestedCmdBytes(40), false},
         {"character kind 40", 890, CmdBytes(890, 0, 40, {}), false},
         {"character kind 39 before 734", 733, CmdBytes(733, 0, 39, {}), false},
@@ -431,7 +431,7 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
         {"cut in the plain part", 890, good.substr(0, 10), false},
         {"cut in the parameters", 890, good.substr(0, good.size() - 2), false},
         {"flag without its record", 890, shotFlag, false},
-        {"record with a damaged count", 890, shotFlag + cBytes().U32(5000).Str(), false},
+        {"record with a damaged count", 890, shotFlag + cFileBytes().U32(5000).Str(), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
@@ -442,8 +442,8 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
     // A vector of commands with one damaged entry keeps what it held.
     cVector<cEdCmd> vCmd(1);
     vCmd[0].m_byKind = 1;
-    const std::string vectorBytes = cBytes().U32(2).Raw(good).Raw(CmdBytes(890, 0, 40, {})).Str();
-    ASSERT_TRUE(WriteFileBytes(RecordDir().File("vec.dat"), cBytes().U32(890).Raw(vectorBytes).Str()));
+    const std::string vectorBytes = cFileBytes().U32(2).Raw(good).Raw(CmdBytes(890, 0, 40, {})).Str();
+    ASSERT_TRUE(WriteFileBytes(RecordDir().File("vec.dat"), cFileBytes().U32(890).Raw(vectorBytes).Str()));
     cDataFile* lpFile = OpenDataFileRead(RecordDir().File("vec.dat").c_str());
     ASSERT_NE(lpFile, nullptr);
     EXPECT_EQ(LoadCmdVector(vCmd, *lpFile), 0);

@@ -11,7 +11,7 @@ namespace {
 // version has it, and empty vectors.
 std::string OldFlowBytes(uint32_t nVersion, uint8_t byTrigger, uint8_t byGroup)
 {
-    cBytes b;
+    cFileBytes b;
     b.U32(8 + (nVersion >= 762) + (nVersion >= 767));
     b.U8(0).U8(byGroup).U8(0).U8(0).U8(0).U8(byTrigger);
     if (nVersion >= 762)
@@ -31,7 +31,7 @@ TEST(EdFlow, NewFlowSavesAs34Bytes)
     cEdFlow flow;
     EXPECT_EQ(flow.m_byKeyEase, 3);
     const std::string expected =
-        cBytes().U32(10).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(3).U8(0).U32(1).U32(1).U32(0).U32(0).U32(0).Str();
+        cFileBytes().U32(10).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(3).U8(0).U32(1).U32(1).U32(0).U32(0).U32(0).Str();
     EXPECT_EQ(SavedBytes(flow), expected);
     EXPECT_EQ(expected.size(), 34u);
 }
@@ -132,8 +132,8 @@ TEST(EdFlowKey, StoredKeyCountIsKept)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
-        cBytes b;
-        b.U32(5).U8(1).U16(2).U16(30).U8(0).U8(2).U32(0).U32(row.nCount);
+        cFileBytes b;
+        b.U32(5).U8(1).I16(2).I16(30).U8(0).U8(2).U32(0).U32(row.nCount);
         if (static_cast<int32_t>(row.nCount) > 0)
             b.Raw(std::string(row.nCount, '\x01'));
         cEdFlowKey key;
@@ -183,9 +183,9 @@ TEST(EdFlow, DamagedStreamsFailCleanly)
         {"empty", ""},
         {"cut in the members", good.substr(0, 9)},
         {"cut before the commands", good.substr(0, good.size() - 4)},
-        {"huge condition count", good.substr(0, 22) + cBytes().U32(0x7FFFFFFF).U32(0).U32(0).Str()},
-        {"huge key count", good.substr(0, 26) + cBytes().U32(0x10000000).U32(0).Str()},
-        {"huge command count", good.substr(0, 30) + cBytes().U32(0xFFFFFFFF).Str()},
+        {"huge condition count", good.substr(0, 22) + cFileBytes().U32(0x7FFFFFFF).U32(0).U32(0).Str()},
+        {"huge key count", good.substr(0, 26) + cFileBytes().U32(0x10000000).U32(0).Str()},
+        {"huge command count", good.substr(0, 30) + cFileBytes().U32(0xFFFFFFFF).Str()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);

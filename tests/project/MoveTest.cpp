@@ -6,13 +6,6 @@
 
 namespace {
 
-uint32_t U32At(const std::string& s, std::size_t nPos)
-{
-    uint32_t n = 0;
-    std::memcpy(&n, s.data() + nPos, 4);
-    return n;
-}
-
 TEST(EdMove, NewRecordSavesDefaultsIn53Bytes)
 {
     cEdMove move;
@@ -23,12 +16,12 @@ TEST(EdMove, NewRecordSavesDefaultsIn53Bytes)
     ASSERT_EQ(bytes.size(), 4u + 53u + 4u);
     EXPECT_EQ(U32At(bytes, 0), 33u);
     EXPECT_EQ(U32At(bytes, 57), 0u);
-    const std::string expected = cBytes()
-                                     .U8(0).U8(0).U16(0).U16(0).U8(1)       // pos, dir, angle x2, mirror rot
-                                     .U8(1).U8(1).U16(0).U16(0).U16(0).U16(0) // use X/Y, targets
+    const std::string expected = cFileBytes()
+                                     .U8(0).U8(0).I16(0).I16(0).U8(1)       // pos, dir, angle x2, mirror rot
+                                     .U8(1).U8(1).I16(0).I16(0).I16(0).I16(0) // use X/Y, targets
                                      .U8(0).U8(1).U8(0).U8(0).U8(1).U8(0).U8(1).U8(0).U8(0)
-                                     .U8(0).U16(10).U16(0).U16(0).U16(0).U8(0) // timing .. unit
-                                     .U16(0).U16(0).U8(0).U16(0).Raw(F64Bytes(1.0)).U8(0).U8(0)
+                                     .U8(0).I16(10).I16(0).I16(0).I16(0).U8(0) // timing .. unit
+                                     .I16(0).I16(0).U8(0).I16(0).Raw(F64Bytes(1.0)).U8(0).U8(0)
                                      .Str();
     EXPECT_EQ(bytes.substr(4, 53), expected);
 

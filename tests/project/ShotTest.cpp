@@ -7,13 +7,6 @@
 
 namespace {
 
-uint32_t U32At(const std::string& s, std::size_t nPos)
-{
-    uint32_t n = 0;
-    std::memcpy(&n, s.data() + nPos, 4);
-    return n;
-}
-
 TEST(EdShot, NewRecordHasItsDefaultsAndSavesIn97Bytes)
 {
     cEdShot shot;
