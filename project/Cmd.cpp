@@ -189,9 +189,9 @@ bool SharedMemberEqual(const boost::shared_ptr<T>& a, const boost::shared_ptr<T>
 
 cEdCmd::cEdCmd()
 {
-    InitOwnedPtr(m_spMove);
-    InitOwnedPtr(m_spShot);
-    InitOwnedPtr(m_spCondList);
+    InitOwnedPtr(&m_spMove);
+    InitOwnedPtr(&m_spShot);
+    InitOwnedPtr(&m_spCondList);
     RegisterMembers(g_DataVersion);
     SetDefaults();
 }
@@ -244,9 +244,9 @@ void cEdCmd::RegisterMembers(uint32_t)
 void cEdCmd::SetDefaults()
 {
     Clear();
-    InitOwnedPtr(m_spMove);
-    InitOwnedPtr(m_spShot);
-    InitOwnedPtr(m_spCondList);
+    InitOwnedPtr(&m_spMove);
+    InitOwnedPtr(&m_spShot);
+    InitOwnedPtr(&m_spCondList);
     m_bSoundOnScreenOnly = 1;
 }
 

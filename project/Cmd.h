@@ -11,7 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "common/OwnedPtr.h"
+#include "common/Util.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 
