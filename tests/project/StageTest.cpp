@@ -318,13 +318,17 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
 {
     cStage stage = FilledStage();
     const std::string file = SaveRecordToBytes(stage);
-    // Up to the variable names every byte; within them a byte in 97.
+    // Every cut through the settings and the sections, then one in 11 bytes (records and grids
+    // have their own truncation tests), one in 97 within the variable names.
     const std::size_t nNames = file.size() - 4 - 1000 * 12 - 4;
-    for (std::size_t n = 4; n < file.size() - 4; n += n < nNames ? 1 : 97) {
+    const std::string body = file.substr(4);
+    cStage back;
+    for (std::size_t n = 0; n < body.size() - 4; n += n < 600 ? 1 : n < nNames ? 11 : 97) {
         SCOPED_TRACE(n);
-        cStage back;
-        EXPECT_EQ(LoadRecordFromBytes(back, file.substr(0, n)), 0);
+        EXPECT_FALSE(LoadRecordBytes(RecordDir(), 890, body.substr(0, n), back));
     }
+    // Without its end mark the file still loads: the mark is tested before a load.
+    EXPECT_TRUE(LoadRecordBytes(RecordDir(), 890, body.substr(0, body.size() - 4), back));
 
     auto withU32 = [&file](std::size_t nOffset, uint32_t nValue) {
         std::string damaged = file;
@@ -335,7 +339,6 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
     const uint32_t sizes[] = {0, 0xFFFFFFFF, 513, 0x7FFFFFFF, 0x80000000};
     for (uint32_t nSize : sizes) {
         SCOPED_TRACE(nSize);
-        cStage back;
         EXPECT_EQ(LoadRecordFromBytes(back, withU32(8, nSize)), 0);
         EXPECT_EQ(LoadRecordFromBytes(back, withU32(20, nSize)), 0);
     }
@@ -354,7 +357,6 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
     ASSERT_EQ(U32At(file, nGrid), 2u);
     for (uint32_t nCell : {480u, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
         SCOPED_TRACE(nCell);
-        cStage back;
         EXPECT_EQ(LoadRecordFromBytes(back, withU32(nGrid + 4, nCell)), 0);
     }
     EXPECT_EQ(LoadRecordFromBytes(g_Stage, withU32(nGrid, 0x7FFFFFFF)), 0);
