@@ -5,13 +5,15 @@
 
 #include "common/Vector.h"
 
-// Empties the vector (freeing its storage) and fills it with n default records.
+// Empties the vector (freeing its storage) and fills it with n default records. The records are
+// copies of one default record: a copy registers its members only when it is first used, so a
+// large grid of empty cells costs no registration lists.
 template <class T>
 void ResetRecordList(cVector<T>& v, int n)
 {
     cVector<T>().swap(v);
     if (n > 0)
-        v.resize(static_cast<std::size_t>(n));
+        v.assign(static_cast<std::size_t>(n), T());
 }
 
 // Grows the vector with copies of the record, or shrinks it from the end, to n entries.

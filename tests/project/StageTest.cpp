@@ -318,12 +318,11 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
 {
     cStage stage = FilledStage();
     const std::string file = SaveRecordToBytes(stage);
-    // Every cut through the settings and the sections, then one in 11 bytes (records and grids
-    // have their own truncation tests), one in 97 within the variable names.
+    // Every cut up to the variable names, then one in 97 within them (1000 equal records).
     const std::size_t nNames = file.size() - 4 - 1000 * 12 - 4;
     const std::string body = file.substr(4);
     cStage back;
-    for (std::size_t n = 0; n < body.size() - 4; n += n < 600 ? 1 : n < nNames ? 11 : 97) {
+    for (std::size_t n = 0; n < body.size() - 4; n += n < nNames ? 1 : 97) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(LoadRecordBytes(RecordDir(), 890, body.substr(0, n), back));
     }
