@@ -8,7 +8,7 @@ cVector<cVarName> g_GValInfo;
 
 // g_Stage
 
-// g_WorldMap
+cWorldMap g_WorldMap;
 
 // g_CommonPalette
 

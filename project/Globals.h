@@ -13,6 +13,7 @@
 #include "project/Database.h"
 #include "project/SystemData.h"
 #include "project/VarName.h"
+#include "project/WorldMap.h"
 
 // Project options (data\PrjOption.dat): declared here when cPrjOption arrives.
 
@@ -22,7 +23,8 @@ extern cVector<cVarName> g_GValInfo;
 
 // The stage being edited or played: declared here when cStage arrives.
 
-// The world map (data\WorldMap.dat): declared here when cWorldMap arrives.
+// The world map (data\WorldMap.dat).
+extern cWorldMap g_WorldMap;
 
 // The common palette (data\CommonPalette.cpltk): declared here when cCommonPalette arrives.
 
