@@ -31,15 +31,16 @@ cEditConfig::cEditConfig()
 void cEditConfig::RegisterMembers(uint32_t nVersion)
 {
     ClearRegistrations();
+    // Each value is a member of its own (the arrays are not registered as one entry).
     if (nVersion >= 288 && nVersion < 784)
-        Add(m_anDropped);
+        AddEach(m_anDropped);
     if (nVersion >= 130)
         Add(m_nNewPaletteChoice);
     if (nVersion >= 95)
-        Add(m_anDataPage);
+        AddEach(m_anDataPage);
     if (nVersion >= 198)
-        Add(m_anScrollLimit);
-    Add(m_abEventPalette);
+        AddEach(m_anScrollLimit);
+    AddEach(m_abEventPalette);
     Add(m_bConvTransparent);
     Add(m_nConvTransColor);
     if (nVersion >= 87) {

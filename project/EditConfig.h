@@ -2,6 +2,7 @@
 // The editor's own settings, which belong to the user's workplace rather than to the project:
 // e_data\EditConfig.dat (window placements, remembered choices of dialogs, the last stage). The
 // editor loads it at start-up and saves it when it ends; the game does not use it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,13 @@ public:
     std::string m_strConvOutput;          // the output path
 
 private:
+    template <size_t N>
+    void AddEach(int32_t (&values)[N])
+    {
+        for (int32_t& value : values)
+            Add(value);
+    }
+
     int32_t m_anDropped[2] = {};          // two values of versions 288 to 783, read and dropped
 };
 
