@@ -161,7 +161,6 @@ void cWorldMap::Validate()
     if (!GridMatchesSize()) {
         const int32_t nWidth = m_nWidth > 0 ? m_nWidth : 1;
         const int32_t nHeight = m_nHeight > 0 ? m_nHeight : 1;
-        m_vGrid.clear();
         if (!SetSize(nWidth, nHeight)) {
             m_vGrid.clear();
             SetSize(20, 15);
