@@ -56,3 +56,20 @@ int SystemBrowseFolder(BROWSEINFOA* lpInfo, char* lpPath)
         CoUninitialize();
     return ok ? 1 : 0;
 }
+
+namespace {
+std::atomic<PopupMenuHook> s_PopupMenuHook{nullptr};
+}
+
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook)
+{
+    return s_PopupMenuHook.exchange(hook);
+}
+
+BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
+{
+    PopupMenuHook hook = s_PopupMenuHook.load();
+    if (hook)
+        return hook(hMenu, uFlags, x, y, hOwner);
+    return TrackPopupMenu(hMenu, uFlags, x, y, 0, hOwner, nullptr);
+}

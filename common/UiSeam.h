@@ -41,3 +41,12 @@ BrowseFolderHook SetBrowseFolderHook(BrowseFolderHook hook);
 
 // SHBrowseForFolderA and SHGetPathFromIDListA (the item list is freed), or the installed hook.
 int SystemBrowseFolder(BROWSEINFOA* lpInfo, char* lpPath);
+
+// Receives what TrackPopupMenu would show; returns what it would return (0: dismissed).
+typedef BOOL (*PopupMenuHook)(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);
+
+// Installs a hook (null restores the system menu) and returns the previous one.
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
+
+// TrackPopupMenu, or the installed hook.
+BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);

@@ -56,7 +56,8 @@ constexpr const char* g_PathTable[] = {
     "user_data\\Boot.dat",
     "user_data\\Window.dat",
 };
-static_assert(std::size(g_PathTable) == kPathCount && kPathCount == 49, "the path table has 49 entries");
+static_assert(std::size(g_PathTable) == kPathCount && kPathCount == 49,
+              "the path table has 49 entries");
 static_assert(kPathDbFirst + 2 * kDbTableCount == kPathSystem, "two paths per database table");
 
 constexpr const char* g_PathSheetSize = g_PathTable[kPathSheetSize];
@@ -72,4 +73,5 @@ constexpr const char* g_ExtRanking = g_ExtTable[kExtRanking];
 const std::string g_InvincibleColorNames[] = {
     "なし", "白", "黒", "赤", "緑", "青", "黄", "赤紫", "青紫", "4色", "",
 };
-static_assert(std::size(g_InvincibleColorNames) == kInvincibleColorCount + 1, "ten colours and the end");
+static_assert(std::size(g_InvincibleColorNames) == kInvincibleColorCount + 1,
+              "ten colours and the end");

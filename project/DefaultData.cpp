@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "project/DataPaths.h"
 #include "project/LoadFailure.h"
 
@@ -39,11 +40,10 @@ std::string WithoutTrailingSlash(const char* lpPath)
 // the shell's file operation expects; empty when the path cannot be made absolute.
 std::string ShellPathList(const std::string& path)
 {
-    char szFull[MAX_PATH];
-    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, szFull, nullptr);
-    if (n == 0 || n >= MAX_PATH)
+    std::string list = path;
+    if (!MakeAbsolutePathInPlace(list))
         return std::string();
-    std::string list = WithoutTrailingSlash(szFull);
+    list = WithoutTrailingSlash(list.c_str());
     list.push_back('\0');
     list.push_back('\0');
     return list;
@@ -61,6 +61,34 @@ bool RunFileOperation(UINT wFunc, const std::string& from, const std::string& to
     return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
 }
 
+// True when every file and folder below the source folder exists below the target folder, each
+// file with the same size. The shell's copy can report success for a tree it copied in part.
+bool IsCompleteCopy(const std::string& source, const std::string& target)
+{
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((source + "\\*").c_str(), &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    bool bComplete = true;
+    do {
+        const std::string name = find.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        const std::string from = source + "\\" + name;
+        const std::string to = target + "\\" + name;
+        if (find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            bComplete = Inspect(to) == Entry::Folder && IsCompleteCopy(from, to);
+            continue;
+        }
+        WIN32_FILE_ATTRIBUTE_DATA copy;
+        bComplete = GetFileAttributesExA(to.c_str(), GetFileExInfoStandard, &copy) &&
+                    !(copy.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    copy.nFileSizeHigh == find.nFileSizeHigh && copy.nFileSizeLow == find.nFileSizeLow;
+    } while (bComplete && FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    return bComplete;
+}
+
 } // namespace
 
 int CreateDefaultData(HWND hOwner)
@@ -73,7 +101,8 @@ int CreateDefaultData(HWND hOwner)
         return 1;
     case Entry::File:
         // A file in the folder's place is the user's; it is neither replaced nor removed.
-        ReportProjectError("「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
+        ReportProjectError(
+            "「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
         return 0;
     case Entry::Missing:
         break;
@@ -89,7 +118,8 @@ int CreateDefaultData(HWND hOwner)
     const std::string to = ShellPathList(data);
     if (from.empty() || to.empty())
         return 0;
-    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(data) == Entry::Folder)
+    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(data) == Entry::Folder &&
+        IsCompleteCopy(templ, data))
         return 1;
 
     // "data" did not exist before the copy, so whatever stands there now is the copy's remains.

@@ -26,7 +26,8 @@ TEST(Util, PointerHelpers)
     EXPECT_EQ(InitOwnedPtr(slot), slot);
     EXPECT_EQ(ListIterNode(held), nullptr);
 
-    int* raw = &*boost::shared_ptr<int>(new int(1));
+    int value = 1;
+    int* raw = &value;
     int** rawSlot = &raw;
     EXPECT_EQ(*InitOwnedPtr(rawSlot), nullptr);
     EXPECT_EQ(PassPointer(rawSlot), rawSlot);

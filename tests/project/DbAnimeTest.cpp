@@ -40,7 +40,8 @@ TEST(DbAnimeTest, NewSetIsWrittenInItsLayout)
     cFileBytes expected = cFileBytes::File(890);
     expected.U32(3).I32(4).I32(8).I32(0).U32(1).Text("").U32(4);
     for (const char* lpName : {"立ち", "立ち移動", "飛行", "飛行移動"})
-        expected.U32(3).I16(0).U8(1).I16(0).U32(1).Text(lpName).U32(1).U32(3).I32(0).I32(1).I32(0).U32(0);
+        expected.U32(3).I16(0).U8(1).I16(0).U32(1).Text(lpName)
+            .U32(1).U32(3).I32(0).I32(1).I32(0).U32(0);
     EXPECT_EQ(expected.Str(), SaveRecordToBytes(set));
 }
 
@@ -131,7 +132,8 @@ TEST(DbAnimeTest, DamagedSetFailsAndKeepsItsEntries)
     } rows[] = {
         {"cut inside a frame", good.substr(0, good.size() - 6)},
         {"cut inside the entry count", good.substr(0, 4 + 4 + 12 + 4 + 8 + 2)},
-        {"huge entry count", cFileBytes::File(890).U32(3).I32(1).I32(2).I32(3).U32(1).Text("s").U32(0x10000000).Str()},
+        {"huge entry count",
+         cFileBytes::File(890).U32(3).I32(1).I32(2).I32(3).U32(1).Text("s").U32(0x10000000).Str()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);

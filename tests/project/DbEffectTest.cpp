@@ -26,7 +26,9 @@ TEST(DbEffectTest, NewEffectsAndTheirLayout)
     // The five parameters are one entry: 20 bytes right after the type.
     chara.m_anParams[0] = 7;
     chara.m_anParams[4] = 9;
-    EXPECT_EQ(cFileBytes::File(890).U32(2).I32(1).I32(7).I32(0).I32(0).I32(0).I32(9).U32(1).Text("").Str(),
+    EXPECT_EQ(cFileBytes::File(890)
+                  .U32(2).I32(1).I32(7).I32(0).I32(0).I32(0).I32(9).U32(1).Text("")
+                  .Str(),
               SaveRecordToBytes(chara));
 
     cDbEffect effect;
@@ -66,7 +68,9 @@ TEST(DbEffectTest, RoughnessFilledInBelow511)
         cDbCharaEffect chara;
         cDbScrEffect screen;
         cDbTypedEffect& effect = row.bScreen ? static_cast<cDbTypedEffect&>(screen) : chara;
-        ASSERT_EQ(1, row.bScreen ? LoadRecordFromBytes(screen, bytes) : LoadRecordFromBytes(chara, bytes));
+        const int nLoaded =
+            row.bScreen ? LoadRecordFromBytes(screen, bytes) : LoadRecordFromBytes(chara, bytes);
+        ASSERT_EQ(1, nLoaded);
         EXPECT_EQ(row.nType, effect.m_nType);
         EXPECT_EQ(row.nExpected, effect.m_anParams[row.nParam]);
         EXPECT_EQ(77, effect.m_anParams[0]);
@@ -82,7 +86,9 @@ TEST(DbEffectTest, TypeOutsideTheTablesBecomesNone)
         std::int32_t nChara;
         std::int32_t nScreen;
     };
-    const Row rows[] = {{16, 16, 0}, {13, 13, 13}, {14, 14, 0}, {17, 0, 0}, {-1, 0, 0}, {0x7FFFFFFF, 0, 0}};
+    const Row rows[] = {
+        {16, 16, 0}, {13, 13, 13}, {14, 14, 0}, {17, 0, 0}, {-1, 0, 0}, {0x7FFFFFFF, 0, 0},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nType);
         cDbCharaEffect chara;

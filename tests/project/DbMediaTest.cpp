@@ -10,7 +10,8 @@ TEST(DbMediaTest, BgmLayoutAndVolumeFrom814)
     bgm.m_Name = "曲";
     bgm.m_Path = "bgm\\a.mid";
     bgm.m_nVolume = 40;
-    const std::string bytes = cFileBytes::File(890).U32(2).I32(0).I32(40).U32(2).Text("曲").Text("bgm\\a.mid").Str();
+    const std::string bytes =
+        cFileBytes::File(890).U32(2).I32(0).I32(40).U32(2).Text("曲").Text("bgm\\a.mid").Str();
     EXPECT_EQ(bytes, SaveRecordToBytes(bgm));
 
     struct Row
@@ -43,7 +44,8 @@ TEST(DbMediaTest, SameAsFileFlag)
     };
     const Row rows[] = {
         {"150: no plain member", cFileBytes::File(150).U32(0).U32(2).Text("n").Text("p").Str(), 0},
-        {"152: stored, not honoured", cFileBytes::File(152).U32(1).I32(1).U32(2).Text("n").Text("p").Str(), 0},
+        {"152: stored, not honoured",
+         cFileBytes::File(152).U32(1).I32(1).U32(2).Text("n").Text("p").Str(), 0},
         {"153: honoured", cFileBytes::File(153).U32(1).I32(1).U32(2).Text("n").Text("p").Str(), 1},
     };
     for (const Row& row : rows) {
@@ -59,5 +61,6 @@ TEST(DbMediaTest, SameAsFileFlag)
     }
     cDbSound sound;
     sound.m_bSameAsFile = 1;
-    EXPECT_EQ(cFileBytes::File(890).U32(1).I32(1).U32(2).Text("").Text("").Str(), SaveRecordToBytes(sound));
+    EXPECT_EQ(cFileBytes::File(890).U32(1).I32(1).U32(2).Text("").Text("").Str(),
+              SaveRecordToBytes(sound));
 }

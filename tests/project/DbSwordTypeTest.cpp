@@ -8,13 +8,16 @@
 TEST(DbSwordTypeTest, CharaBmpGiantMembersFrom172)
 {
     cDbCharaBmp old;
-    ASSERT_EQ(1, LoadRecordFromBytes(old, cFileBytes::File(171).U32(1).I32(1).U32(2).Text("n").Text("p.bmp").Str()));
+    const std::string before172 =
+        cFileBytes::File(171).U32(1).I32(1).U32(2).Text("n").Text("p.bmp").Str();
+    ASSERT_EQ(1, LoadRecordFromBytes(old, before172));
     EXPECT_EQ(0, old.m_bGiant);
     EXPECT_EQ(2, old.m_nGiantSize);
     EXPECT_EQ(1, old.m_bSameAsFile);
     EXPECT_EQ("p.bmp", old.m_Path);
 
-    const std::string current = cFileBytes::File(890).U32(3).I32(1).I32(1).I32(5).U32(2).Text("n").Text("p").Str();
+    const std::string current =
+        cFileBytes::File(890).U32(3).I32(1).I32(1).I32(5).U32(2).Text("n").Text("p").Str();
     cDbCharaBmp bmp;
     ASSERT_EQ(1, LoadRecordFromBytes(bmp, current));
     EXPECT_EQ(1, bmp.m_bSameAsFile);
@@ -28,7 +31,8 @@ TEST(DbSwordTypeTest, SameAsFileFlagHonouredFrom153)
     for (std::uint32_t v : {152u, 153u}) {
         SCOPED_TRACE(v);
         cDbSwordType sword;
-        const std::string bytes = cFileBytes::File(v).U32(1).I32(1).U32(3).Text("s").Text("l").Text("r").U32(0).Str();
+        const std::string bytes =
+            cFileBytes::File(v).U32(1).I32(1).U32(3).Text("s").Text("l").Text("r").U32(0).Str();
         ASSERT_EQ(1, LoadRecordFromBytes(sword, bytes));
         EXPECT_EQ(v >= 153 ? 1 : 0, sword.m_bSameAsFile);
         EXPECT_EQ("r", sword.m_BmpRight);

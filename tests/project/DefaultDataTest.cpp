@@ -89,3 +89,21 @@ TEST(DefaultDataTest, FileNamedDataIsReportedAndKept)
     EXPECT_NE("デフォルトデータ作成の確認", boxes.Last().caption);
     EXPECT_EQ("mine", ReadFileBytes("data"));
 }
+
+// A copy that fails part way leaves no partial data folder behind.
+TEST(DefaultDataTest, FailedCopyLeavesNoDataFolder)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    // A template file that nobody may read makes the copy fail after the folder was made.
+    HANDLE hLocked = CreateFileA("default\\database\\Bgm.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hLocked);
+    cBoxRecorder boxes(IDYES);
+    const int nResult = CreateDefaultData(nullptr);
+    CloseHandle(hLocked);
+    EXPECT_EQ(0, nResult);
+    EXPECT_FALSE(IsFolder("data"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
+    EXPECT_EQ("sys", ReadFileBytes("default\\System.dat"));
+}

@@ -33,6 +33,12 @@ int UnexpectedFolderBrowser(const BROWSEINFOA* lpInfo, char*)
                  lpInfo->lpszTitle ? lpInfo->lpszTitle : "");
     return 0;
 }
+
+BOOL UnexpectedPopupMenu(HMENU, UINT, int, int, HWND)
+{
+    std::fprintf(stderr, "[popup menu dismissed by the test harness]\n");
+    return FALSE;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +48,7 @@ int main(int argc, char** argv)
     SetMessageBoxHook(&UnexpectedBox);
     SetFileDialogHook(&UnexpectedFileDialog);
     SetBrowseFolderHook(&UnexpectedFolderBrowser);
+    SetPopupMenuHook(&UnexpectedPopupMenu);
     SetErrorLog(0, "EC_Test.txt");
     int rc;
     {
