@@ -12,14 +12,17 @@
 
 #include "common/MainWnd.h"
 #include "project/DataPaths.h"
+#include "project/CommonPalette.h"
 #include "project/Database.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/PrjOption.h"
 #include "project/SheetSize.h"
 #include "project/SystemData.h"
 #include "project/VarName.h"
 #include "project/WorldMap.h"
 #include "tests/project/FileBytes.h"
+#include "tests/project/PaletteFixture.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -32,7 +35,9 @@ std::vector<std::string> ProjectFiles()
     for (int t = 0; t < kDbTableCount; ++t)
         paths.push_back(DbDataPath(static_cast<DbTableId>(t)));
     paths.push_back(g_PathTable[kPathSystem]);
+    paths.push_back(g_PathTable[kPathCommonPalette]);
     paths.push_back(g_PathTable[kPathWorldMap]);
+    paths.push_back(g_PathTable[kPathPrjOption]);
     paths.push_back(g_PathTable[kPathGValInfo]);
     return paths;
 }
@@ -49,7 +54,9 @@ void ResetGlobals()
 {
     g_Database = cDatabase();
     g_SystemData = cSystemData();
+    g_CommonPalette = cCommonPalette();
     g_WorldMap = cWorldMap();
+    g_PrjOption = cPrjOption();
     g_GValInfo.clear();
 }
 
@@ -67,6 +74,10 @@ void FillProject()
     g_Database.m_Sounds.resize(4);
     g_SystemData.m_strTitle = "タイトル";
     g_SystemData.m_vMusic = {5, 1, 0, 2};
+    g_CommonPalette.m_vBlock.push_back(Named<cEdBlock>("土"));
+    g_CommonPalette.m_vChara.push_back(Named<cEdChara>("勇者"));
+    g_CommonPalette.m_vChara.push_back(Named<cEdChara>("敵", 3));
+    g_CommonPalette.m_vItem.push_back(Named<cEdItem>("コイン"));
     g_WorldMap.SetSize(30, 20);
     g_WorldMap.m_vChipTypes.resize(6);
     g_WorldMap.ChipAt(29, 19) = 5;
@@ -74,6 +85,8 @@ void FillProject()
     world.m_vPages.At(0).m_nWorldNo = 1;
     world.m_vPages.At(0).m_strStartStage = "data\\stgk\\Sky-1.stgk_890";
     g_WorldMap.PlaceEvent(world, 3, 4);
+    g_PrjOption.m_strGamePath = "Kestrel_Game.exe";
+    g_PrjOption.m_nOldStagePolicy = cPrjOption::kOldStagesKeep;
     FitGValInfo(g_GValInfo);
     g_GValInfo.At(0).m_Name = "コイン";
     g_GValInfo.At(999).m_Name = "最後";
@@ -129,13 +142,15 @@ TEST_F(ProjectDataTest, LoadStopsAtTheFirstMissingFile)
     struct Row
     {
         const char* lpMissing;
-        bool bSystemRead, bWorldMapRead, bNamesRead;
+        bool bSystemRead, bPaletteRead, bWorldMapRead, bOptionsRead, bNamesRead;
     };
     const Row rows[] = {
-        {"data\\database\\Bgm.dat", false, false, false},
-        {"data\\System.dat", false, false, false},
-        {"data\\WorldMap.dat", true, false, false},
-        {"data\\GValInfo.dat", true, true, false},
+        {"data\\database\\Bgm.dat", false, false, false, false, false},
+        {"data\\System.dat", false, false, false, false, false},
+        {"data\\CommonPalette.cpltk", true, false, false, false, false},
+        {"data\\WorldMap.dat", true, true, false, false, false},
+        {"data\\PrjOption.dat", true, true, true, false, false},
+        {"data\\GValInfo.dat", true, true, true, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpMissing);
@@ -148,7 +163,9 @@ TEST_F(ProjectDataTest, LoadStopsAtTheFirstMissingFile)
         ASSERT_EQ(m_Boxes.Count(), 1u);
         EXPECT_EQ(m_Boxes.Last().text.rfind(std::string(row.lpMissing) + " の読み込みに失敗しました！", 0), 0u);
         EXPECT_EQ(g_SystemData.m_strTitle == "タイトル", row.bSystemRead);
+        EXPECT_EQ(g_CommonPalette.m_vChara.Size() == 3 && g_CommonPalette.m_vChara.At(2).m_strName == "敵", row.bPaletteRead);
         EXPECT_EQ(g_WorldMap.m_nWidth == 30, row.bWorldMapRead);
+        EXPECT_EQ(g_PrjOption.m_strGamePath == "Kestrel_Game.exe", row.bOptionsRead);
         EXPECT_EQ(g_GValInfo.Size() == kGValCount, row.bNamesRead);
     }
 }
@@ -216,7 +233,9 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
         {DbDataPath(kDbSound), table(cDbSound())},
         {DbDataPath(kDbBgm), table(cDbBgm())},
         {g_PathTable[kPathSystem], record(cSystemData())},
+        {g_PathTable[kPathCommonPalette], record(cCommonPalette())},
         {g_PathTable[kPathWorldMap], record(cWorldMap())},
+        {g_PathTable[kPathPrjOption], record(cPrjOption())},
         {g_PathTable[kPathGValInfo],
          [lpOut](const char* lpPath) {
              cVector<cVarName> names;
