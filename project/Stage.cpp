@@ -396,8 +396,11 @@ int cStage::Load(cDataFile& file)
     cVector<cEdItem>().swap(m_vItemGrid);
     uint32_t nEndMark = 0;
     bOk = SetSize(m_nWidth, m_nHeight, 0, 0) && LoadGrid(file, m_vBlockGrid) && LoadGrid(file, m_vCharaGrid) &&
-          LoadGrid(file, m_vItemGrid) && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName) &&
-          (v <= 172 || file.ReadU32(nEndMark));
+          LoadGrid(file, m_vItemGrid) && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
+    // The end mark is tested before a load (StageLoad.h), not here: a file of version 173 may lack
+    // it.
+    if (bOk && v > 172 && file.Remaining() >= 4)
+        bOk = file.ReadU32(nEndMark);
     if (!bOk) {
         file.Fail();
         return 0;
