@@ -18,6 +18,8 @@
 #include "project/Globals.h"
 #include "project/PrjOption.h"
 #include "project/SheetSize.h"
+#include "project/Stage.h"
+#include "project/StageLoad.h"
 #include "project/SystemData.h"
 #include "project/VarName.h"
 #include "project/WorldMap.h"
@@ -58,6 +60,46 @@ void ResetGlobals()
     g_WorldMap = cWorldMap();
     g_PrjOption = cPrjOption();
     g_GValInfo.clear();
+    g_Stage = cStage();
+}
+
+// Stage files and stage palette files of the project written by FillStages.
+const char* const kStagePaths[] = {"data\\stgk\\Sky-1.stgk_890", "data\\stgk\\Sky-2.stgk_890", "data\\stgk\\Sea-1.stgk_890"};
+const char* const kPalettePaths[] = {"data\\Forest.pltk", "data\\Cave.pltk"};
+
+cEdChara Player()
+{
+    cEdChara player = Named<cEdChara>("勇者", 2);
+    player.m_byOperation = cEdChara::kOperationPlayer;
+    return player;
+}
+
+// A few stages and stage palettes, each with something of its own.
+void FillStages()
+{
+    for (size_t i = 0; i < std::size(kStagePaths); ++i) {
+        cStage stage;
+        stage.m_strName = "ステージ" + std::to_string(i);
+        stage.SetSize(30 + static_cast<int>(i) * 7, 20, 0, 0);
+        stage.m_nTimeLimit = 100 + static_cast<int>(i);
+        stage.m_vPalBlock.resize(3, Named<cEdBlock>("土", 4));
+        stage.m_vPalChara.resize(3, Named<cEdChara>("敵", 5));
+        stage.m_vPalItem.resize(2, Named<cEdItem>("薬", 6));
+        stage.m_vBlockGrid.At(stage.CellIndex(0, 19)) = Named<cEdBlock>("床", 1);
+        stage.m_vBlockGrid.At(stage.CellIndex(29, 19)) = Named<cEdBlock>("壁", static_cast<int16_t>(2 + i));
+        stage.PlaceChara(stage.CellIndex(1, 18), Player());
+        stage.PlaceChara(stage.CellIndex(9, 18), Named<cEdChara>("敵", 5));
+        stage.m_vItemGrid.At(stage.CellIndex(9, 17)) = Named<cEdItem>("薬", 6);
+        stage.m_vVarName.At(3).m_Name = "スイッチ";
+        ASSERT_EQ(stage.SaveToPath(kStagePaths[i]), 1);
+    }
+    for (size_t i = 0; i < std::size(kPalettePaths); ++i) {
+        cStage stage;
+        stage.m_vPalBlock.resize(2 + i, Named<cEdBlock>("岩", 7));
+        stage.m_vPalChara.resize(4, Named<cEdChara>("鳥", static_cast<int16_t>(8 + i)));
+        stage.m_vPalItem.resize(2, Named<cEdItem>("鍵", 3));
+        ASSERT_EQ(stage.SavePalette(kPalettePaths[i]), 1);
+    }
 }
 
 // A project with something in every file.
@@ -100,6 +142,9 @@ protected:
         ResetGlobals();
         ASSERT_TRUE(CreateDirectoryA("data", nullptr));
         ASSERT_TRUE(CreateDirectoryA("data\\database", nullptr));
+        ASSERT_TRUE(CreateDirectoryA("data\\stgk", nullptr));
+        ASSERT_TRUE(CreateDirectoryA("data\\work", nullptr));
+        SetStageLoadProgram(StageLoadProgram::Editor);
     }
     void TearDown() override { ResetGlobals(); }
 
@@ -114,7 +159,11 @@ TEST_F(ProjectDataTest, RoundTripIsByteIdentical)
 {
     FillProject();
     ASSERT_EQ(SaveProjectData(), 1);
-    const std::map<std::string, std::string> first = ReadFiles(ProjectFiles());
+    FillStages();
+    std::vector<std::string> paths = ProjectFiles();
+    paths.insert(paths.end(), std::begin(kStagePaths), std::end(kStagePaths));
+    paths.insert(paths.end(), std::begin(kPalettePaths), std::end(kPalettePaths));
+    const std::map<std::string, std::string> first = ReadFiles(paths);
     for (const auto& file : first) {
         SCOPED_TRACE(file.first);
         EXPECT_EQ(U32At(file.second, 0), kDataVersion);
@@ -129,7 +178,24 @@ TEST_F(ProjectDataTest, RoundTripIsByteIdentical)
     EXPECT_EQ(g_GValInfo.At(999).m_Name, "最後");
 
     ASSERT_EQ(SaveProjectData(), 1);
-    EXPECT_EQ(ReadFiles(ProjectFiles()), first);
+    for (const char* lpPath : kStagePaths) {
+        SCOPED_TRACE(lpPath);
+        ASSERT_EQ(LoadStageThreaded(lpPath, false), 1);
+        EXPECT_TRUE(g_Stage.HasPlayer());
+        ASSERT_EQ(g_Stage.SaveToPath(lpPath), 1);
+    }
+    for (const char* lpPath : kPalettePaths) {
+        SCOPED_TRACE(lpPath);
+        cStage stage;
+        ASSERT_EQ(stage.LoadPalette(lpPath, false), 1);
+        ASSERT_EQ(stage.SavePalette(lpPath), 1);
+    }
+    EXPECT_EQ(m_Boxes.Count(), 0u);
+    const std::map<std::string, std::string> second = ReadFiles(paths);
+    for (const auto& file : first) {
+        SCOPED_TRACE(file.first);
+        EXPECT_TRUE(second.at(file.first) == file.second); // no dump of the binary files on a failure
+    }
 }
 
 // The load stops at the first file it cannot read: the records before it are read, the ones after
@@ -193,6 +259,7 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
     config.m_strLastStage = "data\\stgk\\Sky-1.stgk_890";
     config.m_aPlacements[3].m_bValid = 1;
     ASSERT_EQ(config.SaveToPath(g_PathEditConfig), 1);
+    FillStages();
     cSheetSize sheet;
     sheet.m_strFontFace = "Tahoma";
     ASSERT_EQ(sheet.SaveToPath(g_PathSheetSize), 1);
@@ -242,6 +309,14 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
              if (!LoadGValInfo(names, lpPath))
                  return 0;
              return SaveGValInfo(names, lpOut) ? 1 : -1;
+         }},
+        {kStagePaths[0], record(cStage())},
+        {kPalettePaths[0],
+         [lpOut](const char* lpPath) {
+             cStage stage;
+             if (!stage.LoadPalette(lpPath, false))
+                 return 0;
+             return stage.SavePalette(lpOut) ? 1 : -1;
          }},
         {g_PathEditConfig, record(cEditConfig())},
         {g_PathSheetSize, record(cSheetSize())},
