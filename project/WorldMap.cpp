@@ -1,7 +1,5 @@
 #include "project/WorldMap.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 #include "common/DataFile.h"

@@ -30,8 +30,8 @@ public:
 class cWorldMap : public cSerialObj
 {
 public:
-    // Largest number of grid cells (pitch x height) SetSize accepts; the editor offers up to
-    // 256 x 150.
+    // Largest number of grid cells (pitch x height) SetSize accepts; the editor's largest map,
+    // 200 x 150 chips, takes 256 x 150 cells.
     static constexpr int64_t kMaxCells = 1 << 24;
 
     // The map of a new project: 20 x 15 chips of chip 0, one chip type, no events, one template
@@ -72,7 +72,8 @@ public:
     int HasEventAt(int32_t x, int32_t y) const;
     // The first event at (x, y), or null.
     cWorldEvent* FindEvent(int32_t x, int32_t y);
-    // Removes every event at (x, y), then appends a copy of the event placed at (x, y).
+    // Removes every event at (x, y), then appends a copy of the event placed at (x, y). The given
+    // event itself is not changed; it may be one of the placed events.
     void PlaceEvent(const cWorldEvent& event, int32_t x, int32_t y);
     // Removes every event at (x, y); 1 when one was removed.
     int RemoveEventAt(int32_t x, int32_t y);

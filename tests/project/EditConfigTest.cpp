@@ -59,6 +59,13 @@ TEST(EditConfig, LayoutAndRoundTrip)
     EXPECT_EQ(SaveRecordToBytes(loaded), bytes);
     EXPECT_EQ(loaded.m_strNewPaletteFile, "pal.pltk");
     EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndEvents].m_nX, 20);
+
+    // A window stored off the screen comes back on it.
+    config.m_aPlacements[cEditConfig::kWndWorldMap].m_nX = -50;
+    config.m_aPlacements[cEditConfig::kWndWorldMap].m_nY = 20000;
+    ASSERT_EQ(LoadRecordFromBytes(loaded, SaveRecordToBytes(config)), 1);
+    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nX, 0);
+    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nY, GetSystemMetrics(SM_CYFULLSCREEN));
 }
 
 TEST(EditConfig, OlderFiles)
