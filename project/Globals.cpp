@@ -12,7 +12,7 @@ cWorkerThread g_WorkerThread;
 
 cStage g_Stage;
 
-// g_WorldMap
+cWorldMap g_WorldMap;
 
 cCommonPalette g_CommonPalette;
 

@@ -17,6 +17,7 @@
 #include "project/Stage.h"
 #include "project/SystemData.h"
 #include "project/VarName.h"
+#include "project/WorldMap.h"
 
 // Project options (data\PrjOption.dat).
 extern cPrjOption g_PrjOption;
@@ -31,7 +32,8 @@ extern cWorkerThread g_WorkerThread;
 // The stage being edited or played.
 extern cStage g_Stage;
 
-// The world map (data\WorldMap.dat): declared here when cWorldMap arrives.
+// The world map (data\WorldMap.dat).
+extern cWorldMap g_WorldMap;
 
 // The common palette (data\CommonPalette.cpltk).
 extern cCommonPalette g_CommonPalette;
