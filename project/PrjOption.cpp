@@ -5,6 +5,7 @@
 #include "project/Inherit.h"
 #include "project/LoadFailure.h"
 #include "project/VectorFile.h"
+#include "project/WndPlacement.h"
 
 const std::string g_OverwritePolicyNames[4] = {
     "旧バージョンのステージファイルを「old_ver」フォルダへ移動",
@@ -17,29 +18,8 @@ namespace {
 
 const int kGroupCounts[cPrjOption::kKindCount] = {kBlockGroupCount, kCharaGroupCount, kItemGroupCount};
 
-// A window placement of the editor that project option files of versions 71 to 129 hold; read and
-// dropped.
-class cDroppedPlacement : public cSerialObj
-{
-public:
-    cDroppedPlacement() { Clear(); }
-    void RegisterMembers(uint32_t v) override
-    {
-        ClearRegistrations();
-        if (v >= 72)
-            Add(m_nValid);
-        for (int32_t& n : m_nRect)
-            Add(n);
-        if (v >= 122)
-            Add(m_nExtra);
-    }
-
-private:
-    int32_t m_nValid = 0;
-    int32_t m_nRect[4] = {};
-    int32_t m_nExtra = 0;
-};
-
+// Window placements of the editor that project option files of versions 71 to 129 hold; read
+// and dropped.
 constexpr int kDroppedPlacements = 11;
 
 }
@@ -114,7 +94,7 @@ int cPrjOption::Load(cDataFile& file)
         return 0;
     if (v >= 71 && v < 130) {
         for (int i = 0; i < kDroppedPlacements; ++i) {
-            cDroppedPlacement placement;
+            cWndPlacementRec placement;
             if (!placement.Load(file))
                 return 0;
         }
