@@ -16,12 +16,12 @@ function(kestrel_target_settings target)
   target_compile_features(${target} PUBLIC cxx_std_17)
   target_compile_definitions(${target} PUBLIC
     WINVER=0x0601 _WIN32_WINNT=0x0601 NOMINMAX STRICT)
+  # Compiler options only: resource scripts (windres) take defines and include folders alone.
   target_compile_options(${target} PRIVATE
-    -finput-charset=UTF-8 -fexec-charset=CP932
-    -Wall -Wextra -Wshadow -Wformat=2
+    $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8 -fexec-charset=CP932 -Wall -Wextra -Wshadow -Wformat=2>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>)
   if(KESTREL_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-Werror>)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_include_directories(${target} SYSTEM PUBLIC ${KESTREL_EXTERN_INCLUDE})

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "common/SysInfo.h"
 
 namespace {
@@ -54,14 +55,16 @@ int AppendLineV(const char* lpFormat, va_list args, std::size_t nLimit, char* lp
 int CreateReportLog(const char* lpPath)
 {
     char full[MAX_PATH];
-    DWORD n = GetFullPathNameA(lpPath ? lpPath : "", sizeof(full), full, nullptr);
-    if (n == 0 || n >= sizeof(full))
+    if (!lpPath || !lpPath[0] || std::strlen(lpPath) >= sizeof(full))
+        return 0;
+    std::strcpy(full, lpPath);
+    if (!MakeAbsolutePath(full))
         return 0;
     FILE* fp = std::fopen(full, "wt");
     if (!fp)
         return 0;
     std::fclose(fp);
-    std::memcpy(s_ReportPath, full, n + 1);
+    std::strcpy(s_ReportPath, full);
     return 1;
 }
 

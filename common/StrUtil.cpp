@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <windows.h>
 
 bool IsDbcsLeadByte932(unsigned char c)
 {
@@ -104,4 +107,57 @@ int RandRange(int a, int b)
     int hi = a < b ? b : a;
     long long span = static_cast<long long>(hi) - lo + 1;
     return static_cast<int>(lo + std::rand() % span);
+}
+
+int cString::FixLength()
+{
+    std::size_t n = std::strlen(c_str());
+    const std::size_t limit = kFormatBufferSize - 1;
+    if (n > limit) {
+        std::size_t i = 0;
+        while (i < limit) {
+            std::size_t step = IsDbcsPair(c_str() + i) ? 2 : 1;
+            if (i + step > limit)
+                break;
+            i += step;
+        }
+        n = i;
+    }
+    resize(n);
+    return static_cast<int>(n);
+}
+
+std::string& StrPrintf(std::string& target, const char* lpFormat, ...)
+{
+    char buf[kFormatBufferSize];
+    va_list args;
+    va_start(args, lpFormat);
+    std::size_t len = FormatBoundedV(buf, sizeof(buf), lpFormat, args);
+    va_end(args);
+    target.append(buf, len);
+    return target;
+}
+
+int StrFixLength(std::string& text)
+{
+    text.resize(std::strlen(text.c_str()));
+    return static_cast<int>(text.size());
+}
+
+bool StrNotEmpty(const std::string& text)
+{
+    return !text.empty();
+}
+
+int StrRFind(const std::string& text, const char* lpSub, std::size_t nPos, std::size_t nLength)
+{
+    if (!lpSub || nLength > text.size())
+        return -1;
+    std::size_t found = text.rfind(lpSub, nPos, nLength);
+    return found == std::string::npos ? -1 : static_cast<int>(found);
+}
+
+int StrEqual(const std::string& a, const std::string& b)
+{
+    return lstrcmpA(a.c_str(), b.c_str()) == 0 ? 1 : 0;
 }

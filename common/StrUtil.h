@@ -36,6 +36,9 @@ public:
     const char* Set(const char* lpText);
     const char* CStr() const { return c_str(); }
     bool IsEmpty() const { return empty(); }
+    // Re-assigns the text up to its first NUL (at most kFormatBufferSize - 1 bytes, never ending in
+    // the first byte of a double-byte character) and returns the new length.
+    int FixLength();
 };
 
 // A random integer from the smaller to the larger of a and b, both included.
@@ -48,3 +51,20 @@ bool IsDbcsTrailByte932(unsigned char c);
 
 // Characters of a Shift-JIS text: a double-byte pair counts once, a line feed not at all.
 int CountTextChars(const char* lpText);
+
+// Appends the formatted text (at most kFormatBufferSize - 1 bytes, cut as FormatBounded cuts) to
+// the target and returns the target.
+std::string& StrPrintf(std::string& target, const char* lpFormat, ...) KESTREL_PRINTF(2, 3);
+
+// Re-assigns the string from its own text cut at the first NUL and returns the new length.
+int StrFixLength(std::string& text);
+
+// True when the string holds at least one character.
+bool StrNotEmpty(const std::string& text);
+
+// The index of the last occurrence of the first nLength bytes of lpSub that starts at or before
+// nPos; -1 when absent or longer than the string.
+int StrRFind(const std::string& text, const char* lpSub, std::size_t nPos, std::size_t nLength);
+
+// 1 when both texts are equal by lstrcmpA, else 0.
+int StrEqual(const std::string& a, const std::string& b);

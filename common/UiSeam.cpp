@@ -4,6 +4,8 @@
 
 namespace {
 std::atomic<MessageBoxHook> s_MessageBoxHook{nullptr};
+std::atomic<FileDialogHook> s_FileDialogHook{nullptr};
+std::atomic<BrowseFolderHook> s_BrowseFolderHook{nullptr};
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
@@ -17,4 +19,57 @@ int SystemMessageBox(HWND hOwner, const char* lpText, const char* lpCaption, UIN
     if (hook)
         return hook(hOwner, lpText ? lpText : "", lpCaption ? lpCaption : "", uType);
     return MessageBoxA(hOwner, lpText, lpCaption, uType);
+}
+
+FileDialogHook SetFileDialogHook(FileDialogHook hook)
+{
+    return s_FileDialogHook.exchange(hook);
+}
+
+BOOL SystemFileDialog(FileDialogKind kind, OPENFILENAMEA* lpOfn)
+{
+    FileDialogHook hook = s_FileDialogHook.load();
+    if (hook)
+        return hook(kind, lpOfn);
+    return kind == FileDialogKind::Save ? GetSaveFileNameA(lpOfn) : GetOpenFileNameA(lpOfn);
+}
+
+BrowseFolderHook SetBrowseFolderHook(BrowseFolderHook hook)
+{
+    return s_BrowseFolderHook.exchange(hook);
+}
+
+int SystemBrowseFolder(BROWSEINFOA* lpInfo, char* lpPath)
+{
+    BrowseFolderHook hook = s_BrowseFolderHook.load();
+    if (hook)
+        return hook(lpInfo, lpPath);
+    // The browser needs COM on the calling thread.
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderA(lpInfo);
+    BOOL ok = FALSE;
+    if (pidl) {
+        ok = SHGetPathFromIDListA(pidl, lpPath);
+        CoTaskMemFree(pidl);
+    }
+    if (SUCCEEDED(hr))
+        CoUninitialize();
+    return ok ? 1 : 0;
+}
+
+namespace {
+std::atomic<PopupMenuHook> s_PopupMenuHook{nullptr};
+}
+
+PopupMenuHook SetPopupMenuHook(PopupMenuHook hook)
+{
+    return s_PopupMenuHook.exchange(hook);
+}
+
+BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
+{
+    PopupMenuHook hook = s_PopupMenuHook.load();
+    if (hook)
+        return hook(hMenu, uFlags, x, y, hOwner);
+    return TrackPopupMenu(hMenu, uFlags, x, y, 0, hOwner, nullptr);
 }

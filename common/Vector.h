@@ -32,6 +32,14 @@ public:
 
     int Size() const { return static_cast<int>(this->size()); }
 
+    // Sets every element to the value and returns the element count (0 for an empty vector).
+    int Fill(const T& value)
+    {
+        for (int i = 0; i < Size(); ++i)
+            At(i) = value;
+        return Size();
+    }
+
 private:
     T& Fallback(int nIndex)
     {

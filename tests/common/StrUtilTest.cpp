@@ -82,3 +82,49 @@ TEST(Dbcs, PairsAndCounts)
     EXPECT_TRUE(IsDbcsPair("\xFC\xFC"));
     EXPECT_FALSE(IsDbcsPair("\xA0\x40"));
 }
+
+TEST(StrPrintf, AppendsToTheTarget)
+{
+    std::string s;
+    EXPECT_EQ(&StrPrintf(s, "%d", 1), &s);
+    StrPrintf(s, ", %s", "二");
+    EXPECT_EQ(s, "1, 二");
+}
+
+TEST(StrRFind, FindsTheLastOccurrenceAtOrBeforeThePosition)
+{
+    const std::string text = "ab\r\nab\r\n";
+    struct Row
+    {
+        const char* sub;
+        std::size_t pos;
+        std::size_t len;
+        int expected;
+    } rows[] = {
+        {"\r\n", std::string::npos, 2, 6}, {"\r\n", 5, 2, 2}, {"\r\n", 1, 2, -1},
+        {"ab", 0, 2, 0},                   {"zz", 8, 2, -1},  {"ab\r\nab\r\nab", 20, 10, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pos);
+        EXPECT_EQ(StrRFind(text, r.sub, r.pos, r.len), r.expected);
+    }
+}
+
+TEST(StrUtil, EqualityAndLengths)
+{
+    EXPECT_EQ(StrEqual("abc", "abc"), 1);
+    EXPECT_EQ(StrEqual("abc", "abd"), 0);
+    EXPECT_TRUE(StrNotEmpty("x"));
+    EXPECT_FALSE(StrNotEmpty(""));
+
+    std::string s("memo\0rest", 9);
+    EXPECT_EQ(StrFixLength(s), 4);
+    EXPECT_EQ(s, "memo");
+
+    cString c;
+    c.assign(std::string("ab\0cd", 5));
+    EXPECT_EQ(c.FixLength(), 2);
+    EXPECT_EQ(c, "ab");
+    c.assign(std::string(5118, 'a') + "あ");
+    EXPECT_EQ(c.FixLength(), 5118);
+}

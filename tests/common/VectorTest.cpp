@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "common/Log.h"
@@ -84,4 +87,17 @@ TEST_F(VectorFault, EmptyVectorReportsInsteadOfThrowing)
     EXPECT_NE(report.find("err V[0] ( 0 , "), std::string::npos);
     EXPECT_NE(report.find("invalid vector<T> subscript"), std::string::npos);
     EXPECT_TRUE(ClosePosted());
+}
+
+TEST(VectorFill, SetsEveryElementAndCounts)
+{
+    cVector<int> v(3, 1);
+    EXPECT_EQ(v.Fill(-1), 3);
+    EXPECT_EQ(v, (cVector<int>{-1, -1, -1}));
+    cVector<std::uint8_t> flags(37, 1);
+    EXPECT_EQ(flags.Fill(0), 37);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 0), 37);
+    cVector<int> empty;
+    EXPECT_EQ(empty.Fill(5), 0);
+    EXPECT_TRUE(empty.empty());
 }

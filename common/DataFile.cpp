@@ -1,0 +1,308 @@
+#include "common/DataFile.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstring>
+
+#include "common/Log.h"
+#include "common/Path.h"
+#include "common/StrUtil.h"
+
+std::uint32_t g_DataVersion = kDataVersion;
+std::uint32_t g_FileDataVersion = 0;
+int g_TooNewFlag = 0;
+int g_StripCR = 0;
+std::string g_ObsoleteStr;
+
+namespace {
+
+const char kAsideSuffix[] = ".tmp~";
+
+void PutU32(unsigned char* p, std::uint32_t n)
+{
+    p[0] = static_cast<unsigned char>(n);
+    p[1] = static_cast<unsigned char>(n >> 8);
+    p[2] = static_cast<unsigned char>(n >> 16);
+    p[3] = static_cast<unsigned char>(n >> 24);
+}
+
+std::uint32_t GetU32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The name a save writes to before it replaces the target: "<target>.tmp~", or, when that does not
+// fit a path buffer, a fresh temporary name in the target's folder. False when neither fits.
+bool AsideName(const std::string& target, std::string& aside)
+{
+    if (target.size() >= MAX_PATH)
+        return false;
+    aside = target + kAsideSuffix;
+    if (aside.size() < MAX_PATH)
+        return true;
+    char folder[MAX_PATH];
+    std::strcpy(folder, target.c_str());
+    StripFileName(folder);
+    char name[MAX_PATH];
+    if (!GetTempFileNameA(folder[0] ? folder : ".", "kst", 0, name))
+        return false;
+    aside = name;
+    return true;
+}
+
+} // namespace
+
+cDataFile::cDataFile(std::FILE* fp, bool bReading) : m_fp(fp), m_bReading(bReading)
+{
+}
+
+cDataFile::~cDataFile()
+{
+    if (m_fp)
+        std::fclose(m_fp);
+    if (!m_AsidePath.empty())
+        DeleteFileA(m_AsidePath.c_str());
+}
+
+int cDataFile::Read(void* lpDst, std::size_t nBytes)
+{
+    if (m_bFailed || !m_bReading || nBytes > Remaining()) {
+        m_bFailed = true;
+        return 0;
+    }
+    if (nBytes == 0)
+        return 1;
+    if (std::fread(lpDst, 1, nBytes, m_fp) != nBytes) {
+        // The file changed under us or could not be read: the bytes in lpDst are not to be trusted,
+        // but they stayed inside lpDst.
+        m_bFailed = true;
+        return 0;
+    }
+    m_nPos += nBytes;
+    return 1;
+}
+
+int cDataFile::ReadU32(std::uint32_t& nValue)
+{
+    unsigned char b[4];
+    if (!Read(b, sizeof(b)))
+        return 0;
+    nValue = GetU32(b);
+    return 1;
+}
+
+int cDataFile::ReadI32(std::int32_t& nValue)
+{
+    std::uint32_t n;
+    if (!ReadU32(n))
+        return 0;
+    nValue = static_cast<std::int32_t>(n);
+    return 1;
+}
+
+int cDataFile::ReadCount(std::uint32_t& nCount, std::size_t nMinBytesEach)
+{
+    std::uint32_t n;
+    if (!ReadU32(n))
+        return 0;
+    std::uint64_t each = nMinBytesEach ? nMinBytesEach : 1;
+    if (n > Remaining() / each) {
+        WriteErrorLogF("data file: count %u does not fit the %llu bytes left", n,
+                       static_cast<unsigned long long>(Remaining()));
+        m_bFailed = true;
+        return 0;
+    }
+    nCount = n;
+    return 1;
+}
+
+int cDataFile::ReadString(std::string& text, bool bZeroIsEmpty)
+{
+    std::uint32_t len;
+    if (!ReadU32(len))
+        return 0;
+    if (len == 1 || (len == 0 && bZeroIsEmpty)) {
+        text.clear();
+        return 1;
+    }
+    if (len == 0 || len > kMaxStoredTextSize) {
+        WriteErrorLogF("data file: bad text length %u", len);
+        m_bFailed = true;
+        return 0;
+    }
+    char buf[kMaxStoredTextSize];
+    if (!Read(buf, len))
+        return 0;
+    const void* nul = std::memchr(buf, '\0', len);
+    std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf) : len;
+    text.assign(buf, n);
+    return 1;
+}
+
+int cDataFile::Write(const void* lpSrc, std::size_t nBytes)
+{
+    if (m_bFailed || m_bReading) {
+        m_bFailed = true;
+        return 0;
+    }
+    if (nBytes == 0)
+        return 1;
+    if (std::fwrite(lpSrc, 1, nBytes, m_fp) != nBytes) {
+        m_bFailed = true;
+        return 0;
+    }
+    m_nPos += nBytes;
+    return 1;
+}
+
+int cDataFile::WriteU32(std::uint32_t nValue)
+{
+    unsigned char b[4];
+    PutU32(b, nValue);
+    return Write(b, sizeof(b));
+}
+
+int cDataFile::WriteI32(std::int32_t nValue)
+{
+    return WriteU32(static_cast<std::uint32_t>(nValue));
+}
+
+int cDataFile::WriteString(const std::string& text)
+{
+    std::size_t n = StoredTextLength(text);
+    if (!WriteU32(static_cast<std::uint32_t>(n + 1)))
+        return 0;
+    if (n == 0)
+        return 1;
+    return Write(text.data(), n) && Write("", 1);
+}
+
+std::size_t StoredTextLength(const std::string& text)
+{
+    std::size_t n = std::strlen(text.c_str());
+    const std::size_t limit = kMaxStoredTextSize - 1;
+    if (n <= limit)
+        return n;
+    // Cut at the limit, stepping back over a lead byte whose trail byte would fall outside it.
+    std::size_t i = 0;
+    while (i < limit) {
+        std::size_t step = IsDbcsPair(text.c_str() + i) ? 2 : 1;
+        if (i + step > limit)
+            break;
+        i += step;
+    }
+    return i;
+}
+
+cDataFile* OpenDataFileRead(const char* lpPath)
+{
+    g_TooNewFlag = 0;
+    const char* path = (lpPath && lpPath[0]) ? lpPath : "err";
+    char name[MAX_PATH];
+    if (std::strlen(path) >= sizeof(name))
+        return nullptr;
+    std::strcpy(name, path);
+
+    std::FILE* fp = std::fopen(name, "rb");
+    if (!fp)
+        return nullptr;
+    long long size = _filelengthi64(_fileno(fp));
+    unsigned char header[4];
+    if (size < 4 || std::fread(header, 1, sizeof(header), fp) != sizeof(header)) {
+        std::fclose(fp);
+        return nullptr;
+    }
+    g_FileDataVersion = GetU32(header);
+    if (g_FileDataVersion > g_DataVersion) {
+        std::fclose(fp);
+        g_TooNewFlag = 1;
+        return nullptr;
+    }
+    cDataFile* file = new cDataFile(fp, true);
+    file->m_nVersion = g_FileDataVersion;
+    file->m_nSize = static_cast<std::uint64_t>(size);
+    file->m_nPos = sizeof(header);
+    return file;
+}
+
+cDataFile* OpenDataFileWrite(const char* lpPath)
+{
+    if (!lpPath || !lpPath[0])
+        return nullptr;
+    std::string target = lpPath;
+    std::string aside;
+    if (!AsideName(target, aside))
+        return nullptr;
+    std::FILE* fp = std::fopen(aside.c_str(), "wb");
+    if (!fp) {
+        DeleteFileA(aside.c_str());
+        return nullptr;
+    }
+    cDataFile* file = new cDataFile(fp, false);
+    file->m_AsidePath = aside;
+    file->m_TargetPath = target;
+    file->m_nVersion = g_DataVersion;
+    if (!file->WriteU32(g_DataVersion)) {
+        delete file;
+        return nullptr;
+    }
+    return file;
+}
+
+int CloseDataFile(cDataFile* lpFile)
+{
+    if (!lpFile)
+        return 0;
+    int ok = lpFile->m_bFailed ? 0 : 1;
+    if (lpFile->IsWriting()) {
+        if (std::fflush(lpFile->m_fp) != 0 || std::ferror(lpFile->m_fp))
+            lpFile->m_bFailed = true;
+        if (std::fclose(lpFile->m_fp) != 0)
+            lpFile->m_bFailed = true;
+        lpFile->m_fp = nullptr;
+        ok = lpFile->m_bFailed ? 0 : 1;
+        if (ok && !lpFile->m_AsidePath.empty()) {
+            if (MoveFileExA(lpFile->m_AsidePath.c_str(), lpFile->m_TargetPath.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                lpFile->m_AsidePath.clear();
+            } else {
+                WriteErrorLogF("data file: cannot replace %s", lpFile->m_TargetPath.c_str());
+                ok = 0;
+            }
+        }
+        // A failed write leaves its aside file behind for the destructor to delete.
+    }
+    delete lpFile;
+    return ok;
+}
+
+int FindLatestNumbered(char* lpOut, const char* lpPath, const char* lpExt)
+{
+    if (!lpOut || !lpPath)
+        return 0;
+    char base[MAX_PATH];
+    ChangeExtension(base, lpPath, lpExt);
+    for (int n = 999; n >= 0; --n) {
+        char name[MAX_PATH];
+        int len = std::snprintf(name, sizeof(name), "%s_%d%d%d", base, n / 100, n / 10 % 10, n % 10);
+        if (len < 0 || static_cast<std::size_t>(len) >= sizeof(name))
+            return 0;
+        if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) {
+            std::memcpy(lpOut, name, static_cast<std::size_t>(len) + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FindLatestNumberedInPlace(std::string& path, const char* lpExt)
+{
+    char found[MAX_PATH];
+    if (!FindLatestNumbered(found, path.c_str(), lpExt))
+        return 0;
+    path = found;
+    return 1;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// Data files: the version header every project file starts with, and a bounded reader/writer.
+//
+// Layout of every data file (little-endian):
+//   offset 0  u32  data version of the writing program (890)
+//   offset 4  ...  one record (see common/SerialObj.h), or a vector of records: u32 count N and N
+//                  record encodings
+// Version rule: a file whose version is above g_DataVersion is refused; an older file is read with
+// the registrations of its own version and converted by the records' Load overrides.
+//
+// Reading is bounded against the file: every count and length is checked against the bytes that are
+// left before anything is allocated or written, and the first failure is sticky, so a damaged file
+// ends its load with a result of 0 instead of reading or writing out of bounds.
+// Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
+// a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
+// when every write succeeded, so a failed save never leaves a cut file.
+//
+// A reader of something a record appends after its registered part, e.g. a vector of i32:
+//   std::uint32_t n;
+//   if (!file.ReadCount(n, 4))               // bounded by the bytes left
+//       return 0;
+//   std::vector<std::int32_t> values(n);
+//   if (n && !file.Read(values.data(), n * 4))
+//       return 0;
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The data version this program writes and converts to.
+constexpr std::uint32_t kDataVersion = 890;
+// Longest stored text length, terminating NUL included (the u32 length of a string never exceeds it).
+constexpr std::uint32_t kMaxStoredTextSize = 5120;
+// Fewest bytes one record encoding takes (its two u32 counts); bounds the count of a record vector.
+constexpr std::size_t kMinRecordBytes = 8;
+
+// Process-wide state of the record layer; shared by all threads without a lock (only one data file
+// is read or written at a time).
+// Data version this program writes and converts to; already kDataVersion during static
+// initialisation, so global records constructed before the entry point register with it.
+extern std::uint32_t g_DataVersion;
+// Version of the data file most recently opened for reading; every Load registers with it.
+extern std::uint32_t g_FileDataVersion;
+// Set when the last OpenDataFileRead refused a file of a newer version; cleared by every other
+// outcome. Loaders read it right after a failed open to pick their message.
+extern int g_TooNewFlag;
+// When set, every string read by cSerialObj::Load loses its carriage returns (the game sets it).
+extern int g_StripCR;
+// Scratch string that registrations of older versions use for strings the current version dropped.
+extern std::string g_ObsoleteStr;
+
+class cDataFile
+{
+public:
+    ~cDataFile();
+    cDataFile(const cDataFile&) = delete;
+    cDataFile& operator=(const cDataFile&) = delete;
+
+    bool IsReading() const { return m_bReading; }
+    bool IsWriting() const { return !m_bReading; }
+    // The version in the header (read) or the version written (g_DataVersion at the open).
+    std::uint32_t Version() const { return m_nVersion; }
+    // True after the first failed read or write; every later read or write then fails too.
+    bool Failed() const { return m_bFailed; }
+    // Marks the file as failed: a reader found a value it cannot accept, or a writer gave up. A
+    // failed file opened for writing is discarded by CloseDataFile.
+    void Fail() { m_bFailed = true; }
+    // Bytes left to read (0 for a file opened for writing).
+    std::uint64_t Remaining() const { return m_nSize - m_nPos; }
+
+    // Reads exactly nBytes into lpDst; 0 (and nothing written to lpDst) when fewer bytes are left.
+    int Read(void* lpDst, std::size_t nBytes);
+    int ReadU32(std::uint32_t& nValue);
+    int ReadI32(std::int32_t& nValue);
+    // Reads a u32 count of elements that take at least nMinBytesEach bytes each in the file; 0 when
+    // the rest of the file cannot hold that many (so a damaged count never drives an allocation).
+    int ReadCount(std::uint32_t& nCount, std::size_t nMinBytesEach);
+    // Reads a stored text: u32 L (length + 1), then L bytes holding the text and its NUL when L is
+    // not 1. The text becomes the bytes before the first NUL. L = 0 and L above kMaxStoredTextSize
+    // are damage (0), unless bZeroIsEmpty accepts L = 0 as the empty text. The target is unchanged
+    // on failure.
+    int ReadString(std::string& text, bool bZeroIsEmpty = false);
+
+    // Writes all bytes; 0 on a short write.
+    int Write(const void* lpSrc, std::size_t nBytes);
+    int WriteU32(std::uint32_t nValue);
+    int WriteI32(std::int32_t nValue);
+    // Writes a text in the stored form: the text up to its first NUL, cut to StoredTextLength.
+    int WriteString(const std::string& text);
+
+private:
+    friend cDataFile* OpenDataFileRead(const char* lpPath);
+    friend cDataFile* OpenDataFileWrite(const char* lpPath);
+    friend int CloseDataFile(cDataFile* lpFile);
+
+    cDataFile(std::FILE* fp, bool bReading);
+
+    std::FILE* m_fp;
+    bool m_bReading;
+    bool m_bFailed = false;
+    std::uint32_t m_nVersion = 0;
+    std::uint64_t m_nSize = 0;
+    std::uint64_t m_nPos = 0;
+    // Writing: the file being written and the target it replaces on a successful close.
+    std::string m_AsidePath;
+    std::string m_TargetPath;
+};
+
+// The length a text is stored with: up to its first NUL, at most kMaxStoredTextSize - 1 bytes, never
+// ending in the first byte of a Shift-JIS double-byte character.
+std::size_t StoredTextLength(const std::string& text);
+
+// Opens a data file for reading, positioned after its header; null when it cannot be opened, is
+// shorter than its header, or is refused for a version above g_DataVersion (then g_TooNewFlag is
+// set; every other outcome clears it). A null or empty path opens the name "err", which normally
+// does not exist; a path of 260 bytes or more is not opened. The header goes to g_FileDataVersion.
+cDataFile* OpenDataFileRead(const char* lpPath);
+// Opens a data file for writing and writes g_DataVersion as its header; null when the file cannot be
+// created or the path is null or empty. The bytes go aside until CloseDataFile.
+cDataFile* OpenDataFileWrite(const char* lpPath);
+// Closes and frees a file (null is allowed and gives 0). For a file opened for writing, the written
+// file replaces the target only when every write and the close succeeded; otherwise it is deleted
+// and the previous target stays. Returns 1 on success, 0 on any failure.
+int CloseDataFile(cDataFile* lpFile);
+
+// Finds the newest numbered copy of a file: the path with its extension replaced by lpExt (a null
+// lpExt cuts the dot; a path without a dot stays whole) followed by "_999" down to "_000"; the first
+// name that exists (file or folder) is copied to lpOut (MAX_PATH bytes) and 1 is returned; 0 when
+// none exists, and lpOut is then unchanged.
+int FindLatestNumbered(char* lpOut, const char* lpPath, const char* lpExt);
+// The same on a path held in a string, which is replaced by the name found.
+int FindLatestNumberedInPlace(std::string& path, const char* lpExt);

@@ -1,0 +1,139 @@
+#pragma once
+// cDlg: the base of every dialog and tool window. It keeps the list of its bound control wrappers
+// and routes notifications to them, owns a keyboard hook object, a bitmap preview control and two
+// scroll-bar controls, and runs the dialog modally or modelessly.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Ctrl.h"
+#include "common/CtrlScroll.h"
+#include "common/Hook.h"
+#include "common/Vector.h"
+#include "common/Wnd.h"
+
+// Show flags of DoModal and CreateModeless: what happens to the other registered windows while
+// this one is open.
+enum DlgShowFlags : int
+{
+    kDlgHideOthers = 2,
+    kDlgDisableOthers = 4,
+};
+
+// The ids of the dialogs' own scroll-bar controls, set once per program (the editor: 1008, 1009).
+void SetScrollBarIds(WORD nHorzId, WORD nVertId);
+WORD GetScrollBarIdHorz();
+WORD GetScrollBarIdVert();
+
+// True when a WM_COMMAND notification code changes the value of a control of this kind: a push
+// button on BN_CLICKED, an edit on EN_UPDATE, a check box or slider on any code, a combo box on
+// CBN_SELCHANGE.
+bool CommandChangesValue(int nKind, WORD nCode);
+// The id of the first control that the command's notification changes; 0 when none.
+WORD CtrlFromCommandIn(const std::vector<cCtrl*>& ctrls, WPARAM wParam);
+
+// The bar position that a scroll code asks for, before the system clamps it to the range.
+int NextScrollPos(int nCode, const SCROLLINFO& si);
+
+// The scroll message that a navigation key asks for (WM_HSCROLL or WM_VSCROLL and its code);
+// false for other keys.
+bool KeyToScroll(WPARAM vk, UINT* lpMsg, int* lpCode);
+
+// The auto-scroll counters of a drag, one per side (process-wide in the programs).
+struct AutoScrollCounters
+{
+    int nLeft;
+    int nRight;
+    int nUp;
+    int nDown;
+};
+
+// Within this distance (pixels) beyond an edge the bar steps every 8th sample, beyond it every one.
+constexpr int kAutoScrollNear = 32;
+constexpr int kAutoScrollEvery = 8;
+
+// The step (-1, 0 or +1) of each bar for one mouse sample at (x, y) relative to a usable area of
+// w x h pixels.
+void AutoScrollStep(int x, int y, int w, int h, AutoScrollCounters& counters, int* lpStepH, int* lpStepV);
+void ResetAutoScroll();
+
+class cPropSheet;
+
+class cDlg : public cWnd
+{
+public:
+    cDlg(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager);
+    ~cDlg() override;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR DefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void RefreshLists() override;
+    // WM_INITDIALOG: registers a modeless dialog, ties the object to its window, attaches the own
+    // scroll bars and the keyboard hook, places the window. Derived classes call it first.
+    virtual void OnInitDialog(WPARAM wParam, LPARAM lParam);
+
+    void InitCreate(int nResId, cDlg* lpParent, cDlgManager* lpManager);
+    // Runs the dialog modally; the value given to EndDlg. 0 at once when its window exists.
+    INT_PTR DoModal(int nShowFlags);
+    // Opens the dialog modelessly (closing a window of this object that is still open first);
+    // 1 when the window exists afterwards.
+    int CreateModeless(int nShowFlags, int bShow);
+    // Ends the dialog with the result: destroys a modeless window, ends a modal one.
+    void EndDlg(INT_PTR nResult);
+    // Shows or enables the other registered windows again.
+    void RestoreOthers();
+    // During a drag with the mouse outside the usable area: steps the own bars; the new positions
+    // go to the outputs of the bars that moved. 1 when a bar moved.
+    int AutoScroll(int* lpPosH, int* lpPosV);
+
+    void UpdateCtrls();
+    void UpdateCtrlsExcept(const cCtrl* lpCtrl);
+    void UpdateCtrlsLocked();
+    void UpdateCtrlsExceptLocked(const cCtrl* lpCtrl);
+    void StoreCtrls();
+    WORD CtrlFromCommand(WPARAM wParam) const;
+    // Adds a bound wrapper to the control list (the derived OnInitDialog does it for each).
+    void AddCtrl(cCtrl* lpCtrl);
+    const cVector<cCtrl*>& GetCtrls() const { return m_Ctrls; }
+
+    int IsModeless() const { return m_bModeless; }
+    void SetModeless(int bModeless) { m_bModeless = bModeless; }
+    int IsUpdating() const { return m_bUpdating; }
+    INT_PTR GetResult() const { return m_nResult; }
+    cDlg* GetParentDlg() const { return m_lpParentDlg; }
+    cCtrlScroll& GetScrollHorz() { return m_ScrollH; }
+    cCtrlScroll& GetScrollVert() { return m_ScrollV; }
+    cCtrlBmp& GetBmpCtrl() { return m_Bmp; }
+    cHook& GetHook() { return m_Hook; }
+    // A page learns the sheet that holds it and its parent window (cPropSheet::Create).
+    void SetSheet(cPropSheet* lpSheet, HWND hParent);
+    cPropSheet* GetSheet() const { return m_lpSheet; }
+
+    // The object tied to a dialog window (window property "DLG_CLASS"), or null.
+    static cDlg* FromHwnd(HWND hWnd);
+
+protected:
+    void HideOthers(int nShowFlags);
+    // Two empty hooks around the locked updates.
+    virtual void LockUpdates() {}
+    virtual void UnlockUpdates() {}
+
+    cHook m_Hook;
+    cCtrlBmp m_Bmp;
+    cCtrlScroll m_ScrollH;
+    cCtrlScroll m_ScrollV;
+    int m_bModeless = 0;
+    int m_nShowFlags = 0;
+    WNDPROC m_lpSavedProc = nullptr;
+    INT_PTR m_nResult = 0;
+    cDlg* m_lpParentDlg = nullptr;
+    int m_bUpdating = 0;
+    cVector<cCtrl*> m_Ctrls;
+    cPropSheet* m_lpSheet = nullptr;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void ScrollOwnBar(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void PlaceOwnBars();
+};

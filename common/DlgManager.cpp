@@ -1,0 +1,137 @@
+#include "common/DlgManager.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "common/PropSheet.h"
+#include "common/Wnd.h"
+
+void cDlgManager::Add(cWnd* lpWnd)
+{
+    if (lpWnd && std::find(m_Windows.begin(), m_Windows.end(), lpWnd) == m_Windows.end())
+        m_Windows.push_back(lpWnd);
+}
+
+void cDlgManager::Remove(cWnd* lpWnd)
+{
+    m_Windows.erase(std::remove(m_Windows.begin(), m_Windows.end(), lpWnd), m_Windows.end());
+}
+
+void cDlgManager::AddSheet(cPropSheet* lpSheet, cPropSheet** lpOwnerPtr)
+{
+    if (lpSheet)
+        m_Sheets.push_back({lpSheet, lpOwnerPtr});
+}
+
+bool cDlgManager::RemoveSheet(cPropSheet* lpSheet)
+{
+    for (auto it = m_Sheets.begin(); it != m_Sheets.end(); ++it) {
+        if (it->lpSheet == lpSheet) {
+            m_Sheets.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void cDlgManager::ShowAll(int bShow, const cWnd* lpExcept)
+{
+    for (cWnd* w : m_Windows) {
+        // A page is shown and hidden with its sheet: showing it by itself would lay a page that
+        // is not the current one over the current page.
+        if (w != lpExcept && w->GetHwnd() && w->GetKind() != kWndPage)
+            ShowWindow(w->GetHwnd(), bShow ? SW_SHOW : SW_HIDE);
+    }
+    for (const SheetEntry& e : m_Sheets) {
+        if (e.lpSheet->GetHwnd())
+            ShowWindow(e.lpSheet->GetHwnd(), bShow ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void cDlgManager::EnableAll(int bEnable, const cWnd* lpExcept)
+{
+    for (cWnd* w : m_Windows) {
+        if (w == lpExcept)
+            continue;
+        if (bEnable)
+            w->RemoveStyle(WS_DISABLED);
+        else
+            w->AddStyle(WS_DISABLED);
+    }
+    for (const SheetEntry& e : m_Sheets) {
+        if (!e.lpSheet->GetHwnd())
+            continue;
+        if (bEnable)
+            e.lpSheet->RemoveStyle(WS_DISABLED);
+        else
+            e.lpSheet->AddStyle(WS_DISABLED);
+    }
+}
+
+int cDlgManager::EndClosedSheets()
+{
+    int ended = 0;
+    for (size_t i = 0; i < m_Sheets.size();) {
+        SheetEntry e = m_Sheets[i];
+        HWND hSheet = e.lpSheet->GetHwnd();
+        if (!hSheet || SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0) {
+            ++i;
+            continue;
+        }
+        e.lpSheet->DestroySheetWindow();
+        // The destructor takes the sheet out of this list.
+        delete e.lpSheet;
+        if (e.lpOwnerPtr)
+            *e.lpOwnerPtr = nullptr;
+        ++ended;
+        if (i < m_Sheets.size() && m_Sheets[i].lpSheet == e.lpSheet)
+            m_Sheets.erase(m_Sheets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return ended;
+}
+
+int cDlgManager::PreTranslate(MSG* lpMsg)
+{
+    if (!lpMsg)
+        return 0;
+
+    HWND hActive = GetActiveWindow();
+    // An accelerator's command may open or close windows: walk a copy of the list.
+    std::vector<cWnd*> windows = m_Windows;
+    for (cWnd* w : windows) {
+        HWND hWnd = w->GetHwnd();
+        if (!hWnd)
+            continue;
+        bool active = hWnd == hActive;
+        if (!active && w->GetKind() == kWndPage && w->GetSheetHwnd() && w->GetSheetHwnd() == hActive)
+            active = reinterpret_cast<HWND>(SendMessageA(hActive, PSM_GETCURRENTPAGEHWND, 0, 0)) == hWnd;
+        if (!active)
+            continue;
+        for (const cWnd::Accel& a : w->GetAccels()) {
+            if (!a.hAccel)
+                continue;
+            if (a.hTarget && a.hTarget != hWnd && GetFocus() != a.hTarget)
+                continue;
+            if (TranslateAcceleratorA(hWnd, a.hAccel, lpMsg))
+                return 1;
+        }
+    }
+
+    // A sheet that the user closed goes now; the message itself still goes on to the windows
+    // below, since it has nothing to do with the sheet.
+    EndClosedSheets();
+
+    windows = m_Windows;
+    for (cWnd* w : windows) {
+        if (w->GetHwnd() && IsDialogMessageA(w->GetHwnd(), lpMsg))
+            return 1;
+    }
+    std::vector<SheetEntry> sheets = m_Sheets;
+    for (const SheetEntry& e : sheets) {
+        HWND hSheet = e.lpSheet->GetHwnd();
+        if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(lpMsg)))
+            return 1;
+    }
+    return 0;
+}

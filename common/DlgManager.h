@@ -1,0 +1,53 @@
+#pragma once
+// cDlgManager: one per program. It registers the modeless windows and the property sheets, hides,
+// shows, disables and enables them together, and filters the main loop's messages for them.
+#include <windows.h>
+
+#include <vector>
+
+class cWnd;
+class cPropSheet;
+
+class cDlgManager
+{
+public:
+    struct SheetEntry
+    {
+        cPropSheet* lpSheet;
+        cPropSheet** lpOwnerPtr; // the owner's pointer to the sheet, cleared when it is deleted
+    };
+
+    cDlgManager() = default;
+    cDlgManager(const cDlgManager&) = delete;
+    cDlgManager& operator=(const cDlgManager&) = delete;
+
+    // Registers a modeless window (once).
+    void Add(cWnd* lpWnd);
+    // Forgets a window (its object is going away).
+    void Remove(cWnd* lpWnd);
+    // Registers a sheet with the address of its owner's pointer to it.
+    void AddSheet(cPropSheet* lpSheet, cPropSheet** lpOwnerPtr);
+    // Forgets a sheet; false when it was not registered.
+    bool RemoveSheet(cPropSheet* lpSheet);
+
+    // SW_SHOW or SW_HIDE on every registered window (pages aside: they go with their sheet) and
+    // sheet that has a window, except one.
+    void ShowAll(int bShow, const cWnd* lpExcept = nullptr);
+    // Removes or adds WS_DISABLED on every registered window and sheet, except one.
+    void EnableAll(int bEnable, const cWnd* lpExcept = nullptr);
+
+    // The main loop's filter, called for every message before it is translated and dispatched:
+    // accelerators of the active registered window, the end of sheets that the user closed,
+    // dialog keys of the registered windows and sheets. 1 when the message was consumed.
+    int PreTranslate(MSG* lpMsg);
+    // Destroys and deletes every registered sheet whose window reports no current page (closed by
+    // its OK, Cancel or close button) and clears its owner's pointer; the number ended.
+    int EndClosedSheets();
+
+    const std::vector<cWnd*>& GetWindows() const { return m_Windows; }
+    const std::vector<SheetEntry>& GetSheets() const { return m_Sheets; }
+
+private:
+    std::vector<cWnd*> m_Windows;
+    std::vector<SheetEntry> m_Sheets;
+};

@@ -1,0 +1,172 @@
+#include "project/Database.h"
+
+#include <cstdint>
+
+#include "common/DataFile.h"
+#include "project/LoadFailure.h"
+
+// Table files data\database\*.dat (little-endian):
+//   offset 0  u32  data version
+//   offset 4  u32  N, the number of entries
+//   offset 8  N record encodings, entry 0 first, each followed by its record's own additions
+// Version rule: a SwordType file below 828 holds at most 128 sword types after the load; every
+// other conversion belongs to the records.
+
+cDatabase::cDatabase()
+{
+    SetDefaults();
+}
+
+void cDatabase::SetDefaults()
+{
+    Clear();
+    m_AnimeSets.assign(1, cDbAnimeSet());
+    m_Animes.assign(2, cDbAnime());
+    m_CharaBmps.assign(2, cDbCharaBmp());
+    m_SwordTypes.assign(1, cDbSwordType());
+    m_Effects.assign(2, cDbEffect());
+    m_CharaEffects.assign(2, cDbCharaEffect());
+    m_ScrEffects.assign(2, cDbScrEffect());
+    m_Pictures.assign(2, cDbPicture());
+    m_Sounds.assign(2, cDbSound());
+    m_Bgms.assign(2, cDbBgm());
+    m_Animes[0].m_Name = "なし";
+    m_Animes[1].m_Name = "アクションA";
+}
+
+template <class T>
+int cDatabase::LoadTable(cVector<T>& table, const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileRead(lpPath);
+    if (!lpFile)
+        return 0;
+    std::int32_t nCount = 0;
+    int bOk = lpFile->ReadI32(nCount);
+    if (bOk && nCount > 0) {
+        // Every record takes at least its two counts, so a count the file cannot hold is damage
+        // and is refused before anything is allocated.
+        if (static_cast<std::uint64_t>(nCount) > lpFile->Remaining() / kMinRecordBytes) {
+            bOk = 0;
+        } else {
+            // Read into a copy, so a damaged file leaves the table as it was.
+            cVector<T> loaded(table);
+            loaded.resize(static_cast<std::size_t>(nCount));
+            for (T& record : loaded) {
+                if (!record.Load(*lpFile)) {
+                    bOk = 0;
+                    break;
+                }
+            }
+            if (bOk)
+                table.swap(loaded);
+        }
+    }
+    CloseDataFile(lpFile);
+    return bOk;
+}
+
+template <class T>
+int cDatabase::SaveTable(cVector<T>& table, const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileWrite(lpPath);
+    if (!lpFile)
+        return 0;
+    if (!SaveRecordVector(*lpFile, table))
+        lpFile->Fail();
+    return CloseDataFile(lpFile);
+}
+
+int cDatabase::Load()
+{
+    struct Step
+    {
+        DbTableId id;
+        int (*lpLoad)(cDatabase& db, const char* lpPath);
+    };
+    static const Step kSteps[] = {
+        {kDbAnimeSet, [](cDatabase& db, const char* p) { return LoadTable(db.m_AnimeSets, p); }},
+        {kDbAnime, [](cDatabase& db, const char* p) { return LoadTable(db.m_Animes, p); }},
+        {kDbCharaBmp, [](cDatabase& db, const char* p) { return LoadTable(db.m_CharaBmps, p); }},
+        {kDbSwordType,
+         [](cDatabase& db, const char* p) {
+             if (!LoadTable(db.m_SwordTypes, p))
+                 return 0;
+             if (g_FileDataVersion < 828 && db.m_SwordTypes.Size() > kMaxSwordTypesBefore828)
+                 db.m_SwordTypes.resize(kMaxSwordTypesBefore828);
+             return 1;
+         }},
+        {kDbEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_Effects, p); }},
+        {kDbCharaEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_CharaEffects, p); }},
+        {kDbScrEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_ScrEffects, p); }},
+        {kDbPicture, [](cDatabase& db, const char* p) { return LoadTable(db.m_Pictures, p); }},
+        {kDbSound, [](cDatabase& db, const char* p) { return LoadTable(db.m_Sounds, p); }},
+        {kDbBgm, [](cDatabase& db, const char* p) { return LoadTable(db.m_Bgms, p); }},
+    };
+    static_assert(sizeof(kSteps) / sizeof(kSteps[0]) == kDbTableCount, "one step per table");
+
+    for (const Step& step : kSteps) {
+        const char* lpPath = DbDataPath(step.id);
+        if (!step.lpLoad(*this, lpPath)) {
+            ReportLoadFailure(lpPath);
+            return 0;
+        }
+    }
+    FixEntryZero();
+    return 1;
+}
+
+int cDatabase::Save(std::vector<std::string>* lpFailedPaths)
+{
+    FixEntryZero();
+    const int results[kDbTableCount] = {
+        SaveTable(m_AnimeSets, DbDataPath(kDbAnimeSet)),
+        SaveTable(m_Animes, DbDataPath(kDbAnime)),
+        SaveTable(m_CharaBmps, DbDataPath(kDbCharaBmp)),
+        SaveTable(m_SwordTypes, DbDataPath(kDbSwordType)),
+        SaveTable(m_Effects, DbDataPath(kDbEffect)),
+        SaveTable(m_CharaEffects, DbDataPath(kDbCharaEffect)),
+        SaveTable(m_ScrEffects, DbDataPath(kDbScrEffect)),
+        SaveTable(m_Pictures, DbDataPath(kDbPicture)),
+        SaveTable(m_Sounds, DbDataPath(kDbSound)),
+        SaveTable(m_Bgms, DbDataPath(kDbBgm)),
+    };
+    int bAll = 1;
+    for (int t = 0; t < kDbTableCount; ++t) {
+        if (results[t])
+            continue;
+        bAll = 0;
+        if (lpFailedPaths)
+            lpFailedPaths->push_back(DbDataPath(static_cast<DbTableId>(t)));
+    }
+    return bAll;
+}
+
+void cDatabase::FixEntryZero()
+{
+    if (!m_CharaEffects.empty())
+        m_CharaEffects[0].m_nType = 0;
+    if (!m_ScrEffects.empty())
+        m_ScrEffects[0].m_nType = 0;
+}
+
+// The tables of the database are the only users of the two table operations.
+template int cDatabase::LoadTable(cVector<cDbAnimeSet>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbAnime>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbCharaBmp>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbSwordType>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbEffect>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbCharaEffect>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbScrEffect>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbPicture>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbSound>&, const char*);
+template int cDatabase::LoadTable(cVector<cDbBgm>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbAnimeSet>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbAnime>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbCharaBmp>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbSwordType>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbEffect>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbCharaEffect>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbScrEffect>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbPicture>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbSound>&, const char*);
+template int cDatabase::SaveTable(cVector<cDbBgm>&, const char*);

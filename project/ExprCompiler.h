@@ -1,0 +1,48 @@
+#pragma once
+// Checker of the expression language of the command "コードの実行". The editor runs CompileCode when
+// the user confirms the code dialog and stores the text only when it passes. Errors are shown in
+// error boxes as they are met; a text may show several.
+//
+// The language: blank-separated tokens; operators "=", "+", "-", "*", "/", "%"; variables "C<n>"
+// and "S<n>"; character members ("hp", "v1", ...) with an optional object prefix ("my.", "tg.",
+// ...); system values ("time", ...); integer constants; parenthesised groups and "rand(a, b)".
+// Variables, members and system values count as 0 here: only the form of the text is checked.
+#include <cstddef>
+#include <string>
+
+// The function names (one entry, "rand"), ended by "".
+extern const std::string g_ExprFuncNames[2];
+// The operators by operator index 0 to 5: "=", "+", "-", "*", "/", "%"; ended by "".
+extern const std::string g_ExprAssignOps[7];
+// The object prefixes written before a member with a '.'; ended by "".
+extern const std::string g_ExprObjectNames[9];
+// The first characters of variable references: "C" common, "S" stage; ended by "".
+extern const std::string g_ExprVarKinds[3];
+// The character members: variables "v1" to "v8", then the 20 character statuses; ended by "".
+extern const std::string g_ExprMemberNames[29];
+// The system values; ended by "".
+extern const std::string g_ExprSystemNames[6];
+
+// Reduction level of each operator, by operator index; level 0 is reduced first.
+extern const int kOpPrecedence[6];
+
+// Longest code text the compiler takes, in bytes (the limit of a record's text member).
+constexpr std::size_t kExprTextLimit = 5119;
+// Deepest nesting of parentheses the compiler takes.
+constexpr int kExprMaxDepth = 64;
+
+// Set by every error that the compiler shows; CompileCode clears it first and reads it after.
+extern int g_ExprErrorFlag;
+
+// 1 when the text compiles; 0 when at least one error box was shown.
+int CompileCode(const std::string& text);
+// The value of a text with groups and function calls. Each group and call is replaced by the
+// decimal value it computes, then the flat rest goes to CompileTerm. An error shows its box and
+// makes this pass return 0; an enclosing pass goes on with that 0.
+int CompileExpr(const std::string& text);
+// The value of a text without groups: tokens reduced by operator level. 0 after an error.
+int CompileTerm(const std::string& text);
+
+// The System data's compatibility switch of the code command (C15, the behaviour of 7.51 and
+// earlier): a reduction keeps its right operand as the left operand of the next operator.
+bool ExprCompatMode();

@@ -1,0 +1,121 @@
+#include "project/Inherit.h"
+
+#include "common/Log.h"
+#include "common/MsgBox.h"
+#include "project/Globals.h"
+#include "project/RefSizes.h"
+
+const std::string g_InheritSrcPlacedNames[4] = {"継承しない", "コモンパレット", "ステージパレット", ""};
+const std::string g_InheritSrcStagePaletteNames[3] = {"継承しない", "コモンパレット", ""};
+const std::string g_InheritSrcCommonNames[2] = {"継承しない", ""};
+const std::string g_InheritSrcFromStageNames[3] = {"継承しない", "ステージパレット", ""};
+const int g_InheritSrcFromStageValues[2] = {kInheritNone, kInheritStage};
+
+int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
+{
+    uint32_t nCount = 0;
+    if (!file.ReadU32(nCount))
+        return 0;
+    if (static_cast<int32_t>(nCount) <= 0)
+        return 1;
+    if (nCount > file.Remaining())
+        return 0;
+    std::vector<uint8_t> vRead(nCount);
+    if (!file.Read(vRead.data(), nCount))
+        return 0;
+    vFlags.swap(vRead);
+    return 1;
+}
+
+void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
+{
+    vFlags.resize(nLength, 0);
+    if (nAt >= nLength)
+        return;
+    for (std::size_t i = nLength - 1; i > nAt; --i)
+        vFlags[i] = vFlags[i - 1];
+    vFlags[nAt] = byValue;
+}
+
+cVector<cEdBlock>* InheritBlockList(int nSource)
+{
+    if (nSource == kInheritCommon)
+        return &g_CommonPalette.m_vBlock;
+    if (nSource == kInheritStage)
+        return &g_Stage.m_vPalBlock;
+    return nullptr;
+}
+
+cVector<cEdChara>* InheritCharaList(int nSource)
+{
+    if (nSource == kInheritCommon)
+        return &g_CommonPalette.m_vChara;
+    if (nSource == kInheritStage)
+        return &g_Stage.m_vPalChara;
+    return nullptr;
+}
+
+cVector<cEdItem>* InheritItemList(int nSource)
+{
+    if (nSource == kInheritCommon)
+        return &g_CommonPalette.m_vItem;
+    if (nSource == kInheritStage)
+        return &g_Stage.m_vPalItem;
+    return nullptr;
+}
+
+namespace {
+
+template <class T>
+void SetSource(T& record, const cVector<T>* lpList, int nSource, int nIndex, const std::vector<uint8_t>& vFlags)
+{
+    const int16_t sIndex = static_cast<int16_t>(nIndex);
+    if (lpList && IndexOutside(sIndex, lpList->size())) {
+        record.m_byInheritSrc = kInheritNone;
+        record.m_sInheritNo = 0;
+        record.m_bbInherit.assign(record.m_bbInherit.size(), 0);
+    } else {
+        if (record.m_bbInherit.size() != vFlags.size())
+            ShowDebugBox("lpData->m_bbInherit.size() != DefInheritCheck.size()\nデフォルトの継承設定がおかしい？");
+        record.m_byInheritSrc = static_cast<uint8_t>(nSource);
+        record.m_sInheritNo = sIndex;
+        record.m_bbInherit = vFlags;
+    }
+    record.ApplyInherit();
+}
+
+int QueryPaletteSize(int nPalette, PaletteList list)
+{
+    const int nSource = nPalette == kCommonPalette ? kInheritCommon : kInheritStage;
+    switch (list) {
+    case PaletteList::Block:
+        return InheritBlockList(nSource)->Size();
+    case PaletteList::Chara:
+        return InheritCharaList(nSource)->Size();
+    case PaletteList::Item:
+        return InheritItemList(nSource)->Size();
+    }
+    return -1;
+}
+
+}
+
+void SetInheritSource(cEdBlock& block, int nSource, int nIndex, const std::vector<uint8_t>& vFlags)
+{
+    SetSource(block, InheritBlockList(nSource), nSource, nIndex, vFlags);
+}
+
+void SetInheritSourceChara(cEdChara& chara, int nSource, int nIndex, const std::vector<uint8_t>& vFlags)
+{
+    SetSource(chara, InheritCharaList(nSource), nSource, nIndex, vFlags);
+}
+
+void SetInheritSourceItem(cEdItem& item, int nSource, int nIndex, const std::vector<uint8_t>& vFlags)
+{
+    SetSource(item, InheritItemList(nSource), nSource, nIndex, vFlags);
+}
+
+void BindPaletteSizeQuery()
+{
+    SetPaletteSizeQuery(QueryPaletteSize);
+}

@@ -1,0 +1,884 @@
+#include "project/Stage.h"
+
+#include <algorithm>
+
+#include "common/MsgBox.h"
+#include "project/Globals.h"
+#include "project/Inherit.h"
+#include "project/RefSizes.h"
+#include "project/VectorFile.h"
+
+// The registered part of a stage for a file of data version v: every member of cStage down to the
+// enemy damage pause, in declaration order, each i32 or double its own entry; members marked with
+// a version in Stage.h are stored from that version on. A section stores its right, top and bottom
+// switches from 125; a background layer: see cStageBackLayer::RegisterMembers.
+
+namespace {
+
+// Fewest bytes one placed cell takes in a file: its cell index and a record's two counts.
+constexpr std::size_t kMinPlacedBytes = 4 + kMinRecordBytes;
+
+// Reads the ranking items: u32 count, then that many i32. A count of 0 or below (as signed) leaves
+// the vector as it was.
+int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
+{
+    uint32_t nCount = 0;
+    if (!file.ReadU32(nCount))
+        return 0;
+    if (static_cast<int32_t>(nCount) <= 0)
+        return 1;
+    if (nCount > file.Remaining() / 4)
+        return 0;
+    cVector<int32_t> vRead(nCount);
+    for (int32_t& n : vRead) {
+        if (!file.ReadI32(n))
+            return 0;
+    }
+    vItems.swap(vRead);
+    return 1;
+}
+
+// Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
+template <class T>
+int LoadGrid(cDataFile& file, cVector<T>& grid)
+{
+    uint32_t nCount = 0;
+    if (!file.ReadCount(nCount, kMinPlacedBytes))
+        return 0;
+    for (uint32_t i = 0; i < nCount; ++i) {
+        uint32_t nCell = 0;
+        if (!file.ReadU32(nCell) || nCell >= grid.size() || !grid[nCell].Load(file))
+            return 0;
+    }
+    return 1;
+}
+
+// Applies the inheritance of every occupied record of a grid whose source is nSource.
+template <class T>
+void ReapplyGrid(cVector<T>& grid, int nSource)
+{
+    for (T& record : grid) {
+        if (record.IsOccupied() && record.m_byInheritSrc == nSource)
+            record.ApplyInherit();
+    }
+}
+
+template <class T>
+void ReapplyCommonPasses(cVector<T>& palette, cVector<T>& grid)
+{
+    for (T& record : palette) {
+        if (record.IsOccupied() && record.m_byInheritSrc == kInheritCommon)
+            record.ApplyInherit();
+    }
+    ReapplyGrid(grid, kInheritCommon);
+    ReapplyGrid(grid, kInheritStage);
+}
+
+// Copies the old grid's contents into the new one with the row and column offsets of a resize.
+template <class T>
+void CopyGridContents(cVector<T>& dst, const cVector<T>& src, int nRows, int nCols, int nOldRow, int nOldCol,
+                      int nOldShift, int nNewRow, int nNewCol, int nNewShift)
+{
+    for (int i = 0; i < nRows; ++i) {
+        for (int j = 0; j < nCols; ++j) {
+            const std::size_t nFrom = (static_cast<std::size_t>(i + nOldRow) << nOldShift) + nOldCol + j;
+            const std::size_t nTo = (static_cast<std::size_t>(i + nNewRow) << nNewShift) + nNewCol + j;
+            if (nFrom < src.size() && nTo < dst.size())
+                dst[nTo] = src[nFrom];
+        }
+    }
+}
+
+}
+
+// cStageSection
+
+cStageSection::cStageSection()
+{
+    Clear();
+}
+
+void cStageSection::RegisterMembers(uint32_t v)
+{
+    ClearRegistrations();
+    Add(m_bOn[kLeft]);
+    if (v >= 125) {
+        Add(m_bOn[kRight]);
+        Add(m_bOn[kTop]);
+        Add(m_bOn[kBottom]);
+    }
+    for (int32_t& n : m_nDist)
+        Add(n);
+}
+
+// cStageBackLayer
+
+cStageBackLayer::cStageBackLayer()
+{
+    Clear();
+    m_bShowAtStart = 1;
+    m_nColor = 16;
+    m_dScrollX = 0.1;
+    m_dScrollY = 0.1;
+}
+
+void cStageBackLayer::RegisterMembers(uint32_t v)
+{
+    ClearRegistrations();
+    if (v >= 62)
+        Add(m_bShowAtStart);
+    Add(m_bColorFill);
+    Add(m_nColor);
+    Add(m_bFront);
+    if (v >= 61) {
+        Add(m_dScrollX);
+        Add(m_dScrollY);
+        Add(m_bAutoX);
+        Add(m_bAutoY);
+    } else {
+        Add(m_nDropped[0]);
+        Add(m_nDropped[1]);
+    }
+    if (v >= 876) {
+        Add(m_dAutoSpeedX);
+        Add(m_dAutoSpeedY);
+    }
+    Add(m_strPicture);
+    if (v >= 62) {
+        Add(m_dAutoOffsetX);
+        Add(m_dAutoOffsetY);
+    } else if (v == 61) {
+        Add(m_nDropped[0]);
+        Add(m_nDropped[1]);
+    }
+}
+
+// cStage
+
+void CalcPitch(int32_t& nPitch, int32_t& nShift, int nWidth)
+{
+    int nShiftFound = 0;
+    for (int n = nWidth - 1; n > 0; n /= 2)
+        ++nShiftFound;
+    nShift = nShiftFound;
+    nPitch = 1 << nShiftFound;
+}
+
+cStage::cStage()
+{
+    ResetToDefault();
+}
+
+void cStage::RegisterMembers(uint32_t v)
+{
+    ClearRegistrations();
+    Add(m_strName);
+    Add(m_nWidth);
+    Add(m_nPitch);
+    Add(m_nPitchShift);
+    Add(m_nHeight);
+    for (int32_t& n : m_bScrollLimit)
+        Add(n);
+    for (int32_t& n : m_nScrollLimit)
+        Add(n);
+    Add(m_nFrameRate);
+    Add(m_bTimeLimit);
+    Add(m_nTimeLimit);
+    Add(m_nWarnTime);
+    Add(m_nScrollKindX);
+    Add(m_nScrollKindY);
+    Add(m_nAutoSpeedX);
+    Add(m_nAutoSpeedY);
+    Add(m_dGravity);
+    Add(m_nHitLevel);
+    Add(m_nShotPrecision);
+    Add(m_nBgm);
+    if (v >= 166)
+        Add(m_bBgmLoop);
+    if (v >= 199)
+        Add(m_bKeepBgm);
+    Add(m_bZOn);
+    Add(m_bStatusFromStock);
+    Add(m_bStatusToStock);
+    if (v >= 183)
+        Add(m_bStatusWindow);
+    if (v >= 184)
+        Add(m_bNoWaitAfterClear);
+    Add(m_bShowStageX);
+    if (v >= 225)
+        Add(m_bShowReady);
+    Add(m_bShowClear);
+    Add(m_bShowGameOver);
+    if (v >= 200) {
+        for (int32_t& n : m_nHeroBlockBox)
+            Add(n);
+    }
+    Add(m_nHeroCharaWalk[0]);
+    Add(m_nHeroCharaWalk[1]);
+    if (v >= 155) {
+        Add(m_nHeroCharaFly[0]);
+        Add(m_nHeroCharaFly[1]);
+    }
+    Add(m_nHeroShotBox[0]);
+    Add(m_nHeroShotBox[1]);
+    Add(m_nHeroItemBox[0]);
+    Add(m_nHeroItemBox[1]);
+    if (v >= 200) {
+        Add(m_nHeroBlockPos[0]);
+        Add(m_nHeroBlockPos[1]);
+    }
+    if (v >= 155) {
+        Add(m_nHeroCharaPos[0]);
+        Add(m_nHeroCharaPos[1]);
+    }
+    if (v >= 200)
+        Add(m_nHeroBoxShow[0]);
+    for (int i = 1; i < 4; ++i)
+        Add(m_nHeroBoxShow[i]);
+    if (v >= 200)
+        Add(m_nHeroBoxColor[0]);
+    for (int i = 1; i < 4; ++i)
+        Add(m_nHeroBoxColor[i]);
+    if (v >= 200) {
+        for (int32_t& n : m_nEnemyBlockBox)
+            Add(n);
+    }
+    Add(m_nEnemyCharaWalk[0]);
+    Add(m_nEnemyCharaWalk[1]);
+    if (v >= 155) {
+        Add(m_nEnemyCharaFly[0]);
+        Add(m_nEnemyCharaFly[1]);
+    }
+    Add(m_nEnemyShotBox[0]);
+    Add(m_nEnemyShotBox[1]);
+    if (v >= 200) {
+        Add(m_nEnemyBlockPos[0]);
+        Add(m_nEnemyBlockPos[1]);
+    }
+    if (v >= 155) {
+        Add(m_nEnemyCharaPos[0]);
+        Add(m_nEnemyCharaPos[1]);
+    }
+    Add(m_nItemCharaBox[0]);
+    Add(m_nItemCharaBox[1]);
+    Add(m_nHeroShotCharaBox[0]);
+    Add(m_nHeroShotCharaBox[1]);
+    Add(m_nHeroShotShotBox[0]);
+    Add(m_nHeroShotShotBox[1]);
+    Add(m_nEnemyShotCharaBox[0]);
+    Add(m_nEnemyShotCharaBox[1]);
+    Add(m_nEnemyShotShotBox[0]);
+    Add(m_nEnemyShotShotBox[1]);
+    Add(m_nUndoCount);
+    Add(m_nPixelWidth);
+    Add(m_nPixelHeight);
+    Add(m_nLevelB);
+    Add(m_dLevelB);
+    Add(m_dLevelB2);
+    Add(m_dSpeedLimit);
+    Add(m_dGravityStep);
+    Add(m_dSpeedStep);
+    Add(m_nLevelB8);
+    Add(m_bNoDamageOffScreen);
+    Add(m_nHeroSamePause);
+    Add(m_nHeroDamagePause);
+    Add(m_nEnemySamePause);
+    Add(m_nEnemyDamagePause);
+}
+
+void cStage::ResetToDefault()
+{
+    Clear();
+    cVector<cEdBlock>().swap(m_vBlockGrid);
+    cVector<cEdChara>().swap(m_vCharaGrid);
+    cVector<cEdItem>().swap(m_vItemGrid);
+    ResetBlockList(m_vPalBlock, 1);
+    ResetCharaList(m_vPalChara, 1);
+    ResetItemList(m_vPalItem, 1);
+    m_bTimeLimit = 0;
+    m_nTimeLimit = 200;
+    m_nWarnTime = 20;
+    m_dGravity = 0.4;
+    m_nFrameRate = 60;
+    m_nHitLevel = 10;
+    m_nShotPrecision = 0;
+    m_bZOn = 1;
+    m_bNoDamageOffScreen = 1;
+    m_bStatusWindow = 1;
+    m_bNoWaitAfterClear = 0;
+    m_bShowStageX = 0;
+    m_bShowReady = 1;
+    m_bShowClear = 1;
+    m_bShowGameOver = 1;
+    m_nHeroDamagePause = 0;
+    m_nHeroSamePause = 30;
+    m_nEnemyDamagePause = 0;
+    m_nEnemySamePause = 30;
+    m_vBackLayer.assign(1, cStageBackLayer());
+    m_vBackLayer[0].m_bColorFill = 1;
+    m_vRankItem.assign(kRankItemCount, 1);
+    for (cStageSection& section : m_Vanish)
+        section = cStageSection();
+    for (int kind : {kVanishHeroShot, kVanishEnemyShot}) {
+        for (int i = 0; i < 4; ++i) {
+            m_Vanish[kind].m_bOn[i] = 1;
+            m_Vanish[kind].m_nDist[i] = kind == kVanishHeroShot ? 0 : 10;
+        }
+    }
+    const int32_t heroBlock[4] = {16, 24, 16, 16};
+    std::copy(heroBlock, heroBlock + 4, m_nHeroBlockBox);
+    m_nHeroBlockPos[0] = 1;
+    m_nHeroBlockPos[1] = 0;
+    m_nHeroCharaWalk[0] = 16;
+    m_nHeroCharaWalk[1] = 24;
+    m_nHeroCharaFly[0] = 16;
+    m_nHeroCharaFly[1] = 16;
+    m_nHeroCharaPos[0] = 1;
+    m_nHeroCharaPos[1] = 0;
+    m_nHeroShotBox[0] = 12;
+    m_nHeroShotBox[1] = 8;
+    m_nHeroItemBox[0] = 16;
+    m_nHeroItemBox[1] = 16;
+    std::copy(heroBlock, heroBlock + 4, m_nEnemyBlockBox);
+    m_nEnemyBlockPos[0] = 1;
+    m_nEnemyBlockPos[1] = 0;
+    m_nEnemyCharaWalk[0] = 12;
+    m_nEnemyCharaWalk[1] = 24;
+    m_nEnemyCharaFly[0] = 12;
+    m_nEnemyCharaFly[1] = 16;
+    m_nEnemyCharaPos[0] = 1;
+    m_nEnemyCharaPos[1] = 0;
+    m_nEnemyShotBox[0] = 30;
+    m_nEnemyShotBox[1] = 30;
+    m_nItemCharaBox[0] = 28;
+    m_nItemCharaBox[1] = 28;
+    for (int32_t* lpBox : {m_nHeroShotCharaBox, m_nHeroShotShotBox, m_nEnemyShotCharaBox, m_nEnemyShotShotBox}) {
+        lpBox[0] = 16;
+        lpBox[1] = 16;
+    }
+    m_nUndoCount = 1;
+    SetSize(20, 15, 0, 0);
+    m_vVarName.assign(kStageVarCount, cVarName());
+    RecalcDerived(m_nHitLevel);
+}
+
+int cStage::Load(cDataFile& file)
+{
+    ResetToDefault();
+    if (!cSerialObj::Load(file))
+        return 0;
+    const uint32_t v = g_FileDataVersion;
+    int bOk = ReadRankItems(m_vRankItem, file);
+    for (int i = 0; bOk && i < kVanishCount; ++i)
+        bOk = m_Vanish[i].Load(file);
+    cBlockVector vBlock;
+    cCharaVector vChara;
+    cItemVector vItem;
+    bOk = bOk && LoadBlockList(file, vBlock) && LoadCharaList(file, vChara) && LoadItemList(file, vItem);
+    // The stored size must give a grid that can be addressed and allocated.
+    bOk = bOk && m_nWidth >= 1 && m_nWidth <= kMaxStageSize && m_nHeight >= 1 && m_nHeight <= kMaxStageSize;
+    if (!bOk) {
+        file.Fail();
+        return 0;
+    }
+    m_vPalBlock.swap(vBlock);
+    m_vPalChara.swap(vChara);
+    m_vPalItem.swap(vItem);
+    if (!m_vPalBlock.empty())
+        m_vPalBlock[0].SetDefaults();
+    if (!m_vPalChara.empty())
+        m_vPalChara[0].SetDefaults();
+    if (!m_vPalItem.empty())
+        m_vPalItem[0].SetDefaults();
+
+    cVector<cEdBlock>().swap(m_vBlockGrid);
+    cVector<cEdChara>().swap(m_vCharaGrid);
+    cVector<cEdItem>().swap(m_vItemGrid);
+    uint32_t nEndMark = 0;
+    bOk = SetSize(m_nWidth, m_nHeight, 0, 0) && LoadGrid(file, m_vBlockGrid) && LoadGrid(file, m_vCharaGrid) &&
+          LoadGrid(file, m_vItemGrid) && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
+    // The end mark is tested before a load (StageLoad.h), not here: a file of version 173 may lack
+    // it.
+    if (bOk && v > 172 && file.Remaining() >= 4)
+        bOk = file.ReadU32(nEndMark);
+    if (!bOk) {
+        file.Fail();
+        return 0;
+    }
+
+    if (v < kDataVersion) {
+        if (v < 155) {
+            m_nHeroCharaFly[0] = m_nHeroCharaWalk[0];
+            m_nHeroCharaFly[1] = m_nHeroCharaWalk[1];
+            m_nEnemyCharaFly[0] = m_nEnemyCharaWalk[0];
+            m_nEnemyCharaFly[1] = m_nEnemyCharaWalk[1];
+            m_nHeroCharaPos[0] = m_nHeroCharaPos[1] = 0;
+            m_nEnemyCharaPos[0] = m_nEnemyCharaPos[1] = 0;
+        }
+        if (v < 166)
+            m_bBgmLoop = 1;
+        if (v < 181) {
+            m_vRankItem.resize(kRankItemCount, 0);
+            m_vRankItem[3] = 0;
+            m_vRankItem[4] = 0;
+        }
+        if (v < 183)
+            m_bStatusWindow = 1;
+        if (v < 184)
+            m_bNoWaitAfterClear = 0;
+        if (v < 199)
+            m_bKeepBgm = 0;
+        if (v < 200) {
+            const int32_t heroBlock[4] = {16, 24, 16, 16};
+            std::copy(heroBlock, heroBlock + 4, m_nHeroBlockBox);
+            m_nHeroBlockPos[0] = 1;
+            m_nHeroBlockPos[1] = 0;
+            m_nHeroBoxShow[0] = 0;
+            m_nHeroBoxColor[0] = 5;
+            const int32_t enemyBlock[4] = {16, 30, 16, 30};
+            std::copy(enemyBlock, enemyBlock + 4, m_nEnemyBlockBox);
+            m_nEnemyBlockPos[0] = 1;
+            m_nEnemyBlockPos[1] = 1;
+        }
+        if (v < 208)
+            m_nWheelDir = 0;
+        if (v < 225)
+            m_bShowReady = 0;
+        if (v < 754)
+            m_vVarName.resize(kStageVarCount);
+        if (v < 876) {
+            for (cStageBackLayer& layer : m_vBackLayer) {
+                if (layer.m_bAutoX) {
+                    layer.m_dAutoSpeedX = layer.m_dScrollX;
+                    layer.m_dScrollX = 1.0;
+                }
+                if (layer.m_bAutoY) {
+                    layer.m_dAutoSpeedY = layer.m_dScrollY;
+                    layer.m_dScrollY = 1.0;
+                }
+            }
+        }
+    }
+    Validate();
+    return 1;
+}
+
+int cStage::Save(cDataFile& file)
+{
+    Validate();
+    if (!cSerialObj::Save(file) || !WriteIntVector(m_vRankItem, file))
+        return 0;
+    for (cStageSection& section : m_Vanish) {
+        if (!section.Save(file))
+            return 0;
+    }
+    return SaveBlockList(file, m_vPalBlock) && SaveCharaList(file, m_vPalChara) && SaveItemList(file, m_vPalItem) &&
+           SaveGrids(file) && SaveRecordVector(file, m_vBackLayer) && SaveRecordVector(file, m_vVarName) &&
+           file.WriteU32(kStageEndMark);
+}
+
+int cStage::SaveGrids(cDataFile& file)
+{
+    // Inheritance first: it may change whether a cell is occupied, and the counts written must
+    // match the records that follow.
+    const int nCells = CellCount();
+    for (cEdBlock& block : m_vBlockGrid) {
+        if (block.IsOccupied())
+            block.ApplyInherit();
+    }
+    for (cEdChara& chara : m_vCharaGrid) {
+        if (chara.IsOccupied())
+            chara.ApplyInherit();
+    }
+    for (cEdItem& item : m_vItemGrid) {
+        if (item.IsOccupied())
+            item.ApplyInherit();
+    }
+    // Only cells inside the stage are written.
+    auto forEachCell = [this](auto&& visit) {
+        for (int y = 0; y < m_nHeight; ++y) {
+            for (int x = 0; x < m_nWidth; ++x)
+                visit(x, y, CellIndex(x, y));
+        }
+    };
+    // Ordinal of each occupied item among the written items.
+    std::vector<int32_t> vItemOrdinal(static_cast<std::size_t>(nCells), -1);
+    int32_t nItems = 0;
+    for (int c = 0; c < nCells && static_cast<std::size_t>(c) < m_vItemGrid.size(); ++c) {
+        const int x = c & (m_nPitch - 1);
+        if (x < m_nWidth && m_vItemGrid[c].IsOccupied())
+            vItemOrdinal[static_cast<std::size_t>(c)] = nItems++;
+    }
+
+    auto writeGrid = [&](auto& grid, auto&& prepare) {
+        uint32_t nCount = 0;
+        forEachCell([&](int, int, int c) {
+            if (grid[c].IsOccupied())
+                ++nCount;
+        });
+        int bOk = file.WriteU32(nCount);
+        forEachCell([&](int x, int y, int c) {
+            auto& record = grid[c];
+            if (!bOk || !record.IsOccupied())
+                return;
+            record.m_sCellX = static_cast<int16_t>(x);
+            record.m_sCellY = static_cast<int16_t>(y);
+            prepare(record, c);
+            bOk = file.WriteU32(static_cast<uint32_t>(c)) && record.Save(file);
+        });
+        return bOk;
+    };
+    auto noPrepare = [](auto&, int) {};
+    auto setOrdinal = [&](cEdChara& chara, int c) {
+        chara.m_nItemOrdinal = -1;
+        if (chara.m_byOperation == cEdChara::kOperationComputer && chara.m_bHoldItem)
+            chara.m_nItemOrdinal = vItemOrdinal[static_cast<std::size_t>(c)];
+    };
+    return writeGrid(m_vBlockGrid, noPrepare) && writeGrid(m_vCharaGrid, setOrdinal) &&
+           writeGrid(m_vItemGrid, noPrepare);
+}
+
+void cStage::Validate()
+{
+    m_nScrollLimit[0] = std::min(m_nScrollLimit[0], m_nWidth - 20);
+    m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
+    m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
+    m_nScrollLimit[3] = std::min(m_nScrollLimit[3], m_nHeight - 1);
+    RecalcDerived(m_nHitLevel);
+    if (m_nBgm < 0 || m_nBgm >= GetDbTableSize(DbTable::Bgm))
+        m_nBgm = 0;
+    EnsurePaletteMinimums();
+    for (cEdBlock& block : m_vPalBlock) {
+        block.Validate();
+        block.ValidateItemRef();
+    }
+    for (cEdChara& chara : m_vPalChara) {
+        chara.Validate();
+        chara.ValidateCmdParams();
+    }
+    for (cEdItem& item : m_vPalItem) {
+        item.Validate();
+        item.ValidateCmdParams();
+    }
+    for (cEdBlock& block : m_vBlockGrid) {
+        block.Validate();
+        block.ValidateItemRef();
+    }
+    for (cEdChara& chara : m_vCharaGrid) {
+        chara.Validate();
+        chara.ValidateCmdParams();
+    }
+    for (cEdItem& item : m_vItemGrid) {
+        item.Validate();
+        item.ValidateCmdParams();
+    }
+}
+
+void cStage::EnsurePaletteMinimums()
+{
+    const int f = cPrjOption::kForStagePalette;
+    if (EnsurePaletteMinimum(m_vPalBlock, g_PrjOption.m_DefBlock))
+        SetInheritSource(m_vPalBlock[1], g_PrjOption.m_nInheritSrc[f][cPrjOption::kBlock], 1,
+                         g_PrjOption.m_vInheritFlags[f][cPrjOption::kBlock]);
+    if (EnsurePaletteMinimum(m_vPalChara, g_PrjOption.m_DefChara))
+        SetInheritSourceChara(m_vPalChara[1], g_PrjOption.m_nInheritSrc[f][cPrjOption::kChara], 1,
+                              g_PrjOption.m_vInheritFlags[f][cPrjOption::kChara]);
+    if (EnsurePaletteMinimum(m_vPalItem, g_PrjOption.m_DefItem))
+        SetInheritSourceItem(m_vPalItem[1], g_PrjOption.m_nInheritSrc[f][cPrjOption::kItem], 1,
+                             g_PrjOption.m_vInheritFlags[f][cPrjOption::kItem]);
+}
+
+void cStage::RecalcDerived(int nLevel)
+{
+    m_nHitLevel = nLevel;
+    const bool bFast = nLevel >= 11 && nLevel <= 19;
+    const int b = bFast ? nLevel - 10 : nLevel;
+    m_nLevelB = b;
+    m_dLevelB = b;
+    m_dLevelB2 = static_cast<double>(b) * b;
+    m_nLevelB6 = 6 * b;
+    m_dSpeedLimit = bFast ? 60.0 : 6.0 * b;
+    // A level of 0 (only a damaged file holds one) has no steps.
+    m_dSpeedStep = b != 0 ? m_dSpeedLimit / b : 0.0;
+    m_dGravityStep = b != 0 ? m_dGravity / m_dLevelB2 : 0.0;
+    m_nLevelB8 = b * 8;
+}
+
+int cStage::WriteStageData(cDataFile& file, cStage& settings)
+{
+    Validate();
+    if (!settings.cSerialObj::Save(file) || !WriteIntVector(settings.m_vRankItem, file))
+        return 0;
+    for (cStageSection& section : settings.m_Vanish) {
+        if (!section.Save(file))
+            return 0;
+    }
+    if (!SaveBlockList(file, m_vPalBlock) || !SaveCharaList(file, m_vPalChara) || !SaveItemList(file, m_vPalItem))
+        return 0;
+    auto writeAll = [&file](auto& grid) {
+        if (!file.WriteU32(static_cast<uint32_t>(grid.size())))
+            return 0;
+        for (std::size_t c = 0; c < grid.size(); ++c) {
+            if (!file.WriteU32(static_cast<uint32_t>(c)) || !grid[c].Save(file))
+                return 0;
+        }
+        return 1;
+    };
+    return writeAll(m_vBlockGrid) && writeAll(m_vCharaGrid) && writeAll(m_vItemGrid) &&
+           SaveRecordVector(file, settings.m_vBackLayer) && SaveRecordVector(file, settings.m_vVarName) &&
+           file.WriteU32(kStageEndMark);
+}
+
+int cStage::SavePalette(const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileWrite(lpPath);
+    if (!lpFile)
+        return 0;
+    const int bOk = SaveBlockList(*lpFile, m_vPalBlock) && SaveCharaList(*lpFile, m_vPalChara) &&
+                    SaveItemList(*lpFile, m_vPalItem);
+    if (!bOk)
+        lpFile->Fail();
+    return CloseDataFile(lpFile) && bOk;
+}
+
+int cStage::LoadPalette(const char* lpPath, bool bStripCR)
+{
+    cDataFile* lpFile = OpenDataFileRead(lpPath);
+    if (!lpFile)
+        return 0;
+    cBlockVector vBlock;
+    cCharaVector vChara;
+    cItemVector vItem;
+    const int bOk = LoadBlockList(*lpFile, vBlock) && LoadCharaList(*lpFile, vChara) && LoadItemList(*lpFile, vItem);
+    CloseDataFile(lpFile);
+    if (!bOk)
+        return 0;
+    if (bStripCR) {
+        for (cEdBlock& block : vBlock)
+            block.StripCR();
+        for (cEdChara& chara : vChara)
+            chara.StripCR();
+        for (cEdItem& item : vItem)
+            item.StripCR();
+    }
+    m_vPalBlock.swap(vBlock);
+    m_vPalChara.swap(vChara);
+    m_vPalItem.swap(vItem);
+    // Entries 0 and 1 must exist before the placed records read them.
+    EnsurePaletteMinimums();
+    ReapplyStageInheritBlocks();
+    ReapplyStageInheritCharas();
+    ReapplyStageInheritItems();
+    return 1;
+}
+
+int cStage::SetSize(int nWidth, int nHeight, int bShiftX, int bShiftY)
+{
+    if (nWidth == 0 || nHeight == 0) {
+        ShowDebugBox("SetSize()で 0 を指定しました！");
+        return 0;
+    }
+    if (nWidth < 0 || nHeight < 0 || nWidth > kMaxStageSize || nHeight > kMaxStageSize)
+        return 0;
+
+    int nPlayerX = -1;
+    int nPlayerY = -1;
+    const bool bHadPlayer = !m_vCharaGrid.empty() && FindPlayer(nPlayerX, nPlayerY);
+    cEdChara player;
+    if (bHadPlayer)
+        player = m_vCharaGrid[static_cast<std::size_t>(CellIndex(nPlayerX, nPlayerY))];
+
+    const bool bKeep = !m_vBlockGrid.empty();
+    cBlockVector vOldBlock;
+    cCharaVector vOldChara;
+    cItemVector vOldItem;
+    const int nOldWidth = m_nWidth;
+    const int nOldHeight = m_nHeight;
+    const int nOldShift = m_nPitchShift;
+    if (bKeep) {
+        vOldBlock.swap(m_vBlockGrid);
+        vOldChara.swap(m_vCharaGrid);
+        vOldItem.swap(m_vItemGrid);
+    }
+
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nPixelWidth = nWidth * 32;
+    m_nPixelHeight = nHeight * 32;
+    CalcPitch(m_nPitch, m_nPitchShift, nWidth);
+    ResetBlockList(m_vBlockGrid, CellCount());
+    ResetCharaList(m_vCharaGrid, CellCount());
+    ResetItemList(m_vItemGrid, CellCount());
+
+    if (bKeep) {
+        const int nRowOld = bShiftY == 1 && nHeight < nOldHeight ? nOldHeight - nHeight : 0;
+        const int nRowNew = bShiftY == 1 && nHeight > nOldHeight ? nHeight - nOldHeight : 0;
+        const int nColOld = bShiftX == 1 && nWidth < nOldWidth ? nOldWidth - nWidth : 0;
+        const int nColNew = bShiftX == 1 && nWidth > nOldWidth ? nWidth - nOldWidth : 0;
+        const int nRows = std::min(nHeight, nOldHeight);
+        const int nCols = std::min(nWidth, nOldWidth);
+        CopyGridContents(m_vBlockGrid, vOldBlock, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
+                         m_nPitchShift);
+        CopyGridContents(m_vCharaGrid, vOldChara, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
+                         m_nPitchShift);
+        CopyGridContents(m_vItemGrid, vOldItem, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
+                         m_nPitchShift);
+    }
+    // A player that the resize dropped stands at cell 0.
+    if (bHadPlayer && !HasPlayer())
+        m_vCharaGrid[0] = player;
+
+    m_nScrollLimit[0] = std::min(m_nScrollLimit[0], nWidth - 20);
+    m_nScrollLimit[1] = std::min(m_nScrollLimit[1], nWidth - 1);
+    m_nScrollLimit[2] = std::min(m_nScrollLimit[2], nHeight - 15);
+    m_nScrollLimit[3] = std::min(m_nScrollLimit[3], nHeight - 1);
+    return 1;
+}
+
+bool cStage::FindPlayer(int& x, int& y) const
+{
+    for (int yy = 0; yy < m_nHeight; ++yy) {
+        for (int xx = 0; xx < m_nWidth; ++xx) {
+            const std::size_t c = static_cast<std::size_t>(CellIndex(xx, yy));
+            if (c < m_vCharaGrid.size() && m_vCharaGrid[c].IsOccupied() && m_vCharaGrid[c].IsPlayer()) {
+                x = xx;
+                y = yy;
+                return true;
+            }
+        }
+    }
+    x = -1;
+    y = -1;
+    return false;
+}
+
+bool cStage::HasPlayer() const
+{
+    int x;
+    int y;
+    return FindPlayer(x, y);
+}
+
+void cStage::KeepOnePlayer()
+{
+    int nLast = -1;
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            const int c = CellIndex(x, y);
+            if (static_cast<std::size_t>(c) >= m_vCharaGrid.size())
+                continue;
+            cEdChara& chara = m_vCharaGrid[static_cast<std::size_t>(c)];
+            if (!chara.IsOccupied() || !chara.IsPlayer())
+                continue;
+            if (nLast >= 0)
+                m_vCharaGrid[static_cast<std::size_t>(nLast)].ClearPlacement();
+            nLast = c;
+        }
+    }
+}
+
+void cStage::PlaceChara(int nCell, const cEdChara& chara)
+{
+    if (nCell < 0 || nCell >= m_vCharaGrid.Size())
+        return;
+    cEdChara record = chara;
+    if (record.m_bbInherit.size() > static_cast<std::size_t>(kCharaGroupOperation))
+        record.m_bbInherit[kCharaGroupOperation] = 0;
+    const cEdChara& current = m_vCharaGrid[static_cast<std::size_t>(nCell)];
+    const bool bCellPlayer = current.IsOccupied() && current.IsPlayer();
+    const bool bNewPlayer = record.IsPlayer();
+    if (!(bCellPlayer && bNewPlayer)) {
+        if (bCellPlayer) {
+            int nTarget = -1;
+            for (int y = 0; y < m_nHeight && nTarget < 0; ++y) {
+                for (int x = 0; x < m_nWidth; ++x) {
+                    const int c = CellIndex(x, y);
+                    if (c != nCell && !m_vCharaGrid[static_cast<std::size_t>(c)].IsOccupied()) {
+                        nTarget = c;
+                        break;
+                    }
+                }
+            }
+            const cEdChara player = current;
+            m_vCharaGrid[static_cast<std::size_t>(nTarget < 0 ? 0 : nTarget)] = player;
+        }
+        if (bNewPlayer) {
+            const cEdChara empty = m_vPalChara.empty() ? cEdChara() : m_vPalChara[0];
+            for (cEdChara& cell : m_vCharaGrid) {
+                if (cell.IsPlayer())
+                    cell = empty;
+            }
+        }
+    }
+    m_vCharaGrid[static_cast<std::size_t>(nCell)] = record;
+}
+
+void cStage::ValidateAll(bool bSecondary)
+{
+    auto validate = [](auto& list) {
+        for (auto& record : list)
+            record.Validate();
+    };
+    validate(m_vPalBlock);
+    validate(m_vPalChara);
+    validate(m_vPalItem);
+    validate(m_vBlockGrid);
+    validate(m_vCharaGrid);
+    validate(m_vItemGrid);
+    if (!bSecondary)
+        return;
+    for (cVector<cEdBlock>* lpList : {&m_vPalBlock, &m_vBlockGrid}) {
+        for (cEdBlock& block : *lpList)
+            block.ValidateItemRef();
+    }
+    for (cVector<cEdChara>* lpList : {&m_vPalChara, &m_vCharaGrid}) {
+        for (cEdChara& chara : *lpList)
+            chara.ValidateCmdParams();
+    }
+    for (cVector<cEdItem>* lpList : {&m_vPalItem, &m_vItemGrid}) {
+        for (cEdItem& item : *lpList)
+            item.ValidateCmdParams();
+    }
+}
+
+void cStage::ReapplyInheritBlocks()
+{
+    ReapplyCommonPasses(m_vPalBlock, m_vBlockGrid);
+}
+
+void cStage::ReapplyInheritCharas()
+{
+    ReapplyCommonPasses(m_vPalChara, m_vCharaGrid);
+}
+
+void cStage::ReapplyInheritItems()
+{
+    ReapplyCommonPasses(m_vPalItem, m_vItemGrid);
+}
+
+void cStage::ReapplyStageInheritBlocks()
+{
+    ReapplyGrid(m_vBlockGrid, kInheritStage);
+}
+
+void cStage::ReapplyStageInheritCharas()
+{
+    ReapplyGrid(m_vCharaGrid, kInheritStage);
+}
+
+void cStage::ReapplyStageInheritItems()
+{
+    ReapplyGrid(m_vItemGrid, kInheritStage);
+}
+
+void cStage::CopySettingsFrom(const cStage& src)
+{
+    if (this == &src)
+        return;
+    CopyFrom(src);
+    m_vRankItem = src.m_vRankItem;
+    for (int i = 0; i < kVanishCount; ++i)
+        m_Vanish[i] = src.m_Vanish[i];
+    m_vBackLayer = src.m_vBackLayer;
+    m_vVarName = src.m_vVarName;
+}

@@ -1,0 +1,171 @@
+#include "project/StageLoad.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "common/DataFile.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/Path.h"
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+
+namespace {
+
+StageLoadProgram s_Program = StageLoadProgram::Editor;
+
+// First data version whose stage files are tested for their end mark.
+constexpr uint32_t kFirstMarkedVersion = 174;
+
+// The u32 at the end of a file; false when it cannot be read.
+bool ReadLastU32(const char* lpPath, uint32_t& nValue)
+{
+    std::FILE* fp = std::fopen(lpPath, "rb");
+    if (!fp)
+        return false;
+    unsigned char b[4];
+    const bool bOk = std::fseek(fp, -4, SEEK_END) == 0 && std::fread(b, 1, 4, fp) == 4;
+    std::fclose(fp);
+    if (bOk)
+        nValue = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return bOk;
+}
+
+// The path of a stage's newest numbered file, or "" when there is none.
+std::string NewestStageFile(const char* lpPath)
+{
+    std::string base = lpPath;
+    // A name without an extension gets the stage extension, so that only its version changes.
+    const std::size_t nName = base.find_last_of('\\');
+    if (base.find('.', nName == std::string::npos ? 0 : nName) == std::string::npos)
+        base = base + "." + g_ExtStage;
+    char found[MAX_PATH];
+    if (!FindLatestNumbered(found, base.c_str(), g_ExtStage))
+        return std::string();
+    return found;
+}
+
+unsigned __stdcall StageLoadBody(void* lpArg)
+{
+    const std::string* lpPath = static_cast<const std::string*>(lpArg);
+    g_Stage.m_bLoaded = g_Stage.LoadFromPath(lpPath->c_str()) ? 1 : 0;
+    return 0;
+}
+
+}
+
+void SetStageLoadProgram(StageLoadProgram program)
+{
+    s_Program = program;
+}
+
+StageLoadProgram GetStageLoadProgram()
+{
+    return s_Program;
+}
+
+std::string StrMid(const std::string& text, int nStart, int nCount)
+{
+    const bool bRest = nCount == -1;
+    if (nStart < 0) {
+        if (!bRest)
+            nCount += nStart;
+        nStart = 0;
+    }
+    const int nSize = static_cast<int>(text.size());
+    if (nStart >= nSize || (!bRest && nCount <= 0))
+        return std::string();
+    if (bRest || nCount > nSize - nStart)
+        return text.substr(static_cast<std::size_t>(nStart));
+    return text.substr(static_cast<std::size_t>(nStart), static_cast<std::size_t>(nCount));
+}
+
+int StageFileIsWhole(const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileRead(lpPath);
+    if (!lpFile)
+        return 1;
+    const uint32_t nVersion = lpFile->Version();
+    CloseDataFile(lpFile);
+    if (nVersion < kFirstMarkedVersion)
+        return 1;
+    uint32_t nMark = 0;
+    return ReadLastU32(lpPath, nMark) && nMark == kStageEndMark;
+}
+
+int CheckAndRecoverFile(const char* lpPath)
+{
+    if (StageFileIsWhole(lpPath))
+        return 1;
+    std::string backup = lpPath;
+    StripToFileNameInPlace(backup);
+    backup = std::string(g_PathTable[kPathWork]) + backup;
+    const DWORD nAttr = GetFileAttributesA(backup.c_str());
+    const bool bHaveCopy = nAttr != INVALID_FILE_ATTRIBUTES && !(nAttr & FILE_ATTRIBUTE_DIRECTORY);
+    // The copy replaces the damaged file in one step; the damaged file stays when that fails.
+    if (bHaveCopy &&
+        MoveFileExA(backup.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+        std::string text;
+        StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…", lpPath);
+        MsgBoxActive(text.c_str(), "ファイルの復旧", MB_OK | MB_ICONINFORMATION);
+        return 1;
+    }
+    ShowError("破損ファイル %s を復旧できませんでした！", lpPath);
+    return 1;
+}
+
+int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings)
+{
+    const bool bGame = s_Program == StageLoadProgram::Game;
+    std::string path = lpPath ? lpPath : "";
+    if (bPickNewest) {
+        path = NewestStageFile(path.c_str());
+        if (path.empty())
+            return 0;
+    }
+    if (bGame) {
+        if (!StageFileIsWhole(path.c_str())) {
+            ShowError("ステージファイル %s が破損しています！", path.c_str());
+            PostCloseMainWindow();
+            return 0;
+        }
+    } else {
+        CheckAndRecoverFile(path.c_str());
+    }
+
+    g_Stage.m_bLoaded = 0;
+    g_Stage.m_strLoadPath = path;
+    g_WorkerThread.Init();
+    if (g_WorkerThread.Start(StageLoadBody, &path)) {
+        if (!g_WorkerThread.WaitPumping(bGame)) {
+            // The program is ending: give the WM_QUIT back to the caller's loop.
+            for (const MSG& msg : g_WorkerThread.Pending()) {
+                if (msg.message == WM_QUIT)
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+            }
+            g_WorkerThread.Pending().clear();
+            return 0;
+        }
+        g_WorkerThread.Exit();
+    } else {
+        // No thread: read on the calling thread instead.
+        StageLoadBody(&path);
+    }
+
+    if (!g_Stage.m_bLoaded) {
+        ShowError("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+        return 0;
+    }
+    if (bGame) {
+        if (!g_Stage.HasPlayer()) {
+            ShowErrorText("主人公が配置されていないのでプレイできません！");
+            PostCloseMainWindow();
+            return 0;
+        }
+        if (lpReplaySettings)
+            lpReplaySettings->CopySettingsFrom(g_Stage);
+    }
+    return 1;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Loading stage files: the newest numbered copy of a stage, the end-mark test before a load (the
+// editor repairs a damaged file from its safety copy in data\work\, the game refuses it), and the
+// load itself on a worker thread while the calling thread keeps taking its messages.
+//
+// Stage files are named "<name>.stgk_<version>", three digits of the writing data version
+// (Default.stgk_890); every file of data version 174 and above must end with kStageEndMark.
+#include <string>
+
+class cStage;
+
+// Which program's rules the loader follows: the editor repairs and drops the messages it takes
+// while waiting; the game refuses damaged files and stages without a player and dispatches its
+// messages.
+enum class StageLoadProgram
+{
+    Editor,
+    Game,
+};
+// The per-program setting (Editor unless the program sets another); each program sets it at start.
+void SetStageLoadProgram(StageLoadProgram program);
+StageLoadProgram GetStageLoadProgram();
+
+// The part of a text that starts at nStart and holds nCount bytes. A negative start moves to 0 and
+// shortens the count by as much; a start at or past the end or a count of 0 gives ""; a count of
+// -1, or one that passes the end, gives the rest of the text.
+std::string StrMid(const std::string& text, int nStart, int nCount);
+
+// 1 when the stage file ends with its end mark or needs none (it cannot be opened, is of a newer
+// version, or was written before data version 174); 0 when it is damaged.
+int StageFileIsWhole(const char* lpPath);
+
+// The editor's test before a load: a damaged file is replaced by its safety copy
+// data\work\<file name> ("ファイルの復旧" box); without a copy, or when the copy cannot be put in
+// place, nothing is deleted and the user is told that the file could not be repaired. Always 1:
+// the load that follows reports its own failure.
+int CheckAndRecoverFile(const char* lpPath);
+
+// Loads g_Stage from a stage file on the stage worker (g_WorkerThread). With bPickNewest the path
+// names the stage without its version ("data\stgk\A" or "data\stgk\A.stgk") and the newest
+// numbered file is used; 0 without a message when there is none. The file is tested (editor:
+// repaired) first. A WM_QUIT taken while waiting stops the worker, is posted again for the caller's
+// loop and gives 0. A failed load shows "ステージファイル %s の読み込みに失敗しました！" and gives 0.
+// The game also refuses a stage without a player character (the box, then WM_CLOSE to the main
+// window) and, when lpReplaySettings is given, copies the loaded stage's settings into it.
+// 1 when g_Stage holds the loaded stage.
+int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings = nullptr);

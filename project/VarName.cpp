@@ -1,0 +1,57 @@
+#include "project/VarName.h"
+
+#include "common/DataFile.h"
+
+cVarName::cVarName()
+{
+    Clear();
+}
+
+cVarName::cVarName(const std::string& name)
+{
+    Clear();
+    m_Name = name;
+}
+
+void cVarName::RegisterMembers(std::uint32_t)
+{
+    ClearRegistrations();
+    Add(m_Name);
+}
+
+int LoadGValInfo(cVector<cVarName>& names, const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileRead(lpPath);
+    if (!lpFile)
+        return 0;
+    cVector<cVarName> loaded;
+    std::int32_t nCount = 0;
+    if (lpFile->ReadI32(nCount)) {
+        // The list grows only by names actually read, so a damaged count allocates nothing extra.
+        for (std::int32_t i = 0; i < nCount; ++i) {
+            cVarName name;
+            if (!name.Load(*lpFile))
+                break;
+            loaded.push_back(name);
+        }
+    }
+    CloseDataFile(lpFile);
+    FitGValInfo(loaded);
+    names.swap(loaded);
+    return 1;
+}
+
+int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
+{
+    cDataFile* lpFile = OpenDataFileWrite(lpPath);
+    if (!lpFile)
+        return 0;
+    if (!SaveRecordVector(*lpFile, names))
+        lpFile->Fail();
+    return CloseDataFile(lpFile);
+}
+
+void FitGValInfo(cVector<cVarName>& names)
+{
+    names.resize(kGValCount);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Names of the common variables and their file data\GValInfo.dat.
+//
+// File layout (little-endian):
+//   offset 0  u32  data version
+//   offset 4  u32  N, the number of names
+//   offset 8  N cVarName records: u32 0 (no plain members), u32 1 (one string), the name as a u32
+//             length that counts the NUL, then the bytes with the NUL (the empty name is the u32 1)
+// Entry i names common variable i + 1 in the condition and command editors.
+#include <cstdint>
+#include <string>
+
+#include "common/SerialObj.h"
+#include "common/Vector.h"
+
+class cVarName : public cSerialObj
+{
+public:
+    cVarName();
+    explicit cVarName(const std::string& name);
+
+    void RegisterMembers(std::uint32_t nVersion) override;
+
+    std::string m_Name;
+};
+
+// A loaded project always has exactly this many common variable names.
+constexpr int kGValCount = 1000;
+
+// Reads the names of lpPath into names and makes the list exactly kGValCount long (a longer list
+// is cut, a shorter one filled with empty names). A count of zero or below yields no stored names;
+// a count that the file cannot hold, or a damaged name, ends the list at the last whole name.
+// Returns 0, leaving names unchanged, when the file cannot be opened (missing, or of a newer data
+// version: g_TooNewFlag tells); the caller reports it with ReportLoadFailure.
+int LoadGValInfo(cVector<cVarName>& names, const char* lpPath);
+// Writes every name to lpPath; 0 when the file cannot be written (the previous file then stays).
+int SaveGValInfo(cVector<cVarName>& names, const char* lpPath);
+// Cuts or pads the list to exactly kGValCount names.
+void FitGValInfo(cVector<cVarName>& names);

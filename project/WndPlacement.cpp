@@ -1,0 +1,32 @@
+#include "project/WndPlacement.h"
+
+#include <windows.h>
+
+#include "common/Util.h"
+
+cWndPlacementRec::cWndPlacementRec()
+{
+    Clear();
+}
+
+void cWndPlacementRec::RegisterMembers(uint32_t nVersion)
+{
+    ClearRegistrations();
+    if (nVersion >= 72)
+        Add(m_bValid);
+    Add(m_nX);
+    Add(m_nY);
+    Add(m_nWidth);
+    Add(m_nHeight);
+    if (nVersion >= 122)
+        Add(m_nExtra);
+}
+
+int cWndPlacementRec::Load(cDataFile& file)
+{
+    if (!cSerialObj::Load(file))
+        return 0;
+    ClampInt(&m_nX, 0, GetSystemMetrics(SM_CXFULLSCREEN));
+    ClampInt(&m_nY, 0, GetSystemMetrics(SM_CYFULLSCREEN));
+    return 1;
+}

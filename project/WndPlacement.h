@@ -1,0 +1,26 @@
+#pragma once
+// A window placement as the editor stores it in e_data\EditConfig.dat (and as older project option
+// files still contain it).
+// Layout at data version 890: u32 6, i32 valid flag, x, y, width, height, further value; u32 0.
+// The valid flag is stored from version 72, the further value from 122.
+#include <cstdint>
+
+#include "common/SerialObj.h"
+
+class cWndPlacementRec : public cSerialObj
+{
+public:
+    cWndPlacementRec();
+
+    void RegisterMembers(uint32_t nVersion) override;
+    // The base part, then x is brought into 0 .. SM_CXFULLSCREEN and y into 0 .. SM_CYFULLSCREEN,
+    // so a window never opens out of reach.
+    int Load(cDataFile& file) override;
+
+    int32_t m_bValid = 0;   // 1 once a placement has been stored
+    int32_t m_nX = 0;       // screen coordinates, pixels
+    int32_t m_nY = 0;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nExtra = 0;   // tool windows: whether they are shown
+};

@@ -1,0 +1,141 @@
+#include "common/DataFile.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string U32(std::uint32_t n)
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return s;
+}
+
+class DataFileTest : public testing::Test
+{
+protected:
+    // Writes the header 890 and the body, then opens the file for reading.
+    cDataFile* Open(const std::string& body)
+    {
+        EXPECT_TRUE(WriteFileBytes(m_Path, U32(890) + body));
+        return OpenDataFileRead(m_Path.c_str());
+    }
+
+    cTempDir m_Dir;
+    std::string m_Path = m_Dir.File("f.dat");
+};
+
+} // namespace
+
+TEST_F(DataFileTest, ReadStringChecksItsLength)
+{
+    struct Row
+    {
+        const char* label;
+        std::string body;
+        bool zeroIsEmpty;
+        int ok;
+        std::string text;
+    } rows[] = {
+        {"empty", U32(1), false, 1, ""},
+        {"text", U32(3) + std::string("hi\0", 3), false, 1, "hi"},
+        {"inner NUL", U32(4) + std::string("a\0b\0", 4), false, 1, "a"},
+        {"no NUL", U32(2) + "hi", false, 1, "hi"},
+        {"longest", U32(5120) + std::string(5119, 'z') + '\0', false, 1, std::string(5119, 'z')},
+        {"zero", U32(0), false, 0, "old"},
+        {"zero as empty", U32(0), true, 1, ""},
+        {"too long", U32(5121) + std::string(5121, 'z'), false, 0, "old"},
+        {"past the end", U32(10) + "abc", false, 0, "old"},
+        {"cut length", std::string("\x01\x00", 2), false, 0, "old"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        cDataFile* f = Open(row.body);
+        ASSERT_NE(f, nullptr);
+        std::string text = "old";
+        EXPECT_EQ(f->ReadString(text, row.zeroIsEmpty), row.ok);
+        EXPECT_EQ(text, row.text);
+        EXPECT_EQ(f->Failed(), row.ok == 0);
+        EXPECT_EQ(CloseDataFile(f), row.ok);
+    }
+}
+
+TEST_F(DataFileTest, CountsAreBoundedByTheBytesLeftAndFailuresStick)
+{
+    cDataFile* f = Open(U32(3) + std::string(12, '\0') + U32(7));
+    ASSERT_NE(f, nullptr);
+    std::uint32_t n = 0;
+    EXPECT_EQ(f->ReadCount(n, 4), 1);
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(f->Remaining(), 16u);
+    CloseDataFile(f);
+
+    f = Open(U32(5) + std::string(12, '\0') + U32(7));
+    ASSERT_NE(f, nullptr);
+    n = 0;
+    EXPECT_EQ(f->ReadCount(n, 4), 0);
+    EXPECT_EQ(n, 0u);
+    // Once failed, nothing more is read.
+    std::uint32_t v = 1;
+    EXPECT_EQ(f->ReadU32(v), 0);
+    EXPECT_EQ(v, 1u);
+    CloseDataFile(f);
+}
+
+TEST_F(DataFileTest, HeadersAndModes)
+{
+    ASSERT_TRUE(WriteFileBytes(m_Path, std::string("\x7A\x03", 2)));
+    EXPECT_EQ(OpenDataFileRead(m_Path.c_str()), nullptr);
+
+    cDataFile* w = OpenDataFileWrite(m_Path.c_str());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Version(), 890u);
+    std::uint32_t n;
+    EXPECT_EQ(w->ReadU32(n), 0);
+    EXPECT_EQ(CloseDataFile(w), 0);
+    // The failed write left the previous file.
+    EXPECT_EQ(ReadFileBytes(m_Path), std::string("\x7A\x03", 2));
+
+    w = OpenDataFileWrite(m_Path.c_str());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->WriteString(std::string(6000, 'a')), 1);
+    // Until the close the target keeps its previous bytes.
+    EXPECT_EQ(ReadFileBytes(m_Path).size(), 2u);
+    EXPECT_EQ(CloseDataFile(w), 1);
+    EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
+
+    EXPECT_EQ(CloseDataFile(nullptr), 0);
+}
+
+TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
+{
+    std::string target = m_Dir.Path();
+    target += std::string(MAX_PATH - 3 - target.size(), 'n');
+    ASSERT_EQ(target.size(), static_cast<std::size_t>(MAX_PATH - 3));
+    for (int pass = 0; pass < 2; ++pass) {
+        cDataFile* w = OpenDataFileWrite(target.c_str());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->WriteU32(static_cast<std::uint32_t>(pass)), 1);
+        EXPECT_EQ(CloseDataFile(w), 1);
+        EXPECT_EQ(ReadFileBytes(target), U32(890) + U32(static_cast<std::uint32_t>(pass)));
+    }
+    // Nothing but the target is left in the folder.
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((m_Dir.Path() + "*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ++files;
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(files, 1);
+
+    std::string tooLong = m_Dir.Path() + std::string(MAX_PATH, 'x');
+    EXPECT_EQ(OpenDataFileWrite(tooLong.c_str()), nullptr);
+}

@@ -1,0 +1,84 @@
+#include "common/DlgManager.h"
+
+#include <gtest/gtest.h>
+
+#include "common/PropSheet.h"
+#include "tests/common/ui/TestDlgIds.h"
+#include "tests/common/ui/WindowTest.h"
+
+namespace {
+using Tool = cProbeDlg<6>;
+using PageA = cProbeDlg<7>;
+using PageB = cProbeDlg<8>;
+
+class DlgManagerWindow : public WindowTest
+{
+protected:
+    cDlgManager m_Manager;
+};
+
+MSG MakeMsg(HWND hWnd, UINT uMsg, WPARAM wParam)
+{
+    MSG msg = {};
+    msg.hwnd = hWnd;
+    msg.message = uMsg;
+    msg.wParam = wParam;
+    msg.time = GetMessageTime();
+    return msg;
+}
+} // namespace
+
+TEST_F(DlgManagerWindow, AcceleratorsOfTheActiveWindow)
+{
+    Tool tool(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(tool.CreateModeless(0, 1));
+    EXPECT_EQ(tool.LoadAccel(nullptr, IDA_TEST), 1);
+    PumpFor(50, &m_Manager);
+    SetForegroundWindow(tool.GetHwnd());
+    SetActiveWindow(tool.GetHwnd());
+    ASSERT_EQ(GetActiveWindow(), tool.GetHwnd());
+
+    MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
+    EXPECT_EQ(m_Manager.PreTranslate(&f9), 1);
+    EXPECT_EQ(tool.Count(WM_COMMAND, MAKEWPARAM(IDM_TEST_F9, 1)), 1);
+    // A message for no registered window passes.
+    MSG other = MakeMsg(nullptr, WM_APP + 7, 0);
+    EXPECT_EQ(m_Manager.PreTranslate(&other), 0);
+
+    tool.EndDlg(0);
+    UnhookKeyboard();
+}
+
+TEST_F(DlgManagerWindow, ClosedSheetGoesWithoutSwallowingTheMessage)
+{
+    Tool owner(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(owner.CreateModeless(0, 1));
+    PageA a(IDD_TEST_PAGE_A, &m_Manager, kWndPage);
+    PageB b(IDD_TEST_PAGE_B, &m_Manager, kWndPage);
+    cPropSheet* sheet = new cPropSheet(1, &owner, &m_Manager);
+    sheet->AddPage(&a);
+    sheet->AddPage(&b);
+    m_Manager.AddSheet(sheet, &sheet);
+    ASSERT_TRUE(sheet->Create());
+    HWND hSheet = sheet->GetHwnd();
+    PumpFor(100, &m_Manager);
+    EXPECT_EQ(a.GetSheetHwnd(), hSheet);
+    EXPECT_EQ(sheet->CurPage(), 0);
+
+    // Nothing closed yet: the sheet stays.
+    MSG other = MakeMsg(nullptr, WM_APP + 7, 0);
+    EXPECT_EQ(m_Manager.PreTranslate(&other), 0);
+    ASSERT_NE(sheet, nullptr);
+
+    PropSheet_PressButton(hSheet, PSBTN_OK);
+    PumpFor(100);
+    ASSERT_EQ(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
+    EXPECT_EQ(m_Manager.PreTranslate(&other), 0);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_FALSE(IsWindow(hSheet));
+    EXPECT_TRUE(m_Manager.GetSheets().empty());
+
+    owner.EndDlg(0);
+    PumpFor(50);
+    UnhookKeyboard();
+}

@@ -1,0 +1,109 @@
+#include "project/DefaultData.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+bool IsFolder(const char* lpPath)
+{
+    const DWORD attr = GetFileAttributesA(lpPath);
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A template project with a file at its top and one in a sub-folder.
+void MakeTemplate()
+{
+    ASSERT_TRUE(CreateDirectoryA("default", nullptr));
+    ASSERT_TRUE(CreateDirectoryA("default\\database", nullptr));
+    ASSERT_TRUE(WriteFileBytes("default\\System.dat", "sys"));
+    ASSERT_TRUE(WriteFileBytes("default\\database\\Bgm.dat", "bgm"));
+}
+
+} // namespace
+
+TEST(DefaultDataTest, ExistingDataNeedsNoQuestion)
+{
+    for (bool bTemplate : {false, true}) {
+        SCOPED_TRACE(bTemplate);
+        cScopedCurrentDir dir;
+        ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+        if (bTemplate)
+            MakeTemplate();
+        cBoxRecorder boxes(IDYES);
+        EXPECT_EQ(1, CreateDefaultData(nullptr));
+        EXPECT_EQ(0u, boxes.Count());
+    }
+}
+
+TEST(DefaultDataTest, NeitherFolderGivesZeroWithoutAsking)
+{
+    cScopedCurrentDir dir;
+    cBoxRecorder boxes(IDYES);
+    EXPECT_EQ(0, CreateDefaultData(nullptr));
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_FALSE(IsFolder("data"));
+}
+
+TEST(DefaultDataTest, CopiesTheTemplateAfterYes)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    cBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    EXPECT_EQ(1, CreateDefaultData(nullptr));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("デフォルトデータ作成の確認", boxes.Last().caption);
+    EXPECT_EQ("データが存在しません！デフォルトデータを作成しますか？\n", boxes.Last().text);
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes.Last().uType);
+    EXPECT_TRUE(IsFolder("data"));
+    EXPECT_EQ("sys", ReadFileBytes("data\\System.dat"));
+    EXPECT_EQ("bgm", ReadFileBytes("data\\database\\Bgm.dat"));
+    EXPECT_FALSE(IsFolder("data\\default"));
+    EXPECT_EQ("sys", ReadFileBytes("default\\System.dat"));
+}
+
+TEST(DefaultDataTest, NoLeavesEverythingAsItWas)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    cBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    EXPECT_EQ(0, CreateDefaultData(nullptr));
+    EXPECT_EQ(1u, boxes.Count());
+    EXPECT_FALSE(IsFolder("data"));
+}
+
+// A file named "data" belongs to the user: reported, never deleted, no question.
+TEST(DefaultDataTest, FileNamedDataIsReportedAndKept)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    ASSERT_TRUE(WriteFileBytes("data", "mine"));
+    cBoxRecorder boxes(IDYES);
+    EXPECT_EQ(0, CreateDefaultData(nullptr));
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_NE(std::string::npos, boxes.Last().text.find("data"));
+    EXPECT_NE("デフォルトデータ作成の確認", boxes.Last().caption);
+    EXPECT_EQ("mine", ReadFileBytes("data"));
+}
+
+// A copy that fails part way leaves no partial data folder behind.
+TEST(DefaultDataTest, FailedCopyLeavesNoDataFolder)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    // A template file that nobody may read makes the copy fail after the folder was made.
+    HANDLE hLocked = CreateFileA("default\\database\\Bgm.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hLocked);
+    cBoxRecorder boxes(IDYES);
+    const int nResult = CreateDefaultData(nullptr);
+    CloseHandle(hLocked);
+    EXPECT_EQ(0, nResult);
+    EXPECT_FALSE(IsFolder("data"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
+    EXPECT_EQ("sys", ReadFileBytes("default\\System.dat"));
+}

@@ -1,0 +1,197 @@
+#include "project/Flow.h"
+
+#include <gtest/gtest.h>
+
+#include "project/Shot.h"
+#include "tests/project/RecordBytes.h"
+
+namespace {
+
+// The stored form of a flow of nVersion with the given trigger and group, no memo unless the
+// version has it, and empty vectors.
+std::string OldFlowBytes(uint32_t nVersion, uint8_t byTrigger, uint8_t byGroup)
+{
+    cFileBytes b;
+    b.U32(8 + (nVersion >= 762) + (nVersion >= 767));
+    b.U8(0).U8(byGroup).U8(0).U8(0).U8(0).U8(byTrigger);
+    if (nVersion >= 762)
+        b.U8(1);
+    if (nVersion >= 767)
+        b.U8(2);
+    b.U8(3).U8(0);
+    if (nVersion >= 676)
+        b.U32(1).Text("memo");
+    else
+        b.U32(0);
+    return b.U32(0).U32(0).U32(0).Str();
+}
+
+TEST(EdFlow, NewFlowSavesAs34Bytes)
+{
+    cEdFlow flow;
+    EXPECT_EQ(flow.m_byKeyEase, 3);
+    const std::string expected =
+        cFileBytes().U32(10).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(0).U8(3).U8(0).U32(1).U32(1).U32(0).U32(0).U32(0).Str();
+    EXPECT_EQ(SavedBytes(flow), expected);
+    EXPECT_EQ(expected.size(), 34u);
+}
+
+TEST(EdFlow, RoundTripKeepsEveryPart)
+{
+    cEdFlow flow;
+    flow.m_strMemo = "ジャンプ";
+    flow.m_byFlowId = 26;
+    flow.m_byTrigger = 21;
+    flow.m_byInvolvedTarget = 3;
+    flow.m_vCond.resize(2);
+    flow.m_vKey.resize(1);
+    flow.m_vKey[0].m_bbKeys[18] = 2;
+    flow.m_vKey[0].m_sPressMax = 999;
+    flow.m_vCmd.resize(2);
+    flow.m_vCmd[0].m_byKind = 1;
+    flow.m_vCmd[0].m_sTime = 5;
+    flow.m_vCmd[1].m_byKind = 11;
+    flow.m_vCmd[1].NewShot()->m_sSpeed = -200;
+
+    cEdFlow back;
+    ASSERT_TRUE(LoadFromBytes(back, SavedBytes(flow)));
+    EXPECT_TRUE(back == flow);
+    EXPECT_EQ(back.m_strMemo, "ジャンプ");
+    ASSERT_NE(back.m_vCmd[1].GetShot(), nullptr);
+    EXPECT_EQ(back.m_vCmd[1].GetShot()->m_sSpeed, -200);
+
+    back.m_vKey[0].m_bbKeys[0] = 1;
+    EXPECT_TRUE(back != flow);
+}
+
+TEST(EdFlow, TriggersOfOldVersionsAreRenumbered)
+{
+    struct Row
+    {
+        uint32_t nVersion;
+        uint8_t byTrigger;
+        uint8_t byGroup;
+        int nTrigger;
+        int nGroup;
+    } rows[] = {
+        {120, 11, 0, 14, 0},
+        {500, 18, 0, 21, 0},
+        {500, 16, 0, 16, 0},
+        {150, 4, 5, 4, 0},
+        {150, 0, 5, 0, 5},
+        {131, 10, 0, 12, 0},
+        {131, 11, 0, 14, 0},
+        {132, 11, 0, 13, 0},
+        {163, 5, 2, 7, 2},
+        {761, 18, 0, 21, 0},
+        {762, 18, 0, 18, 0},
+        {890, 18, 0, 18, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "v" << row.nVersion << " trigger " << int(row.byTrigger));
+        cEdFlow flow;
+        ASSERT_TRUE(LoadFromBytes(flow, OldFlowBytes(row.nVersion, row.byTrigger, row.byGroup), row.nVersion));
+        EXPECT_EQ(flow.m_byTrigger, row.nTrigger);
+        EXPECT_EQ(flow.m_byGroup, row.nGroup);
+    }
+}
+
+TEST(EdFlow, VersionGatedMembers)
+{
+    cEdFlow flow;
+    ASSERT_TRUE(LoadFromBytes(flow, OldFlowBytes(675, 0, 0), 675));
+    EXPECT_EQ(flow.m_strMemo, "");
+    EXPECT_EQ(flow.m_bTargetInvolved, 0);
+    EXPECT_EQ(flow.m_byKeyEase, 3);
+
+    cEdFlow flow762;
+    ASSERT_TRUE(LoadFromBytes(flow762, OldFlowBytes(762, 0, 0), 762));
+    EXPECT_EQ(flow762.m_strMemo, "memo");
+    EXPECT_EQ(flow762.m_bTargetInvolved, 1);
+    EXPECT_EQ(flow762.m_byInvolvedTarget, 0);
+
+    cEdFlow flow767;
+    ASSERT_TRUE(LoadFromBytes(flow767, OldFlowBytes(767, 0, 0), 767));
+    EXPECT_EQ(flow767.m_byInvolvedTarget, 2);
+    // Saved again, it has the current layout.
+    EXPECT_EQ(SavedBytes(flow).size(), 34u);
+}
+
+TEST(EdFlowKey, StoredKeyCountIsKept)
+{
+    struct Row
+    {
+        const char* lpLabel;
+        uint32_t nCount;
+        std::size_t nKeys;
+    } rows[] = {
+        {"no keys stored keeps 19", 0, 19},
+        {"negative count keeps 19", 0xFFFFFFFFu, 19},
+        {"short vector keeps its length", 4, 4},
+        {"all keys", 19, 19},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cFileBytes b;
+        b.U32(5).U8(1).I16(2).I16(30).U8(0).U8(2).U32(0).U32(row.nCount);
+        if (static_cast<int32_t>(row.nCount) > 0)
+            b.Raw(std::string(row.nCount, '\x01'));
+        cEdFlowKey key;
+        ASSERT_TRUE(LoadFromBytes(key, b.Str()));
+        EXPECT_EQ(key.m_bbKeys.size(), row.nKeys);
+        EXPECT_EQ(key.m_sPressMax, 30);
+        EXPECT_EQ(key.m_byKeyJudge, 2);
+    }
+}
+
+TEST(EdFlow, CopyIsDeep)
+{
+    cEdFlow a;
+    a.m_vCmd.resize(1);
+    a.m_vCmd[0].m_byKind = 11;
+    a.m_vCmd[0].NewShot();
+    cEdFlow b;
+    b = a;
+    EXPECT_TRUE(a == b);
+    b.m_vCmd[0].GetShot()->m_byCount = 9;
+    EXPECT_EQ(a.m_vCmd[0].GetShot()->m_byCount, 0);
+    EXPECT_TRUE(a != b);
+}
+
+TEST(EdFlow, RemoveTestPlayFlowsKeepsTheOthersInOrder)
+{
+    cVector<cEdFlow> flows(3);
+    flows[0].m_byFlowId = 1;
+    flows[1].m_byFlowId = 2;
+    flows[1].m_bTestPlayOnly = 1;
+    flows[2].m_byFlowId = 3;
+    RemoveTestPlayFlows(flows);
+    ASSERT_EQ(flows.size(), 2u);
+    EXPECT_EQ(flows[0].m_byFlowId, 1);
+    EXPECT_EQ(flows[1].m_byFlowId, 3);
+}
+
+TEST(EdFlow, DamagedStreamsFailCleanly)
+{
+    cEdFlow blank;
+    const std::string good = SavedBytes(blank);
+    struct Row
+    {
+        const char* lpLabel;
+        std::string bytes;
+    } rows[] = {
+        {"empty", ""},
+        {"cut in the members", good.substr(0, 9)},
+        {"cut before the commands", good.substr(0, good.size() - 4)},
+        {"huge condition count", good.substr(0, 22) + cFileBytes().U32(0x7FFFFFFF).U32(0).U32(0).Str()},
+        {"huge key count", good.substr(0, 26) + cFileBytes().U32(0x10000000).U32(0).Str()},
+        {"huge command count", good.substr(0, 30) + cFileBytes().U32(0xFFFFFFFF).Str()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cEdFlow flow;
+        EXPECT_FALSE(LoadFromBytes(flow, row.bytes));
+    }
+}
+
+}

@@ -1,0 +1,165 @@
+#include "project/StageLoad.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/project/PaletteFixture.h"
+#include "tests/project/RecordBytes.h"
+#include "tests/support/BoxRecorder.h"
+
+namespace {
+
+TEST(StrMid, Cases)
+{
+    struct Row
+    {
+        const char* lpText;
+        int nStart;
+        int nCount;
+        const char* lpExpected;
+    } rows[] = {
+        {"abcdef", 2, -1, "cdef"}, {"abcdef", -1, 3, "ab"}, {"abc", 5, 1, ""},   {"abc", 0, 0, ""},
+        {"abcdef", 1, 2, "bc"},    {"abcdef", 4, 10, "ef"}, {"abc", -5, 3, ""},  {"abc", 3, -1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.lpText) + " " + std::to_string(row.nStart) + " " + std::to_string(row.nCount));
+        EXPECT_EQ(StrMid(row.lpText, row.nStart, row.nCount), row.lpExpected);
+    }
+}
+
+class StageLoadTest : public PaletteTest
+{
+protected:
+    StageLoadTest()
+    {
+        CreateDirectoryA("data", nullptr);
+        CreateDirectoryA("data\\stgk", nullptr);
+        CreateDirectoryA("data\\work", nullptr);
+        SetStageLoadProgram(StageLoadProgram::Editor);
+    }
+    ~StageLoadTest() override { SetStageLoadProgram(StageLoadProgram::Editor); }
+
+    // The bytes of a stage file holding a stage of that name, with a player unless bNoPlayer.
+    static std::string StageFile(const char* lpName, bool bNoPlayer = false, uint32_t nVersion = kDataVersion)
+    {
+        cStage stage;
+        stage.m_strName = lpName;
+        if (!bNoPlayer) {
+            cEdChara player = Named<cEdChara>("hero", 2);
+            player.m_byOperation = cEdChara::kOperationPlayer;
+            stage.m_vCharaGrid[33] = player;
+        }
+        cScopedDataVersion version(nVersion);
+        return SaveRecordToBytes(stage);
+    }
+
+    cScopedCurrentDir m_Dir;
+};
+
+TEST_F(StageLoadTest, PicksTheNewestNumberedFile)
+{
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\A.stgk_889", StageFile("old", false, 889)));
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\A.stgk_890", StageFile("new")));
+    cBoxRecorder boxes;
+    for (const char* lpPath : {"data\\stgk\\A", "data\\stgk\\A.stgk"}) {
+        SCOPED_TRACE(lpPath);
+        g_Stage = cStage();
+        ASSERT_EQ(LoadStageThreaded(lpPath, true), 1);
+        EXPECT_EQ(g_Stage.m_strName, "new");
+        EXPECT_EQ(g_Stage.m_strLoadPath, "data\\stgk\\A.stgk_890");
+        EXPECT_TRUE(g_Stage.HasPlayer());
+    }
+    EXPECT_EQ(LoadStageThreaded("data\\stgk\\B", true), 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(StageLoadTest, EditorRestoresADamagedFileFromItsCopy)
+{
+    const std::string good = StageFile("backup");
+    const std::string damaged = StageFile("damaged");
+    const char* lpPath = "data\\stgk\\A.stgk_890";
+    ASSERT_TRUE(WriteFileBytes(lpPath, damaged.substr(0, damaged.size() - 100)));
+    ASSERT_TRUE(WriteFileBytes("data\\work\\A.stgk_890", good));
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadStageThreaded(lpPath, false), 1);
+    EXPECT_EQ(g_Stage.m_strName, "backup");
+    EXPECT_EQ(ReadFileBytes(lpPath), good);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "ファイルの復旧");
+    EXPECT_EQ(boxes.Last().text,
+              "破損ファイル data\\stgk\\A.stgk_890 を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+}
+
+TEST_F(StageLoadTest, EditorWithoutACopyDeletesNothing)
+{
+    const std::string damaged = StageFile("damaged").substr(0, 300);
+    const char* lpPath = "data\\stgk\\A.stgk_890";
+    ASSERT_TRUE(WriteFileBytes(lpPath, damaged));
+    // The file that "the path without its first two characters" would name.
+    CreateDirectoryA("ta", nullptr);
+    CreateDirectoryA("ta\\stgk", nullptr);
+    ASSERT_TRUE(WriteFileBytes("ta\\stgk\\A.stgk_890", "other"));
+    cBoxRecorder boxes;
+    EXPECT_EQ(LoadStageThreaded(lpPath, false), 0);
+    EXPECT_EQ(ReadFileBytes(lpPath), damaged);
+    EXPECT_EQ(ReadFileBytes("ta\\stgk\\A.stgk_890"), "other");
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "破損ファイル data\\stgk\\A.stgk_890 を復旧できませんでした！");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ステージファイル data\\stgk\\A.stgk_890 の読み込みに失敗しました！");
+}
+
+TEST_F(StageLoadTest, OldFilesNeedNoEndMark)
+{
+    const std::string file = StageFile("old", false, 173);
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\A.stgk_173", file.substr(0, file.size() - 4)));
+    cBoxRecorder boxes;
+    EXPECT_EQ(StageFileIsWhole("data\\stgk\\A.stgk_173"), 1);
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\A.stgk_173", false), 1);
+    EXPECT_EQ(g_Stage.m_strName, "old");
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+TEST_F(StageLoadTest, GameRefusesDamagedStagesAndStagesWithoutPlayer)
+{
+    SetStageLoadProgram(StageLoadProgram::Game);
+    const std::string file = StageFile("s");
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\D.stgk_890", file.substr(0, file.size() - 1)));
+    ASSERT_TRUE(WriteFileBytes("data\\work\\D.stgk_890", file));
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\N.stgk_890", StageFile("no player", true)));
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\P.stgk_890", StageFile("play")));
+    cBoxRecorder boxes;
+    EXPECT_EQ(LoadStageThreaded("data\\stgk\\D", true), 0);
+    EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\D.stgk_890 が破損しています！");
+    // Nothing is repaired by the game.
+    EXPECT_EQ(ReadFileBytes("data\\stgk\\D.stgk_890").size(), file.size() - 1);
+    EXPECT_EQ(LoadStageThreaded("data\\stgk\\N", true), 0);
+    EXPECT_EQ(boxes.Last().text, "主人公が配置されていないのでプレイできません！");
+    EXPECT_EQ(boxes.Count(), 2u);
+
+    cStage replay;
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\P", true, &replay), 1);
+    EXPECT_EQ(replay.m_strName, "play");
+    EXPECT_EQ(boxes.Count(), 2u);
+}
+
+TEST_F(StageLoadTest, QuitDuringALoadReachesTheCallersLoop)
+{
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\A.stgk_890", StageFile("a")));
+    PostQuitMessage(7);
+    cBoxRecorder boxes;
+    LoadStageThreaded("data\\stgk\\A", true);
+    // Whether the load saw it or ended first, the quit is still in the queue.
+    MSG msg;
+    bool bQuit = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            bQuit = true;
+            EXPECT_EQ(msg.wParam, 7u);
+        }
+    }
+    EXPECT_TRUE(bQuit);
+    EXPECT_FALSE(g_WorkerThread.Thread().IsRunning());
+}
+
+}

@@ -1,0 +1,383 @@
+#include "project/Stage.h"
+
+#include <gtest/gtest.h>
+
+#include "project/Inherit.h"
+#include "tests/project/PaletteFixture.h"
+#include "tests/project/RecordBytes.h"
+
+namespace {
+
+using StageTest = PaletteTest;
+
+cEdChara Player(const char* lpName = "hero")
+{
+    cEdChara chara = Named<cEdChara>(lpName, 2);
+    chara.m_byOperation = cEdChara::kOperationPlayer;
+    return chara;
+}
+
+// A small stage with something in every part.
+cStage FilledStage()
+{
+    cStage stage;
+    stage.m_strName = "草原";
+    stage.m_nTimeLimit = 300;
+    stage.m_vPalBlock.resize(3, Named<cEdBlock>("土", 4));
+    stage.m_vPalChara.resize(2, Named<cEdChara>("敵", 5));
+    stage.m_vPalItem.resize(2, Named<cEdItem>("薬", 6));
+    stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(0, 14))] = Named<cEdBlock>("床", 1);
+    stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(19, 14))] = Named<cEdBlock>("壁", 2);
+    stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(1, 13))] = Player();
+    stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(7, 13))] = Named<cEdChara>("敵", 5);
+    stage.m_vItemGrid[static_cast<std::size_t>(stage.CellIndex(7, 13))] = Named<cEdItem>("薬", 6);
+    stage.m_vBackLayer[0].m_strPicture = "bmp\\back.bmp";
+    stage.m_vVarName[3].m_Name = "スイッチ";
+    return stage;
+}
+
+TEST_F(StageTest, FileStartAndEnd)
+{
+    cStage stage;
+    const std::string file = SaveRecordToBytes(stage);
+    ASSERT_GT(file.size(), 16u);
+    EXPECT_EQ(file.substr(0, 8), cFileBytes().U32(890).U32(98).Str());
+    EXPECT_EQ(file.substr(file.size() - 4), std::string("\x15\xCD\x5B\x07", 4));
+
+    // No placed items: the item grid is the u32 0 alone, then the layers and the names.
+    cStageBackLayer layer = stage.m_vBackLayer[0];
+    cFileBytes tail;
+    tail.U32(0).U32(1).Raw(SavedBytes(layer)).U32(1000);
+    for (int i = 0; i < 1000; ++i)
+        tail.U32(0).U32(1).U32(1);
+    tail.U32(kStageEndMark);
+    ASSERT_GT(file.size(), tail.Str().size());
+    EXPECT_EQ(file.substr(file.size() - tail.Str().size()), tail.Str());
+}
+
+TEST_F(StageTest, RoundTripIsByteIdentical)
+{
+    cStage stage = FilledStage();
+    const std::string file = SaveRecordToBytes(stage);
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    EXPECT_EQ(back.m_strName, "草原");
+    EXPECT_EQ(back.m_nTimeLimit, 300);
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(1, 13))].m_strName, "hero");
+    EXPECT_EQ(back.m_vVarName[3].m_Name, "スイッチ");
+    EXPECT_EQ(SaveRecordToBytes(back), file);
+}
+
+TEST_F(StageTest, SaveCorrectsLimitsAndNumbersHeldItems)
+{
+    cStage& stage = g_Stage;
+    stage.m_nScrollLimit[0] = 5;
+    stage.m_nScrollLimit[3] = 20;
+    // Items at cells (2,0), (9,0), (4,1); a computer character on (4,1) holds the third one.
+    for (auto [x, y] : {std::pair{2, 0}, {9, 0}, {4, 1}})
+        stage.m_vItemGrid[static_cast<std::size_t>(stage.CellIndex(x, y))] = Named<cEdItem>("i");
+    cEdChara holder = Named<cEdChara>("holder");
+    stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(4, 1))] = holder;
+    cEdChara player = Player();
+    player.m_bHoldItem = 1;
+    stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(9, 0))] = player;
+    cEdChara empty = Named<cEdChara>("no item");
+    stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(5, 5))] = empty;
+    stage.m_vPalChara.resize(1);
+    g_PrjOption.m_DefChara.m_strName = "default";
+
+    const std::string file = SaveRecordToBytes(stage);
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    EXPECT_EQ(back.m_nScrollLimit[0], 0);
+    EXPECT_EQ(back.m_nScrollLimit[3], 14);
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(4, 1))].m_nItemOrdinal, 2);
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(9, 0))].m_nItemOrdinal, -1);
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(5, 5))].m_nItemOrdinal, -1);
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(4, 1))].m_sCellY, 1);
+    // The stage palette without characters got the empty default and the project's default
+    // character, inheriting as the project options say for stage palette entries (no source).
+    ASSERT_EQ(back.m_vPalChara.size(), 2u);
+    EXPECT_EQ(back.m_vPalChara[1].m_strName, "default");
+    EXPECT_EQ(back.m_vPalChara[1].m_byInheritSrc, 0);
+}
+
+TEST_F(StageTest, StagePaletteEntryOneInheritsAsTheOptionsSay)
+{
+    g_CommonPalette.m_vItem.assign(2, Named<cEdItem>("common item", 9));
+    g_PrjOption.m_nInheritSrc[cPrjOption::kForStagePalette][cPrjOption::kItem] = kInheritCommon;
+    g_PrjOption.m_vInheritFlags[cPrjOption::kForStagePalette][cPrjOption::kItem][0] = 1;
+    cStage stage;
+    stage.m_vPalItem.clear();
+    stage.Validate();
+    ASSERT_EQ(stage.m_vPalItem.size(), 2u);
+    EXPECT_EQ(stage.m_vPalItem[1].m_byInheritSrc, kInheritCommon);
+    EXPECT_EQ(stage.m_vPalItem[1].m_sInheritNo, 1);
+    EXPECT_EQ(stage.m_vPalItem[1].m_strName, "common item");
+    EXPECT_EQ(stage.m_vPalItem[1].m_sGraphicNo, 1);
+}
+
+TEST_F(StageTest, OlderFilesAreConverted)
+{
+    {
+        cStage stage;
+        stage.m_vRankItem.assign(3, 1);
+        stage.m_vVarName.resize(3);
+        stage.m_bShowReady = 1;
+        cStage back;
+        // Values a previous stage left must not survive in members the file does not hold.
+        back.m_Vanish[0].m_bOn[cStageSection::kRight] = 1;
+        ASSERT_TRUE(LoadFromBytes(back, SavedBytesAs(stage, 180), 180));
+        EXPECT_EQ(back.m_vRankItem, (cVector<int32_t>{1, 1, 1, 0, 0}));
+        EXPECT_EQ(back.m_vVarName.size(), 1000u);
+        EXPECT_EQ(back.m_bShowReady, 0);
+        EXPECT_EQ(back.m_nEnemyBlockBox[1], 30);
+        EXPECT_EQ(back.m_nHeroBoxColor[0], 5);
+    }
+    {
+        cStage stage;
+        stage.m_nHeroCharaWalk[0] = 20;
+        stage.m_nHeroCharaFly[0] = 4;
+        cStage back;
+        back.m_Vanish[2].m_bOn[cStageSection::kTop] = 1;
+        ASSERT_TRUE(LoadRecordBytes(RecordDir(), 124, SavedBytesAs(stage, 124), back, true));
+        EXPECT_EQ(back.m_nHeroCharaFly[0], 20);
+        EXPECT_EQ(back.m_nHeroCharaPos[0], 0);
+        EXPECT_EQ(back.m_Vanish[2].m_bOn[cStageSection::kTop], 0);
+        EXPECT_EQ(back.m_bBgmLoop, 1);
+    }
+    {
+        cStage stage;
+        stage.m_vBackLayer[0].m_bAutoX = 1;
+        stage.m_vBackLayer[0].m_dScrollX = 2.5;
+        cStage back;
+        ASSERT_TRUE(LoadFromBytes(back, SavedBytesAs(stage, 875), 875));
+        EXPECT_EQ(back.m_vBackLayer[0].m_dAutoSpeedX, 2.5);
+        EXPECT_EQ(back.m_vBackLayer[0].m_dScrollX, 1.0);
+        EXPECT_EQ(back.m_vBackLayer[0].m_dScrollY, 0.1);
+    }
+}
+
+TEST(StageDerived, LevelsAndPitches)
+{
+    cStage stage;
+    stage.RecalcDerived(13);
+    EXPECT_EQ(stage.m_nLevelB, 3);
+    EXPECT_EQ(stage.m_dSpeedLimit, 60.0);
+    EXPECT_EQ(stage.m_dSpeedStep, 20.0);
+    EXPECT_EQ(stage.m_nLevelB8, 24);
+    stage.RecalcDerived(3);
+    EXPECT_EQ(stage.m_dSpeedLimit, 18.0);
+    EXPECT_EQ(stage.m_dSpeedStep, 6.0);
+    EXPECT_DOUBLE_EQ(stage.m_dGravityStep, 0.4 / 9);
+    stage.RecalcDerived(0);
+    EXPECT_EQ(stage.m_dSpeedStep, 0.0);
+    EXPECT_EQ(stage.m_dGravityStep, 0.0);
+
+    struct Row
+    {
+        int nWidth, nPitch, nShift;
+    } rows[] = {{1, 1, 0}, {20, 32, 5}, {32, 32, 5}, {33, 64, 6}, {512, 512, 9}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nWidth);
+        int32_t nPitch = 0;
+        int32_t nShift = 0;
+        CalcPitch(nPitch, nShift, row.nWidth);
+        EXPECT_EQ(nPitch, row.nPitch);
+        EXPECT_EQ(nShift, row.nShift);
+    }
+}
+
+TEST_F(StageTest, ResizeKeepsContentsAtEveryEdge)
+{
+    // A block in every column of the top and bottom rows names its column.
+    auto make = [] {
+        cStage stage;
+        for (int x = 0; x < 20; ++x) {
+            stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(x, 0))] = Named<cEdBlock>("top", static_cast<int16_t>(x + 1));
+            stage.m_vItemGrid[static_cast<std::size_t>(stage.CellIndex(x, 14))] = Named<cEdItem>("bottom", static_cast<int16_t>(x + 1));
+        }
+        return stage;
+    };
+    struct Row
+    {
+        const char* lpLabel;
+        int nWidth, nHeight, bShiftX, bShiftY;
+        int nTopX, nTopY;        // where column 0 of the top row lands (-1: dropped)
+        int nBottomRow;          // where the bottom row lands (-1: dropped)
+    } rows[] = {
+        {"grow right", 25, 15, 0, 0, 0, 0, 14},
+        {"grow left", 25, 15, 1, 0, 5, 0, 14},
+        {"grow down", 20, 18, 0, 0, 0, 0, 14},
+        {"grow up", 20, 18, 0, 1, 0, 3, 17},
+        {"cut right", 10, 15, 0, 0, 0, 0, 14},
+        {"cut left", 15, 15, 1, 0, -1, 0, 14},
+        {"cut bottom", 20, 10, 0, 0, 0, 0, -1},
+        {"cut top", 20, 10, 0, 1, -1, -1, 9},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cStage stage = make();
+        ASSERT_EQ(stage.SetSize(row.nWidth, row.nHeight, row.bShiftX, row.bShiftY), 1);
+        EXPECT_EQ(stage.m_vBlockGrid.Size(), stage.m_nPitch * row.nHeight);
+        EXPECT_EQ(stage.m_nPixelWidth, row.nWidth * 32);
+        // The rightmost old column that remains: 19 unless cut on the right.
+        const int nCols = std::min(20, row.nWidth);
+        if (row.nTopX >= 0) {
+            EXPECT_EQ(stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(row.nTopX, row.nTopY))].m_sGraphicNo, 1);
+        } else if (row.nTopY >= 0) {
+            // Cut on the left: the first remaining column is old column 20 - width.
+            EXPECT_EQ(stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(0, 0))].m_sGraphicNo, 20 - row.nWidth + 1);
+        } else {
+            for (const cEdBlock& block : stage.m_vBlockGrid)
+                EXPECT_FALSE(block.IsOccupied());
+        }
+        if (row.nBottomRow >= 0) {
+            const int nFirst = row.bShiftX && row.nWidth < 20 ? 20 - row.nWidth : 0;
+            const int nTo = row.bShiftX && row.nWidth > 20 ? row.nWidth - 20 : 0;
+            EXPECT_EQ(stage.m_vItemGrid[static_cast<std::size_t>(stage.CellIndex(nTo + nCols - 1, row.nBottomRow))].m_sGraphicNo,
+                      nFirst + nCols);
+        }
+    }
+
+    cStage stage = make();
+    EXPECT_EQ(stage.SetSize(0, 15, 0, 0), 0);
+    EXPECT_EQ(stage.SetSize(513, 15, 0, 0), 0);
+    EXPECT_EQ(stage.m_nWidth, 20);
+    EXPECT_EQ(stage.m_vBlockGrid[0].m_sGraphicNo, 1);
+}
+
+TEST_F(StageTest, ResizeNeverLosesThePlayer)
+{
+    struct Row
+    {
+        const char* lpLabel;
+        int nWidth, nHeight, bShiftX, bShiftY;
+    } rows[] = {{"cut right", 20, 15, 0, 0}, {"cut left", 20, 15, 1, 0}, {"cut top", 40, 5, 0, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cStage stage;
+        stage.SetSize(40, 15, 0, 0);
+        stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(row.bShiftX ? 2 : 30, row.bShiftY ? 1 : 3))] = Player();
+        ASSERT_EQ(stage.SetSize(row.nWidth, row.nHeight, row.bShiftX, row.bShiftY), 1);
+        int x = -1;
+        int y = -1;
+        ASSERT_TRUE(stage.FindPlayer(x, y));
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
+}
+
+TEST_F(StageTest, OnePlayerRules)
+{
+    cStage& stage = g_Stage;
+    for (auto [x, y] : {std::pair{5, 0}, {1, 1}, {0, 2}})
+        stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(x, y))] = Player();
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(stage.FindPlayer(x, y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 0);
+    stage.KeepOnePlayer();
+    ASSERT_TRUE(stage.FindPlayer(x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 2);
+    EXPECT_FALSE(stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(5, 0))].IsOccupied());
+
+    // A computer character placed on the player moves the player to the first empty cell.
+    stage.m_vCharaGrid[0] = Named<cEdChara>("first");
+    stage.PlaceChara(stage.CellIndex(0, 2), Named<cEdChara>("enemy"));
+    EXPECT_EQ(stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(0, 2))].m_strName, "enemy");
+    ASSERT_TRUE(stage.FindPlayer(x, y));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 0);
+
+    // A new player removes the other one; its operation no longer inherits.
+    cEdChara hero = Player("new hero");
+    hero.m_bbInherit.assign(37, 1);
+    stage.PlaceChara(stage.CellIndex(3, 3), hero);
+    ASSERT_TRUE(stage.FindPlayer(x, y));
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 3);
+    EXPECT_EQ(stage.m_vCharaGrid[static_cast<std::size_t>(stage.CellIndex(3, 3))].m_bbInherit[1], 0);
+    stage.KeepOnePlayer();
+    EXPECT_TRUE(stage.HasPlayer());
+
+    // On a full stage the player goes to cell 0.
+    cStage full;
+    full.SetSize(2, 1, 0, 0);
+    full.m_vCharaGrid[0] = Named<cEdChara>("a");
+    full.m_vCharaGrid[1] = Player();
+    full.PlaceChara(1, Named<cEdChara>("b"));
+    EXPECT_TRUE(full.m_vCharaGrid[0].IsPlayer());
+    EXPECT_EQ(full.m_vCharaGrid[1].m_strName, "b");
+}
+
+// Damaged stage files never crash or close the program: they fail to load.
+TEST_F(StageTest, DamagedFilesFailCleanly)
+{
+    cStage stage = FilledStage();
+    const std::string file = SaveRecordToBytes(stage);
+    // Every cut through the settings and the sections, then one in 11 bytes (records and grids
+    // have their own truncation tests), one in 97 within the variable names.
+    const std::size_t nNames = file.size() - 4 - 1000 * 12 - 4;
+    const std::string body = file.substr(4);
+    cStage back;
+    for (std::size_t n = 0; n < body.size() - 4; n += n < 600 ? 1 : n < nNames ? 11 : 97) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(LoadRecordBytes(RecordDir(), 890, body.substr(0, n), back));
+    }
+    // Without its end mark the file still loads: the mark is tested before a load.
+    EXPECT_TRUE(LoadRecordBytes(RecordDir(), 890, body.substr(0, body.size() - 4), back));
+
+    auto withU32 = [&file](std::size_t nOffset, uint32_t nValue) {
+        std::string damaged = file;
+        damaged.replace(nOffset, 4, cFileBytes().U32(nValue).Str());
+        return damaged;
+    };
+    // Offsets after the header: P at 4, width at 8, height at 20.
+    const uint32_t sizes[] = {0, 0xFFFFFFFF, 513, 0x7FFFFFFF, 0x80000000};
+    for (uint32_t nSize : sizes) {
+        SCOPED_TRACE(nSize);
+        EXPECT_EQ(LoadRecordFromBytes(back, withU32(8, nSize)), 0);
+        EXPECT_EQ(LoadRecordFromBytes(back, withU32(20, nSize)), 0);
+    }
+    // The first placed block's cell index: find it after the palette by saving its parts.
+    cStage empty;
+    empty.m_vPalBlock = stage.m_vPalBlock;
+    empty.m_vPalChara = stage.m_vPalChara;
+    empty.m_vPalItem = stage.m_vPalItem;
+    empty.m_strName = stage.m_strName;
+    empty.m_nTimeLimit = stage.m_nTimeLimit;
+    const std::string head = SaveRecordToBytes(empty);
+    std::size_t nGrid = 0;
+    while (nGrid < head.size() && head[nGrid] == file[nGrid])
+        ++nGrid;
+    // Both files agree up to the block count (0 against 2).
+    ASSERT_EQ(U32At(file, nGrid), 2u);
+    for (uint32_t nCell : {480u, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(nCell);
+        EXPECT_EQ(LoadRecordFromBytes(back, withU32(nGrid + 4, nCell)), 0);
+    }
+    EXPECT_EQ(LoadRecordFromBytes(g_Stage, withU32(nGrid, 0x7FFFFFFF)), 0);
+}
+
+TEST_F(StageTest, ReplayWriterWritesEveryCell)
+{
+    cStage stage = FilledStage();
+    cStage settings = stage;
+    settings.m_strName = "replay";
+    cTempDir dir;
+    const std::string path = dir.File("replay.dat");
+    cDataFile* lpFile = OpenDataFileWrite(path.c_str());
+    ASSERT_NE(lpFile, nullptr);
+    EXPECT_EQ(stage.WriteStageData(*lpFile, settings), 1);
+    ASSERT_EQ(CloseDataFile(lpFile), 1);
+    cStage back;
+    ASSERT_EQ(back.LoadFromPath(path.c_str()), 1);
+    EXPECT_EQ(back.m_strName, "replay");
+    for (std::size_t c = 0; c < stage.m_vCharaGrid.size(); ++c)
+        EXPECT_TRUE(cEdChara::IsEqual(back.m_vCharaGrid[c], stage.m_vCharaGrid[c])) << c;
+}
+
+}
