@@ -1,9 +1,8 @@
 #include "common/BgmPlayer.h"
 
 #include <cstring>
-#include <string>
 
-#include "common/MusicPath.h"
+#include "common/Path.h"
 
 namespace {
 
@@ -65,22 +64,22 @@ int cBgmPlayer::SetBgm(int nSlot, const char* lpPath, int nVolume)
         return 0;
     BgmEntry& ogg = m_lpOggEntries[nSlot];
     BgmEntry& midi = m_lpMidiEntries[nSlot];
-    std::string ext;
+    char ext[MAX_PATH];
     // A path that does not fit an entry would name another file once cut: refused like no path.
     bool bFits = lpPath && std::strlen(lpPath) < MAX_PATH;
-    if (!bFits || !MusicExtension(lpPath, ext)) {
+    if (!bFits || !GetExtension(ext, lpPath)) {
         SetEntry(ogg, "", 0);
         SetEntry(midi, "", 0);
         kind = kSlotNone;
         return 0;
     }
-    if (ext == "mid" || ext == "MID") {
-        MusicChangeExtension(midi.szPath, lpPath, "mid");
+    if (!std::strcmp(ext, "mid") || !std::strcmp(ext, "MID")) {
+        ChangeExtension(midi.szPath, lpPath, "mid");
         midi.nVolume = nVolume;
         kind = kSlotMidi;
         return 1;
     }
-    if (ext == "ogg" || ext == "OGG") {
+    if (!std::strcmp(ext, "ogg") || !std::strcmp(ext, "OGG")) {
         SetEntry(ogg, lpPath, nVolume);
         kind = kSlotOgg;
         return 1;
@@ -180,8 +179,7 @@ int cBgmPlayer::StreamPlay(int nChannel, const BgmEntry& entry, int bLoop)
     StreamStopAll(1);
     for (std::unique_ptr<cMidiStream>& player : m_Streams)
         player.reset();
-    std::string ext;
-    if (!MusicExtension(entry.szPath, ext) || ext != "mid")
+    if (!HasExtension(entry.szPath, "mid"))
         return 0;
     std::unique_ptr<cMidiStream>& slot = m_Streams.At(nChannel);
     if (nChannel < 0 || nChannel >= m_Streams.Size())

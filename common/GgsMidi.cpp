@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "common/MusicPath.h"
 #include "common/OutsideLib.h"
+#include "common/Path.h"
 
 namespace {
 
@@ -134,8 +134,7 @@ void cGgsMidi::Halt(int bPause)
 int cGgsMidi::Play(int n, const char* lpPath, int bLoop, int nVolume)
 {
     Halt(1);
-    std::string ext;
-    if (!MusicExtension(lpPath, ext) || ext != "mid")
+    if (!lpPath || !HasExtension(lpPath, "mid"))
         return 0;
     if (GgsAddListFromFileA(lpPath, 0, n) != 0)
         return 0;

@@ -2,10 +2,9 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "common/Log.h"
-#include "common/MusicPath.h"
+#include "common/Path.h"
 
 namespace {
 
@@ -155,16 +154,16 @@ int cMciSound::PlayFile(HWND hWnd, int nSlot, char* lpPath, DWORD dwFrom)
 {
     if (!m_bEnabled)
         return 1;
-    std::string ext;
-    if (!MusicExtension(lpPath, ext))
+    char ext[MAX_PATH];
+    if (!lpPath || !GetExtension(ext, lpPath))
         return 0;
     const char* lpType = nullptr;
     int bNotify = 0;
-    if (ext == "mid" || ext == "MID") {
-        MusicChangeExtension(lpPath, lpPath, "mid");
+    if (!std::strcmp(ext, "mid") || !std::strcmp(ext, "MID")) {
+        ChangeExtension(lpPath, lpPath, "mid");
         lpType = "sequencer";
         bNotify = 1;
-    } else if (ext == "wav" || ext == "WAV") {
+    } else if (!std::strcmp(ext, "wav") || !std::strcmp(ext, "WAV")) {
         lpType = "waveaudio";
     } else {
         return 0;
