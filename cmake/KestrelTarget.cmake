@@ -42,3 +42,17 @@ function(kestrel_add_library name)
   kestrel_target_settings(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
+
+# Copies Vox.dll (common/vox) beside the target's executable, again whenever the library changes:
+# the music layer loads it from the program's own folder.
+function(kestrel_place_vox target)
+  get_target_property(dir ${target} BINARY_DIR)
+  string(MAKE_C_IDENTIFIER "${dir}" id)
+  if(NOT TARGET place_vox_${id})
+    add_custom_command(OUTPUT ${dir}/Vox.dll
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Vox> ${dir}/Vox.dll
+      DEPENDS Vox)
+    add_custom_target(place_vox_${id} DEPENDS ${dir}/Vox.dll)
+  endif()
+  add_dependencies(${target} place_vox_${id})
+endfunction()
