@@ -12,19 +12,6 @@ double FakeClock()
     return 2400000000.0;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
 } // namespace
 
 TEST(ReportLog, StartWritesVersionAndSystemBlockInOrder)
@@ -33,7 +20,7 @@ TEST(ReportLog, StartWritesVersionAndSystemBlockInOrder)
     CpuClockSource prev = SetCpuClockSource(&FakeClock);
     ASSERT_TRUE(StartReportLog(dir.File("Report_Game.txt").c_str(), "890"));
     SetCpuClockSource(prev);
-    std::vector<std::string> lines = Lines(ReadFileBytes(dir.File("Report_Game.txt")));
+    std::vector<std::string> lines = ReadFileLines(dir.File("Report_Game.txt"));
     const char* prefixes[] = {"App : ver 890", "OS : ", "CPU : ", "Mem Total : ", "Mem Free : ",
                               "Vir Total : ", "Vir Free : ", "HD Free : ", "Display : (", "System Font : "};
     ASSERT_EQ(lines.size(), std::size(prefixes));

@@ -8,39 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-// Little-endian byte strings for expected and damaged files.
-class cBytes
-{
-public:
-    cBytes& U32(std::uint32_t n)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_s += static_cast<char>((n >> (8 * i)) & 0xFF);
-        return *this;
-    }
-    cBytes& Raw(const std::string& bytes)
-    {
-        m_s += bytes;
-        return *this;
-    }
-    cBytes& Text(const std::string& text)
-    {
-        if (text.empty())
-            return U32(1);
-        U32(static_cast<std::uint32_t>(text.size() + 1));
-        m_s += text;
-        m_s += '\0';
-        return *this;
-    }
-    const std::string& Str() const { return m_s; }
-
-private:
-    std::string m_s;
-};
 
 // One 4-byte member and one string.
 class cPairRec : public cSerialObj
@@ -166,13 +137,13 @@ TEST_F(SerialObjTest, GoldenBytes)
 
     cPairRec empty = MakePair(7, "");
     ASSERT_EQ(empty.SaveToPath(Path("b.dat").c_str()), 1);
-    EXPECT_EQ(ReadFileBytes(Path("b.dat")), cBytes().U32(890).U32(1).U32(7).U32(1).U32(1).Str());
+    EXPECT_EQ(ReadFileBytes(Path("b.dat")), cFileBytes().U32(890).U32(1).U32(7).U32(1).U32(1).Str());
 
     cHolderRec holder;
     holder.m_nId = 3;
     ASSERT_EQ(holder.SaveToPath(Path("c.dat").c_str()), 1);
     // No strings still writes S = 0; an empty vector is its count alone.
-    EXPECT_EQ(ReadFileBytes(Path("c.dat")), cBytes().U32(890).U32(1).U32(3).U32(0).U32(0).Str());
+    EXPECT_EQ(ReadFileBytes(Path("c.dat")), cFileBytes().U32(890).U32(1).U32(3).U32(0).U32(0).Str());
 }
 
 TEST_F(SerialObjTest, RoundTripOfEveryWidthAndOfVectors)
@@ -210,7 +181,7 @@ TEST_F(SerialObjTest, RoundTripOfEveryWidthAndOfVectors)
 TEST_F(SerialObjTest, NewerVersionIsRefusedAndClosed)
 {
     std::string path = Path("new.dat");
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(891).U32(1).U32(5).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(891).U32(1).U32(5).U32(0).Str()));
     cPairRec r = MakePair(1, "keep");
     EXPECT_EQ(r.LoadFromPath(path.c_str()), 0);
     EXPECT_EQ(g_TooNewFlag, 1);
@@ -220,7 +191,7 @@ TEST_F(SerialObjTest, NewerVersionIsRefusedAndClosed)
     // Not left open: the file can be deleted at once.
     EXPECT_TRUE(DeleteFileA(path.c_str()));
 
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(890).U32(1).U32(5).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(5).U32(0).Str()));
     g_TooNewFlag = 1;
     EXPECT_EQ(r.LoadFromPath(path.c_str()), 1);
     EXPECT_EQ(g_TooNewFlag, 0);
@@ -234,7 +205,7 @@ TEST_F(SerialObjTest, NewerVersionIsRefusedAndClosed)
 TEST_F(SerialObjTest, OlderFileLoadsItsOwnMembersThenRegistersForTheCurrentVersion)
 {
     std::string path = Path("old.dat");
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(55).U32(1).U32(4).U32(1).Text("hero").Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(55).U32(1).U32(4).U32(1).Text("hero").Str()));
     cGrowRec r;
     ASSERT_EQ(r.LoadFromPath(path.c_str()), 1);
     EXPECT_EQ(g_FileDataVersion, 55u);
@@ -244,10 +215,10 @@ TEST_F(SerialObjTest, OlderFileLoadsItsOwnMembersThenRegistersForTheCurrentVersi
     EXPECT_EQ(r.PlainEntries().size(), 2u);
 
     ASSERT_EQ(r.SaveToPath(path.c_str()), 1);
-    EXPECT_EQ(ReadFileBytes(path), cBytes().U32(890).U32(2).U32(4).U32(99).U32(1).Text("hero").Str());
+    EXPECT_EQ(ReadFileBytes(path), cFileBytes().U32(890).U32(2).U32(4).U32(99).U32(1).Text("hero").Str());
 
     // A string dropped at version 300 is read from an older file and discarded.
-    ASSERT_TRUE(WriteFileBytes(path, cBytes()
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes()
                                          .U32(299)
                                          .U32(4)
                                          .Raw(std::string(1 + 2 + 20 + 8, '\0'))
@@ -270,7 +241,7 @@ TEST_F(SerialObjTest, GlobalRecordsRegisterForTheCurrentVersion)
 TEST_F(SerialObjTest, ShorterListsKeepTheRemainingMembers)
 {
     std::string path = Path("short.dat");
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(890).U32(1).U32(8).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(8).U32(0).Str()));
     cGrowRec r;
     r.m_sName = "keep";
     ASSERT_EQ(r.LoadFromPath(path.c_str()), 1);
@@ -306,16 +277,16 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
         const char* label;
         std::string bytes;
     } rows[] = {
-        {"plain count above the list", cBytes().U32(890).U32(2).U32(1).U32(0).U32(0).Str()},
-        {"plain count huge", cBytes().U32(890).U32(0xFFFFFFFF).U32(1).Str()},
-        {"string count above the list", cBytes().U32(890).U32(1).U32(1).U32(1).U32(1).Str()},
-        {"vector count beyond the file", cBytes().U32(890).U32(1).U32(1).U32(0).U32(0x7FFFFFFF).Str()},
-        {"text length 0", cBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(0).Str()},
+        {"plain count above the list", cFileBytes().U32(890).U32(2).U32(1).U32(0).U32(0).Str()},
+        {"plain count huge", cFileBytes().U32(890).U32(0xFFFFFFFF).U32(1).Str()},
+        {"string count above the list", cFileBytes().U32(890).U32(1).U32(1).U32(1).U32(1).Str()},
+        {"vector count beyond the file", cFileBytes().U32(890).U32(1).U32(1).U32(0).U32(0x7FFFFFFF).Str()},
+        {"text length 0", cFileBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(0).Str()},
         {"text length 5121",
-         cBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(5121).Raw(std::string(5121, 'x')).Str()},
+         cFileBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(5121).Raw(std::string(5121, 'x')).Str()},
         {"text length beyond the file",
-         cBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(5000).Raw("abc").Str()},
-        {"text length huge", cBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(0xFFFFFFF0).Str()},
+         cFileBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(5000).Raw("abc").Str()},
+        {"text length huge", cFileBytes().U32(890).U32(1).U32(1).U32(0).U32(1).U32(1).U32(1).U32(1).U32(0xFFFFFFF0).Str()},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -330,10 +301,10 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
 
     // A text without its NUL is taken up to its stored length; the longest length is accepted.
     cPairRec p;
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(890).U32(1).U32(1).U32(1).U32(3).Raw("xyz").Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(1).U32(1).U32(3).Raw("xyz").Str()));
     EXPECT_EQ(p.LoadFromPath(path.c_str()), 1);
     EXPECT_EQ(p.m_sText, "xyz");
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(890).U32(1).U32(1).U32(1).Text(std::string(5119, 'q')).Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(1).U32(1).Text(std::string(5119, 'q')).Str()));
     EXPECT_EQ(p.LoadFromPath(path.c_str()), 1);
     EXPECT_EQ(p.m_sText.size(), 5119u);
 }
@@ -357,7 +328,7 @@ TEST_F(SerialObjTest, LongTextsAreStoredCutAndReadBack)
 TEST_F(SerialObjTest, StripCR)
 {
     std::string path = Path("cr.dat");
-    ASSERT_TRUE(WriteFileBytes(path, cBytes().U32(890).U32(1).U32(0).U32(1).Text("a\r\nb\r").Str()));
+    ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(0).U32(1).Text("a\r\nb\r").Str()));
     struct Row
     {
         int strip;
@@ -475,7 +446,7 @@ TEST_F(SerialObjTest, FailedSaveKeepsThePreviousFile)
 TEST_F(SerialObjTest, NullOrEmptyPathReadsTheNameErr)
 {
     // Tests run in a fresh current folder.
-    ASSERT_TRUE(WriteFileBytes("err", cBytes().U32(890).U32(1).U32(42).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes("err", cFileBytes().U32(890).U32(1).U32(42).U32(0).Str()));
     cPairRec r;
     EXPECT_EQ(r.LoadFromPath(nullptr), 1);
     EXPECT_EQ(r.m_nValue, 42);
@@ -493,12 +464,12 @@ TEST_F(SerialObjTest, FindLatestNumberedAndLoadLatest)
     EXPECT_EQ(FindLatestNumbered(out, stage.c_str(), "stgk"), 0);
     EXPECT_STREQ(out, "unchanged");
 
-    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_007"), cBytes().U32(7).U32(1).U32(3).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_007"), cFileBytes().U32(7).U32(1).U32(3).U32(0).Str()));
     EXPECT_EQ(FindLatestNumbered(out, stage.c_str(), "stgk"), 1);
     EXPECT_EQ(std::string(out), Path("stage1.stgk_007"));
 
-    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_870"), cBytes().U32(870).U32(1).U32(4).U32(0).Str()));
-    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_890"), cBytes().U32(890).U32(1).U32(5).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_870"), cFileBytes().U32(870).U32(1).U32(4).U32(0).Str()));
+    ASSERT_TRUE(WriteFileBytes(Path("stage1.stgk_890"), cFileBytes().U32(890).U32(1).U32(5).U32(0).Str()));
     EXPECT_EQ(FindLatestNumbered(out, stage.c_str(), "stgk"), 1);
     EXPECT_EQ(std::string(out), Path("stage1.stgk_890"));
 

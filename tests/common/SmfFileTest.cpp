@@ -69,21 +69,6 @@ std::string Repeat(const std::string& s, int n)
     return out;
 }
 
-std::vector<std::string> LogLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::string text = ReadFileBytes(path);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 } // namespace
 
 TEST(SmfVarLen, GoldenBytesBothWays)
@@ -205,7 +190,7 @@ TEST(SmfFile, RefusedFilesLogTheirReason)
         }
         cSmfFile smf(path.c_str());
         EXPECT_FALSE(smf.HasImage());
-        std::vector<std::string> lines = LogLines(log);
+        std::vector<std::string> lines = ReadFileLines(log);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], "Midi " + path + " " + row.reason);
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project/Globals.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "project/DbCharaBmp.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 
 TEST(DbSwordTypeTest, CharaBmpGiantMembersFrom172)
 {

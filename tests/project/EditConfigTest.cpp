@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "project/DataPaths.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/project/RecordFile.h"
 #include "tests/support/TempDir.h"
 

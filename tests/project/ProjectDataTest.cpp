@@ -23,7 +23,7 @@
 #include "project/SystemData.h"
 #include "project/VarName.h"
 #include "project/WorldMap.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/project/PaletteFixture.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"

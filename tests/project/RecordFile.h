@@ -8,7 +8,7 @@
 
 #include "common/DataFile.h"
 #include "common/SerialObj.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 constexpr uint32_t kDataVersionForTests = kDataVersion;

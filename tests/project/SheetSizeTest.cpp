@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/project/RecordFile.h"
 
 TEST(SheetSize, LayoutAndWhenTheFactorsApply)

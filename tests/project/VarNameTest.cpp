@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {

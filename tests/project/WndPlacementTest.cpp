@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 
 TEST(WndPlacement, LoadKeepsTheWindowOnTheScreen)
 {

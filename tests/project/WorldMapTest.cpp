@@ -7,7 +7,7 @@
 
 #include "project/DataPaths.h"
 #include "project/Globals.h"
-#include "tests/project/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/project/RecordFile.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 #include <string>
+#include <vector>
 
 class cTempDir
 {
@@ -24,6 +25,8 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The lines of a text file written in text mode ("\r\n" line ends), without their line ends.
+std::vector<std::string> ReadFileLines(const std::string& path);
 // Removes a folder and everything below it.
 void RemoveTree(const std::string& path);
 

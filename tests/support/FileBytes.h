@@ -1,6 +1,6 @@
 #pragma once
 // Little-endian byte strings for expected, old-version and damaged data files in the tests of the
-// project records.
+// records.
 #include <cstdint>
 #include <string>
 
