@@ -48,9 +48,9 @@ int cDatabase::LoadTable(cVector<T>& table, const char* lpPath)
         if (static_cast<std::uint64_t>(nCount) > lpFile->Remaining() / kMinRecordBytes) {
             bOk = 0;
         } else {
-            // Read into a copy, so a damaged file leaves the table as it was.
-            cVector<T> loaded(table);
-            loaded.resize(static_cast<std::size_t>(nCount));
+            // Read into new records, so a damaged file leaves the table as it was and a member
+            // that an older file lacks gets its default, not the value of the entry it replaces.
+            cVector<T> loaded(static_cast<std::size_t>(nCount));
             for (T& record : loaded) {
                 if (!record.Load(*lpFile)) {
                     bOk = 0;

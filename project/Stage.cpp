@@ -459,6 +459,12 @@ int cStage::Load(cDataFile& file)
             }
         }
     }
+    // Readers index the ranking items and the variable names up to their fixed counts; a file
+    // that holds fewer (damaged) gets the missing ones as the conversions above add them.
+    if (m_vRankItem.size() < static_cast<std::size_t>(kRankItemCount))
+        m_vRankItem.resize(kRankItemCount, 0);
+    if (m_vVarName.size() < static_cast<std::size_t>(kStageVarCount))
+        m_vVarName.resize(kStageVarCount);
     Validate();
     return 1;
 }

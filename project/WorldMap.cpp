@@ -121,8 +121,10 @@ int cWorldMap::LoadParts(cDataFile& file)
     if (m_nWidth <= 0 || m_nHeight <= 0 || m_nPitchShift != WorldPitchShift(m_nWidth) ||
         m_nPitch != (1 << m_nPitchShift))
         return 0;
+    // A width near the top of the range gives a pitch of 1 << 31, a negative number: the cell
+    // count is bounded before the grid is sized by it.
     const int64_t nCells = static_cast<int64_t>(m_nPitch) * m_nHeight;
-    if (static_cast<int64_t>(m_vGrid.size()) < nCells)
+    if (nCells <= 0 || nCells > kMaxCells || static_cast<int64_t>(m_vGrid.size()) < nCells)
         return 0;
     m_vGrid.resize(static_cast<size_t>(nCells));
 

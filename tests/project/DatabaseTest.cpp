@@ -180,6 +180,24 @@ TEST_F(DatabaseTest, SwordTypesCutTo128Below828)
     }
 }
 
+// Members an older file lacks get their defaults, whatever the table held before the load.
+TEST_F(DatabaseTest, OlderTableGivesDefaultsNotPreviousValues)
+{
+    cDatabase db;
+    ASSERT_EQ(1, db.Save());
+    {
+        cScopedDataVersion version(813);
+        cVector<cDbBgm> bgms(2);
+        ASSERT_EQ(1, cDatabase::SaveTable(bgms, DbDataPath(kDbBgm)));
+    }
+    db.m_Bgms[0].m_nVolume = 40;
+    db.m_Bgms[1].m_nVolume = 40;
+    ASSERT_EQ(1, db.Load());
+    ASSERT_EQ(2, db.m_Bgms.Size());
+    EXPECT_EQ(100, db.m_Bgms[0].m_nVolume);
+    EXPECT_EQ(100, db.m_Bgms[1].m_nVolume);
+}
+
 TEST_F(DatabaseTest, EntryZeroOfTheEffectTablesHasNoType)
 {
     cDatabase db;

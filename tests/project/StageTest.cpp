@@ -158,6 +158,21 @@ TEST_F(StageTest, OlderFilesAreConverted)
     }
 }
 
+// A current file with short ranking and variable-name lists gets their full lengths, as the
+// conversions give an old one: readers index both by their fixed counts.
+TEST_F(StageTest, ShortFixedListsAreCompleted)
+{
+    cStage stage;
+    stage.m_vRankItem.assign(2, 1);
+    stage.m_vVarName.resize(3);
+    stage.m_vVarName[2].m_Name = "kept";
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, SaveRecordToBytes(stage)), 1);
+    EXPECT_EQ(back.m_vRankItem, (cVector<int32_t>{1, 1, 0, 0, 0}));
+    ASSERT_EQ(back.m_vVarName.size(), 1000u);
+    EXPECT_EQ(back.m_vVarName[2].m_Name, "kept");
+}
+
 TEST(StageDerived, LevelsAndPitches)
 {
     cStage stage;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -253,6 +254,11 @@ TEST(WorldMap, DamagedFilesFailAndLeaveTheMap)
         {"height beyond the grid", withI32(kHeight, 21)},
         {"huge width", withI32(kWidth, 0x7FFFFFFF)},
     };
+    // A huge width with the pitch and shift that follow from it: the pitch 1 << 31 is negative.
+    std::string huge = withI32(kWidth, 0x40000001);
+    huge.replace(kPitch, 4, cFileBytes().I32(INT32_MIN).Str());
+    huge.replace(kShift, 4, cFileBytes().I32(31).Str());
+    rows.push_back({"huge width with its pitch", huge});
     for (size_t n = 0; n < good.size(); n += (n < 200 ? 1 : 97))
         rows.push_back({"truncated", good.substr(0, n)});
 
