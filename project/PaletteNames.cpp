@@ -15,13 +15,8 @@ const std::string g_BlockItemSrcCommonNames[3] = {"なし", "コモンパレッ�
 const std::string g_CharaEffectExecNames[4] = {"通常実行", "反転実行", "往復実行", ""};
 const std::string g_OperationNames[3] = {"プレイヤー", "コンピューター", ""};
 const std::string g_PlayerNoNames[2] = {"1", ""};
-const std::string g_FlightNames[5] = {
-    "OFF", "ON (ブロックをすり抜ける)", "ON (ブロックに当たる)", "ON (ブロックに当たると即死)", "",
-};
-const std::string g_InvincibleNames[4] = {"OFF", "ON (ショットが当たる)", "ON (ショットがすり抜ける)", ""};
-const std::string g_GiantNames[11] = {
-    "しない", "×4", "×9", "×16", "×25", "×36", "×49", "×64", "×81", "×100", "",
-};
+// g_FlightNames, g_InvincibleNames and g_GiantNames are the status texts of the command tables
+// (project/CmdTables.cpp): one definition serves both.
 const std::string g_GiantOnlyNames[10] = {"×4", "×9", "×16", "×25", "×36", "×49", "×64", "×81", "×100", ""};
 const std::string g_ViewShapeNames[6] = {
     "画面内全て", "キャラを中心とした円形", "キャラの前方に円形", "キャラを中心とした正方形", "キャラの前方に正方形", "",

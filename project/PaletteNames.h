@@ -23,6 +23,7 @@ extern const std::string g_BlockItemSrcCommonNames[3];
 extern const std::string g_CharaEffectExecNames[4];
 extern const std::string g_OperationNames[3];
 extern const std::string g_PlayerNoNames[2];
+// Defined with the command tables (project/CmdTables.cpp).
 extern const std::string g_FlightNames[5];
 extern const std::string g_InvincibleNames[4];
 // Giant sizes 1 to 10: text i stands for the size i + 1.
