@@ -105,8 +105,13 @@ int cWorkerThread::WaitPumping(bool bDispatch)
 {
     while (m_Thread.IsRunning()) {
         MSG msg;
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // Sleep until the worker ends or a message arrives, instead of spinning.
+            HANDLE hThread = m_Thread.Handle();
+            if (hThread)
+                MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_ALLINPUT);
             continue;
+        }
         if (msg.message == WM_QUIT) {
             WriteErrorLog("msg.message == WM_QUIT");
             m_Thread.Exit();
