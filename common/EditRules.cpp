@@ -63,6 +63,10 @@ EditState ApplyEditRules(const EditState& now, const std::string& prev, const Ed
             if (last)
                 end = s.text.size();
             size_t fit = FitPrefix(s.text, pos, end, limits.nPerLine, limits.bDbcs);
+            // A double-byte character wider than a whole line (a one-byte limit) keeps a line of its
+            // own rather than being split; otherwise nothing would fit and the walk would never end.
+            if (fit == 0 && pos < end)
+                fit = pos + 1 < end && IsDbcsPair(s.text.c_str() + pos) ? 2 : 1;
             if (pos + fit < end) {
                 size_t cut = pos + fit;
                 s.text.insert(cut, "\r\n");

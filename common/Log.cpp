@@ -148,7 +148,7 @@ int WriteErrorLogF(const char* lpFormat, ...)
     va_end(args);
     FILE* fp = OpenErrorLog();
     if (!fp)
-        return 0;
+        return EOF; // the line is lost: a failure, as a failed close would be
     std::fputs(text, fp);
     std::fputs("\n", fp);
     return std::fclose(fp);

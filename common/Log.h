@@ -25,7 +25,8 @@ void SetErrorLog(int bEnable, const char* lpFileName);
 bool IsErrorLogOn();
 // While the switch is on: writes the text and a line end to the error log.
 void WriteErrorLog(const char* lpText);
-// The same with a formatted text; the result of closing the file, 0 while off.
+// The same with a formatted text; the result of closing the file (0 when written), EOF when the
+// log cannot be opened, 0 while off.
 int WriteErrorLogF(const char* lpFormat, ...) KESTREL_PRINTF(1, 2);
 
 // Appends the system block (OS, CPU, memory, disk, display, system font); 0 when the report log

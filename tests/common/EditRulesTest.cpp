@@ -43,6 +43,8 @@ TEST(EditRules, Table)
          {"abcdefghijxy", 10, 10}, "abcdefghij\r\nxy", {10, 32, false}, true, false, {"abcdefghij\r\nxy", 10, 10}},
         {"backspace joining short lines is taken",
          {"abcxy", 3, 3}, "abc\r\nxy", {10, 32, false}, true, false, {"abcxy", 3, 3}},
+        {"a pair wider than a one-byte line keeps a line of its own",
+         {"あb", 3, 3}, "", {1, 0, false}, false, false, {"あ\r\nb", 5, 5}},
         {"caret never between CR and LF",
          {"ab\r\ncd", 3, 3}, "ab\r\ncd", {10, 32, false}, false, false, {"ab\r\ncd", 4, 4}},
     };

@@ -1,5 +1,7 @@
 #include "common/Log.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "common/SysInfo.h"
@@ -93,6 +95,14 @@ TEST(ErrorLog, OffCreatesNoFileOnTruncatesFirstThenAppends)
     WriteErrorLogF("second %d%%", 2);
     SetErrorLog(0, "EC_Test.txt");
     EXPECT_EQ(ReadFileBytes(path), "first\r\nsecond 2%\r\n");
+
+    // A log that cannot be opened loses the line and says so.
+    SetErrorLog(1, dir.File("missing\\EC_Game.txt").c_str());
+    EXPECT_EQ(WriteErrorLogF("lost %d", 3), EOF);
+    SetErrorLog(1, path.c_str());
+    EXPECT_EQ(WriteErrorLogF("kept %d", 4), 0);
+    SetErrorLog(0, "EC_Test.txt");
+    EXPECT_EQ(ReadFileBytes(path), "kept 4\r\n");
 }
 
 TEST(SysInfo, WindowsNames)

@@ -11,16 +11,26 @@ LONG s_Counter = 0;
 cTempDir::cTempDir()
 {
     char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
-    for (;;) {
-        char name[MAX_PATH];
-        snprintf(name, sizeof(name), "%skestrel_%lu_%ld\\", base, GetCurrentProcessId(),
-                 InterlockedIncrement(&s_Counter));
-        if (CreateDirectoryA(name, nullptr)) {
-            m_Path = name;
-            return;
+    DWORD n = GetTempPathA(sizeof(base), base);
+    if (n > 0 && n < sizeof(base)) {
+        for (;;) {
+            char name[MAX_PATH];
+            snprintf(name, sizeof(name), "%skestrel_%lu_%ld\\", base, GetCurrentProcessId(),
+                     InterlockedIncrement(&s_Counter));
+            if (CreateDirectoryA(name, nullptr)) {
+                m_Path = name;
+                return;
+            }
+            // Only a name taken by another folder is worth another try.
+            if (GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
         }
     }
+    // Without a folder of its own a test would write into, and clean up, some other folder: end the
+    // run instead of retrying for ever.
+    std::fprintf(stderr, "cTempDir: cannot create a temporary folder (error %lu)\n", GetLastError());
+    std::fflush(stderr);
+    ExitProcess(3);
 }
 
 cTempDir::~cTempDir()
@@ -30,8 +40,11 @@ cTempDir::~cTempDir()
 
 void RemoveTree(const std::string& path)
 {
+    // An empty path would name the current folder's contents.
+    if (path.empty())
+        return;
     std::string dir = path;
-    if (!dir.empty() && dir.back() != '\\')
+    if (dir.back() != '\\')
         dir += '\\';
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((dir + "*").c_str(), &fd);
@@ -41,7 +54,11 @@ void RemoveTree(const std::string& path)
             if (name == "." || name == "..")
                 continue;
             std::string full = dir + name;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                // A link to a folder elsewhere: the link goes, never what it points at.
+                RemoveDirectoryA(full.c_str());
+            } else if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(full);
             } else {
                 SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -27,7 +27,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // The lines of a text file written in text mode ("\r\n" line ends), without their line ends.
 std::vector<std::string> ReadFileLines(const std::string& path);
-// Removes a folder and everything below it.
+// Removes a folder and everything below it; a link to another folder is removed, not followed.
+// An empty path removes nothing.
 void RemoveTree(const std::string& path);
 
 // Makes the current folder a fresh temporary folder for the life of the object, then restores it.
