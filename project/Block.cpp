@@ -22,13 +22,6 @@ constexpr int16_t kMaxShotGraphic = 119;
 
 using BlockHandler = void (*)(cEdBlock&, const cEdBlock&);
 
-void CopyName(cEdBlock& r, const cEdBlock& p) { r.m_strName = p.m_strName; }
-void CopyCond(cEdBlock& r, const cEdBlock& p)
-{
-    r.m_vCond = p.m_vCond;
-    r.m_byCondJudge = p.m_byCondJudge;
-    r.m_bCondLatch = p.m_bCondLatch;
-}
 void CopyGraphic(cEdBlock& r, const cEdBlock& p)
 {
     r.m_byGraphicKind = p.m_byGraphicKind;
@@ -36,12 +29,6 @@ void CopyGraphic(cEdBlock& r, const cEdBlock& p)
     r.m_sGraphicFrame = p.m_sGraphicFrame;
 }
 void CopyFront(cEdBlock& r, const cEdBlock& p) { r.m_bFront = p.m_bFront; }
-void CopyTransparent(cEdBlock& r, const cEdBlock& p) { r.m_bTransparent = p.m_bTransparent; }
-void CopyMark(cEdBlock& r, const cEdBlock& p)
-{
-    r.m_byMarkDisp = p.m_byMarkDisp;
-    r.m_sMarkNo = p.m_sMarkNo;
-}
 void CopyBlockType(cEdBlock& r, const cEdBlock& p) { r.m_byBlockType = p.m_byBlockType; }
 void CopyIgnoreFaction(cEdBlock& r, const cEdBlock& p) { r.m_byIgnoreFaction = p.m_byIgnoreFaction; }
 void CopyAction(cEdBlock& r, const cEdBlock& p)
@@ -57,8 +44,9 @@ void CopyItem(cEdBlock& r, const cEdBlock& p)
 void CopyNoSummon(cEdBlock& r, const cEdBlock& p) { r.m_bNoSummon = p.m_bNoSummon; }
 
 const BlockHandler kBlockHandlers[] = {
-    CopyName, CopyCond,       CopyGraphic, CopyFront, CopyTransparent, CopyMark,
-    CopyBlockType, CopyIgnoreFaction, CopyAction, CopyItem, CopyNoSummon,
+    CopyGroupName<cEdBlock>, CopyGroupCond<cEdBlock>, CopyGraphic, CopyFront,
+    CopyGroupTransparent<cEdBlock>, CopyGroupMark<cEdBlock>, CopyBlockType, CopyIgnoreFaction, CopyAction,
+    CopyItem, CopyNoSummon,
 };
 static_assert(sizeof(kBlockHandlers) / sizeof(kBlockHandlers[0]) == kBlockGroupCount,
               "one copy handler per block group");

@@ -37,11 +37,9 @@ using CharaHandler = void (*)(cEdChara&, const cEdChara&);
 #define KESTREL_COPY3(name, m1, m2, m3) \
     void name(cEdChara& r, const cEdChara& p) { r.m1 = p.m1; r.m2 = p.m2; r.m3 = p.m3; }
 
-KESTREL_COPY1(CopyName, m_strName)
 KESTREL_COPY2(CopyOperation, m_byOperation, m_byPlayerNo)
 KESTREL_COPY1(CopyFaction, m_byFaction)
 KESTREL_COPY1(CopyCharaId, m_byCharaId)
-KESTREL_COPY3(CopyCond, m_vCond, m_byCondJudge, m_bCondLatch)
 KESTREL_COPY1(CopyFaceRight, m_bFaceRight)
 KESTREL_COPY1(CopyCloneCount, m_byCloneCount)
 KESTREL_COPY3(CopyOffsetX, m_sOffsetX, m_sCloneStepX, m_bMirrorX)
@@ -49,10 +47,8 @@ KESTREL_COPY3(CopyOffsetY, m_sOffsetY, m_sCloneStepY, m_bMirrorY)
 KESTREL_COPY3(CopyGraphic, m_byGraphicKind, m_sGraphicNo, m_sGraphicShift)
 KESTREL_COPY1(CopyAnimeSet, m_sAnimeSet)
 KESTREL_COPY1(CopyZ, m_byZ)
-KESTREL_COPY1(CopyTransparent, m_bTransparent)
 KESTREL_COPY3(CopyStartEffect, m_sStartEffect, m_byStartEffectExec, m_bStartEffectLoop)
 KESTREL_COPY2(CopyDeathEffect, m_sDeathEffect, m_byDeathEffectExec)
-KESTREL_COPY2(CopyMark, m_byMarkDisp, m_sMarkNo)
 KESTREL_COPY1(CopyDirFixed, m_bDirFixed)
 KESTREL_COPY1(CopyFlight, m_byFlight)
 KESTREL_COPY2(CopyInvincible, m_byInvincible, m_byInvincibleEffect)
@@ -87,13 +83,12 @@ void CopyFlows(cEdChara& r, const cEdChara& p)
 }
 
 const CharaHandler kCharaHandlers[] = {
-    CopyName,        CopyOperation,  CopyFaction,      CopyCharaId,     CopyCond,       CopyFaceRight,
-    CopyCloneCount,  CopyOffsetX,    CopyOffsetY,      CopyGraphic,     CopyAnimeSet,   CopyZ,
-    CopyTransparent, CopyStartEffect, CopyDeathEffect, CopyMark,        CopyDirFixed,   CopyFlight,
-    CopyInvincible,  CopyBlock,      CopyGiant,        CopyScrollSync,  CopyView,       CopyHp,
-    CopySp,          CopyBodyHitRange, CopyBodyPower,  CopyBodyImpact,  CopyBodyEffect, CopyDefence,
-    CopyImpactResist, CopyStopEase,  CopyActCond,      CopyGroup,       CopyScore,      CopyHoldItem,
-    CopyFlows,
+    CopyGroupName<cEdChara>, CopyOperation, CopyFaction, CopyCharaId, CopyGroupCond<cEdChara>,
+    CopyFaceRight, CopyCloneCount, CopyOffsetX, CopyOffsetY, CopyGraphic, CopyAnimeSet, CopyZ,
+    CopyGroupTransparent<cEdChara>, CopyStartEffect, CopyDeathEffect, CopyGroupMark<cEdChara>, CopyDirFixed,
+    CopyFlight, CopyInvincible, CopyBlock, CopyGiant, CopyScrollSync, CopyView, CopyHp, CopySp,
+    CopyBodyHitRange, CopyBodyPower, CopyBodyImpact, CopyBodyEffect, CopyDefence, CopyImpactResist,
+    CopyStopEase, CopyActCond, CopyGroup, CopyScore, CopyHoldItem, CopyFlows,
 };
 static_assert(sizeof(kCharaHandlers) / sizeof(kCharaHandlers[0]) == kCharaGroupCount,
               "one copy handler per character group");

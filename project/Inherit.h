@@ -64,6 +64,31 @@ inline bool IndexOutside(int16_t sIndex, std::size_t nSize)
     return static_cast<uint16_t>(sIndex) >= nSize;
 }
 
+// Copy handlers of the groups that blocks, characters and items share (same member names).
+template <class T>
+void CopyGroupName(T& r, const T& p)
+{
+    r.m_strName = p.m_strName;
+}
+template <class T>
+void CopyGroupCond(T& r, const T& p)
+{
+    r.m_vCond = p.m_vCond;
+    r.m_byCondJudge = p.m_byCondJudge;
+    r.m_bCondLatch = p.m_bCondLatch;
+}
+template <class T>
+void CopyGroupTransparent(T& r, const T& p)
+{
+    r.m_bTransparent = p.m_bTransparent;
+}
+template <class T>
+void CopyGroupMark(T& r, const T& p)
+{
+    r.m_byMarkDisp = p.m_byMarkDisp;
+    r.m_sMarkNo = p.m_sMarkNo;
+}
+
 // ApplyInherit of every kind: nothing when the index is 0, the source is 0 or names no list
 // (lpList null); a source whose list has no entry at the index becomes 0 (the index stays) and
 // nothing is copied; otherwise handler i copies group i from the parent for every set flag i, in

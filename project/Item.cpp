@@ -22,13 +22,6 @@ constexpr int16_t kMaxShotGraphic = 119;
 
 using ItemHandler = void (*)(cEdItem&, const cEdItem&);
 
-void CopyName(cEdItem& r, const cEdItem& p) { r.m_strName = p.m_strName; }
-void CopyCond(cEdItem& r, const cEdItem& p)
-{
-    r.m_vCond = p.m_vCond;
-    r.m_byCondJudge = p.m_byCondJudge;
-    r.m_bCondLatch = p.m_bCondLatch;
-}
 void CopyOffsetX(cEdItem& r, const cEdItem& p) { r.m_sOffsetX = p.m_sOffsetX; }
 void CopyOffsetY(cEdItem& r, const cEdItem& p) { r.m_sOffsetY = p.m_sOffsetY; }
 void CopyGraphic(cEdItem& r, const cEdItem& p)
@@ -38,12 +31,6 @@ void CopyGraphic(cEdItem& r, const cEdItem& p)
     r.m_sGraphicFrame = p.m_sGraphicFrame;
 }
 void CopyZ(cEdItem& r, const cEdItem& p) { r.m_byZ = p.m_byZ; }
-void CopyTransparent(cEdItem& r, const cEdItem& p) { r.m_bTransparent = p.m_bTransparent; }
-void CopyMark(cEdItem& r, const cEdItem& p)
-{
-    r.m_byMarkDisp = p.m_byMarkDisp;
-    r.m_sMarkNo = p.m_sMarkNo;
-}
 void CopyGiant(cEdItem& r, const cEdItem& p) { r.m_byGiant = p.m_byGiant; }
 void CopyTakeType(cEdItem& r, const cEdItem& p) { r.m_byTakeType = p.m_byTakeType; }
 void CopyShowOverHead(cEdItem& r, const cEdItem& p) { r.m_bShowOverHead = p.m_bShowOverHead; }
@@ -51,8 +38,9 @@ void CopySound(cEdItem& r, const cEdItem& p) { r.m_sSound = p.m_sSound; }
 void CopyCmds(cEdItem& r, const cEdItem& p) { r.m_vCmd = p.m_vCmd; }
 
 const ItemHandler kItemHandlers[] = {
-    CopyName, CopyCond,  CopyOffsetX,  CopyOffsetY,      CopyGraphic, CopyZ,    CopyTransparent,
-    CopyMark, CopyGiant, CopyTakeType, CopyShowOverHead, CopySound,   CopyCmds,
+    CopyGroupName<cEdItem>, CopyGroupCond<cEdItem>, CopyOffsetX, CopyOffsetY, CopyGraphic, CopyZ,
+    CopyGroupTransparent<cEdItem>, CopyGroupMark<cEdItem>, CopyGiant, CopyTakeType, CopyShowOverHead,
+    CopySound, CopyCmds,
 };
 static_assert(sizeof(kItemHandlers) / sizeof(kItemHandlers[0]) == kItemGroupCount,
               "one copy handler per item group");
