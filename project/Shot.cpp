@@ -271,10 +271,6 @@ const std::string g_BlockSummonModeNames[4] = {
     "",
 };
 
-const std::string g_ShotPaletteNames[3] = {"コモンパレット", "ステージパレット", ""};
-
-const std::string g_ShotPaletteCommonOnlyNames[2] = {"コモンパレット", ""};
-
 const std::string g_SummonFactionModeNames[4] = {
     "パレットの設定に準ずる", "使用者と同じ", "番号で指定", "",
 };

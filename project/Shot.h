@@ -7,6 +7,7 @@
 
 #include "common/DataFile.h"
 #include "common/SerialObj.h"
+#include "project/CmdTables.h"
 
 class cEdShot : public cSerialObj
 {
@@ -115,8 +116,9 @@ extern const std::string g_ShotFormationNames[kShotFormationCount + 1];
 extern const std::string g_ShotAimNames[4];
 extern const std::string g_ShotOrbitNames[kShotOrbitCount + 1];
 extern const std::string g_BlockSummonModeNames[4];
-extern const std::string g_ShotPaletteNames[3];
-extern const std::string g_ShotPaletteCommonOnlyNames[2]; // "コモンパレット" alone
+// The palette of a summoned entry lists the palettes in the same order as the item commands do.
+inline const auto& g_ShotPaletteNames = g_PaletteNames;
+inline const auto& g_ShotPaletteCommonOnlyNames = g_PaletteCommonOnlyNames; // "コモンパレット" alone
 extern const std::string g_SummonFactionModeNames[4];
 
 // Three parameters per formation (order of g_ShotFormationNames) and per movement type (order of
