@@ -163,7 +163,12 @@ public:
     void Refresh() override { Log("refresh"); }
     void AfterCommand() override { Log("after"); }
     void OnKey(WPARAM vk, LPARAM, int) override { Log("key" + std::to_string(vk)); }
-    void OnScroll(UINT uMsg, WPARAM, LPARAM) override { Log(uMsg == WM_VSCROLL ? "vscroll" : "hscroll"); }
+    bool OnScroll(UINT uMsg, WPARAM, LPARAM) override
+    {
+        Log(uMsg == WM_VSCROLL ? "vscroll" : "hscroll");
+        return m_bTakeScroll;
+    }
+    bool m_bTakeScroll = false;
 
     // Records the WM_SETREDRAW messages that the control receives ("redraw0", "redraw1").
     void WatchRedraw()
