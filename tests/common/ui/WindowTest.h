@@ -168,7 +168,13 @@ public:
         Log(uMsg == WM_VSCROLL ? "vscroll" : "hscroll");
         return m_bTakeScroll;
     }
+    bool OnNotify(WPARAM, LPARAM) override
+    {
+        Log("notify");
+        return m_bTakeNotify;
+    }
     bool m_bTakeScroll = false;
+    bool m_bTakeNotify = false;
 
     // Records the WM_SETREDRAW messages that the control receives ("redraw0", "redraw1").
     void WatchRedraw()
