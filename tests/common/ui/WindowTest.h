@@ -13,6 +13,7 @@
 #include "common/Dlg.h"
 #include "common/DlgManager.h"
 #include "common/Hook.h"
+#include "tests/support/DialogWatchdog.h"
 
 // Posted by the probe's OnInitDialog; the probe then runs its script.
 constexpr UINT kMsgRunScript = WM_APP + 1;
@@ -207,12 +208,14 @@ private:
     WNDPROC m_lpPrev = nullptr;
 };
 
-// Every window test: nothing of ours outlives the test.
+// Every window test: nothing of ours outlives the test, and a dialog that the test leaves open is
+// ended by the watchdog (and fails the test) instead of waiting for a person.
 class WindowTest : public testing::Test
 {
 protected:
     void TearDown() override
     {
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
         PumpFor(20);
         std::vector<HWND> left = ThreadWindows();
         for (HWND h : left) {
@@ -224,4 +227,6 @@ protected:
         EXPECT_FALSE(IsKeyboardHooked()) << "keyboard hook left installed";
         UnhookKeyboard();
     }
+
+    cDialogWatchdog m_Watchdog{30000};
 };

@@ -9,7 +9,6 @@
 #include "common/controls/CtrlVector.h"
 #include "tests/common/controls/ui/ControlsTestIds.h"
 #include "tests/common/ui/WindowTest.h"
-#include "tests/support/DialogWatchdog.h"
 
 namespace {
 using CheckDlg = cProbeDlg<31>;
@@ -17,12 +16,6 @@ using CheckDlg = cProbeDlg<31>;
 class CheckWindow : public WindowTest
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(m_Watchdog.Ended(), 0);
-        WindowTest::TearDown();
-    }
-    cDialogWatchdog m_Watchdog;
     cDlgManager m_Manager;
 };
 

@@ -7,7 +7,6 @@
 #include "common/controls/CtrlVector.h"
 #include "tests/common/controls/ui/ControlsTestIds.h"
 #include "tests/common/ui/WindowTest.h"
-#include "tests/support/DialogWatchdog.h"
 
 namespace {
 using RadioDlg = cProbeDlg<32>;
@@ -15,12 +14,6 @@ using RadioDlg = cProbeDlg<32>;
 class RadioWindow : public WindowTest
 {
 protected:
-    void TearDown() override
-    {
-        EXPECT_EQ(m_Watchdog.Ended(), 0);
-        WindowTest::TearDown();
-    }
-    cDialogWatchdog m_Watchdog;
     cDlgManager m_Manager;
 };
 } // namespace
