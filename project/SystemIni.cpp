@@ -150,3 +150,12 @@ int ReadSystemIni(const char* lpPath, cSystemIni& ini, const cVector<cSysIniKey>
     std::fclose(fp);
     return nResult;
 }
+
+int LoadSystemIni(const char* lpPath, cSystemIni& ini, const cVector<cSysIniKey>& vKeys)
+{
+    SetSystemIniDefaults(ini, vKeys);
+    const int nResult = ReadSystemIni(lpPath, ini, vKeys);
+    if (!nResult)
+        SetSystemIniDefaults(ini, vKeys);
+    return nResult;
+}

@@ -44,3 +44,8 @@ void SetSystemIniDefaults(cSystemIni& ini, const cVector<cSysIniKey>& vKeys);
 // rest is skipped. Numbers: optional sign, then digits, held inside the 32-bit range. "FreeStage"
 // takes values of 2 to 259 characters, a carriage return ending the value not counted.
 int ReadSystemIni(const char* lpPath, cSystemIni& ini, const cVector<cSysIniKey>& vKeys);
+
+// The callers' contract of both programs: the defaults, then the file; when the file was not read to
+// a proper end the defaults are filled again, so every setting is at its default. Returns the reader's
+// result (the game reports a 0).
+int LoadSystemIni(const char* lpPath, cSystemIni& ini, const cVector<cSysIniKey>& vKeys);

@@ -13,8 +13,18 @@ cThread thPause;                                            // 4
 cThread thRanking;                                          // 5
 cThread thStageLoad;                                        // 6
 
+cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9
+cVector<SystemBmpRecord> g_CharaBmpRecords;                 // 10
 cVector<DDSURFACEDATA> g_SwordSurfaces;                     // 11
 cVector<SystemBmpRecord> g_SwordBmpRecords;                 // 12
+cVector<DDSURFACEDATA> g_EffectSurfaces;                    // 13
+cVector<SystemBmpRecord> g_EffectBmpRecords;                // 14
+cVector<DDSURFACEDATA> g_SceneSurfaces;                     // 15
+cVector<SystemBmpRecord> g_SceneBmpRecords;                 // 16
+DDSurfaceList g_PictureSurfaces;                            // 17
+SystemBmpList g_PictureBmpRecords;                          // 18
+DDSurfaceList Off_Msg;                                      // 19
+SystemBmpList g_MessageBmpRecords;                          // 20
 
 DDSURFACEDATA g_SystemSurfaces[kSystemBmpCount];            // 21
 DDSURFACEDATA g_FontSurfaces[kGameFontCount];               // 23

@@ -12,9 +12,9 @@
 //    2 g_GameWindow             the game window's object
 //    3-6 thGame, thPause, thRanking, thStageLoad
 //    7 g_MenuCursor             8 g_Pads
-//    9-10 special-bitmap surfaces and their records      11-12 g_SwordSurfaces and their records
-//   13-14 effect surfaces and records                     15-16 scene surfaces and records
-//   17-18 picture surfaces and records (lists)            19-20 message-window surfaces (lists)
+//    9-10 g_CharaBmpSurfaces, g_CharaBmpRecords         11-12 g_SwordSurfaces, g_SwordBmpRecords
+//   13-14 g_EffectSurfaces, g_EffectBmpRecords           15-16 g_SceneSurfaces, g_SceneBmpRecords
+//   17-18 g_PictureSurfaces, g_PictureBmpRecords (lists) 19-20 Off_Msg, g_MessageBmpRecords (lists)
 //   21 g_SystemSurfaces         22 (g_Fonts)              23 g_FontSurfaces
 //   24 g_SystemBmpTable         25 g_FontSpecs            26 g_FontSurfaceSpecs (each filled here)
 //   27-28 the sound slot tables 29 g_BgmPlayer
@@ -57,10 +57,26 @@ extern cThread thRanking;
 // 6: reads a stage file while the caller pumps messages.
 extern cThread thStageLoad;
 
-// 11-12: four surfaces per sword type (type x 4 + facing, + 2 for the copies of stretched draws)
-// and the records they are made from.
+// 9-20: the surface collections of the stage and the scenes, each beside the records its surfaces
+// are made from (index for index). Emptied when their owner goes.
+// 9-10: four surfaces per loaded special character bitmap of the database.
+extern cVector<DDSURFACEDATA> g_CharaBmpSurfaces;
+extern cVector<SystemBmpRecord> g_CharaBmpRecords;
+// 11-12: four surfaces per sword type (type x 4 + facing, + 2 for the copies of stretched draws).
 extern cVector<DDSURFACEDATA> g_SwordSurfaces;
 extern cVector<SystemBmpRecord> g_SwordBmpRecords;
+// 13-14: two surfaces per loaded effect of the database.
+extern cVector<DDSURFACEDATA> g_EffectSurfaces;
+extern cVector<SystemBmpRecord> g_EffectBmpRecords;
+// 15-16: the pictures of the title, option, stage-select and world-map scenes.
+extern cVector<DDSURFACEDATA> g_SceneSurfaces;
+extern cVector<SystemBmpRecord> g_SceneBmpRecords;
+// 17-18: the pictures of the picture command (list nodes never move while others come and go).
+extern DDSurfaceList g_PictureSurfaces;
+extern SystemBmpList g_PictureBmpRecords;
+// 19-20: the message windows of the message command and the message objects.
+extern DDSurfaceList Off_Msg;
+extern SystemBmpList g_MessageBmpRecords;
 
 // 21: the system pictures, made from g_SystemBmpTable at start-up and released at shutdown.
 extern DDSURFACEDATA g_SystemSurfaces[kSystemBmpCount];

@@ -90,6 +90,17 @@ TEST(SystemIni, FileWithoutProperEndFails)
     }
     cSystemIni ini;
     EXPECT_EQ(ReadSystemIni("no such folder\\System.ini", ini, cSystemData().m_vIniKeys), 0);
+
+    // The callers' contract: lines read before the bad end do not stay.
+    cTempDir dir;
+    const std::string path = dir.File("System.ini");
+    ASSERT_TRUE(WriteFileBytes(path, "Direct3D=0\nWindowMode=1\n"));
+    ini.m_nBpp = 99;
+    EXPECT_EQ(LoadSystemIni(path.c_str(), ini, cSystemData().m_vIniKeys), 0);
+    ExpectDefaults(ini);
+    ASSERT_TRUE(WriteFileBytes(path, "Direct3D=0\nExit\n"));
+    EXPECT_EQ(LoadSystemIni(path.c_str(), ini, cSystemData().m_vIniKeys), 1);
+    EXPECT_EQ(ini.m_nDirect3D, 0);
 }
 
 TEST(SystemIni, LineRules)

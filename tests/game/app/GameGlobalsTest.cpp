@@ -21,7 +21,8 @@ TEST(GameGlobals, StateBeforeStartUp)
         EXPECT_EQ(surface.lpDT, nullptr);
         EXPECT_EQ(surface.lpDDS, nullptr);
     }
-    EXPECT_TRUE(g_SwordSurfaces.empty());
+    EXPECT_TRUE(g_CharaBmpSurfaces.empty() && g_SwordSurfaces.empty() && g_EffectSurfaces.empty());
+    EXPECT_TRUE(g_SceneSurfaces.empty() && g_PictureSurfaces.empty() && Off_Msg.empty());
     EXPECT_TRUE(g_AnimeSteps.empty());
     EXPECT_TRUE(g_EffectSteps.empty());
     EXPECT_TRUE(g_BlockGrid.empty());
