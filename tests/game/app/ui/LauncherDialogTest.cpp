@@ -164,6 +164,18 @@ protected:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
         EXPECT_EQ(g_GameWindow.GetHwnd(), nullptr);
+        int left = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM lp) -> BOOL {
+                char cls[16] = "";
+                GetClassNameA(h, cls, sizeof(cls));
+                if (lstrcmpiA(cls, "IME") != 0)
+                    ++*reinterpret_cast<int*>(lp);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&left));
+        EXPECT_EQ(left, 0) << "a window was left behind";
         EXPECT_TRUE(g_DlgManager.GetWindows().empty());
         EXPECT_FALSE(IsKeyboardHooked());
         DeleteFileA(g_PathTable[kPathBoot]);
