@@ -117,6 +117,25 @@ TEST_F(InDesktop, Direct3DFullScreenAt32And16Bits)
     ASSERT_NE(sd.lpDT->lpPalIndexMap, nullptr);
     EXPECT_EQ(sd.lpDT->lpPalIndexMap[0], 0);
     DDReleaseSurface(&sd);
+
+    // A palette picture: its colour table first, then the pixels of the block at 16 bits, expanded
+    // back to 0..255; the transparent (magenta) pixel of entry 5 keeps the table's colour. The
+    // colour table lists grey, then the block's colours in order.
+    auto block = [](int n) { return n == 5 ? kMagenta : Rgb{static_cast<std::uint8_t>(n * 8), 100, 7}; };
+    const std::string palFile = Fixture("Palette.bmp", MakeBmp(16, 10, 8, [&](int x, int y) {
+                                            return y < 8 ? Rgb{9, 9, 9} : block((y - 8) * 16 + x);
+                                        }));
+    PALETTEENTRY pal[256];
+    std::memset(pal, 0x77, sizeof(pal));
+    ASSERT_TRUE(DDLoadPaletteFromFile(pal, palFile.c_str(), 0));
+    EXPECT_EQ(pal[5].peRed, 32);
+    EXPECT_EQ(pal[5].peGreen, 100);
+    EXPECT_EQ(pal[5].peBlue, 7);
+    // The loader rounds to five bits (48 -> 6, 100 -> 12, 7 -> 1); the read expands truncating.
+    EXPECT_EQ(pal[6].peRed, 49);
+    EXPECT_EQ(pal[6].peGreen, 98);
+    EXPECT_EQ(pal[6].peBlue, 8);
+    EXPECT_EQ(pal[6].peFlags, 255);
 }
 
 TEST_F(InDesktop, DirectDrawFullScreenAt8Bits)

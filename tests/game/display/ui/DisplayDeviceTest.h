@@ -3,6 +3,7 @@
 // window after each test and checks that no context is left.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
