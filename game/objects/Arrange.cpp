@@ -4,6 +4,7 @@
 #include <iterator>
 #include <list>
 
+#include "game/app/GameGlobals.h"
 #include "game/objects/CharaObj.h"
 #include "game/objects/FlowInst.h"
 #include "game/scenes/StageScene.h"

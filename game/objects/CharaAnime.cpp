@@ -2,44 +2,25 @@
 
 #include <algorithm>
 
-#include "project/Globals.h"
-
-namespace
-{
-constexpr int32_t kEndCode = -4;   // the anime has ended
-constexpr int32_t kLoopCode = -2;  // back to the first frame
-
-int32_t Frames(int32_t nTenths)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(nTenths) * 6, INT32_MIN, INT32_MAX));
-}
-} // namespace
+#include "game/app/GameGlobals.h"
 
 AnimeSequence MakeAnimeSequence(int nAnime)
 {
-    const cDbAnime& anime = g_Database.m_Animes.At(nAnime);
-    const bool bPlaceholder = nAnime == 0;
     AnimeSequence seq;
-    int32_t bHold = 0;
-    for (const cDbAnimeFrame& frame : anime.m_Frames) {
-        if (frame.m_bCommand)
-            bHold = 1;
-        seq.push_back({frame.m_nFrame, bPlaceholder ? 0 : Frames(frame.m_nTime), bPlaceholder ? 1 : bHold});
-    }
-    seq.push_back(bPlaceholder ? AnimeFrame{kLoopCode, 0, 1} : AnimeFrame{kEndCode, 0, 0});
+    for (const PlayStep& step : g_AnimeSteps.At(nAnime))
+        seq.push_back({step.nPicture, step.nTime, step.nFlag});
     return seq;
 }
 
 int AnimeLeadFrames(int nAnime)
 {
-    const cDbAnime& anime = g_Database.m_Animes.At(nAnime);
     int64_t nSum = 0;
-    for (const cDbAnimeFrame& frame : anime.m_Frames) {
-        if (frame.m_bCommand)
+    for (const PlayStep& step : g_AnimeSteps.At(nAnime)) {
+        if (step.nPicture < 0 || step.nFlag)
             break;
-        nSum += static_cast<int64_t>(frame.m_nTime) * 6;
+        nSum += step.nTime;
     }
-    return static_cast<int>(std::clamp<int64_t>(nSum, 0, INT32_MAX));
+    return static_cast<int>(std::min<int64_t>(nSum, INT32_MAX));
 }
 
 cCharaAnime::cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)

@@ -10,9 +10,9 @@
 class cCharaAnime
 {
 public:
-    // The entry for Anime table entry nAnime (a bad index is a checked-vector fault; entry 0 is
-    // used). Its frames are {cell, display time x 6, hold flag}, the hold flag set from the first
-    // frame whose "コマンドを実行する" switch is on; the list ends with the end code -4. With bHold
+    // The entry for Anime table entry nAnime, played from its playback steps (g_AnimeSteps; a bad
+    // index is a checked-vector fault and entry 0 is used). The hold flag of a step is set from the
+    // first frame whose "コマンドを実行する" switch is on; the list ends with the end code. With bHold
     // and a command time above 1 that first hold frame lasts (command time - 1) frames longer, so
     // that it shows while the command runs. The player starts on the first frame.
     cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
@@ -27,8 +27,7 @@ public:
     int32_t m_bPaused = 0;
 };
 
-// The frame list of Anime table entry nAnime as the game plays it (see cCharaAnime); entry 0 is the
-// placeholder entry: its frames have time 0 and the hold flag, and the list loops.
+// The playback steps of Anime table entry nAnime as a sequence of the anime player.
 AnimeSequence MakeAnimeSequence(int nAnime);
 // Sum of the display times of the entry's frames before its first hold frame, in frames.
 int AnimeLeadFrames(int nAnime);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/app/GameGlobals.h"
 #include "project/Globals.h"
 
 namespace

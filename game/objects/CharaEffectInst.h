@@ -43,9 +43,5 @@ private:
     void CopyPrepared(int nEffect, int bReversed);
 };
 
-// Prepared records of every CharaEffect entry, for normal and for reversed runs.
-extern cVector<cCharaEffectInst> g_CharaEffectInsts;
-extern cVector<cCharaEffectInst> g_CharaEffectInstsRev;
-
 // Sizes both vectors to the CharaEffect table and prepares every element.
 void PrepareCharaEffectInsts(cVector<cCharaEffectInst>& vNormal, cVector<cCharaEffectInst>& vReversed);

@@ -6,7 +6,7 @@
 
 #include "game/objects/Arrange.h"
 #include "game/objects/CmdHandlers.h"
-#include "game/objects/ObjectLists.h"
+#include "game/app/GameGlobals.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"

@@ -180,6 +180,9 @@ struct cCharaFilter
 // The candidate nearest to (x, y) on screen (sum of the axis distances to its graphic centre);
 // ties keep the earlier character. Null when none passes.
 cCharaObj* FindNearestChara(double x, double y, const std::list<cCharaObj*>& list, const cCharaFilter& filter);
+// Element 0 of g_Players, or null when there is none.
+cCharaObj* ThePlayer();
+
 // The homing target of a shot: on screen only when off-screen damage is off, else on screen first;
 // characters that shots pass through are left out.
 cCharaObj* FindNearestHomingTarget(double x, double y, const std::list<cCharaObj*>& list);

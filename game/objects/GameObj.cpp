@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/Log.h"
+#include "game/app/GameGlobals.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"

@@ -13,6 +13,3 @@ public:
 
     cVector<int32_t> m_vCommonVars = cVector<int32_t>(kCommonVarCount, 0);
 };
-
-// The story being played.
-extern cStorySave g_StorySave;

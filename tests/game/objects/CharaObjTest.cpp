@@ -27,6 +27,7 @@ protected:
             frame.m_bCommand = t == 1;
             anime.m_Frames.push_back(frame);
         }
+        BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
     }
 
     static cEdCmd AnimeCmd(int nTime, int nAnime, int bParallel = 0)

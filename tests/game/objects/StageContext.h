@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/objects/CharaObj.h"
-#include "game/objects/ObjectLists.h"
+#include "game/app/GameGlobals.h"
 #include "game/scenes/BlockGrid.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StorySave.h"
@@ -48,6 +48,7 @@ protected:
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cCharaObj>());
+        BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
     }
 
     void TearDown() override
@@ -60,6 +61,7 @@ protected:
         g_SystemData = m_SavedSystem;
         g_Database = m_SavedDatabase;
         g_StorySave = cStorySave();
+        g_AnimeSteps.clear();
     }
 
     static void SetAxis(cScrollAxis& axis, int nAxis, int nSize)
