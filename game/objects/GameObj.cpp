@@ -5,6 +5,8 @@
 
 #include "common/Log.h"
 #include "game/app/GameGlobals.h"
+#include "game/display/DisplayContext.h"
+#include "game/objects/CharaObj.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
@@ -19,6 +21,9 @@ namespace
 // Compatibility switches by their check-box texts.
 constexpr int kCompatAutoScrollMove = 1; // charge and homing moves during auto-scroll, as up to 2.12
 constexpr int kCompatDistanceCond = 12;  // "縦", "前Y", "後Y" of distance conditions, as up to 7.32
+
+// The stretchable copies of the character and shot pictures lie this many places further on.
+constexpr int kAlternateSurfaceOffset = 18;
 
 // The view in dots.
 constexpr int kViewW = 640;
@@ -661,6 +666,21 @@ void ImpactSpeed(double& dVX, double& dVY, int8_t nImpact, double a, double b)
     const double S = StepScale();
     dVX = ImpactComponent(nImpact * a / sum, S);
     dVY = ImpactComponent(nImpact * b / sum, S);
+}
+
+cCharaObj* cGameObj::FindNearestFrom(const std::list<cCharaObj*>& list) const
+{
+    return FindNearestHomingTarget(ScreenCentreX(), ScreenCentreY(), list);
+}
+
+int ShotImageIndex(int i, int bAlternate)
+{
+    if (!g_DDContext)
+        return i;
+    auto exists = [](int n) { return n >= 0 && n < kSystemBmpCount && g_SystemSurfaces[n].lpDDS != nullptr; };
+    if (bAlternate)
+        return exists(i + kAlternateSurfaceOffset) ? i + kAlternateSurfaceOffset : i;
+    return exists(i) ? i : i + kAlternateSurfaceOffset;
 }
 
 double PerSecondToPerStep(double v)

@@ -9,6 +9,7 @@
 // right and y downward, as doubles; integer values come from them by truncation toward zero. A
 // grid cell is (coordinate >> 5); its index is (row << the X axis's shift) + column.
 #include <cstdint>
+#include <list>
 
 #include "common/AnimePlayer.h"
 
@@ -102,6 +103,9 @@ public:
     void SolveMoveTowardX(cCmdState& state, cGameObj* lpObj, double x1, int bReverseSync, int bArrival);
     void SolveMoveTowardY(cCmdState& state, cGameObj* lpObj, double y1, int bReverseSync, int bArrival);
 
+    // The homing target nearest to the centre of this object's graphic on screen.
+    cCharaObj* FindNearestFrom(const std::list<cCharaObj*>& list) const;
+
     int ScreenCentreX() const { return m_rcScreen[0] + (m_nImgW >> 1); }
     int ScreenCentreY() const { return m_rcScreen[1] + (m_nImgH >> 1); }
 
@@ -145,6 +149,10 @@ double WaveAccel(double a, double f, double& p, double q, double o);
 // The speed that carries an impact of n half blocks along (a, b): each component d solves
 // S v^2 / 2 + v / 2 = 16 |d| (S the step scale), signed like d. Nothing at all when n is 0.
 void ImpactSpeed(double& dVX, double& dVY, int8_t nImpact, double a, double b);
+// The system surface of a shot picture: on the DirectDraw path the stretchable copy 18 places on
+// when asked for and present (else the first), or the first when present (else the copy); on the
+// Direct3D path always i.
+int ShotImageIndex(int i, int bAlternate);
 // A change per second of frames as a change per sub-step.
 double PerSecondToPerStep(double v);
 // 1 / sqrt(2).

@@ -89,6 +89,15 @@ TEST_F(FlowInstTest, ParallelCommandsRunBesideTheWalk)
     }
 }
 
+TEST_F(FlowInstTest, KindsOutsideTheTableRunNothingButTheirTime)
+{
+    cCharaObj& chara = CharaWithFlows({Flow(0, {Cmd(45), Cmd(-3)})});
+    cFlowInst& inst = chara.m_vFlowInsts.At(0);
+    SetFrames(inst, {2, 1});
+    const std::vector<std::string> expected = {"1 - @0", "d - @1", "d d @1|end"};
+    EXPECT_EQ(expected, Walk(chara, inst, 10));
+}
+
 TEST_F(FlowInstTest, StopAndStartRunEveryCommandAgainFromItsFullTime)
 {
     cCharaObj& chara = CharaWithFlows({Flow(0, {Cmd(1, 2), Cmd(1)}, 5)});
