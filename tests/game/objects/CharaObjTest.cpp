@@ -38,6 +38,44 @@ protected:
     }
 };
 
+TEST_F(CharaObjTest, SetUpTakesTheDefinitionsValues)
+{
+    MakeStage(20, 15, 12); // two sub-steps per frame
+    g_Database.m_CharaEffects.resize(3);
+    g_Database.m_CharaEffectsCopy = g_Database.m_CharaEffects;
+    for (cVector<cDbCharaEffect>* lpTable : {&g_Database.m_CharaEffects, &g_Database.m_CharaEffectsCopy}) {
+        cDbCharaEffect& entry = lpTable->At(2);
+        entry.m_nType = 7;
+        entry.m_anParams[0] = 10;
+        entry.m_anParams[1] = 0;
+        entry.m_anParams[2] = 90;
+    }
+    PrepareCharaEffectInsts(g_CharaEffectInsts, g_CharaEffectInstsRev);
+    cEdChara def;
+    def.m_nHp = 30;
+    def.m_nSp = 7;
+    def.m_sStopEase = 8;
+    def.m_byViewRange = 5;
+    def.m_bScrollSync = 1;
+    def.m_sStartEffect = 2;
+    def.m_byStartEffectExec = 1;
+    cCharaObj chara;
+    chara.m_vVars.At(4) = 3;
+    chara.SetUp(&def, 48, 80, 2);
+    EXPECT_EQ(30, chara.m_nHp);
+    EXPECT_EQ(7, chara.m_nSp);
+    EXPECT_DOUBLE_EQ(0.08 / 4, chara.m_dDecel);
+    EXPECT_EQ(80, chara.m_nSight);
+    EXPECT_EQ(1, chara.m_bScrollSync);
+    EXPECT_EQ(2, chara.m_nCloneValue);
+    EXPECT_EQ(0, chara.m_vVars.At(4));
+    EXPECT_EQ(cCharaObj::kVarCount, chara.m_vVars.Size());
+    EXPECT_EQ(2, chara.m_Effect.m_nEffect);
+    EXPECT_EQ(90, chara.m_Effect.m_dValue); // reversed run starts at the end
+    g_CharaEffectInsts.clear();
+    g_CharaEffectInstsRev.clear();
+}
+
 TEST_F(CharaObjTest, RemovingAFlowKeepsTheOthersLinkedWithTheirSerials)
 {
     std::vector<cEdFlow> flows;
