@@ -135,8 +135,9 @@ struct BmpPixels
     RGBQUAD Table[256];
     std::vector<std::uint8_t> Bits;
 };
-// Reads a BMP file that cBitmap::Load accepts (the same header checks), showing nothing. 1 on
-// success; 0 when the file is missing, damaged or of another format, and then *lpOut is unchanged.
+// Reads a BMP file with the header checks of cBitmap::Load (an 8-bit file must also hold its whole
+// colour table), showing nothing. 1 on success; 0 when the file is missing, damaged or of another
+// format, and then *lpOut is unchanged.
 int ReadBmpPixels(const char* lpPath, BmpPixels* lpOut);
 
 // Reads the colour table of a BMP file into lpOut (256 entries; only the file's entries are

@@ -29,8 +29,10 @@ public:
     int m_bSquareOnly;                // textures need to be square
     int m_bDynamicTextures;
 
-    // Virtual back buffer: in use, the render target made current after each draw, and the flag
-    // set while the virtual back buffer is copied onto the real one.
+    // Virtual back buffer: in use (drawing that names g_BackBufferSD goes to g_VirBackBufferSD,
+    // see DDRedirectBackBuffer), the resting render target made current again after each draw
+    // (DDUseVirBackBuffer), and the flag set while the virtual back buffer is copied onto the
+    // real one.
     int m_bUseVirBackBuffer;
     DDSURFACEDATA* m_lpRestTarget;
     int m_bCopyingVirBackBuffer;
@@ -45,9 +47,12 @@ public:
     WORD m_wClear16;
     WORD wTransmit_16;
 
+    // A scene is open (D3DBeginScene); the frame's end closes it.
     int m_bSceneOpen;
 
-    // Per-draw settings: diffuse colour (ARGB), texture-stage colour and alpha operations.
+    // Per-draw settings that every quad takes: diffuse colour (ARGB), texture-stage colour and
+    // alpha operations. Their reset values are 0xFFFFFFFF, D3DTOP_MODULATE and D3DTOP_SELECTARG1
+    // (D3DInit resets them; callers set, draw and reset around each special copy).
     D3DCOLOR m_dwDiffuse;
     DWORD m_dwColorOp;
     DWORD m_dwAlphaOp;

@@ -82,8 +82,14 @@ int DDSetTransmitFromFile(const char* lpFile)
     const int nBpp = g_Display.nBpp;
     const std::uint8_t* p = lock.Bits();
     if (g_D3DContext) {
+        // The loader keys the current transparent colour: a top-left texel it made transparent has
+        // that colour, which then stays the transparent colour.
+        cD3DContext& con = *g_D3DContext;
         if (nBpp == 16) {
-            const std::uint32_t v = ReadPixel(p, 16);
+            std::uint32_t v = ReadPixel(p, 16);
+            if (AlphaOf(v, g_TexLayout) == 0)
+                v = MakePixelRgb(con.m_rgbTransmit16.rgbtRed, con.m_rgbTransmit16.rgbtGreen,
+                                 con.m_rgbTransmit16.rgbtBlue, g_TexLayout, true);
             g_ColorKey = v;
             BmpPixels image;
             if (ReadBmpPixels(lpFile, &image) && image.nBits == 8) {
@@ -93,9 +99,12 @@ int DDSetTransmitFromFile(const char* lpFile)
             }
             DDSetTransmit(static_cast<BYTE>(RedOf(v, g_TexLayout)), static_cast<BYTE>(GreenOf(v, g_TexLayout)),
                           static_cast<BYTE>(BlueOf(v, g_TexLayout)));
-            WriteErrorLogF("SetTrans(%s) lpDTCon->wTransmit_16 = (%x)", lpFile, g_D3DContext->wTransmit_16);
+            WriteErrorLogF("SetTrans(%s) lpDTCon->wTransmit_16 = (%x)", lpFile, con.wTransmit_16);
         } else if (nBpp == 32) {
-            DDSetTransmit(p[2], p[1], p[0]);
+            if (p[3] == 0)
+                DDSetTransmit(con.rgbTransmit.rgbtRed, con.rgbTransmit.rgbtGreen, con.rgbTransmit.rgbtBlue);
+            else
+                DDSetTransmit(p[2], p[1], p[0]);
         }
     } else if (g_DDContext) {
         g_ColorKey = ReadPixel(p, nBpp);

@@ -649,10 +649,8 @@ bool LoadSystemSurfaces(DDSURFACEDATA* lpTable, const int* lpIndices, int nCount
     const SystemBmpRecord* lpDescs = g_Display.lpSystemBmps;
     for (int i = 0; i < nCount; ++i) {
         const int n = lpIndices[i];
-        if (!lpTable || !lpDescs || n < 0 || n >= g_Display.nSystemCount) {
-            ShowError("%s の読み込みに失敗！", "");
+        if (!lpTable || !lpDescs || n < 0 || n >= g_Display.nSystemCount)
             return false;
-        }
         const SystemBmpRecord& desc = lpDescs[n];
         DDSURFACEDATA* lpSD = &lpTable[n];
         DDReleaseSurface(lpSD);

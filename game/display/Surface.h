@@ -34,7 +34,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFile, int bColorK
 bool CheckSurfaceResult(int nResult);
 // Makes the table's surfaces at the listed indices from their descriptions (g_Display's system
 // bitmap table, index for index). A failing description that is not optional shows a box and stops
-// the loading with false; so does an index outside the table.
+// the loading with false; an index outside the table stops it with false and no box.
 bool LoadSystemSurfaces(DDSURFACEDATA* lpTable, const int* lpIndices, int nCount);
 
 // Run-time surfaces with their descriptions. Add/Append put a new surface at the end, Insert before
