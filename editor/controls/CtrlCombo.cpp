@@ -104,8 +104,14 @@ T cCtrlCombo<T>::GetCurData() const
 template <class T>
 void cCtrlCombo<T>::SetCurData(T v)
 {
-    if (m_hWnd)
-        SendMessageA(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(DataToPos(v))), 0);
+    if (!m_hWnd)
+        return;
+    // A position outside the items clears the selection: some combo boxes would keep the previous
+    // one, which StoreCtrl would then write as the value.
+    int pos = DataToPos(v);
+    if (pos < 0 || pos >= GetCount())
+        pos = -1;
+    SendMessageA(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(static_cast<INT_PTR>(pos)), 0);
 }
 
 template <class T>

@@ -1,13 +1,17 @@
 #include "editor/controls/ComboLines.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/Log.h"
 #include "common/Vector.h"
 #include "project/Block.h"
 #include "project/VarName.h"
+#include "tests/support/TempDir.h"
 
 TEST(ComboLines, ThousandVariableNamesGiveNineHundredNinetyNineNumberedLines)
 {
@@ -42,4 +46,18 @@ TEST(ComboLines, EmptyTablesGiveNoLinesAndOtherEntryKindsHaveTheirNames)
     EXPECT_EQ(lines, (std::vector<std::string>{"001 レンガ", "002 床"}));
     // The number field grows past three digits instead of cutting.
     EXPECT_EQ(ComboLine(1234, "x"), "1234 x");
+}
+
+TEST(ComboLines, AMissingComboIdIsReportedAndFillsNothing)
+{
+    cTempDir dir;
+    ASSERT_TRUE(CreateReportLog(dir.File("Report.txt").c_str()));
+    cCtrlVector<cCtrlCombo<int>> combos(1);
+    combos.At(0).Init(nullptr, 5);
+    std::vector<std::string> lines = {"kept"};
+    SetCtrlTextById(combos, 6, lines, std::vector<std::string>{"", "a", "b"});
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    std::ifstream log(dir.File("Report.txt"));
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("【6】"), std::string::npos);
 }
