@@ -241,7 +241,7 @@ cEdChara Hero()
     cEdFlow jump = Flow("ジャンプ", 0);
     jump.m_vKey.push_back(Key(kKeyZ, false));
     cEdCmd jumpCmd = Command(0, 10, 1);
-    jumpCmd.m_vParams = {1, 0, 6, 0, 2}; // height by key: at most 6 hbl, at least 2 hbl
+    jumpCmd.m_vParams = {1, 0, 8, 0, 3}; // height by key: at most 8 hbl (4 blocks), at least 3 hbl
     jumpCmd.m_sSound = snd::kJump;
     jumpCmd.m_sAnime = kAnimeJump;
     jump.m_vCmd.push_back(jumpCmd);
@@ -459,7 +459,7 @@ void BuildStage(const StageSpec& spec, bool bVillager)
 
     // Platforms with coins, one over each stretch of ground.
     for (int x0 = 12; x0 + 6 < w - 10; x0 += 23) {
-        const int y = 9 - (x0 / 23 + spec.nSeed) % 2;
+        const int y = 10 - (x0 / 23 + spec.nSeed) % 2; // 3 or 4 blocks above the ground
         for (int i = 0; i < 4; ++i) {
             PutBlock(x0 + i, y, 3);
             PutItem(x0 + i, y - 1, 1);
@@ -485,7 +485,7 @@ void BuildStage(const StageSpec& spec, bool bVillager)
             PutChara(x, kGroundRow - 1, g_Stage.m_vPalChara.At(2));
     for (int x = 30; x < w - 12; x += 25)
         PutChara(x, 6 + x % 3, g_Stage.m_vPalChara.At(3));
-    PutItem(w / 2, kGroundRow - 3, 2);
+    PutItem(53, kGroundRow - 3, 2); // between the second gap and the third platform
     PutItem(w - 4, kGroundRow - 1, 3);
 }
 
