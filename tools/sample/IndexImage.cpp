@@ -194,16 +194,6 @@ int cIndexImage::Text(int x, int y, const std::string& text, int nScale, std::ui
     return cx - x;
 }
 
-void cIndexImage::Blit(int x, int y, const cIndexImage& src, int sx, int sy, int w, int h, bool bKeyed)
-{
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            const std::uint8_t by = src.Get(sx + i, sy + j);
-            if (!bKeyed || by != 0)
-                Set(x + i, y + j, by);
-        }
-}
-
 void cIndexImage::Remap(const std::uint8_t* lpTable)
 {
     for (std::uint8_t& by : m_Pixels)

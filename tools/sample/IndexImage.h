@@ -38,8 +38,6 @@ public:
     // hollow box. Returns the width drawn in pixels.
     int Text(int x, int y, const std::string& text, int nScale, std::uint8_t byIndex);
     static int TextWidth(const std::string& text, int nScale) { return static_cast<int>(text.size()) * 6 * nScale; }
-    // Copies a rectangle of another picture; index 0 of the source is skipped when bKeyed.
-    void Blit(int x, int y, const cIndexImage& src, int sx, int sy, int w, int h, bool bKeyed);
     // Swaps indexes by a 256-entry table (for recoloured copies of a drawing).
     void Remap(const std::uint8_t* lpTable);
 

@@ -1,7 +1,13 @@
 #pragma once
-// The songs of the sample project, written by code as standard MIDI files (format 1, 480 ticks
-// per quarter note: a tempo track, a melody track on channel 1, a bass track on channel 2), and
-// the stage song rendered as samples for its Ogg version.
+// The songs of the sample project, written by code as standard MIDI files, and the stage song
+// rendered as samples for its Ogg version.
+//
+// MIDI file (big-endian):
+//   "MThd", u32 6, u16 format 1, u16 3 tracks, u16 480 ticks per quarter note
+//   "MTrk", u32 length: tempo (FF 51) and 4/4 time (FF 58), end of track (FF 2F 00)
+//   "MTrk": name (FF 03), program change and the notes of the melody on channel 1, end of track
+//   "MTrk": the same for the bass on channel 2
+// Every event is preceded by its delta time in ticks as a variable-length number.
 #include <string>
 #include <vector>
 

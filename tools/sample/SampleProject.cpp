@@ -43,7 +43,6 @@ enum
     kSetSlime,
     kSetBird,
     kSetVillager,
-    kSetCount,
 };
 // Music entries: 1 to 5 the MIDI songs of SampleSongs(), then the Ogg stage song.
 constexpr int kMusicTitle = 1;
