@@ -124,6 +124,28 @@ int CountPlayers()
     return ::testing::AssertionSuccess();
 }
 
+// Runs the generator program (built beside the tests, in tools\sample\ of the build) with a
+// command line; its exit code, or -1 when it cannot be started.
+int RunGenerator(const std::string& arguments)
+{
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
+    std::string program = szSelf;
+    program = program.substr(0, program.rfind('\\')) + "\\..\\..\\..\\tools\\sample\\kestrel_sample.exe";
+    std::string command = "\"" + program + "\" " + arguments;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD dwCode = 0;
+    GetExitCodeProcess(pi.hProcess, &dwCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(dwCode);
+}
+
 class SampleProjectTest : public ::testing::Test
 {
 protected:
@@ -182,6 +204,24 @@ TEST_F(SampleProjectTest, TwoRunsAreByteIdentical)
         ASSERT_EQ(second.count(file.first), 1u);
         EXPECT_TRUE(second.at(file.first) == file.second); // no dump of binary files on a failure
     }
+}
+
+// The program writes the same project on every run; a wrong command line only shows its usage.
+TEST_F(SampleProjectTest, ProgramWritesTheSameProject)
+{
+    cTempDir dir;
+    ASSERT_EQ(RunGenerator("\"" + dir.File("run one") + "\""), 0);
+    ASSERT_EQ(RunGenerator("\"" + dir.File("run two") + "\""), 0);
+    const std::map<std::string, std::string> library = ReadTree(First());
+    for (const char* lpRun : {"run one\\", "run two\\"}) {
+        SCOPED_TRACE(lpRun);
+        const std::map<std::string, std::string> run = ReadTree(dir.File(lpRun));
+        ASSERT_EQ(run.size(), library.size());
+        for (const auto& file : library)
+            ASSERT_TRUE(run.count(file.first) && run.at(file.first) == file.second) << file.first;
+    }
+    EXPECT_EQ(RunGenerator(""), 2);
+    EXPECT_EQ(RunGenerator("-x"), 2);
 }
 
 // default\ is data\ file for file (the programs copy it when data\ is missing), with the empty
