@@ -386,7 +386,7 @@ void FillPaletteLists(cBlockVector& blocks, cCharaVector& charas, cItemVector& i
 
 // ---- stages -----------------------------------------------------------------------------------
 
-struct StageSpec
+struct StagePlan
 {
     const char* lpPath;
     const char* lpName;
@@ -396,7 +396,7 @@ struct StageSpec
     int nSeed;
 };
 
-const StageSpec kStages[] = {
+const StagePlan kStages[] = {
     {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 80, kMusicStageOgg, kSampleBackMeadow, 0},
     {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStageMidi, kSampleBackMeadow, 1},
     {"data\\stgk\\Dusk-1.stgk_890", "夕暮れの道", 120, kMusicChallenge, kSampleBackDusk, 2},
@@ -423,27 +423,27 @@ void PutChara(int x, int y, const cEdChara& chara)
 // Builds a stage in g_Stage (placed records take their inheritance from g_Stage's palette).
 // Ground with gaps, brick platforms with coins over each stretch, stone steps, both enemy kinds,
 // a heart, and the goal near the right end. The player starts at the left.
-void BuildStage(const StageSpec& spec, bool bVillager)
+void BuildStage(const StagePlan& plan, bool bVillager)
 {
     g_Stage = cStage();
-    g_Stage.m_strName = spec.lpName;
-    g_Stage.SetSize(spec.nWidth, kStageHeight, 0, 0);
-    g_Stage.m_nBgm = spec.nMusic;
+    g_Stage.m_strName = plan.lpName;
+    g_Stage.SetSize(plan.nWidth, kStageHeight, 0, 0);
+    g_Stage.m_nBgm = plan.nMusic;
     g_Stage.m_bBgmLoop = 1;
     cStageBackLayer& back = g_Stage.m_vBackLayer.At(0);
     back.m_bColorFill = 0;
-    back.m_strPicture = spec.lpBack;
+    back.m_strPicture = plan.lpBack;
     back.m_dScrollX = 0.25;
     back.m_dScrollY = 0.0;
     FillPaletteLists(g_Stage.m_vPalBlock, g_Stage.m_vPalChara, g_Stage.m_vPalItem);
 
-    const int w = spec.nWidth;
+    const int w = plan.nWidth;
     // Gaps of 2 or 3 columns every 23 columns from column 24, none in the last 10.
     auto isGap = [&](int x) {
         if (x < 24 || x >= w - 10)
             return false;
         const int k = (x - 24) % 23;
-        return k < 2 + ((x - 24) / 23 + spec.nSeed) % 2;
+        return k < 2 + ((x - 24) / 23 + plan.nSeed) % 2;
     };
     for (int x = 0; x < w; ++x) {
         if (isGap(x))
@@ -452,13 +452,13 @@ void BuildStage(const StageSpec& spec, bool bVillager)
         PutBlock(x, kGroundRow + 1, 2);
     }
     // A bridge over the first gap of the second stage.
-    if (spec.nSeed == 1)
+    if (plan.nSeed == 1)
         for (int x = 24; x < 26; ++x)
             PutBlock(x, kGroundRow, 5);
 
     // Platforms with coins, one over each stretch of ground.
     for (int x0 = 12; x0 + 6 < w - 10; x0 += 23) {
-        const int y = 10 - (x0 / 23 + spec.nSeed) % 2; // 3 or 4 blocks above the ground
+        const int y = 10 - (x0 / 23 + plan.nSeed) % 2; // 3 or 4 blocks above the ground
         for (int i = 0; i < 4; ++i) {
             PutBlock(x0 + i, y, 3);
             PutItem(x0 + i, y - 1, 1);
@@ -479,7 +479,7 @@ void BuildStage(const StageSpec& spec, bool bVillager)
         villager.m_bbInherit.at(kCharaGroupFlows) = 1;
         PutChara(kVillagerX, kVillagerY, villager);
     }
-    for (int x = 19 + spec.nSeed; x < w - 12; x += 19)
+    for (int x = 19 + plan.nSeed; x < w - 12; x += 19)
         if (!isGap(x) && !isGap(x + 1))
             PutChara(x, kGroundRow - 1, g_Stage.m_vPalChara.At(2));
     for (int x = 30; x < w - 12; x += 25)
@@ -640,8 +640,8 @@ const std::vector<std::string>& SampleStagePaths()
 {
     static const std::vector<std::string> paths = [] {
         std::vector<std::string> v;
-        for (const StageSpec& spec : kStages)
-            v.push_back(spec.lpPath);
+        for (const StagePlan& plan : kStages)
+            v.push_back(plan.lpPath);
         return v;
     }();
     return paths;
