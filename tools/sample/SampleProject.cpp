@@ -396,6 +396,9 @@ struct StagePlan
     int nSeed;
 };
 
+// The stage file names carry the data version of the records that write them.
+static_assert(kDataVersion == 890, "rename the sample's stage files with the new data version");
+
 const StagePlan kStages[] = {
     {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 80, kMusicStageOgg, kSampleBackMeadow, 0},
     {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStageMidi, kSampleBackMeadow, 1},

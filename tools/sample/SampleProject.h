@@ -24,8 +24,9 @@ constexpr int kVillagerX = 7;
 constexpr int kVillagerY = 12;
 constexpr int kVillagerPaletteEntry = 4;
 
-// Writes the whole sample project into the folder root (created when missing; a trailing
-// backslash is optional). Uses the project's global records (g_Database, g_SystemData,
+// Writes the whole sample project into the folder root (created when missing, its parent must
+// exist; a trailing backslash is optional). Files already there are written over, so start from
+// an empty folder for an exact project. Uses the project's global records (g_Database, g_SystemData,
 // g_Stage, ...) and the current folder while it runs, and leaves the current folder as it found
 // it. Returns an empty text on success, else what failed.
 std::string WriteSampleProject(const std::string& root);
