@@ -15,6 +15,7 @@
 #include "common/DataFile.h"
 #include "common/SmfFile.h"
 #include "project/DataPaths.h"
+#include "project/DefaultData.h"
 #include "project/Database.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
@@ -243,6 +244,24 @@ TEST_F(SampleProjectTest, DefaultMatchesData)
     for (const auto& file : data)
         nTables += file.first.rfind("database\\", 0) == 0 && file.first != "database\\";
     EXPECT_EQ(nTables, kDbTableCount);
+}
+
+// A folder without data\ gets it back from default\ at start-up, and the project then loads.
+TEST_F(SampleProjectTest, DataIsRecreatedFromDefault)
+{
+    cTempDir dir;
+    ASSERT_EQ(WriteSampleProject(dir.File("game")), "");
+    const std::map<std::string, std::string> data = ReadTree(dir.File("game\\data\\"));
+    RemoveTree(dir.File("game\\data"));
+    cEnterFolder folder(dir.File("game"));
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes(IDYES);
+    ASSERT_EQ(CreateDefaultData(nullptr), 1);
+    EXPECT_EQ(boxes.Count(), 1u); // the question only
+    EXPECT_TRUE(ReadTree(dir.File("game\\data\\")) == data);
+    ResetGlobals();
+    EXPECT_EQ(LoadProjectData(), 1);
+    EXPECT_EQ(boxes.Count(), 1u);
 }
 
 // The game's project load reads everything without a box; every stage loads by the game's rules
