@@ -54,7 +54,7 @@ constexpr int kMusicStageOgg = 6;
 constexpr int kEffectSpark = 1;
 constexpr int kCharaEffectBurst = 1;
 
-// Character keys of a flow key condition.
+// Entries of a flow key condition's key vector.
 enum
 {
     kKeyLeft = 1,
@@ -177,6 +177,8 @@ cEdBlock Block(const char* lpName, int nGraphic)
     return block;
 }
 
+// A key condition on one key being pressed: for as long as it is held (bHold), else on the first
+// frame of a press only.
 cEdFlowKey Key(int nKey, bool bHold)
 {
     cEdFlowKey key;
@@ -195,6 +197,7 @@ cEdFlow Flow(const char* lpMemo, int nTrigger)
     return flow;
 }
 
+// A command of the character set (nSet 0) or of the item set (1); nTime in 1/10 s.
 cEdCmd Command(int nSet, int nKind, int nTime)
 {
     cEdCmd cmd;
