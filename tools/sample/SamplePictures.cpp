@@ -484,14 +484,6 @@ std::vector<std::pair<std::string, cIndexImage>> ToolbarStrips()
 
 } // namespace
 
-std::vector<std::string> RequiredSystemPictures()
-{
-    return {"bmp\\plt\\Palette.bmp", "bmp\\Debug.bmp", "bmp\\Block.bmp", "bmp\\Character1.bmp", "bmp\\Shot.bmp",
-            "bmp\\Item.bmp", "bmp\\Item_Mini.bmp", "bmp\\Mark.bmp", "bmp\\Window.bmp", "bmp\\StatusWindow.bmp",
-            "bmp\\Title.bmp", "bmp\\Accessory.bmp", "bmp\\Symbol.bmp", "bmp\\Word.bmp", "bmp\\WorldMapChip.bmp",
-            "bmp\\WorldEvent.bmp"};
-}
-
 bool WriteSamplePictures(const std::string& root)
 {
     const SamplePalette palette = BuildSamplePalette();

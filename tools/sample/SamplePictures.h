@@ -69,7 +69,3 @@ extern const char* const kSampleEffectSpark;
 // Writes every picture and blend table under the project folder root (ending in a backslash;
 // the folders must exist). False at the first file that cannot be written.
 bool WriteSamplePictures(const std::string& root);
-
-// The pictures of the game's system picture table that are not optional, in table order
-// ("bmp\plt\Palette.bmp" first).
-std::vector<std::string> RequiredSystemPictures();

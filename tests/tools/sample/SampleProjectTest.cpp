@@ -14,6 +14,8 @@
 #include "common/Bitmap.h"
 #include "common/DataFile.h"
 #include "common/SmfFile.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/SystemBmpTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
 #include "project/Database.h"
@@ -22,6 +24,7 @@
 #include "project/LoadFailure.h"
 #include "project/ProjectData.h"
 #include "project/Stage.h"
+#include "project/SystemIni.h"
 #include "project/StageLoad.h"
 #include "project/SystemData.h"
 #include "project/VarName.h"
@@ -362,35 +365,44 @@ TEST_F(SampleProjectTest, StagesHoldTheirCast)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// Every picture of the game's table that is not optional loads as 8-bit and carries the colour
-// table of the palette picture; the palette picture holds entry n at (n % 16, 8 + n / 16).
+// Every picture of the game's system picture table that is not optional exists; every picture of
+// the table the sample holds reads, through the reader the display loads files with, as 8 bits with
+// the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)
+// and the transparent colour at its top-left pixel.
 TEST_F(SampleProjectTest, SystemPicturesAreEightBitOnThePalette)
 {
     cEnterFolder folder(First());
     ASSERT_TRUE(folder.Entered());
-    cBoxRecorder boxes;
-    RGBQUAD palette[256];
-    ASSERT_EQ(GetBmpPalette(palette, "bmp\\plt\\Palette.bmp"), 1);
-    std::vector<std::string> pictures = RequiredSystemPictures();
-    ASSERT_EQ(pictures.size(), 16u);
-    for (const char* lpMore : {"bmp\\Loading.bmp", "bmp\\plt\\Palette2.bmp", "bmp\\Character8.bmp", kSampleBackMeadow,
-                               kSampleBackDusk, kSampleEffectSpark, "e_bmp\\ToolBar_Palette.bmp"})
+    BmpPixels plt;
+    ASSERT_EQ(ReadBmpPixels(g_SystemBmpTable[0].szFile, &plt), 1);
+    ASSERT_EQ(plt.nBits, 8);
+    EXPECT_EQ(plt.Bits[0], 0);
+    for (int n = 0; n < 256; ++n)
+        ASSERT_EQ(plt.Bits[(8 + n / 16) * plt.nPitch + n % 16], n) << n;
+
+    std::vector<std::string> pictures;
+    for (const SystemBmpRecord& record : g_SystemBmpTable) {
+        const std::string path = record.szFile;
+        if (path.empty() || path == kEmptySurfaceName)
+            continue;
+        if (!record.bOptional) {
+            EXPECT_TRUE(FileExists(path)) << path;
+        }
+        if (FileExists(path) && std::find(pictures.begin(), pictures.end(), path) == pictures.end())
+            pictures.push_back(path);
+    }
+    EXPECT_EQ(pictures.size(), 24u); // 16 required, Character2-8 and Loading.bmp
+    for (const char* lpMore : {"bmp\\plt\\Palette2.bmp", kSampleBackMeadow, kSampleBackDusk, kSampleEffectSpark,
+                               "e_bmp\\ToolBar_Palette.bmp"})
         pictures.push_back(lpMore);
     for (const std::string& path : pictures) {
         SCOPED_TRACE(path);
-        cBitmap bitmap;
-        ASSERT_EQ(bitmap.LoadFile(path.c_str(), 8, 0, 0, 0), 1);
-        EXPECT_EQ(bitmap.BitCount(), 8);
-        RGBQUAD table[256];
-        ASSERT_EQ(GetBmpPalette(table, path.c_str()), 1);
-        EXPECT_EQ(std::memcmp(table, palette, sizeof palette), 0);
+        BmpPixels pixels;
+        ASSERT_EQ(ReadBmpPixels(path.c_str(), &pixels), 1);
+        EXPECT_EQ(pixels.nBits, 8);
+        EXPECT_EQ(pixels.nColours, 256);
+        EXPECT_EQ(std::memcmp(pixels.Table, plt.Table, sizeof plt.Table), 0);
     }
-    cBitmap plt;
-    ASSERT_EQ(plt.LoadFile("bmp\\plt\\Palette.bmp", 8, 0, 0, 0), 1);
-    EXPECT_EQ(plt.Bits()[0], 0); // the transparent colour
-    for (int n = 0; n < 256; ++n)
-        ASSERT_EQ(plt.Bits()[(8 + n / 16) * plt.Pitch() + n % 16], n) << n;
-    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 // The sheets have the sizes their readers' cell arithmetic assumes.
@@ -499,8 +511,15 @@ TEST_F(SampleProjectTest, SystemIniStartsTheFirstStageInAWindow)
     EXPECT_EQ(ini.substr(ini.size() - 5), "Exit\n");
     const std::size_t at = ini.find("FreeStage=");
     ASSERT_NE(at, std::string::npos);
-    std::string stage = ini.substr(at + 10, ini.find('\n', at) - at - 10);
     cEnterFolder folder(First());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    cSystemIni settings;
+    ASSERT_EQ(LoadSystemIni("System.ini", settings, g_SystemData.m_vIniKeys), 1);
+    EXPECT_EQ(settings.m_nWindowMode, 1);
+    EXPECT_EQ(settings.m_nDirect3D, 2);
+    std::string stage = settings.m_szFreeStage;
+    EXPECT_EQ(stage, ini.substr(at + 10, ini.find('\n', at) - at - 10));
     ASSERT_EQ(FindLatestNumberedInPlace(stage, g_ExtStage), 1);
     EXPECT_EQ(stage, SampleStagePaths().front());
 }
