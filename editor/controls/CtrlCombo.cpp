@@ -77,11 +77,11 @@ bool cCtrlCombo<T>::SelectedData(T* lpData) const
     int pos = GetCurSel();
     if (pos < 0)
         return false;
-    if (m_lpConv && pos >= static_cast<int>(m_lpConv->size())) {
-        PosToData(pos); // the report
+    T v = PosToData(pos);
+    // A position past the conversion table has been reported and reads -1: not a value to store.
+    if (m_lpConv && pos >= static_cast<int>(m_lpConv->size()))
         return false;
-    }
-    *lpData = PosToData(pos);
+    *lpData = v;
     return true;
 }
 

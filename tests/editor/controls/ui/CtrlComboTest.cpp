@@ -31,7 +31,8 @@ TEST_F(ComboWindow, OffsetAndConversionTableMapItemsToValues)
     int missing = 4;
     const std::vector<std::string> speeds = {"止", "遅", "速"};
     const std::vector<short> speedValues = {0, 5, 9};
-    const std::vector<int> intValues = {0, 5, 9};
+    // Shorter than its list: the last item has no value.
+    const std::vector<int> intValues = {0, 5};
     cCtrlVector<cCtrlCombo<signed char>> kinds(1);
     cCtrlVector<cCtrlCombo<short>> shorts(1);
     cCtrlVector<cCtrlCombo<int>> ints(1);
@@ -41,7 +42,7 @@ TEST_F(ComboWindow, OffsetAndConversionTableMapItemsToValues)
     ints.At(0).GetBind().Init(IDC_EC_COMBO3, &missing, &speeds, 0);
     ints.At(0).GetBind().lpConv = &intValues;
     int firstAfterFill = -2, kindSel = -2, speedSel = -2, missingSel = -2, count = 0;
-    int missingData = 0;
+    int missingData = 0, missingAfterStore = 0, lastSel = -2;
     Run(IDD_EDITOR_CONTROLS_TEST,
         {[&](cProbeDlg<42>& d) {
              d.AttachCtrls(kinds);
@@ -63,7 +64,15 @@ TEST_F(ComboWindow, OffsetAndConversionTableMapItemsToValues)
              PressKey(VK_HOME);
              PressKey(VK_DOWN);
          },
-         [&](cProbeDlg<42>& d) { d.StoreCtrls(); }});
+         [&](cProbeDlg<42>& d) {
+             d.StoreCtrls();
+             missingAfterStore = missing;
+             SendMessageA(ints.At(0).GetHwnd(), CB_SETCURSEL, 2, 0);
+         },
+         [&](cProbeDlg<42>& d) {
+             lastSel = ints.At(0).GetCurSel();
+             d.StoreCtrls();
+         }});
     EXPECT_EQ(count, 4);
     EXPECT_EQ(firstAfterFill, 0);
     EXPECT_EQ(kindSel, 2);
@@ -72,7 +81,10 @@ TEST_F(ComboWindow, OffsetAndConversionTableMapItemsToValues)
     EXPECT_EQ(missingData, -1);
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(speed, 5);
-    // Nothing selected: the value stays instead of becoming -1.
+    // Nothing selected, or an item past the conversion table: the value stays instead of
+    // becoming -1.
+    EXPECT_EQ(missingAfterStore, 4);
+    EXPECT_EQ(lastSel, 2);
     EXPECT_EQ(missing, 4);
 }
 
