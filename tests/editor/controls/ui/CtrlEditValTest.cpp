@@ -288,3 +288,20 @@ TEST_F(EditValWindow, RangeEnableLookupAndASecondAttach)
     EXPECT_TRUE(propIsWrapper);
     EXPECT_EQ(afterChars, "3");
 }
+
+TEST_F(EditValWindow, AWrapperAttachedAgainToANewWindowSubclassesThatOne)
+{
+    int value = 4;
+    cCtrlVector<cCtrlEditVal<int>> ints(1);
+    ints.At(0).Bind(IDC_EC_EDIT1, &value, 0, 9, 0, 1);
+    bool subclassed[2] = {false, false};
+    for (bool& s : subclassed) {
+        Run(IDD_EDITOR_CONTROLS_TEST, {[&](cProbeDlg<41>& d) {
+                d.AttachCtrls(ints);
+                s = GetWindowLongPtrA(ints.At(0).GetHwnd(), GWLP_WNDPROC) ==
+                    reinterpret_cast<LONG_PTR>(&cCtrlEditVal<int>::EditValWndProc);
+            }});
+    }
+    EXPECT_TRUE(subclassed[0]);
+    EXPECT_TRUE(subclassed[1]);
+}
