@@ -301,7 +301,7 @@ int cStorySave::Save(cDataFile& file)
     Normalize();
     m_nEntryPageStored = 0;
     return cSerialObj::Save(file) && file.Write(&m_stSaved, sizeof(m_stSaved)) &&
-           WriteIntBlock(file, m_vStockFlags) && SaveRecordVector(file, m_vStock) &&
+           (g_DataVersion < 501 || WriteIntBlock(file, m_vStockFlags)) && SaveRecordVector(file, m_vStock) &&
            SaveRecordVector(file, m_vResults) && SaveRecordVector(file, m_vChallenge) &&
            WriteIntBlock(file, m_vWorldClear) && WriteIntBlock(file, m_vCommonVars);
 }
