@@ -44,10 +44,9 @@ protected:
     // Enters a state in the next frame, phase 0.
     void EnterState(int nState);
 
-    // The common steps of the fade states; true when the fade is complete. StepFadeIn then enters
-    // state 1; StepFadeOut fills nothing yet and hands over to the next scene: the scene manager's
-    // current type takes its next type and its previous type takes nOwnType. The fade primitives
-    // of the display are called here.
+    // The common steps of the fade states; true when the fade is complete, which is in the frame
+    // they are called. StepFadeIn then enters state 1; StepFadeOut hands over to the next scene:
+    // the scene manager's current type takes its next type and its previous type takes nOwnType.
     bool StepFadeIn();
     bool StepFadeOut(int nOwnType);
 

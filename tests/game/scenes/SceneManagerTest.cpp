@@ -18,3 +18,15 @@ TEST(InvincibleColors, ChannelsPingPongAndSlotNineCycles)
     StepInvincibleColors(100);
     EXPECT_EQ(kInvincibleColors[9].dwColor, 0xFF006400u);
 }
+
+TEST(HbtPalette, SchemeRange)
+{
+    // Without an 8-bit DirectDraw display a scheme in range has no effect and succeeds.
+    const struct
+    {
+        int nScheme;
+        bool bResult;
+    } rows[] = {{-1, false}, {0, true}, {12, true}, {23, true}, {24, false}, {27, false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(LoadHbtPalette(row.nScheme), row.bResult) << row.nScheme;
+}
