@@ -240,7 +240,7 @@ void cStorySave::Reset(int nChallengeStages)
     m_vCommonVars.assign(kCommonVarCount, 0);
     m_vResults.clear();
     m_vChallenge.assign(static_cast<size_t>(std::max(nChallengeStages, 0)), cChallengeStage());
-    m_vVarsAtStart.clear();
+    m_vVarsAtStart.assign(kCommonVarCount, 0);
     m_nLivesAtStart = 0;
     m_nWorldScoreAtStart = 0;
     m_nOpenStages = 1;
@@ -288,7 +288,7 @@ int cStorySave::LoadParts(cDataFile& file)
         m_vStockFlags.assign(kStockGroups, 1);
     if (v < 754) {
         m_vCommonVars.resize(1000, 0);
-        m_vVarsAtStart.assign(1000, 0);
+        m_vVarsAtStart.assign(kCommonVarCount, 0);
     }
     if (v < 804 && !m_vWorldClear.empty())
         m_vWorldClear[0] = 1;
