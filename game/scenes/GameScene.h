@@ -39,7 +39,8 @@ protected:
     // afterwards, also after a failed Init), then the handler of m_nState. A state outside the
     // table runs nothing.
     void RunFrame(int nButtonMask);
-    // The table: FadeIn, the scene's own handlers in state order, FadeOut.
+    // The table: FadeIn, the scene's own handlers in state order (each converted with
+    // static_cast<Handler>), FadeOut.
     void SetHandlers(const cVector<Handler>& vOwnHandlers);
     // Enters a state in the next frame, phase 0.
     void EnterState(int nState);
