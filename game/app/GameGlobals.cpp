@@ -10,6 +10,8 @@ cThread thPause;                                            // 4
 cThread thRanking;                                          // 5
 cThread thStageLoad;                                        // 6
 
+cVector<cPadState> g_Pads(1);                               // 8
+
 cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9
 cVector<SystemBmpRecord> g_CharaBmpRecords;                 // 10
 cVector<DDSURFACEDATA> g_SwordSurfaces;                     // 11

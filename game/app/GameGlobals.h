@@ -41,6 +41,7 @@
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
 #include "game/objects/CharaObj.h"
+#include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
 #include "project/Chara.h"
@@ -59,6 +60,10 @@ extern cThread thPause;
 extern cThread thRanking;
 // 6: reads a stage file while the caller pumps messages.
 extern cThread thStageLoad;
+
+// 8: the input records, one per player (the game has one: player 0), polled by the scene manager
+// at the start of every frame.
+extern cVector<cPadState> g_Pads;
 
 // 9-20: the surface collections of the stage and the scenes, each beside the records its surfaces
 // are made from (index for index). Emptied when their owner goes.
