@@ -566,3 +566,17 @@ cCharaObj* ThePlayer()
 {
     return g_Players.empty() ? nullptr : g_Players.At(0).get();
 }
+
+void SetTargetFromFlow(cCharaObj& chara, int nSlot, cCharaObj* lpTarget, int bClear)
+{
+    if (nSlot < 0 || nSlot >= cCharaObj::kTargetCount || nSlot >= chara.m_vTargets.Size())
+        return;
+    if (!lpTarget && !bClear)
+        return;
+    cCharaObj*& slot = chara.m_vTargets.At(nSlot);
+    if (slot)
+        RemoveLink(slot->m_vLinkedBy, {&chara, nSlot});
+    slot = lpTarget;
+    if (lpTarget)
+        AddLinkOnce(lpTarget->m_vLinkedBy, {&chara, nSlot});
+}
