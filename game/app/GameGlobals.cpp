@@ -10,6 +10,7 @@ cThread thPause;                                            // 4
 cThread thRanking;                                          // 5
 cThread thStageLoad;                                        // 6
 
+cMenuCursor g_MenuCursor;                                   // 7
 cVector<cPadState> g_Pads(1);                               // 8
 
 cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9

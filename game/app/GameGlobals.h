@@ -41,6 +41,7 @@
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
 #include "game/objects/CharaObj.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
@@ -61,6 +62,8 @@ extern cThread thRanking;
 // 6: reads a stage file while the caller pumps messages.
 extern cThread thStageLoad;
 
+// 7: the shared menu cursor of the menu scenes.
+extern cMenuCursor g_MenuCursor;
 // 8: the input records, one per player (the game has one: player 0), polled by the scene manager
 // at the start of every frame.
 extern cVector<cPadState> g_Pads;
