@@ -105,7 +105,7 @@ cCharaObj* Subject(cCharaObj& chara, int nSubject)
 
 bool ReplayBeforeDistanceFix()
 {
-    return g_bReplayPlayback && g_FileDataVersion <= kLastOldReplayVersion;
+    return IsReplayPlaying() && g_FileDataVersion <= kLastOldReplayVersion;
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "game/objects/FlowInst.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
+#include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
 #include "project/Globals.h"

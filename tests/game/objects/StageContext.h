@@ -45,6 +45,8 @@ protected:
             g_SystemData.Compat(n) = 0;
         InitCmdParamTable();
         g_pStageScene = &m_Scene;
+        s_nFlowConds = 1;
+        s_nFlowCondCalls = 0;
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cCharaObj>());
@@ -127,6 +129,12 @@ protected:
         return chara;
     }
 
+public:
+    // The answer of cStageScene::CheckFlowConds and the number of its calls.
+    static int s_nFlowConds;
+    static int s_nFlowCondCalls;
+
+protected:
     cStageScene m_Scene;
     cSystemData m_SavedSystem;
     cDatabase m_SavedDatabase;
