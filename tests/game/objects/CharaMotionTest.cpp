@@ -252,3 +252,22 @@ TEST_F(CharaMotionTest, PlacementOnTheGrid)
     EXPECT_DOUBLE_EQ(chara.m_dBottom, chara.m_dY + 31);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CharaMotionTest, ImpactFromACharacterIgnoresTheFallOfAWalker)
+{
+    for (int bFlying : {0, 1}) {
+        SCOPED_TRACE(bFlying);
+        TestChara& other = Walker(0, 0);
+        other.m_Def.m_cBodyImpact = 6;
+        other.m_Def.m_byFlight = static_cast<uint8_t>(bFlying);
+        other.m_dVX = 0;
+        other.m_dVY = 1; // below the fall delay's speed
+        TestChara& chara = Walker(64, 64);
+        chara.ImpactFromChara(other);
+        EXPECT_EQ(chara.m_dPushY != 0, bFlying == 1);
+        EXPECT_EQ(chara.m_bImpacted, 1);
+    }
+}
+} // namespace

@@ -314,3 +314,38 @@ TEST_F(MoveCommandsTest, CircleMoveMakesOneTurnInItsTime)
     EXPECT_NEAR(chara.m_dY, y0, 0.5);
 }
 } // namespace
+
+namespace
+{
+TEST_F(MoveCommandsTest, ApplyMoveWithInertiaAndTheBasicAnime)
+{
+    TestChara& chara = Walker(320, 160);
+    cEdMove move;
+    move.m_bInertia = 1;
+    move.m_dTurnFactor = 0.5;
+    move.m_byAnimeType = 0;
+    cCmdState state;
+    state.m_dMaxSpeed = 3;
+    chara.m_bDecelX = chara.m_bDecelY = 1;
+    ApplyMove(chara, 2, 0, 2, state, move, 0);
+    EXPECT_EQ(chara.m_dMoveVX, 2);
+    EXPECT_EQ(chara.m_bDecelX, 0) << "pushing along: no slow-down in this step";
+    ApplyMove(chara, 2, 0, 2, state, move, 0);
+    EXPECT_EQ(chara.m_dMoveVX, 3) << "held at the maximum speed";
+    chara.m_bDecelX = 1;
+    ApplyMove(chara, -2, 0, 1, state, move, 0);
+    EXPECT_EQ(chara.m_dMoveVX, 2) << "against the motion the step is scaled by the turn factor";
+    EXPECT_EQ(chara.m_bDecelX, 1);
+    EXPECT_EQ(chara.m_dVX, 0) << "inertia moves leave the step's speed alone";
+    EXPECT_EQ(chara.m_bRight, 0);
+    EXPECT_EQ(chara.m_nBasicAnimeReq, 1);
+    EXPECT_EQ(chara.m_nBasicAnimePriority, 2);
+
+    move.m_byAnimeType = 1;
+    ApplyMove(chara, 0, 0, 0, state, move, 0);
+    EXPECT_EQ(chara.m_nBasicAnimeReq, 1) << "a still anime does not override a moving one";
+    move.m_bKeepFacing = 1;
+    ApplyMove(chara, 0, 0, 2, state, move, 1);
+    EXPECT_EQ(chara.m_bRight, 0) << "\"キャラの向きを変えない\"";
+}
+} // namespace
