@@ -349,3 +349,68 @@ TEST_F(MoveCommandsTest, ApplyMoveWithInertiaAndTheBasicAnime)
     EXPECT_EQ(chara.m_bRight, 0) << "\"キャラの向きを変えない\"";
 }
 } // namespace
+
+namespace
+{
+TEST_F(MoveCommandsTest, ChargeAndHomingMovesAimAtTheirTarget)
+{
+    const struct
+    {
+        const char* lpLabel;
+        int nKind, bFlying, nTarget; // 0 none, 1 alive, 2 defeated
+        double dx, dy;               // per frame
+    } rows[] = {
+        {"charge, walking", kCmdChargeMove, 0, 1, 2, 0},
+        {"charge, flying: toward the centre", kCmdChargeMove, 1, 1, 1.6, 1.2},
+        {"charge, no target", kCmdChargeMove, 0, 0, 0, 0},
+        {"charge, defeated target", kCmdChargeMove, 0, 2, 0, 0},
+        {"homing, flying", kCmdHomingMove, 1, 1, 1.6, 1.2},
+        {"homing, defeated target", kCmdHomingMove, 1, 2, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cEdCmd cmd = MoveCmd(row.nKind, 100);
+        cmd.m_spMove->m_sSpeed = 20;
+        TestChara& target = Walker(320 + 400, 160 + 300);
+        target.m_bDying = row.nTarget == 2;
+        TestChara& chara = Mover(cmd, 320, 160, row.bFlying);
+        chara.m_vTargets.assign(4, nullptr);
+        if (row.nTarget != 0)
+            SetTargetFromFlow(chara, 0, &target, 1);
+        const double x0 = chara.m_dX;
+        const double y0 = chara.m_dY;
+        RunFrames(chara, 1);
+        EXPECT_NEAR(chara.m_dX - x0, row.dx, 1e-9);
+        EXPECT_NEAR(chara.m_dY - y0, row.dy, 1e-9);
+    }
+}
+
+TEST_F(MoveCommandsTest, AvoidMoveKeepsTheCharacterOnScreen)
+{
+    const struct
+    {
+        const char* lpLabel;
+        int nDir;
+        double x;      // screen left of the graphic
+        double dx;     // per frame
+    } rows[] = {
+        {"left while near the right edge", kDirLeft, 610, -2},
+        {"left while inside", kDirLeft, 600, 0},
+        {"right while near the left edge", kDirRight, -2, 2},
+        {"right while inside", kDirRight, 10, 0},
+        {"up-left walking: the left part", kDirUpLeft, 620, -2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cEdCmd cmd = MoveCmd(kCmdAvoidMove, 100);
+        cmd.m_spMove->m_byDirection = static_cast<uint8_t>(row.nDir);
+        cmd.m_spMove->m_sSpeed = 20;
+        TestChara& chara = Mover(cmd, row.x, 160);
+        m_Scene.m_axisX.m_dPos = 320;
+        chara.UpdateScreenRect();
+        const double x0 = chara.m_dX;
+        RunFrames(chara, 1);
+        EXPECT_NEAR(chara.m_dX - x0, row.dx, 1e-9);
+    }
+}
+} // namespace
