@@ -1,8 +1,11 @@
 #include "game/app/GameGlobals.h"
 
+#include "game/app/BootData.h"
+
 // Definitions in construction order; the row numbers are those of the table in GameGlobals.h.
 // A later object takes its row: between the definitions of the rows before and after it.
 
+cBootData g_BootData;                                       // 0: before every row
 cDlgManager g_DlgManager;                                   // 1
 cGameWindow g_GameWindow;                                   // 2
 cThread thGame;                                             // 3

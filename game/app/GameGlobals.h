@@ -7,6 +7,7 @@
 //
 // Order of construction (row: object). A class that arrives later defines its object at its row in
 // GameGlobals.cpp and declares it here in the same order.
+//    0 g_BootData               the launcher's answer (declared in game/app/BootData.h)
 //    1 g_DlgManager             the window registry of the game's dialogs and window
 //    2 g_GameWindow             the game window's object
 //    3-6 thGame, thPause, thRanking, thStageLoad
