@@ -361,7 +361,9 @@ void TurnMoveLedgeCheck(cCharaObj& chara, double s, double& dStepX, int& nFaceRe
     }
     const cScrollAxis& ax = g_pStageScene->m_axisX;
     const cScrollAxis& ay = g_pStageScene->m_axisY;
-    const int nRow = std::clamp(TruncToInt((chara.m_dBottom + 1.1) / 32), 0, std::max(ay.m_nCells - 1, 0));
+    // The row below the feet, held at the stage's last row (and inside the grid).
+    const int nLastRow = std::max(std::min(ay.m_nStageMax / 32 - 1, ay.m_nCells - 1), 0);
+    const int nRow = std::clamp(TruncToInt((chara.m_dBottom + 1.1) / 32), 0, nLastRow);
     const int nLastColumn = std::max(ax.m_nCells - 1, 0);
     const int nLeft = std::clamp(TruncToInt(chara.m_dX) >> 5, 0, nLastColumn);
     const int nRight = std::clamp(TruncToInt(chara.m_dRight) >> 5, 0, nLastColumn);
