@@ -57,6 +57,10 @@ public:
     cCmdState* m_lpCurCmd = nullptr;
     // The stage variables, zeroed at every set-up.
     cVector<int32_t> m_vStageVars;
+
+    // Operations the runtime objects call; the stage scene defines them.
+    // The condition list of a flow about to start, with its latch: 1 when the flow may start.
+    int CheckFlowConds(cFlowInst& inst, cCharaObj& chara);
 };
 
 // The running stage scene; null while no stage runs.
