@@ -347,6 +347,13 @@ int DDEndDrawGroup()
     return nResult;
 }
 
+void DDDiscardDrawGroups()
+{
+    g_DrawGroups.clear();
+    g_CurDrawGroup = nullptr;
+    s_nRefusedGroups = 0;
+}
+
 void DDPauseDrawGroup()
 {
     if (g_CurDrawGroup)

@@ -65,6 +65,8 @@ void DDResumeDrawGroup();
 void DDDeferSurface(DDSURFACEDATA* lpSrc);
 void DDDeferSurfaceAt(DDSURFACEDATA* lpSrc, int sx, int sy);
 void AddDeferredLayer(DDSURFACEDATA* lpSrc, int bMatchPos, int sx, int sy);
+// Drops every open group and the count of refused ones without drawing (the display's release).
+void DDDiscardDrawGroups();
 
 // Per-draw settings taken by every later quad (Direct3D; nothing on DirectDraw). Reset values:
 // 0xFFFFFFFF, D3DTOP_MODULATE, D3DTOP_SELECTARG1.

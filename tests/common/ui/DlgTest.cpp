@@ -318,4 +318,5 @@ TEST_F(DlgWindow, CenterOnDesktopSplitsTheSpaceLeftOver)
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
     dlg.EndDlg(0);
+    UnhookKeyboard();
 }
