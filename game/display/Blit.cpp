@@ -199,7 +199,16 @@ D3DCOLOR TransparentTargetColour(const DDSURFACEDATA* lpTarget)
 {
     if (!g_D3DContext)
         return 0;
-    return lpTarget == &g_BackBufferSD ? g_D3DContext->m_dwKeyColor : g_D3DContext->m_dwClearColor;
+    if (lpTarget != &g_BackBufferSD)
+        return g_D3DContext->m_dwClearColor;
+    if (g_Display.nBpp != 16)
+        return g_D3DContext->m_dwKeyColor;
+    // At 16 bits the key is kept as a texture value; the device clears with an ARGB colour.
+    const std::uint32_t w = g_D3DContext->wTransmit_16;
+    const PixelLayout& l = g_TexLayout;
+    return 0xFF000000u | (static_cast<D3DCOLOR>(ExpandChannel(RedOf(w, l), l.nRedMax)) << 16) |
+           (static_cast<D3DCOLOR>(ExpandChannel(GreenOf(w, l), l.nGreenMax)) << 8) |
+           static_cast<D3DCOLOR>(ExpandChannel(BlueOf(w, l), l.nBlueMax));
 }
 
 void ClearTargetRect(int x, int y, int nWidth, int nHeight, D3DCOLOR dwColour)

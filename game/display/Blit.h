@@ -87,7 +87,7 @@ void D3DCopyVirBackBuffer(DDSURFACEDATA* lpBackBuffer, DDSURFACEDATA* lpVirBackB
 bool CreateMirror(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpLoaded, int nCellW, int nCellH);
 
 // The colour a Direct3D render target shows where it is transparent: the key colour on the back
-// buffer, the clear colour (0) on textures.
+// buffer (at 16 bits the 16-bit key expanded to ARGB), the clear colour (0) on textures.
 D3DCOLOR TransparentTargetColour(const DDSURFACEDATA* lpTarget);
 // Clears a rectangle of the current render target to the colour.
 void ClearTargetRect(int x, int y, int nWidth, int nHeight, D3DCOLOR dwColour);

@@ -284,6 +284,14 @@ TEST_F(InDesktop, Direct3DCopiesAndFillsAt16Bits)
         EXPECT_EQ(ReadPixel(lock.Pixel(1, 0), 16), 0xFC00u);
         EXPECT_EQ(ReadPixel(lock.Pixel(2, 0), 16), 0x7C00u);
     }
+    // An opaque copy of a keyed texture into the back buffer shows the key colour where it is
+    // transparent, as an opaque DirectDraw copy would.
+    DDSURFACEDATA managed;
+    ClearSurfaceRecord(&managed);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&managed, file.c_str(), 1, 16, 0, 0, nullptr, 0, 0, 0, 0), 0);
+    DDBlt(&g_BackBufferSD, 20, 0, 4, 4, &managed, 0, 0, 0);
+    EXPECT_EQ(backBuffer(21, 1), 0xF81Fu);
+    DDReleaseSurface(&managed);
     // A palette fill of the back buffer.
     g_Palette[5] = PALETTEENTRY{255, 0, 0, 0};
     DDFillRectPal(&g_BackBufferSD, 10, 10, 2, 2, 5);
