@@ -1,8 +1,11 @@
 #include "game/app/GameGlobals.h"
 
+#include "game/app/BootData.h"
+
 // Definitions in construction order; the row numbers are those of the table in GameGlobals.h.
 // A later object takes its row: between the definitions of the rows before and after it.
 
+cBootData g_BootData;                                       // 0: before every row
 cDlgManager g_DlgManager;                                   // 1
 cGameWindow g_GameWindow;                                   // 2
 cThread thGame;                                             // 3
@@ -40,10 +43,17 @@ cBgmPlayer g_BgmPlayer;                                     // 29
 PlayStepTable g_AnimeSteps;                                 // 33
 PlayStepTable g_EffectSteps;                                // 34
 
+cVector<cCharaEffectInst> g_CharaEffectInsts;              // 35
+cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
+
+cVector<std::unique_ptr<cCharaObj>> g_Players;             // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42
+cList<std::unique_ptr<cCharaObj>> g_Charas;                 // 43
 
 cStage g_StageSnapshot;                                     // 46
 cEdChara g_PlayerDef;                                       // 47
+
+cStorySave g_StorySave;                                     // 49
 
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;

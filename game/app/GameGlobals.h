@@ -7,6 +7,7 @@
 //
 // Order of construction (row: object). A class that arrives later defines its object at its row in
 // GameGlobals.cpp and declares it here in the same order.
+//    0 g_BootData               the launcher's answer (declared in game/app/BootData.h)
 //    1 g_DlgManager             the window registry of the game's dialogs and window
 //    2 g_GameWindow             the game window's object
 //    3-6 thGame, thPause, thRanking, thStageLoad
@@ -26,6 +27,7 @@
 //   after the table: g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
+#include <memory>
 #include <string>
 
 #include "common/BgmPlayer.h"
@@ -39,6 +41,9 @@
 #include "game/display/FontSpec.h"
 #include "game/display/Sound.h"
 #include "game/display/SurfaceData.h"
+#include "game/objects/CharaEffectInst.h"
+#include "game/objects/CharaObj.h"
+#include "game/scenes/StorySave.h"
 #include "project/Block.h"
 #include "project/Chara.h"
 #include "project/Stage.h"
@@ -99,13 +104,26 @@ extern cBgmPlayer g_BgmPlayer;
 extern PlayStepTable g_AnimeSteps;
 extern PlayStepTable g_EffectSteps;
 
+// 35-36: the prepared records of every CharaEffect entry, for normal and for reversed runs
+// (PrepareCharaEffectInsts).
+extern cVector<cCharaEffectInst> g_CharaEffectInsts;
+extern cVector<cCharaEffectInst> g_CharaEffectInstsRev;
+
+// 41: the player characters; element 0 is the player of the stage in play. The list owns them
+// through pointers, so a character keeps its address while others point at it.
+extern cVector<std::unique_ptr<cCharaObj>> g_Players;
 // 42: the block records of the stage in play.
 extern cVector<cEdBlock> g_BlockGrid;
+// 43: the computer-controlled characters of the stage in play, in creation order (owned likewise).
+extern cList<std::unique_ptr<cCharaObj>> g_Charas;
 
 // 46: the stage as loaded, without its placements and stage palette (restarts and replays).
 extern cStage g_StageSnapshot;
 // 47: the character definition that places the player of the stage in play.
 extern cEdChara g_PlayerDef;
+
+// 49: the story being played.
+extern cStorySave g_StorySave;
 
 // The stage file being played, relative to the current folder.
 extern std::string g_PlayStagePath;
