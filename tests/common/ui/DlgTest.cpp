@@ -401,6 +401,9 @@ TEST_F(DlgWindow, DestroyWndEndsAnOpenModelessWindowOnce)
     };
     EXPECT_EQ(modal.DoModal(0), 2);
     EXPECT_TRUE(open);
+    UnhookKeyboard();
+}
+
 TEST_F(DlgWindow, CenterOnDesktopSplitsTheSpaceLeftOver)
 {
     DlgA dlg(IDD_TEST_PLAIN, &m_Manager);
