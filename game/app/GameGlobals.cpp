@@ -13,6 +13,9 @@ cThread thPause;                                            // 4
 cThread thRanking;                                          // 5
 cThread thStageLoad;                                        // 6
 
+cMenuCursor g_MenuCursor;                                   // 7
+cVector<cPadState> g_Pads(1);                               // 8
+
 cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9
 cVector<SystemBmpRecord> g_CharaBmpRecords;                 // 10
 cVector<DDSURFACEDATA> g_SwordSurfaces;                     // 11
@@ -55,6 +58,9 @@ cEdChara g_PlayerDef;                                       // 47
 
 cStorySave g_StorySave;                                     // 49
 
+cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
+
+int g_bDirectStart = 0;
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;
 cWindowPlacement g_WindowPlacement;

@@ -6,6 +6,7 @@
 #include <list>
 
 #include "common/Vector.h"
+#include "game/scenes/GameScene.h"
 
 class cCharaObj;
 class cFlowInst;
@@ -33,7 +34,9 @@ public:
     int32_t m_bAutoScroll = 0;
 };
 
-class cStageScene
+// Scene type 4. Its states: 0 fade-in, 1 start display, 2 play, 3 stage menu, 4 result, 5 choice,
+// 6 key wait, 7 fade-out.
+class cStageScene : public cGameScene
 {
 public:
     // Character groups ("勢力" 0 to 7).
