@@ -142,3 +142,41 @@ TEST(EditorStart, ProjectLoadFailuresStopTheStartAndForgetTheLastStage)
         EXPECT_EQ(saved.m_strLastStage, "");
     }
 }
+
+TEST(ProjectLoad, SpecialCharacterBitmapsPlainAndMirroredByTheirWidth)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    // A 192-pixel picture whose column x has colour 16 + x / 2: a giant of width 3 (96 pixels)
+    // mirrors in two bands, a plain entry in six 32-pixel bands.
+    cIndexImage picture(192, 32, 0);
+    for (int x = 0; x < 192; ++x)
+        picture.FillRect(x, 0, 1, 32, static_cast<std::uint8_t>(16 + x / 2));
+    const SamplePalette palette = BuildSamplePalette();
+    ASSERT_TRUE(picture.SaveBmp("bmp\\Giant.bmp", palette.data()));
+
+    cVector<cDbCharaBmp> table(4);
+    table.At(1).m_Path = "bmp\\Giant.bmp";
+    table.At(1).m_bGiant = 1;
+    table.At(1).m_nGiantSize = 3;
+    table.At(3).m_Path = "bmp\\Giant.bmp";
+    cVector<cBitmap> images;
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadCharaBmpImages(images, table), 1);
+    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(images.Size(), 8);
+    EXPECT_EQ(images.At(0).Width(), 0);
+    EXPECT_EQ(images.At(4).Width(), 0);
+    auto at = [&](int n, int x) { return images.At(n).Bits()[x]; };
+    EXPECT_EQ(at(2, 0), 16);
+    EXPECT_EQ(at(3, 0), at(2, 95));
+    EXPECT_EQ(at(3, 96), at(2, 191));
+    EXPECT_EQ(at(7, 0), at(6, 31));
+    EXPECT_EQ(at(7, 32), at(6, 63));
+
+    // A file that cannot be read stops the rebuild with the load's own message, then this one.
+    table.At(2).m_Path = "bmp\\Missing.bmp";
+    EXPECT_EQ(LoadCharaBmpImages(images, table), 0);
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "bmp\\Missing.bmp の読み込みに失敗！");
+}
