@@ -64,7 +64,19 @@ protected:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
         EXPECT_EQ(g_hMainWnd, nullptr);
-        UnregisterClassA(kFrameClassName, g_hInstance);
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM) -> BOOL {
+                char cls[64] = "";
+                GetClassNameA(h, cls, sizeof cls);
+                if (lstrcmpiA(cls, "IME") != 0) {
+                    ADD_FAILURE() << "window left behind, class " << cls;
+                    DestroyWindow(h);
+                }
+                return TRUE;
+            },
+            0);
+        EXPECT_NE(UnregisterClassA(kFrameClassName, g_hInstance), 0);
         EXPECT_FALSE(IsKeyboardHooked());
         UnhookKeyboard();
     }
@@ -86,6 +98,9 @@ TEST_F(EditorWindow, StartUpOpensTheFrameOffScreenAndClosesOnConfirmation)
     HWND hFrame = FindWindowA(kFrameClassName, "ケストレル");
     ASSERT_NE(hFrame, nullptr);
     EXPECT_EQ(hFrame, g_hMainWnd);
+    EXPECT_TRUE(g_FrameWnd.IsCreated());
+    // Placing the frame counts as an activation: the loop runs its idle step.
+    EXPECT_EQ(g_AppActive, 1);
     RECT rc;
     GetWindowRect(hFrame, &rc);
     EXPECT_EQ(rc.left, 9999);
