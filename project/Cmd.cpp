@@ -192,13 +192,11 @@ cEdCmd::cEdCmd()
     InitOwnedPtr(&m_spMove);
     InitOwnedPtr(&m_spShot);
     InitOwnedPtr(&m_spCondList);
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdCmd::cEdCmd(const cEdCmd& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }

@@ -23,13 +23,11 @@ thread_local int s_nFlowNesting = 0;
 
 cEdFlow::cEdFlow()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdFlow::cEdFlow(const cEdFlow& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }

@@ -6,13 +6,11 @@
 
 cEdFlowKey::cEdFlowKey()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdFlowKey::cEdFlowKey(const cEdFlowKey& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }
