@@ -66,6 +66,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/DataFile.h"
@@ -224,6 +225,40 @@ private:
     int ReadRegistered(cDataFile& file, const SerialLayout& layout);
 };
 
+// Loads a record all or nothing: the class's in-place load runs on a copy of the record, which
+// replaces the record only when the whole load succeeded. A refused load so leaves the record as it
+// was, and members that an older file does not hold keep their values as with a load in place.
+template <class T>
+int LoadAllOrNothing(T& record, cDataFile& file, int (T::*lpLoadInPlace)(cDataFile&))
+{
+    T loaded(record);
+    if (!(loaded.*lpLoadInPlace)(file))
+        return 0;
+    record = std::move(loaded);
+    return 1;
+}
+
+template <class T, class = void>
+struct HasLoadInPlace : std::false_type
+{
+};
+template <class T>
+struct HasLoadInPlace<T, std::void_t<decltype(std::declval<T&>().LoadInPlace(std::declval<cDataFile&>()))>>
+    : std::true_type
+{
+};
+
+// Loads a record that a failed load discards anyway (a fresh one, or one of a container that is put
+// back as a whole): in place, without the copy of LoadAllOrNothing, when the class has LoadInPlace.
+template <class T>
+int LoadFreshRecord(T& record, cDataFile& file)
+{
+    if constexpr (HasLoadInPlace<T>::value)
+        return record.LoadInPlace(file);
+    else
+        return record.Load(file);
+}
+
 // Loads a vector of records: u32 count N (bounded by the bytes left), then N records, each read by
 // its Load into a fresh default-constructed record. The vector is replaced only when all N loaded; otherwise it
 // keeps its contents and 0 is returned.
@@ -240,7 +275,7 @@ int LoadRecordVector(cDataFile& file, std::vector<T>& records)
     loaded.reserve(count < 1024 ? count : 1024);
     for (std::uint32_t i = 0; i < count; ++i) {
         loaded.emplace_back();
-        if (!loaded.back().Load(file))
+        if (!LoadFreshRecord(loaded.back(), file))
             return 0;
     }
     records.swap(loaded);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "project/CmdTables.h"
 #include "project/CondList.h"
@@ -131,10 +132,16 @@ int LoadIntVector(cVector<int32_t>& v, cDataFile& file)
         file.Fail();
         return 0;
     }
-    cVector<int32_t> vRead(nCount, 0);
-    if (!file.Read(vRead.data(), nCount * sizeof(int32_t)))
+    // Straight from the file's buffer into the vector (its storage is reused).
+    const std::size_t nBytes = nCount * sizeof(int32_t);
+    const unsigned char* p = file.Peek(nBytes);
+    if (!p) {
+        file.Fail();
         return 0;
-    v.swap(vRead);
+    }
+    v.resize(nCount);
+    std::memcpy(v.data(), p, nBytes);
+    file.Skip(nBytes);
     return 1;
 }
 
@@ -283,6 +290,11 @@ int cEdCmd::ParamCount() const
 }
 
 int cEdCmd::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cEdCmd::LoadInPlace);
+}
+
+int cEdCmd::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;
@@ -600,7 +612,7 @@ int LoadCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file)
     }
     cVector<cEdCmd> vLoaded(nCount);
     for (cEdCmd& cmd : vLoaded) {
-        if (!cmd.Load(file))
+        if (!cmd.LoadInPlace(file))
             return 0;
     }
     vCmd.swap(vLoaded);

@@ -81,6 +81,11 @@ void cEdFlow::SetDefaults()
 
 int cEdFlow::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cEdFlow::LoadInPlace);
+}
+
+int cEdFlow::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     if (!LoadCondVector(m_vCond, file) || !LoadFlowKeyVector(m_vKey, file) ||
@@ -136,7 +141,7 @@ int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
     ++s_nFlowNesting;
     int bOk = 1;
     for (cEdFlow& flow : vLoaded) {
-        if (!flow.Load(file)) {
+        if (!flow.LoadInPlace(file)) {
             bOk = 0;
             break;
         }

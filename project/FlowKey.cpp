@@ -47,6 +47,11 @@ void cEdFlowKey::SetDefaults()
 
 int cEdFlowKey::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cEdFlowKey::LoadInPlace);
+}
+
+int cEdFlowKey::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     // A count of 0 or below (as a signed number) reads nothing and keeps the keys.

@@ -198,6 +198,7 @@ void PrintRow(const Row& r)
 {
     std::printf("%-26s %10.1f ms %10.2f ms  x %7.1f  (%s of %.1f MB)\n", r.lpName, r.dMs, r.dBaseMs,
                 r.dBaseMs > 0 ? r.dMs / r.dBaseMs : 0.0, r.lpBase, static_cast<double>(r.nBytes) / 1048576.0);
+    std::fflush(stdout);
 }
 
 int ChildLoad(const char* lpPath)
@@ -343,6 +344,7 @@ int main(int argc, char** argv)
         Fail("the copied grids differ");
 
     std::printf("large stage 512 x 512, file %.1f MB\n", static_cast<double>(nBig) / 1048576.0);
+    std::fflush(stdout);
     PrintRow({"stage load", dLoad, dRawRead, "ReadFile", nBig});
     PrintRow({"stage save", dSave, dRawWrite, "WriteFile", nBig});
     PrintRow({"three-grid copy", dCopy, dMemcpy, "memcpy", nBig});
@@ -371,18 +373,25 @@ int main(int argc, char** argv)
         std::printf("%-26s %.1f MB peak, %.1f MB before the load: %.2f x the file size\n", "peak working set",
                     static_cast<double>(nPeakMax) / 1048576.0, static_cast<double>(nBeforeMin) / 1048576.0,
                     static_cast<double>(nPeakMax - nBeforeMin) / static_cast<double>(nBig));
+        std::fflush(stdout);
     }
 
     // Per-cell cost.
     std::printf("\nper cell (load, save; microseconds per cell)\n");
     for (int n : {64, 128, 256, 512}) {
-        const std::string path = "data\\stgk\\Cell" + std::to_string(n) + "-1.stgk_890";
-        WriteStage(n, n, path);
-        const double dS = TimeMedian(nRuns, [&] { g_Stage.SaveToPath(path.c_str()); });
-        const double dL = TimeMedian(nRuns, [&] { g_Stage.LoadFromPath(path.c_str()); });
+        // The large stage is the 512 x 512 one measured above.
+        const std::string path = n == 512 ? big : "data\\stgk\\Cell" + std::to_string(n) + "-1.stgk_890";
+        double dS = dSave;
+        double dL = dLoad;
+        if (n != 512) {
+            WriteStage(n, n, path);
+            dS = TimeMedian(nRuns, [&] { g_Stage.SaveToPath(path.c_str()); });
+            dL = TimeMedian(nRuns, [&] { g_Stage.LoadFromPath(path.c_str()); });
+        }
         const double nCells = static_cast<double>(n) * n;
         std::printf("%4d x %-4d %9.1f MB  load %8.3f us  save %8.3f us\n", n, n,
                     static_cast<double>(FileSize(path)) / 1048576.0, dL * 1000.0 / nCells, dS * 1000.0 / nCells);
+        std::fflush(stdout);
     }
 
     // The project: its data\ files and 20 stages of 256 x 64.
