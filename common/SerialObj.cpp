@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -66,7 +67,7 @@ struct SharedLayout
     std::uint32_t nVersion;
     SerialLayout layout;
 };
-constexpr std::size_t kLayoutSlots = 4096;
+constexpr std::size_t kLayoutSlots = 1 << 14;
 std::atomic<const SharedLayout*> s_Layouts[kLayoutSlots];
 std::mutex s_LayoutMutex;
 
@@ -212,11 +213,15 @@ const SerialLayout& cSerialObj::Layout(std::uint32_t nVersion) const
         return lpFound->layout;
     }
     if (!lpSlot) {
-        // The table is full (thousands of classes and versions): this layout stays private to the
-        // thread until the next one of its kind replaces it.
-        thread_local std::unique_ptr<SharedLayout> t_Private;
-        t_Private.reset(lpNew);
-        return lpNew->layout;
+        // The table is full (thousands of classes and versions): the layouts beyond it are kept
+        // per thread, as long as the thread.
+        thread_local std::map<std::pair<const std::type_info*, std::uint32_t>, std::unique_ptr<SharedLayout>> t_Overflow;
+        std::unique_ptr<SharedLayout>& lpKept = t_Overflow[{lpType, nVersion}];
+        if (lpKept)
+            delete lpNew;
+        else
+            lpKept.reset(lpNew);
+        return lpKept->layout;
     }
     lpSlot->store(lpNew, std::memory_order_release);
     return lpNew->layout;
