@@ -175,10 +175,15 @@ int SaveSharedMember(const boost::shared_ptr<T>& sp, cDataFile& file)
     return !sp || sp->Save(file);
 }
 
-// A record of its own for the target: a copy of the source's, or none.
+// A record of its own for the target: a copy of the source's, or none. A record the target
+// already owns alone takes the values in place (re-applied inheritance copies no record anew).
 template <class T>
 void CopySharedMember(boost::shared_ptr<T>& spDst, const boost::shared_ptr<T>& spSrc)
 {
+    if (spSrc && spDst && spDst != spSrc && spDst.use_count() == 1) {
+        *spDst = *spSrc;
+        return;
+    }
     spDst.reset();
     if (spSrc)
         spDst.reset(new T(*spSrc));

@@ -309,6 +309,40 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
     EXPECT_EQ(p.m_sText.size(), 5119u);
 }
 
+// Files are read and written in blocks of a megabyte: records, counts and texts that straddle a
+// block boundary read back whole, and cuts at and around a boundary fail cleanly.
+TEST_F(SerialObjTest, RecordsAcrossReadBlocks)
+{
+    cHolderRec big;
+    big.m_nId = 5;
+    for (int i = 0; i < 900; ++i)
+        big.m_vItems.push_back(MakePair(i, std::string(static_cast<std::size_t>(i * 37 % 5120), static_cast<char>('a' + i % 26)).c_str()));
+    const std::string path = Path("big.dat");
+    ASSERT_EQ(big.SaveToPath(path.c_str()), 1);
+    const std::string bytes = ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 2u << 20);
+
+    cHolderRec back;
+    ASSERT_EQ(back.LoadFromPath(path.c_str()), 1);
+    ASSERT_EQ(back.m_vItems.size(), big.m_vItems.size());
+    for (std::size_t i = 0; i < big.m_vItems.size(); ++i) {
+        EXPECT_EQ(back.m_vItems[i].m_nValue, big.m_vItems[i].m_nValue) << i;
+        EXPECT_EQ(back.m_vItems[i].m_sText, big.m_vItems[i].m_sText) << i;
+    }
+    ASSERT_EQ(back.SaveToPath(Path("again.dat").c_str()), 1);
+    EXPECT_TRUE(ReadFileBytes(Path("again.dat")) == bytes);
+
+    for (std::size_t n : {std::size_t{1} << 20, (std::size_t{1} << 20) + 3, (std::size_t{2} << 20) - 1, bytes.size() - 1}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(WriteFileBytes(path, bytes.substr(0, n)));
+        cHolderRec r;
+        r.m_vItems = {MakePair(5, "before")};
+        EXPECT_EQ(r.LoadFromPath(path.c_str()), 0);
+        ASSERT_EQ(r.m_vItems.size(), 1u);
+        EXPECT_EQ(r.m_vItems[0].m_sText, "before");
+    }
+}
+
 TEST_F(SerialObjTest, LongTextsAreStoredCutAndReadBack)
 {
     // 5118 ASCII bytes and a double-byte character: the pair would end past byte 5119, so it goes.
