@@ -1,8 +1,8 @@
 #pragma once
 // cSerialObj: the base of every record stored in a data file.
 //
-// A record does not write its members one by one: it lists them, once per data version, in two
-// registration lists, and the base class reads and writes the lists. Encoding of one record
+// A record does not write its members one by one: it lists them, once per data version, as plain
+// and string entries (RegisterMembers), and the base class reads and writes them. Encoding of one record
 // registered for data version v (v is the version in the file header, all integers little-endian):
 //   u32 P                      number of plain entries
 //   P x (width x count bytes)  each plain member's elements as they lie in memory, no padding
