@@ -31,7 +31,11 @@
 //               AddString(&g_ObsoleteStr);                 // a text dropped at version 300
 //           Add(m_sName);                                  // a string member
 //       }
-//       int Load(cDataFile& file) override
+//       int Load(cDataFile& file) override               // all or nothing: on a copy
+//       {
+//           return LoadAllOrNothing(*this, file, &cFoo::LoadInPlace);
+//       }
+//       int LoadInPlace(cDataFile& file)
 //       {
 //           if (!cSerialObj::Load(file))                   // base part first
 //               return 0;

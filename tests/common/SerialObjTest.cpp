@@ -83,7 +83,8 @@ public:
         ClearRegistrations();
         Add(m_nId);
     }
-    int Load(cDataFile& file) override { return cSerialObj::Load(file) && LoadRecordVector(file, m_vItems); }
+    int Load(cDataFile& file) override { return LoadAllOrNothing(*this, file, &cHolderRec::LoadInPlace); }
+    int LoadInPlace(cDataFile& file) { return cSerialObj::Load(file) && LoadRecordVector(file, m_vItems); }
     int Save(cDataFile& file) override { return cSerialObj::Save(file) && SaveRecordVector(file, m_vItems); }
     std::int32_t m_nId;
     std::vector<cPairRec> m_vItems;
@@ -290,10 +291,11 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        ASSERT_TRUE(WriteFileBytes(path, row.bytes));
         cHolderRec r;
+        r.m_nId = 3;
         r.m_vItems = {MakePair(5, "before")};
-        EXPECT_EQ(r.LoadFromPath(path.c_str()), 0);
+        // Refused, and saved again as it was.
+        EXPECT_TRUE(RefusedAndKept(r, row.bytes));
         ASSERT_EQ(r.m_vItems.size(), 1u);
         EXPECT_EQ(r.m_vItems[0].m_sText, "before");
         EXPECT_EQ(r.PlainEntries().size(), 1u);
