@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/MsgBox.h"
 
@@ -594,6 +595,53 @@ int GetBmpPalette(RGBQUAD* lpOut, const char* lpPath)
         std::fread(table, sizeof(RGBQUAD), nColours, fp) != nColours)
         return 0;
     std::memcpy(lpOut, table, nColours * sizeof(RGBQUAD));
+    return 1;
+}
+
+int ReadBmpPixels(const char* lpPath, BmpPixels* lpOut)
+{
+    if (!lpPath || !lpOut)
+        return 0;
+    FILE* fp = std::fopen(lpPath, "rb");
+    if (!fp)
+        return 0;
+    FileCloser closer{fp};
+    const std::int64_t nFileSize = FileSize(fp);
+    std::uint8_t head[kFileHeaderSize + kInfoHeaderSize];
+    BmpLayout layout;
+    if (nFileSize < static_cast<std::int64_t>(sizeof(head)) || std::fread(head, 1, sizeof(head), fp) != sizeof(head) ||
+        CheckBmpHeaders(head, static_cast<std::uint64_t>(nFileSize), &layout) != BmpCheck::Ok)
+        return 0;
+    BmpPixels image;
+    image.nWidth = layout.nWidth;
+    image.nHeight = layout.nHeight;
+    image.nBits = layout.nBits;
+    image.nPitch = static_cast<int>(layout.nRowBytes);
+    image.nColours = 0;
+    std::memset(image.Table, 0, sizeof(image.Table));
+    if (layout.nBits == 8) {
+        const std::uint32_t nInfoSize = ReadU32(head + kFileHeaderSize);
+        std::uint32_t nColours = ReadU32(head + kFileHeaderSize + 32);
+        if (nColours == 0)
+            nColours = 256;
+        // CheckBmpHeaders placed the table before the pixels; a table the header leaves uncounted
+        // (colours used 0) must still fit there.
+        if (kFileHeaderSize + std::uint64_t{nInfoSize} + std::uint64_t{nColours} * 4 > layout.nPixelOffset ||
+            _fseeki64(fp, static_cast<std::int64_t>(kFileHeaderSize) + nInfoSize, SEEK_SET) != 0 ||
+            std::fread(image.Table, sizeof(RGBQUAD), nColours, fp) != nColours)
+            return 0;
+        image.nColours = static_cast<int>(nColours);
+    }
+    image.Bits.resize(static_cast<std::size_t>(layout.nRowBytes) * layout.nHeight);
+    if (_fseeki64(fp, layout.nPixelOffset, SEEK_SET) != 0)
+        return 0;
+    for (int i = 0; i < layout.nHeight; ++i) {
+        const int nRow = layout.bTopDown ? i : layout.nHeight - 1 - i;
+        if (std::fread(image.Bits.data() + static_cast<std::size_t>(nRow) * layout.nRowBytes, 1, layout.nRowBytes,
+                       fp) != layout.nRowBytes)
+            return 0;
+    }
+    *lpOut = std::move(image);
     return 1;
 }
 

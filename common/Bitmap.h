@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "common/StrUtil.h"
 
@@ -121,6 +122,23 @@ private:
     HPEN m_hPen;
     HGDIOBJ m_hOldPen;
 };
+
+// A BMP file's picture as stored: rows top first, each nPitch bytes (padded to 4), 8 bits with its
+// colour table (nColours entries, the rest zero), 24 or 32 bits as blue, green, red (, unused).
+struct BmpPixels
+{
+    int nWidth;
+    int nHeight;
+    int nBits;
+    int nPitch;
+    int nColours;
+    RGBQUAD Table[256];
+    std::vector<std::uint8_t> Bits;
+};
+// Reads a BMP file with the header checks of cBitmap::Load (an 8-bit file must also hold its whole
+// colour table), showing nothing. 1 on success; 0 when the file is missing, damaged or of another
+// format, and then *lpOut is unchanged.
+int ReadBmpPixels(const char* lpPath, BmpPixels* lpOut);
 
 // Reads the colour table of a BMP file into lpOut (256 entries; only the file's entries are
 // written). A relative path is taken from the current folder. 1 also for a file without a colour

@@ -136,3 +136,60 @@ cCtrlBmp::cCtrlBmp()
     : cCtrl(kCtrlBmp)
 {
 }
+
+cCtrlBmp::~cCtrlBmp()
+{
+    m_bmImage.Release();
+    ReleaseWindowSurface();
+}
+
+void cCtrlBmp::ReleaseWindowSurface()
+{
+    if (m_hWindowDC && m_hWindowDCOwner && IsWindow(m_hWindowDCOwner))
+        ReleaseDC(m_hWindowDCOwner, m_hWindowDC);
+    m_hWindowDC = nullptr;
+    m_hWindowDCOwner = nullptr;
+}
+
+POINT DialogUnitsToPixels(int nLeft, int nTop, int nMappedLeft, int nMappedTop)
+{
+    return {nLeft * nMappedLeft / 4, nTop * nMappedTop / 8};
+}
+
+void cCtrlBmp::Attach(cDlg* lpDlg, const cBindBmp& bind)
+{
+    Init(lpDlg, bind.nId);
+    ReleaseWindowSurface();
+    if (m_hWnd) {
+        m_hWindowDC = GetDC(m_hWnd);
+        m_hWindowDCOwner = m_hWnd;
+    }
+    int w = 0, h = 0;
+    if (bind.nWidth != 0 && bind.nHeight != 0) {
+        Resize(bind.nWidth, bind.nHeight);
+        w = bind.nWidth;
+        h = bind.nHeight;
+    } else if (m_hWnd) {
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        w = rc.right;
+        h = rc.bottom;
+    }
+    if (bind.nLeft != -1 && bind.nTop != -1 && m_hDlg) {
+        RECT units = {4, 8, 0, 0};
+        MapDialogRect(m_hDlg, &units);
+        POINT pt = DialogUnitsToPixels(bind.nLeft, bind.nTop, units.left, units.top);
+        Move(pt.x, pt.y);
+    }
+    m_bmImage.Release();
+    if (w > 0 && h > 0)
+        m_bmImage.Create(w, h, 32, 0);
+}
+
+void cCtrlBmp::Move(int x, int y)
+{
+    if (!m_hWnd)
+        return;
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SavePos();
+}

@@ -11,7 +11,7 @@ int EditReadLimit(int nLimit, bool bDbcs)
 }
 
 cCtrlEditStr::cCtrlEditStr()
-    : cCtrl(kCtrlEditStr)
+    : cCtrlEdit(kCtrlEditStr)
 {
 }
 
@@ -23,6 +23,7 @@ EditLimits cCtrlEditStr::GetLimits() const
 void cCtrlEditStr::Attach(cDlg* lpDlg, const EditStrBind& bind)
 {
     Init(lpDlg, bind.nId);
+    m_nEditSubKind = kEditSubStr;
     m_lpTarget = bind.lpTarget;
     m_nLimit = bind.nLimit > 0 ? bind.nLimit : kEditDefaultLimit;
     m_nPerLine = bind.nPerLine > 0 ? bind.nPerLine : kEditDefaultPerLine;
@@ -34,11 +35,20 @@ void cCtrlEditStr::Attach(cDlg* lpDlg, const EditStrBind& bind)
 
 void cCtrlEditStr::SetText(const std::string& text)
 {
-    m_bInChange = 1;
-    SetDlgItemString(m_hDlg, m_nId, text);
-    m_bInChange = 0;
-    m_Prev = text;
+    // The text may be the bound text itself: copy it before anything changes either.
+    const std::string copy = text;
+    m_bBusy = 1;
+    SetDlgItemString(m_hDlg, m_nId, copy);
+    m_bBusy = 0;
+    m_Prev = copy;
+    if (m_lpTarget)
+        *m_lpTarget = copy;
     ApplyRules(true);
+}
+
+void cCtrlEditStr::GetText(std::string& text) const
+{
+    GetDlgItemString(m_hDlg, m_nId, text, EditReadLimit(m_nLimit, m_bDbcs != 0));
 }
 
 void cCtrlEditStr::UpdateCtrl()
@@ -51,7 +61,7 @@ void cCtrlEditStr::StoreCtrl()
 {
     if (!m_lpTarget || (m_lpDlg && m_lpDlg->IsUpdating()))
         return;
-    GetDlgItemString(m_hDlg, m_nId, *m_lpTarget, EditReadLimit(m_nLimit, m_bDbcs != 0));
+    GetText(*m_lpTarget);
 }
 
 void cCtrlEditStr::OnChange()
@@ -62,9 +72,9 @@ void cCtrlEditStr::OnChange()
 void cCtrlEditStr::ApplyRules(bool bProgramSet)
 {
     // Putting the result into the control raises EN_UPDATE again: one run at a time.
-    if (m_bInChange || !m_hWnd)
+    if (m_bBusy || !m_hWnd)
         return;
-    m_bInChange = 1;
+    m_bBusy = 1;
     m_bProgramSet = bProgramSet ? 1 : 0;
     EditState now;
     GetDlgItemString(m_hDlg, m_nId, now.text, EditReadLimit(m_nLimit, m_bDbcs != 0));
@@ -82,5 +92,5 @@ void cCtrlEditStr::ApplyRules(bool bProgramSet)
         SendMessageA(m_hWnd, EM_SETSEL, static_cast<WPARAM>(res.nSelStart), static_cast<LPARAM>(res.nSelEnd));
     m_Prev = res.text;
     m_bProgramSet = 0;
-    m_bInChange = 0;
+    m_bBusy = 0;
 }

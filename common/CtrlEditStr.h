@@ -27,7 +27,7 @@ struct EditStrBind
 // double-byte mode, never more than GetDlgItemString's buffer holds.
 int EditReadLimit(int nLimit, bool bDbcs);
 
-class cCtrlEditStr : public cCtrl
+class cCtrlEditStr : public cCtrlEdit
 {
 public:
     cCtrlEditStr();
@@ -35,13 +35,19 @@ public:
     // Binds to the dialog's edit control, puts the target's text in and applies the rules to it as
     // a program-set change.
     void Attach(cDlg* lpDlg, const EditStrBind& bind);
+    // The binding record that cDlg::AttachCtrls attaches the wrapper with.
+    void Bind(const EditStrBind& bind) { m_Bind = bind; }
+    const EditStrBind& GetBind() const { return m_Bind; }
     void UpdateCtrl() override;
     // Reads the control into the target, unless the dialog is pushing values into its controls.
     void StoreCtrl() override;
     // EN_UPDATE: the change rules.
     void OnChange() override;
-    // Puts a text into the control as the program's own change.
+    // Puts a text into the control and into the bound text as the program's own change (the
+    // control then shows it within the line limits).
     void SetText(const std::string& text);
+    // The control's text, read within the bound text limit (EditReadLimit).
+    void GetText(std::string& text) const;
 
     const std::string& GetPrevText() const { return m_Prev; }
     EditLimits GetLimits() const;
@@ -49,6 +55,7 @@ public:
 private:
     void ApplyRules(bool bProgramSet);
 
+    EditStrBind m_Bind = {0, nullptr, 0, 0, 0, 0};
     std::string* m_lpTarget = nullptr;
     int m_nLimit = kEditDefaultLimit;
     int m_bDbcs = 0;
@@ -58,5 +65,4 @@ private:
     std::string m_Prev;
     int m_nSelStart = 0;
     int m_nSelEnd = 0;
-    int m_bInChange = 0;
 };

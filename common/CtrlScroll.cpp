@@ -38,7 +38,7 @@ void cCtrlScroll::Attach(cDlg* lpDlg, const ScrollBind& bind)
         SetScrollInfo(BarWindow(), BarKind(), &si, bind.bRedraw ? TRUE : FALSE);
     if (m_hWnd) {
         SetPropA(m_hWnd, kScrollProp, this);
-        m_lpPrevProc = reinterpret_cast<WNDPROC>(
+        m_lpSavedProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cCtrlScroll::SubclassProc)));
     }
 }
@@ -46,11 +46,11 @@ void cCtrlScroll::Attach(cDlg* lpDlg, const ScrollBind& bind)
 void cCtrlScroll::Detach()
 {
     // A wrapper that goes away before its control must not leave the control calling into it.
-    if (m_lpPrevProc && m_hWnd && IsWindow(m_hWnd) && GetPropA(m_hWnd, kScrollProp) == this) {
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_lpPrevProc));
+    if (m_lpSavedProc && m_hWnd && IsWindow(m_hWnd) && GetPropA(m_hWnd, kScrollProp) == this) {
+        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_lpSavedProc));
         RemovePropA(m_hWnd, kScrollProp);
     }
-    m_lpPrevProc = nullptr;
+    m_lpSavedProc = nullptr;
 }
 
 HWND cCtrlScroll::BarWindow() const
@@ -95,13 +95,13 @@ LRESULT CALLBACK cCtrlScroll::SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, 
     cCtrlScroll* self = static_cast<cCtrlScroll*>(GetPropA(hWnd, kScrollProp));
     if (!self)
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    WNDPROC prev = self->m_lpPrevProc;
+    WNDPROC prev = self->m_lpSavedProc;
     if (uMsg == WM_RBUTTONUP)
         return 0;
     if (uMsg == WM_DESTROY) {
         SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
         RemovePropA(hWnd, kScrollProp);
-        self->m_lpPrevProc = nullptr;
+        self->m_lpSavedProc = nullptr;
     }
     return CallWindowProcA(prev, hWnd, uMsg, wParam, lParam);
 }

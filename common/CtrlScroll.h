@@ -44,5 +44,4 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     ScrollBind m_Bind;
-    WNDPROC m_lpPrevProc = nullptr;
 };

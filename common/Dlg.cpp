@@ -278,6 +278,15 @@ void cDlg::EndDlg(INT_PTR nResult)
         EndDialog(m_hWnd, nResult);
 }
 
+void cDlg::DestroyWnd()
+{
+    if (!m_bModeless || !m_hWnd || !IsWindow(m_hWnd))
+        return;
+    EndDlg(0);
+    if (!m_lpManager || !m_lpManager->Unregister(this))
+        ShowError("%s", "ウインドウの破棄に失敗！");
+}
+
 void cDlg::AddCtrl(cCtrl* lpCtrl)
 {
     if (lpCtrl)
@@ -334,6 +343,11 @@ void cDlg::RefreshLists()
 }
 
 void cDlg::OnCommand(WPARAM wParam, LPARAM /*lParam*/)
+{
+    OnCtrlNotify(wParam);
+}
+
+void cDlg::OnCtrlNotify(WPARAM wParam)
 {
     WORD id = LOWORD(wParam);
     WORD code = HIWORD(wParam);
@@ -424,8 +438,10 @@ void cDlg::ScrollOwnBar(UINT uMsg, WPARAM wParam, LPARAM lParam)
             Draw();
     }
     std::vector<cCtrl*> ctrls(m_Ctrls.begin(), m_Ctrls.end());
-    for (cCtrl* c : ctrls)
-        c->OnScroll(uMsg, wParam, lParam);
+    for (cCtrl* c : ctrls) {
+        if (c->OnScroll(uMsg, wParam, lParam))
+            break;
+    }
 }
 
 INT_PTR cDlg::DefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -510,9 +526,9 @@ void cDlg::OnInitDialog(WPARAM /*wParam*/, LPARAM /*lParam*/)
             SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cDlg::SubclassProc)));
     }
 
-    // A declared layout places the window by its declared size; without one the frame is taken
-    // from the window as the resource made it.
-    if (m_bHasLayout)
+    // A declared layout with a client size places the window by that size; without one (or with
+    // a client size of 0) the frame is taken from the window as the resource made it.
+    if (m_bHasLayout && m_nInitW > 0 && m_nInitH > 0)
         RecalcFrame();
     else
         RefreshFrame();

@@ -87,6 +87,11 @@ public:
     // go to the outputs of the bars that moved. 1 when a bar moved.
     int AutoScroll(int* lpPosH, int* lpPosV);
 
+    // Destroys a modeless window that exists (EndDlg(0)) and takes it off the window registry;
+    // "ウインドウの破棄に失敗！" when the registry did not hold it. Nothing for a modal dialog or a
+    // window that is gone.
+    void DestroyWnd();
+
     void UpdateCtrls();
     void UpdateCtrlsExcept(const cCtrl* lpCtrl);
     void UpdateCtrlsLocked();
@@ -95,6 +100,28 @@ public:
     WORD CtrlFromCommand(WPARAM wParam) const;
     // Adds a bound wrapper to the control list (the derived OnInitDialog does it for each).
     void AddCtrl(cCtrl* lpCtrl);
+    // Attaches one wrapper with its own binding record (W::GetBind) and adds it to the control
+    // list. The wrapper must stay where it is while the dialog's window exists.
+    template <class W>
+    void AttachCtrl(W& ctrl)
+    {
+        ctrl.Attach(this, ctrl.GetBind());
+        AddCtrl(&ctrl);
+    }
+    // Attaches every element of a wrapper vector in index order (cCtrlVector, common/controls);
+    // the vector refuses to be resized from then on, as the control list holds its addresses.
+    template <class V>
+    void AttachCtrls(V& ctrls)
+    {
+        ctrls.MarkAttached();
+        for (int i = 0; i < ctrls.Size(); ++i)
+            AttachCtrl(ctrls.At(i));
+    }
+    // The routing of a WM_COMMAND to the wrappers: the first wrapper with the command's id whose
+    // kind handles the notification code (edits: EN_UPDATE, EN_KILLFOCUS; combos: CBN_SELCHANGE;
+    // lists: LBN_SELCHANGE, LBN_KILLFOCUS) gets it, then every list's AfterCommand runs with
+    // its redraw off. OnCommand calls it first.
+    void OnCtrlNotify(WPARAM wParam);
     const cVector<cCtrl*>& GetCtrls() const { return m_Ctrls; }
 
     int IsModeless() const { return m_bModeless; }

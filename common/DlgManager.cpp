@@ -18,6 +18,15 @@ void cDlgManager::Remove(cWnd* lpWnd)
     m_Windows.erase(std::remove(m_Windows.begin(), m_Windows.end(), lpWnd), m_Windows.end());
 }
 
+int cDlgManager::Unregister(const cWnd* lpWnd)
+{
+    auto it = std::find(m_Windows.begin(), m_Windows.end(), lpWnd);
+    if (it == m_Windows.end())
+        return 0;
+    m_Windows.erase(it);
+    return 1;
+}
+
 void cDlgManager::AddSheet(cPropSheet* lpSheet, cPropSheet** lpOwnerPtr)
 {
     if (lpSheet)

@@ -25,6 +25,8 @@ public:
     void Add(cWnd* lpWnd);
     // Forgets a window (its object is going away).
     void Remove(cWnd* lpWnd);
+    // Removes the first entry of the window; 1 when there was one, 0 otherwise.
+    int Unregister(const cWnd* lpWnd);
     // Registers a sheet with the address of its owner's pointer to it.
     void AddSheet(cPropSheet* lpSheet, cPropSheet** lpOwnerPtr);
     // Forgets a sheet; false when it was not registered.

@@ -339,3 +339,25 @@ void MoveCharaRange(const MoveRangeSettings& settings, cCharaVector& vCharas)
 {
     MoveRecordRange(settings, vCharas);
 }
+
+namespace {
+
+double MirroredOffset(int nClone, int16_t sStep, int16_t sOffset, bool bMirror, int nDirection)
+{
+    // 64-bit: a clone index beyond the stored count cannot overflow.
+    const int64_t n = static_cast<int64_t>(nClone) * sStep + sOffset;
+    const double d = static_cast<double>(n);
+    return nDirection == 1 && bMirror ? -d : d;
+}
+
+} // namespace
+
+double cEdChara::GetMirroredOffsetA(int nClone, int nDirection) const
+{
+    return MirroredOffset(nClone, m_sCloneStepX, m_sOffsetX, m_bMirrorX != 0, nDirection);
+}
+
+double cEdChara::GetMirroredOffsetB(int nClone, int nDirection) const
+{
+    return MirroredOffset(nClone, m_sCloneStepY, m_sOffsetY, m_bMirrorY != 0, nDirection);
+}

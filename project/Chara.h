@@ -55,6 +55,12 @@ public:
     static bool IsEqual(const cEdChara& a, const cEdChara& b);
     static bool IsDifferent(const cEdChara& a, const cEdChara& b) { return !IsEqual(a, b); }
 
+    // Start offset of clone nClone (0: the character itself), dot: nClone x the X step + the X
+    // offset, negated when nDirection is 1 (facing right) and the X mirror switch is set. B: the
+    // same with the Y members.
+    double GetMirroredOffsetA(int nClone, int nDirection) const;
+    double GetMirroredOffsetB(int nClone, int nDirection) const;
+
     // Not registered: written by Load and Save themselves.
     int16_t m_sCellX = 0;
     int16_t m_sCellY = 0;

@@ -1,6 +1,7 @@
 #include "project/Stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/MsgBox.h"
 #include "project/Globals.h"
@@ -564,6 +565,12 @@ void cStage::Validate()
     m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
     m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
     m_nScrollLimit[3] = std::min(m_nScrollLimit[3], m_nHeight - 1);
+    // The play runs at least one sub-step per frame and needs a downward gravity: a level outside
+    // 1 to 19 or a gravity that is not a positive number takes the new-stage value.
+    if (m_nHitLevel < 1 || m_nHitLevel > 19)
+        m_nHitLevel = 10;
+    if (!std::isfinite(m_dGravity) || m_dGravity <= 0)
+        m_dGravity = 0.4;
     RecalcDerived(m_nHitLevel);
     if (m_nBgm < 0 || m_nBgm >= GetDbTableSize(DbTable::Bgm))
         m_nBgm = 0;

@@ -110,8 +110,9 @@ public:
     // The stage defaults: 20 x 15 empty blocks, one default record in each palette list, 1000
     // empty variable names.
     void ResetToDefault();
-    // Scroll limits inside the stage, derived level values, BGM index, palette minimums, then every
-    // palette entry and grid record with its secondary check.
+    // Scroll limits inside the stage, a hit-test level outside 1 to 19 set to 10 and a gravity that
+    // is not a positive number set to 0.4, derived level values, BGM index, palette minimums, then
+    // every palette entry and grid record with its secondary check.
     void Validate();
     // Stores the hit-test level and recomputes the derived members.
     void RecalcDerived(int nLevel);

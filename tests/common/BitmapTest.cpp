@@ -183,11 +183,24 @@ TEST_F(BitmapTest, RowsLoadWithoutShearAtEveryDepthAndLayout)
         ASSERT_EQ(bmp.Width(), r.shape.w);
         ASSERT_EQ(bmp.Height(), r.shape.h);
         ASSERT_EQ(bmp.BitCount(), r.shape.bits);
+        // The plain reader gives the same rows, top first, and the file's colour table.
+        BmpPixels raw;
+        ASSERT_EQ(ReadBmpPixels(path.c_str(), &raw), 1);
+        EXPECT_EQ(boxes.Count(), 0u);
+        ASSERT_EQ(raw.nWidth, r.shape.w);
+        ASSERT_EQ(raw.nHeight, r.shape.h);
+        ASSERT_EQ(raw.nBits, r.shape.bits);
+        EXPECT_EQ(raw.nColours, r.shape.bits == 8 ? static_cast<int>(r.shape.nColours) : 0);
+        if (r.shape.nColours > 3) {
+            EXPECT_EQ(raw.Table[3].rgbRed, 252);
+            EXPECT_EQ(raw.Table[3].rgbGreen, 6);
+        }
         for (int y = 0; y < r.shape.h; ++y) {
             for (int x = 0; x < r.shape.w; ++x) {
                 std::uint8_t want[4];
                 Pattern(x, y, want, nBytes);
                 ASSERT_EQ(std::memcmp(PixelAt(bmp, x, y), want, nBytes), 0) << x << "," << y;
+                ASSERT_EQ(std::memcmp(&raw.Bits[y * raw.nPitch + x * nBytes], want, nBytes), 0) << x << "," << y;
             }
         }
     }
@@ -344,6 +357,11 @@ TEST_F(BitmapTest, DamagedFilesLoadNothing)
         EXPECT_EQ(bmp.Width(), 3) << "the previous image stays";
         EXPECT_EQ(bmp.BitCount(), 8);
         EXPECT_EQ(bmp.MaskBits(), nullptr);
+        BmpPixels raw;
+        raw.nWidth = 77;
+        EXPECT_EQ(ReadBmpPixels(path.c_str(), &raw), 0);
+        EXPECT_EQ(raw.nWidth, 77);
+        EXPECT_EQ(boxes.Count(), 1u) << "the plain reader shows nothing";
     }
 
     cBoxRecorder boxes;

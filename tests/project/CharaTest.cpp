@@ -175,3 +175,31 @@ TEST_F(CharaTest, EveryTruncationFailsCleanly)
 }
 
 }
+
+TEST(Chara, MirroredStartOffsets)
+{
+    cEdChara chara;
+    chara.m_sOffsetX = 32;
+    chara.m_sCloneStepX = 16;
+    chara.m_bMirrorX = 1;
+    chara.m_sOffsetY = -8;
+    chara.m_sCloneStepY = 4;
+    chara.m_bMirrorY = 0;
+    const struct
+    {
+        int nClone, nDirection;
+        double dA, dB;
+    } rows[] = {
+        {2, 1, -64.0, 0.0},  // facing right: X mirrored, Y not
+        {2, 0, 64.0, 0.0},   // facing left
+        {0, 1, -32.0, -8.0}, // the character itself
+        {5, 2, 112.0, 12.0}, // only direction 1 mirrors
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "clone " << row.nClone << " direction " << row.nDirection);
+        EXPECT_EQ(chara.GetMirroredOffsetA(row.nClone, row.nDirection), row.dA);
+        EXPECT_EQ(chara.GetMirroredOffsetB(row.nClone, row.nDirection), row.dB);
+    }
+    chara.m_bMirrorY = 1;
+    EXPECT_EQ(chara.GetMirroredOffsetB(1, 1), 4.0);
+}

@@ -1,5 +1,7 @@
 #include "project/Stage.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "project/Inherit.h"
@@ -171,6 +173,37 @@ TEST_F(StageTest, ShortFixedListsAreCompleted)
     EXPECT_EQ(back.m_vRankItem, (cVector<int32_t>{1, 1, 0, 0, 0}));
     ASSERT_EQ(back.m_vVarName.size(), 1000u);
     EXPECT_EQ(back.m_vVarName[2].m_Name, "kept");
+}
+
+TEST(StageDerived, ValidationKeepsOneSubStepAndADownwardGravity)
+{
+    struct Row
+    {
+        const char* label;
+        int nLevel;
+        double dGravity;
+        int nLevelAfter;
+        double dGravityAfter;
+    } rows[] = {
+        {"level 0", 0, 0.5, 10, 0.5},
+        {"level 20", 20, 0.5, 10, 0.5},
+        {"level 19 stays", 19, 0.5, 19, 0.5},
+        {"gravity 0", 1, 0, 1, 0.4},
+        {"negative gravity", 1, -1, 1, 0.4},
+        {"gravity not a number", 1, std::nan(""), 1, 0.4},
+        {"infinite gravity", 1, HUGE_VAL, 1, 0.4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        cStage stage;
+        stage.m_nHitLevel = row.nLevel;
+        stage.m_dGravity = row.dGravity;
+        stage.Validate();
+        EXPECT_EQ(row.nLevelAfter, stage.m_nHitLevel);
+        EXPECT_EQ(row.dGravityAfter, stage.m_dGravity);
+        EXPECT_GE(stage.m_nLevelB, 1);
+        EXPECT_GT(stage.m_dGravityStep, 0);
+    }
 }
 
 TEST(StageDerived, LevelsAndPitches)

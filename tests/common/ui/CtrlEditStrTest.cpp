@@ -107,3 +107,26 @@ TEST_F(EditWindow, StoreNeverReadsPastItsBuffer)
     dlg.DoModal(0);
     EXPECT_EQ(target.size(), 5119u);
 }
+
+TEST_F(EditWindow, SetTextBindsTheTextAndGetTextReadsWithinTheLimit)
+{
+    EditDlg dlg(IDD_TEST_WIDE, &m_Manager);
+    cCtrlEditStr line;
+    std::string bound = "old";
+    std::string read, readDbcs;
+    dlg.m_Script = [&](EditDlg& d) {
+        line.Attach(&d, {IDC_TEST_EDIT, &bound, 5, 0, 0, 0});
+        EXPECT_EQ(line.GetEditSubKind(), kEditSubStr);
+        line.SetText("abcdefgh");
+        EXPECT_EQ(bound, "abcdefgh");
+        // A text limit of 5 reads 4 bytes; counted in characters it reads twice that less one.
+        line.GetText(read);
+        line.Attach(&d, {IDC_TEST_EDIT, &bound, 5, 0, 0, 1});
+        line.SetText("abcdefghijk");
+        line.GetText(readDbcs);
+        d.EndDlg(0);
+    };
+    dlg.DoModal(0);
+    EXPECT_EQ(read, "abcd");
+    EXPECT_EQ(readDbcs, "abcdefgh");
+}

@@ -100,3 +100,63 @@ TEST_F(CtrlWindow, DlgItemStringStaysWithinItsBuffer)
     };
     dlg.DoModal(0);
 }
+
+TEST(Ctrl, DialogUnitsScaleByTheMappedRectangle)
+{
+    EXPECT_EQ(DialogUnitsToPixels(10, 20, 6, 13).x, 15);
+    EXPECT_EQ(DialogUnitsToPixels(10, 20, 6, 13).y, 32);
+    EXPECT_EQ(DialogUnitsToPixels(-3, -3, 6, 13).x, -4);
+}
+
+TEST_F(CtrlWindow, BitmapPreviewSizesAndPlacesItselfAsBound)
+{
+    cDlgManager manager;
+    DlgC dlg(IDD_TEST_PLAIN, &manager);
+    struct Row
+    {
+        const char* label;
+        cBindBmp bind;
+    } rows[] = {
+        {"as the resource made it", {IDC_TEST_LIST, 0, 0, -1, -1}},
+        {"resized in place", {IDC_TEST_LIST, 40, 24, -1, -1}},
+        {"resized and moved", {IDC_TEST_LIST, 40, 24, 20, 16}},
+        {"moved, width 0 keeps the size", {IDC_TEST_LIST, 0, 24, 20, 16}},
+    };
+    dlg.m_Script = [&](DlgC& d) {
+        HWND hList = GetDlgItem(d.GetHwnd(), IDC_TEST_LIST);
+        RECT units = {4, 8, 0, 0};
+        MapDialogRect(d.GetHwnd(), &units);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.label);
+            // Back where the resource put it.
+            RECT rcRes = {10, 30, 110, 70};
+            MapDialogRect(d.GetHwnd(), &rcRes);
+            SetWindowPos(hList, nullptr, rcRes.left, rcRes.top, rcRes.right - rcRes.left, rcRes.bottom - rcRes.top,
+                         SWP_NOZORDER);
+            RECT client0;
+            GetClientRect(hList, &client0);
+            cCtrlBmp bmp;
+            bmp.Attach(&d, r.bind);
+            EXPECT_NE(bmp.GetWindowSurface(), nullptr);
+            bool sized = r.bind.nWidth != 0 && r.bind.nHeight != 0;
+            bool moved = r.bind.nLeft != -1 && r.bind.nTop != -1;
+            RECT rc;
+            GetWindowRect(hList, &rc);
+            POINT pt = {rc.left, rc.top};
+            ScreenToClient(d.GetHwnd(), &pt);
+            POINT want = moved ? DialogUnitsToPixels(r.bind.nLeft, r.bind.nTop, units.left, units.top)
+                               : POINT{rcRes.left, rcRes.top};
+            EXPECT_EQ(pt.x, want.x);
+            EXPECT_EQ(pt.y, want.y);
+            EXPECT_EQ(bmp.GetClientPos().x, want.x);
+            EXPECT_EQ(bmp.GetBitmap().Width(), sized ? r.bind.nWidth : client0.right);
+            EXPECT_EQ(bmp.GetBitmap().Height(), sized ? r.bind.nHeight : client0.bottom);
+            EXPECT_EQ(bmp.GetBitmap().BitCount(), 32);
+            if (sized) {
+                EXPECT_EQ(rc.right - rc.left, r.bind.nWidth);
+            }
+        }
+        d.EndDlg(0);
+    };
+    dlg.DoModal(0);
+}

@@ -301,3 +301,105 @@ TEST_F(DlgWindow, FailedCreationReportsAndEnablesTheOthers)
     EXPECT_EQ(missing.CreateModeless(0, 1), 0);
     EXPECT_EQ(missing.GetHwnd(), nullptr);
 }
+
+TEST_F(DlgWindow, SharedIdsReachOnlyTheFirstWrapperThatTakesTheMessage)
+{
+    DlgA dlg(IDD_TEST_PLAIN, &m_Manager);
+    std::string log;
+    // A check box with the id comes first but takes no edit notification.
+    cProbeCtrl check(kCtrlCheck, IDC_TEST_EDIT, &log);
+    cProbeCtrl first(kCtrlEditStr, IDC_TEST_EDIT, &log);
+    cProbeCtrl second(kCtrlEditStr, IDC_TEST_EDIT, &log);
+    cProbeCtrl other(kCtrlEditStr, IDC_TEST_BUTTON, &log);
+    first.m_bTakeNotify = true;
+    first.m_bTakeScroll = true;
+    dlg.m_Extra = {&check, &first, &second, &other};
+    struct Row
+    {
+        const char* label;
+        UINT uMsg;
+        WPARAM wParam;
+        const char* expected;
+    } rows[] = {
+        {"update", WM_COMMAND, MAKEWPARAM(IDC_TEST_EDIT, EN_UPDATE), "9201:change "},
+        {"focus lost", WM_COMMAND, MAKEWPARAM(IDC_TEST_EDIT, EN_KILLFOCUS), "9201:kill "},
+        {"notify", WM_NOTIFY, IDC_TEST_EDIT, "9201:notify 9201:notify "},
+        {"scroll", WM_HSCROLL, SB_LINERIGHT, "9201:hscroll 9201:hscroll "},
+    };
+    dlg.m_Script = [&](DlgA& d) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.label);
+            log.clear();
+            NMHDR hdr = {GetDlgItem(d.GetHwnd(), IDC_TEST_EDIT), IDC_TEST_EDIT, 0};
+            SendMessageA(d.GetHwnd(), r.uMsg, r.wParam, r.uMsg == WM_NOTIFY ? reinterpret_cast<LPARAM>(&hdr) : 0);
+            EXPECT_EQ(log, r.expected);
+        }
+        // Without a taker every wrapper is offered the message.
+        first.m_bTakeScroll = false;
+        log.clear();
+        SendMessageA(d.GetHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+        EXPECT_EQ(log, "9201:vscroll 9201:vscroll 9201:vscroll 9202:vscroll ");
+        // A modal dialog offers a key to every wrapper.
+        log.clear();
+        SendMessageA(d.GetHwnd(), WM_KEYDOWN, 'A', 0);
+        EXPECT_EQ(log, "9201:key65 9201:key65 9201:key65 9202:key65 ");
+        d.EndDlg(0);
+    };
+    dlg.DoModal(0);
+}
+
+TEST_F(DlgWindow, ModelessWindowOffersNoKeysToItsWrappers)
+{
+    DlgA dlg(IDD_TEST_PLAIN, &m_Manager);
+    std::string log;
+    cProbeCtrl edit(kCtrlEditStr, IDC_TEST_EDIT, &log);
+    dlg.m_Extra = {&edit};
+    ASSERT_TRUE(dlg.CreateModeless(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return dlg.Count(kMsgRunScript, 0) == 1; }, 2000, &m_Manager));
+    log.clear();
+    SendMessageA(dlg.GetHwnd(), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(dlg.Count(WM_KEYDOWN, 'A'), 1);
+    EXPECT_EQ(log, "");
+    dlg.DestroyWnd();
+    UnhookKeyboard();
+}
+
+TEST_F(DlgWindow, DestroyWndEndsAnOpenModelessWindowOnce)
+{
+    cBoxRecorder boxes;
+    DlgA tool(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(tool.CreateModeless(0, 1));
+    PumpFor(50, &m_Manager);
+    HWND first = tool.GetHwnd();
+    ASSERT_EQ(m_Manager.GetWindows().size(), 1u);
+    tool.DestroyWnd();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(m_Manager.GetWindows().empty());
+    // The window is gone: nothing more happens.
+    tool.DestroyWnd();
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    // A window that the registry does not hold is still ended, with the box.
+    ASSERT_TRUE(tool.CreateModeless(0, 1));
+    PumpFor(50, &m_Manager);
+    EXPECT_EQ(m_Manager.Unregister(&tool), 1);
+    EXPECT_EQ(m_Manager.Unregister(&tool), 0);
+    HWND second = tool.GetHwnd();
+    tool.DestroyWnd();
+    EXPECT_FALSE(IsWindow(second));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "ウインドウの破棄に失敗！");
+    EXPECT_EQ(boxes.Last().caption, "エラー");
+
+    // A modal dialog is left alone.
+    DlgB modal(IDD_TEST_PLAIN, &m_Manager);
+    bool open = false;
+    modal.m_Script = [&](DlgB& d) {
+        d.DestroyWnd();
+        open = IsWindow(d.GetHwnd()) != FALSE;
+        d.EndDlg(2);
+    };
+    EXPECT_EQ(modal.DoModal(0), 2);
+    EXPECT_TRUE(open);
+    UnhookKeyboard();
+}

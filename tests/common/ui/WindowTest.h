@@ -13,6 +13,7 @@
 #include "common/Dlg.h"
 #include "common/DlgManager.h"
 #include "common/Hook.h"
+#include "tests/support/DialogWatchdog.h"
 
 // Posted by the probe's OnInitDialog; the probe then runs its script.
 constexpr UINT kMsgRunScript = WM_APP + 1;
@@ -163,7 +164,18 @@ public:
     void Refresh() override { Log("refresh"); }
     void AfterCommand() override { Log("after"); }
     void OnKey(WPARAM vk, LPARAM, int) override { Log("key" + std::to_string(vk)); }
-    void OnScroll(UINT uMsg, WPARAM, LPARAM) override { Log(uMsg == WM_VSCROLL ? "vscroll" : "hscroll"); }
+    bool OnScroll(UINT uMsg, WPARAM, LPARAM) override
+    {
+        Log(uMsg == WM_VSCROLL ? "vscroll" : "hscroll");
+        return m_bTakeScroll;
+    }
+    bool OnNotify(WPARAM, LPARAM) override
+    {
+        Log("notify");
+        return m_bTakeNotify;
+    }
+    bool m_bTakeScroll = false;
+    bool m_bTakeNotify = false;
 
     // Records the WM_SETREDRAW messages that the control receives ("redraw0", "redraw1").
     void WatchRedraw()
@@ -196,12 +208,14 @@ private:
     WNDPROC m_lpPrev = nullptr;
 };
 
-// Every window test: nothing of ours outlives the test.
+// Every window test: nothing of ours outlives the test, and a dialog that the test leaves open is
+// ended by the watchdog (and fails the test) instead of waiting for a person.
 class WindowTest : public testing::Test
 {
 protected:
     void TearDown() override
     {
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
         PumpFor(20);
         std::vector<HWND> left = ThreadWindows();
         for (HWND h : left) {
@@ -213,4 +227,6 @@ protected:
         EXPECT_FALSE(IsKeyboardHooked()) << "keyboard hook left installed";
         UnhookKeyboard();
     }
+
+    cDialogWatchdog m_Watchdog{30000};
 };

@@ -1,0 +1,6 @@
+#include "common/controls/CtrlStatic.h"
+
+cCtrlStatic::cCtrlStatic()
+    : cCtrlButton(kCtrlStatic)
+{
+}

@@ -1,0 +1,58 @@
+#include "game/app/GameGlobals.h"
+
+#include "game/app/BootData.h"
+
+// Definitions in construction order; the row numbers are those of the table in GameGlobals.h.
+// A later object takes its row: between the definitions of the rows before and after it.
+
+cBootData g_BootData;                                       // 0: before every row
+cDlgManager g_DlgManager;                                   // 1
+cGameWindow g_GameWindow;                                   // 2
+cThread thGame;                                             // 3
+cThread thPause;                                            // 4
+cThread thRanking;                                          // 5
+cThread thStageLoad;                                        // 6
+
+cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9
+cVector<SystemBmpRecord> g_CharaBmpRecords;                 // 10
+cVector<DDSURFACEDATA> g_SwordSurfaces;                     // 11
+cVector<SystemBmpRecord> g_SwordBmpRecords;                 // 12
+cVector<DDSURFACEDATA> g_EffectSurfaces;                    // 13
+cVector<SystemBmpRecord> g_EffectBmpRecords;                // 14
+cVector<DDSURFACEDATA> g_SceneSurfaces;                     // 15
+cVector<SystemBmpRecord> g_SceneBmpRecords;                 // 16
+DDSurfaceList g_PictureSurfaces;                            // 17
+SystemBmpList g_PictureBmpRecords;                          // 18
+DDSurfaceList Off_Msg;                                      // 19
+SystemBmpList g_MessageBmpRecords;                          // 20
+
+DDSURFACEDATA g_SystemSurfaces[kSystemBmpCount];            // 21
+DDSURFACEDATA g_FontSurfaces[kGameFontCount];               // 23
+
+SystemBmpRecord g_SystemBmpTable[kSystemBmpCount];          // 24
+static const int s_bSystemBmpTableFilled = (InitSystemBmpNames(), 1);
+FontSpec g_FontSpecs[kGameFontCount];                       // 25
+static const int s_bFontSpecsFilled = (InitFontSpecs(), 1);
+SystemBmpRecord g_FontSurfaceSpecs[kGameFontCount];         // 26
+static const int s_bFontSurfaceSpecsFilled = (InitFontSurfaceSpecs(), 1);
+
+cBgmPlayer g_BgmPlayer;                                     // 29
+
+PlayStepTable g_AnimeSteps;                                 // 33
+PlayStepTable g_EffectSteps;                                // 34
+
+cVector<cCharaEffectInst> g_CharaEffectInsts;              // 35
+cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
+
+cVector<std::unique_ptr<cCharaObj>> g_Players;             // 41
+cVector<cEdBlock> g_BlockGrid;                              // 42
+cList<std::unique_ptr<cCharaObj>> g_Charas;                 // 43
+
+cStage g_StageSnapshot;                                     // 46
+cEdChara g_PlayerDef;                                       // 47
+
+cStorySave g_StorySave;                                     // 49
+
+std::string g_PlayStagePath;
+cSystemIni g_SystemIni;
+cWindowPlacement g_WindowPlacement;

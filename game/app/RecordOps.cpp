@@ -1,0 +1,111 @@
+#include "game/app/RecordOps.h"
+
+#include <algorithm>
+
+#include "common/DataFile.h"
+#include "common/StrUtil.h"
+#include "project/Cond.h"
+#include "project/Globals.h"
+
+namespace {
+
+// Width in pixels of one character of the 16-pixel font.
+constexpr int kCharWidth = 16;
+// Height in pixels of one line of the 16-pixel font.
+constexpr int kLineHeight = 16;
+
+// The own hit group of a character.
+int OwnGroup(int nSide)
+{
+    return nSide != 0 ? 3 : 2;
+}
+
+} // namespace
+
+const int kTargetGroupTable[kTargetGroupCount] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
+
+int g_bReplayPlayback = 0;
+
+int CompareByOperator(int32_t a, int32_t b, uint8_t byOperator)
+{
+    return CompareCondValues(byOperator, a, b) ? 1 : 0;
+}
+
+int TargetSettingToGroup(int nSetting, int nFlag, int nSide)
+{
+    if (nSetting < 0 || nSetting >= kTargetGroupCount)
+        return 0;
+    if (nSetting == 0)
+        return OwnGroup(nSide);
+    if (nSetting != 9)
+        return kTargetGroupTable[nSetting];
+    if (g_bReplayPlayback) {
+        if (g_FileDataVersion <= 777)
+            return kTargetGroupTable[9];
+        if (g_FileDataVersion <= 779)
+            return OwnGroup(nSide);
+    }
+    return nFlag == 0 ? OwnGroup(nSide) : kTargetGroupTable[9];
+}
+
+int CountTextListEntries(const cSystemData& system, int nPlayMode)
+{
+    if (nPlayMode < 0 || nPlayMode >= system.m_vRanking.Size())
+        return 0;
+    const cSysValue& ranking = system.m_vRanking[nPlayMode];
+    if (!ranking.m_bRanking)
+        return 0;
+    return static_cast<int>(std::count_if(ranking.m_vItems.begin(), ranking.m_vItems.end(),
+                                          [](uint8_t bItem) { return bItem != 0; }));
+}
+
+int TextListWidth(int nFirst, int nCount)
+{
+    const cVector<std::string>& terms = g_SystemData.m_vTerms;
+    const int64_t nBegin = std::max<int64_t>(nFirst, 0);
+    const int64_t nEnd = std::min<int64_t>(static_cast<int64_t>(nFirst) + std::max(nCount, 0), terms.Size());
+    int nWidth = 0;
+    for (int64_t nLine = nBegin; nLine < nEnd; ++nLine)
+        nWidth = std::max(nWidth, CountTextChars(terms[static_cast<int>(nLine)].c_str()));
+    return nWidth;
+}
+
+int MeasureTextList(int x, int nFirst, int nCount, int bBlank)
+{
+    const int nWidth = (TextListWidth(nFirst, nCount) + (bBlank ? 1 : 0)) * kCharWidth;
+    return x - nWidth / 2;
+}
+
+TextListLayout MakeTextListLayout(int x, int y, int nFirst, int nCount, int bBlank)
+{
+    TextListLayout layout{x, y, 0, 0, std::string()};
+    if (nCount <= 0)
+        return layout;
+    layout.nWidth = (TextListWidth(nFirst, nCount) + (bBlank ? 1 : 0)) * kCharWidth;
+    layout.nHeight = nCount * kLineHeight;
+    const cVector<std::string>& terms = g_SystemData.m_vTerms;
+    for (int i = 0; i < nCount; ++i) {
+        const int64_t nLine = static_cast<int64_t>(nFirst) + i;
+        if (i > 0)
+            layout.text += '\n';
+        if (bBlank)
+            layout.text += ' ';
+        if (nLine >= 0 && nLine < terms.Size())
+            layout.text += terms[static_cast<int>(nLine)];
+    }
+    return layout;
+}
+
+int TestGaugeThreshold(int nGauge, int32_t nValue, int32_t nMaximum)
+{
+    const cVector<cSysEntry>& gauges = g_SystemData.m_vHud;
+    if (nGauge < 0 || nGauge >= gauges.Size())
+        return 0;
+    const cSysEntry& gauge = gauges[nGauge];
+    if (gauge.m_nBarUnit == cSysEntry::kUnitPercent) {
+        if (nMaximum == 0)
+            return nValue < 0 ? 1 : 0;
+        return static_cast<double>(nValue) * 100.0 / nMaximum <= gauge.m_nBarThreshold ? 1 : 0;
+    }
+    return nValue <= gauge.m_nBarThreshold ? 1 : 0;
+}

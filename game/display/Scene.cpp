@@ -1,0 +1,66 @@
+#include "game/display/Scene.h"
+
+#include "common/Log.h"
+#include "game/display/Display.h"
+
+void DDResolveSurface(DDSURFACEDATA** lplpSD)
+{
+    if (*lplpSD && (*lplpSD)->lpSubstitute)
+        *lplpSD = (*lplpSD)->lpSubstitute;
+}
+
+int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD)
+{
+    if (g_D3DContext && g_D3DContext->m_bUseVirBackBuffer && *lplpSD == &g_BackBufferSD) {
+        *lplpSD = &g_VirBackBufferSD;
+        return 1;
+    }
+    return 0;
+}
+
+int D3DBeginScene()
+{
+    if (!g_D3DContext || !lpDevice)
+        return 0;
+    if (g_D3DContext->m_bSceneOpen)
+        return 1;
+    const HRESULT hr = lpDevice->BeginScene();
+    if (FAILED(hr)) {
+        ReportAndTrace("BeginScene Err %x", static_cast<unsigned>(hr));
+        return 0;
+    }
+    g_D3DContext->m_bSceneOpen = 1;
+    return 1;
+}
+
+void D3DEndScene()
+{
+    if (g_D3DContext && g_D3DContext->m_bSceneOpen) {
+        if (lpDevice)
+            lpDevice->EndScene();
+        g_D3DContext->m_bSceneOpen = 0;
+    }
+}
+
+int D3DSetRenderTarget(int, DDSURFACEDATA* lpSD)
+{
+    if (!lpDevice || !lpSD || !lpSD->lpDT || !lpSD->lpDT->bRenderTarget || !lpSD->lpDT->lpSurface)
+        return 0;
+    const HRESULT hr = lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
+    if (FAILED(hr)) {
+        ReportAndTrace("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), lpSD->szFile);
+        return 0;
+    }
+    return 1;
+}
+
+void DDUseVirBackBuffer(int bOn)
+{
+    if (!g_D3DContext)
+        return;
+    cD3DContext& con = *g_D3DContext;
+    con.m_bUseVirBackBuffer = bOn;
+    con.m_lpRestTarget = bOn ? &g_BackBufferSD : &g_VirBackBufferSD;
+    if (con.m_lpRestTarget->lpDT && con.m_lpRestTarget->lpDT->lpSurface)
+        D3DSetRenderTarget(0, con.m_lpRestTarget);
+}

@@ -1,0 +1,49 @@
+#include "game/objects/CharaAnime.h"
+
+#include <algorithm>
+
+#include "game/app/GameGlobals.h"
+
+AnimeSequence MakeAnimeSequence(int nAnime)
+{
+    AnimeSequence seq;
+    for (const PlayStep& step : g_AnimeSteps.At(nAnime))
+        seq.push_back({step.nPicture, step.nTime, step.nFlag});
+    return seq;
+}
+
+int AnimeLeadFrames(int nAnime)
+{
+    int64_t nSum = 0;
+    for (const PlayStep& step : g_AnimeSteps.At(nAnime)) {
+        if (step.nPicture < 0 || step.nFlag)
+            break;
+        nSum += step.nTime;
+    }
+    return static_cast<int>(std::min<int64_t>(nSum, INT32_MAX));
+}
+
+cCharaAnime::cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
+    : m_bHold(bHold), m_nRemain(nLength), m_nSerial(nSerial)
+{
+    AnimeSequence seq = MakeAnimeSequence(nAnime);
+    if (nCmdTime > 1 && bHold) {
+        m_nLoopExtra = nCmdTime - 1;
+        for (AnimeFrame& frame : seq) {
+            if (frame.nValue >= 0 && frame.bNoBreak) {
+                frame.nTime = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(frame.nTime) + m_nLoopExtra, INT32_MAX));
+                break;
+            }
+        }
+    }
+    cVector<AnimeSequence> sequences;
+    sequences.push_back(seq);
+    m_player.Set(sequences);
+    m_player.SetAnime(0, 1);
+}
+
+void cCharaAnime::Skip(int nTicks)
+{
+    for (int i = 0; i < nTicks; ++i)
+        m_player.Step();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// cCharaObj: the base of every character of a stage (the player and the computer-controlled
+// characters). Over the geometry of cGameObj it holds its own copy of its definition with the
+// flows in it, one cFlowInst per flow, four target slots and the back-links that keep them
+// consistent, the group switches that keep flows of one group from overlapping, its running animes
+// and chara effect, hit points, skill points and character variables.
+//
+// A character keeps one address for its whole life: the stage's lists own characters through
+// pointers, and other characters point at it through the target slots and links. It cannot be
+// copied; CopyFrom copies the state of another character into an existing one.
+#include <cstdint>
+#include <list>
+
+#include "common/List.h"
+#include "common/Vector.h"
+#include "game/objects/CharaAnime.h"
+#include "game/objects/CharaEffectInst.h"
+#include "game/objects/FlowInst.h"
+#include "game/objects/GameObj.h"
+#include "project/Chara.h"
+
+class cCharaObj;
+
+// A back-link: lpChara holds this character in target slot nKind + 1 (kinds 0 to 3), or is its
+// child (kind 4).
+struct cCharaLink
+{
+    cCharaObj* lpChara = nullptr;
+    int32_t nKind = 0;
+    bool operator==(const cCharaLink& o) const { return lpChara == o.lpChara && nKind == o.nKind; }
+};
+
+// An object (a shot or sword) that refers to this character: kind 0 as its target, 4 as its user.
+struct cObjLink
+{
+    cGameObj* lpObj = nullptr;
+    int32_t nKind = 0;
+};
+
+// The animation of an HP or SP gauge after a change.
+struct cGaugeAnime
+{
+    int32_t nTimer = 0;     // frames left
+    double dChange = 0;     // change in pixels
+    double dShare = 0;      // part of the change removed per frame
+    int32_t nBar = 0;       // bar length in pixels
+};
+
+// An attacker that may not hit this character again yet.
+struct cHitCooldown
+{
+    int32_t nAttacker = 0;  // object number
+    int32_t nRemain = 0;    // sub-steps
+};
+
+class cCharaObj : public cGameObj
+{
+public:
+    static constexpr int kTargetCount = 4;
+    static constexpr int kGroupCount = 27;     // flow groups 0 (none) to 26
+    static constexpr int kVarCount = 9;        // character variables, numbered 1 to 8 in the editor
+    static constexpr int kLinkChild = 4;       // back-link kind of a summoned child
+
+    cCharaObj();
+    cCharaObj(const cCharaObj&) = delete;
+    cCharaObj& operator=(const cCharaObj&) = delete;
+    // Unlinks the character from every other object first.
+    ~cCharaObj() override;
+
+    void SetPos(double x, double y) override;
+    void SetPosStop(double x, double y, cCmdState& state) override;
+    void SetCentreX(double x) override;
+    void SetCentreXStop(double x, cCmdState& state) override;
+    void SetCentreY(double y) override;
+    void SetCentreYStop(double y, cCmdState& state) override;
+
+    // Copies the whole character part (and the geometry) of another character. Targets, parent and
+    // links are copied as they are; nobody's link list learns of the copy, so a copy is made only
+    // before links to the character exist.
+    virtual void CopyFrom(const cCharaObj& other);
+    // The item a computer character carries; none here.
+    virtual cGameObj* GetCarriedItem() { return nullptr; }
+    // The clamps, moves and per-frame step of the character kinds; nothing here.
+    virtual int ClampX(int /*nMode*/) { return 0; }
+    virtual int ClampY(int /*nMode*/) { return 0; }
+    virtual int MoveX(int /*nMode*/) { return 0; }
+    virtual int MoveY(int /*nMode*/) { return 0; }
+    virtual int Move() { return 0; }
+    // Called by the jump command.
+    virtual void StartJump(cCmdState& /*state*/) {}
+
+    // Resets the character for a stage from the definition (or keeps the current copy when null),
+    // the placement position in dots and the clone value.
+    void SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int nCloneValue);
+    // Target 1 = the player (element 0 of g_Players), the parent as given; both learn the back-link.
+    void InitTargets(cCharaObj* lpParent);
+    // Removes this character from every link held by other characters and clears its own.
+    void ClearTargetLinks();
+
+    // Attaches flows. Mode 0: makes the instances of the definition copy's own flows (vFlows is
+    // m_Def.m_vFlow). Mode 1: inserts copies of vFlows before flow nPos (appends for -1 or a
+    // position past the end). Loops are unrolled in vFlows first; each new instance gets its
+    // serial, its prepared command states and its anime schedule.
+    void InsertFlows(cVector<cEdFlow>& vFlows, int nMode, int nPos);
+    // Replaces the instances by copies of the given ones and refreshes their links.
+    void AddFlowInstance(const cVector<cFlowInst>& vInsts);
+    // Points every instance at its flow, key records and commands in m_Def.
+    void RefreshFlowLinks();
+    // Stops the flow, removes its animes, its copy and its instance.
+    void RemoveFlowAt(int nIndex);
+    // ID 1 to 26: removes every flow of that ID, returning the index of the first one removed or
+    // -1. ID 0: removes every flow and anime, returning 0.
+    int RemoveFlowsById(int nId);
+    // Starts the animes scheduled for the current step of every running, unpaused flow.
+    void UpdateFlowAnimes();
+    // Rebuilds the basic anime table from anime set n (when forced or n changes).
+    void SetAnimeSet(int nSet, int bForce);
+    // Runs the handler of the command's kind; a kind outside the table runs nothing.
+    void RunCommand(cCmdState& state);
+    // Removes flagged flows and frees ended groups: the housekeeping at the end of Move.
+    void FinishFlowStep();
+
+    // Anime list operations by flow serial.
+    void RemoveAnimesBySerial(int nSerial);
+    void PauseAnimesBySerial(int nSerial);
+    void ResumeAnimesBySerial(int nSerial);
+
+    cVector<cCharaObj*> m_vTargets;        // target slots 1 to 4; null = none
+    cCharaObj* m_lpParent = nullptr;       // the character that summoned this one
+    cVector<cCharaLink> m_vLinkedBy;
+    cVector<cObjLink> m_vObjLinks;
+    int32_t m_bAttack = 0;
+    uint8_t m_cAttackFlowId = 0;
+    cEdChara m_Def;                        // own copy of the definition; the runtime writes only here
+    int32_t m_nFlowSerial = 0;
+    cVector<cFlowInst> m_vFlowInsts;       // one per flow of m_Def, same order
+    cVector<uint8_t> m_vGroupRunning;
+    cVector<uint8_t> m_vGroupEnded;
+    cVector<uint8_t> m_vGroupStarted;
+    int32_t m_bGroupsEnded = 0;
+    int32_t m_bFlowsRemoved = 0;
+    double m_dPlaceX = 0;                  // placement position
+    double m_dPlaceY = 0;
+    int32_t m_bBasicAnimeReq = 0;          // basic anime asked by the move commands this frame
+    int32_t m_nBasicAnimeReq = 0;          // 0 "立ち", 1 "立ち移動", 2 "飛行", 3 "飛行移動"
+    int32_t m_nBasicAnimePriority = 0;
+    int32_t m_bDying = 0;                  // being defeated
+    int32_t m_nHp = 0;
+    cGaugeAnime m_HpGauge;
+    int32_t m_nSp = 0;
+    cGaugeAnime m_SpGauge;
+    cVector<int32_t> m_vVars;              // character variables
+    int32_t m_nInvincible = 0;
+    cList<cHitCooldown> m_lHitCooldowns;
+    std::list<cCharaAnime> m_lAnimes;      // running animes
+    cCharaEffectInst m_Effect;             // the running chara effect
+    int32_t m_bRemoved = 0;                // vanished
+    int32_t m_nSight = 0;                  // "視界範囲(hbl)" x 16, dots
+    int32_t m_anHitBoxes[2][16] = {};
+    int32_t m_nAnimeSet = -1;              // anime set of the basic anime table
+};
+
+// Candidate filters of FindNearestChara.
+struct cCharaFilter
+{
+    int nRange = 1;              // 0 on screen first, 1 all, 2 on screen only
+    int bIdFilter = 0;
+    int nId = 0;
+    int bVarFilter = 0;
+    int nVarNo = 0;
+    int nVarValue = 0;
+    int nCompare = 0;            // 0 = ... 7 as the condition comparisons
+    int bExcludeSelf = 0;
+    int bExcludeShotHit = 0;     // "無敵（ショットが当たる）"
+    int bExcludeShotPass = 0;    // "無敵（ショットがすり抜ける）"
+    int bExcludeBlock = 0;
+    int nSelfNo = 0;
+};
+
+// The candidate nearest to (x, y) on screen (sum of the axis distances to its graphic centre);
+// ties keep the earlier character. Null when none passes.
+cCharaObj* FindNearestChara(double x, double y, const std::list<cCharaObj*>& list, const cCharaFilter& filter);
+// Element 0 of g_Players, or null when there is none.
+cCharaObj* ThePlayer();
+
+// The homing target of a shot: on screen only when off-screen damage is off, else on screen first;
+// characters that shots pass through are left out.
+cCharaObj* FindNearestHomingTarget(double x, double y, const std::list<cCharaObj*>& list);

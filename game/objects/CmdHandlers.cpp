@@ -1,0 +1,55 @@
+#include "game/objects/CmdHandlers.h"
+
+#include "game/objects/FlowInst.h"
+#include "game/scenes/StageScene.h"
+#include "project/Cmd.h"
+
+namespace
+{
+// Kind 0: no command.
+void NoCommand(cCharaObj&, cCmdState&) {}
+// Kind 1 "ウエイト": the command only lasts its run time.
+void WaitCommand(cCharaObj&, cCmdState&) {}
+// Kinds 2 to 16 run nothing until their commands' handlers take their places.
+void EmptyHandler(cCharaObj&, cCmdState&) {}
+// Kind 39 "ループ": loops are unrolled when flows are attached, so none reaches here.
+void LoopCommand(cCharaObj&, cCmdState&) {}
+
+CmdImpl ImplOf(const cCmdState& state)
+{
+    const int nKind = state.m_lpCmd->m_byKind;
+    return nKind >= 0 && nKind < kCmdKindCount ? CmdImplTable[nKind] : nullptr;
+}
+
+void ForwardCommand(cCharaObj& actor, cCmdState& state)
+{
+    if (CmdImpl impl = ImplOf(state))
+        impl(actor, *state.m_lpCmd, 0);
+}
+
+void ForwardStageClear(cCharaObj& actor, cCmdState& state)
+{
+    if (CmdImpl impl = ImplOf(state))
+        g_pStageScene->m_nEndRequest = impl(actor, *state.m_lpCmd, 0);
+}
+
+void ForwardMessage(cCharaObj& actor, cCmdState& state)
+{
+    const cFlowInst* lpFlow = g_pStageScene->m_lpCurFlow;
+    if (CmdImpl impl = ImplOf(state))
+        impl(actor, *state.m_lpCmd, lpFlow ? lpFlow->m_bMessageWait : 0);
+}
+} // namespace
+
+const CmdHandler CmdHandlerTable[kCmdKindCount] = {
+    NoCommand,      WaitCommand,       EmptyHandler,   EmptyHandler,   EmptyHandler,   EmptyHandler,
+    EmptyHandler,   EmptyHandler,      EmptyHandler,   EmptyHandler,   EmptyHandler,   EmptyHandler,
+    EmptyHandler,   EmptyHandler,      EmptyHandler,   EmptyHandler,   EmptyHandler,   ForwardStageClear,
+    ForwardCommand, ForwardMessage,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
+    ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
+    ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
+    ForwardCommand, ForwardCommand,    ForwardCommand, LoopCommand,
+};
+static_assert(sizeof(CmdHandlerTable) / sizeof(CmdHandlerTable[0]) == kCmdKindCount, "one handler per command kind");
+
+const CmdImpl CmdImplTable[kCmdKindCount] = {};

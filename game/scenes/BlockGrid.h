@@ -1,0 +1,12 @@
+#pragma once
+// The cells of the runtime block grid (g_BlockGrid): (stage height + 20) x pitch cells, the stage
+// with 10 empty cells on every side; the cell of stage column x and row y is
+// ((y + 10) << the X axis's shift) + (x + 10). Each cell is a copy of its placed block record.
+#include <cstdint>
+
+#include "project/Block.h"
+
+// The block-hit value of a cell for a character group: 0 when the block does not hit that group
+// (no hit type, or the group is the block's no-hit group), else the block type (1 hits, 2 kills
+// the player).
+uint8_t BlockHitTest(const cEdBlock& cell, int nGroup);

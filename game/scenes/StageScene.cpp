@@ -1,0 +1,3 @@
+#include "game/scenes/StageScene.h"
+
+cStageScene* g_pStageScene = nullptr;

@@ -1,0 +1,60 @@
+#pragma once
+// The stage being played: its scroll axes, the lists and variables that the runtime objects and
+// command handlers reach through g_pStageScene while a stage runs. The scene's set-up, frame and
+// screens fill these members; the objects read and write them.
+#include <cstdint>
+#include <list>
+
+#include "common/Vector.h"
+
+class cCharaObj;
+class cFlowInst;
+class cCmdState;
+
+// One scroll direction of the stage. Positions are dots of the runtime grid, which is the stage
+// with 10 empty cells on every side.
+class cScrollAxis
+{
+public:
+    double m_dPos = 0;          // scroll position: left or top edge of the view
+    int32_t m_bAtEdge = 0;      // the last clamp put the position onto a limit
+    int32_t m_nAxis = 0;        // 0 horizontal, 1 vertical
+    int32_t m_nView = 0;        // 640 or 480
+    int32_t m_nMin = 0;         // lower scroll limit
+    int32_t m_nMax = 0;         // upper scroll limit (the far edge of the view may not pass it)
+    int32_t m_nStageMin = 0;    // stage lower bound: margin x 32
+    int32_t m_nStageMax = 0;    // stage upper bound: (size + 10) x 32
+    int32_t m_nMargin = 0;      // empty cells around the stage
+    int32_t m_nOuter = 0;       // length of the runtime grid: stage size in dots + 640
+    int32_t m_nCells = 0;       // grid cells along the axis
+    int32_t m_nPitch = 0;       // X: row pitch of the grid (a power of two); Y: cell count
+    int32_t m_nShift = 0;       // X: pitch = 1 << shift; Y: 0
+    double m_dScrollSpeed = 0;  // auto-scroll step per sub-step
+    int32_t m_bAutoScroll = 0;
+};
+
+class cStageScene
+{
+public:
+    // Character groups ("勢力" 0 to 7).
+    static constexpr int kGroupCount = 8;
+    // Stage variables S0 to S999.
+    static constexpr int kStageVarCount = 1000;
+
+    // 0 none, 1 the stage is cleared, 2 the player dies; read by the play state after each sub-step.
+    int32_t m_nEndRequest = 0;
+    cScrollAxis m_axisX;
+    cScrollAxis m_axisY;
+    // Non-owning character pointers by group; the player is entered too.
+    cVector<std::list<cCharaObj*>> m_vCharaGroups;
+    // While a character's flows run or start: the character, its flow instance being stepped and
+    // the command state being run. Cleared after each character.
+    cCharaObj* m_lpCurActor = nullptr;
+    cFlowInst* m_lpCurFlow = nullptr;
+    cCmdState* m_lpCurCmd = nullptr;
+    // The stage variables, zeroed at every set-up.
+    cVector<int32_t> m_vStageVars;
+};
+
+// The running stage scene; null while no stage runs.
+extern cStageScene* g_pStageScene;

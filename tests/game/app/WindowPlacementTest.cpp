@@ -1,0 +1,92 @@
+#include "game/app/WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "tests/support/FileBytes.h"
+
+TEST(WindowPlacement, GoldenBytesAndRoundTrip)
+{
+    cWindowPlacement placement;
+    placement.Set(10, 20, 640, 480, 0);
+    const std::string bytes = SaveRecordToBytes(placement);
+    EXPECT_EQ(bytes, cFileBytes::File(890).U32(5).I32(10).I32(20).I32(640).I32(480).I32(0).U32(0).Str());
+    EXPECT_EQ(bytes.size(), 32u);
+
+    cWindowPlacement loaded;
+    ASSERT_EQ(LoadRecordFromBytes(loaded, bytes), 1);
+    EXPECT_EQ(loaded.m_nX, 10);
+    EXPECT_EQ(loaded.m_nY, 20);
+    EXPECT_EQ(loaded.m_nWidth, 640);
+    EXPECT_EQ(loaded.m_nHeight, 480);
+    EXPECT_EQ(loaded.m_bMaximised, 0);
+}
+
+TEST(WindowPlacement, LoadClampsThePositionOnly)
+{
+    const int32_t nMaxX = GetSystemMetrics(SM_CXFULLSCREEN);
+    const int32_t nMaxY = GetSystemMetrics(SM_CYFULLSCREEN);
+    const struct
+    {
+        const char* lpLabel;
+        int32_t x, y, nX, nY;
+    } rows[] = {
+        {"left and below", -50, 3000, 0, nMaxY},
+        {"right and above", 99999, -1, nMaxX, 0},
+        {"on the edges", nMaxX, nMaxY, nMaxX, nMaxY},
+        {"inside", 7, 9, 7, 9},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cWindowPlacement placement;
+        ASSERT_EQ(LoadRecordFromBytes(placement, cFileBytes::File(890).U32(5).I32(row.x).I32(row.y).I32(-5).I32(99999).I32(1).U32(0).Str()), 1);
+        EXPECT_EQ(placement.m_nX, row.nX);
+        EXPECT_EQ(placement.m_nY, row.nY);
+        EXPECT_EQ(placement.m_nWidth, -5);
+        EXPECT_EQ(placement.m_nHeight, 99999);
+        EXPECT_EQ(placement.m_bMaximised, 1);
+    }
+}
+
+TEST(WindowPlacement, DamagedFileLeavesTheRecord)
+{
+    const std::string good = cFileBytes::File(890).U32(5).I32(1).I32(2).I32(300).I32(200).I32(0).U32(0).Str();
+    const struct
+    {
+        const char* lpLabel;
+        std::string bytes;
+    } rows[] = {
+        {"header only", good.substr(0, 4)},
+        {"cut inside the members", good.substr(0, 18)},
+        {"count above the members", cFileBytes::File(890).U32(6).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).U32(0).Str()},
+        {"newer version", cFileBytes::File(891).U32(5).I32(1).I32(2).I32(3).I32(4).I32(5).U32(0).Str()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cWindowPlacement placement;
+        placement.Set(11, 12, 640, 480, 0);
+        EXPECT_EQ(LoadRecordFromBytes(placement, row.bytes), 0);
+        EXPECT_EQ(placement.m_nX, 11);
+        EXPECT_EQ(placement.m_nY, 12);
+        EXPECT_EQ(placement.m_nWidth, 640);
+    }
+}
+
+TEST(WindowPlacement, ApplicableSizes)
+{
+    const struct
+    {
+        int32_t w, h;
+        bool bApplicable;
+    } rows[] = {
+        {640, 480, true}, {100, 100, true}, {3200, 2400, true}, {99, 480, false},
+        {640, 99, false}, {3201, 480, false}, {640, 2401, false}, {0, 0, false}, {-640, -480, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.w << " x " << row.h);
+        cWindowPlacement placement;
+        placement.Set(0, 0, row.w, row.h, 0);
+        EXPECT_EQ(placement.HasApplicableSize(), row.bApplicable);
+    }
+}

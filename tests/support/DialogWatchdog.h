@@ -1,0 +1,27 @@
+#pragma once
+// A guard for window tests: while it lives, a thread of its own watches the dialogs of the thread
+// that made it. Once the time is up it ends every dialog of that thread still open (EndDialog with
+// 0) and counts them, so that a dialog which a test failed to close never waits for a person. The
+// destructor stops and joins the thread.
+#include <windows.h>
+
+class cDialogWatchdog
+{
+public:
+    explicit cDialogWatchdog(DWORD nTimeoutMs = 15000);
+    ~cDialogWatchdog();
+    cDialogWatchdog(const cDialogWatchdog&) = delete;
+    cDialogWatchdog& operator=(const cDialogWatchdog&) = delete;
+
+    // The number of dialogs the watchdog had to end.
+    int Ended() const { return static_cast<int>(m_nEnded); }
+
+private:
+    static DWORD WINAPI Run(void* lpArg);
+
+    DWORD m_nTimeoutMs;
+    DWORD m_nThreadId;
+    HANDLE m_hStop = nullptr;
+    HANDLE m_hThread = nullptr;
+    volatile LONG m_nEnded = 0;
+};

@@ -1,0 +1,525 @@
+#include "tools/sample/SampleProject.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Bitmap.h"
+#include "common/DataFile.h"
+#include "common/SmfFile.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/SystemBmpTable.h"
+#include "project/DataPaths.h"
+#include "project/DefaultData.h"
+#include "project/Database.h"
+#include "project/Globals.h"
+#include "project/Inherit.h"
+#include "project/LoadFailure.h"
+#include "project/ProjectData.h"
+#include "project/Stage.h"
+#include "project/SystemIni.h"
+#include "project/StageLoad.h"
+#include "project/SystemData.h"
+#include "project/VarName.h"
+#include "project/WorldMap.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempDir.h"
+#include "tools/sample/SampleMusic.h"
+#include "tools/sample/SamplePictures.h"
+#include "tools/sample/SampleSounds.h"
+
+namespace {
+
+// Every file and folder below a folder, relative to it, in name order; folders end in "\".
+void ListTree(const std::string& root, const std::string& sub, std::vector<std::string>& out)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((root + sub + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<std::pair<std::string, bool>> entries;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            entries.emplace_back(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    std::sort(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
+        if (entry.second) {
+            out.push_back(sub + entry.first + "\\");
+            ListTree(root, sub + entry.first + "\\", out);
+        } else {
+            out.push_back(sub + entry.first);
+        }
+    }
+}
+
+std::map<std::string, std::string> ReadTree(const std::string& root)
+{
+    std::vector<std::string> entries;
+    ListTree(root, "", entries);
+    std::map<std::string, std::string> files;
+    for (const std::string& entry : entries)
+        files[entry] = entry.back() == '\\' ? std::string() : ReadFileBytes(root + entry);
+    return files;
+}
+
+void ResetGlobals()
+{
+    g_Database = cDatabase();
+    g_SystemData = cSystemData();
+    g_CommonPalette = cCommonPalette();
+    g_WorldMap = cWorldMap();
+    g_PrjOption = cPrjOption();
+    g_GValInfo.clear();
+    g_Stage = cStage();
+}
+
+// Enters a folder for the life of the object.
+class cEnterFolder
+{
+public:
+    explicit cEnterFolder(const std::string& path)
+    {
+        GetCurrentDirectoryA(MAX_PATH, m_szPrevious);
+        m_bEntered = SetCurrentDirectoryA(path.c_str()) != 0;
+    }
+    ~cEnterFolder() { SetCurrentDirectoryA(m_szPrevious); }
+    bool Entered() const { return m_bEntered; }
+
+private:
+    char m_szPrevious[MAX_PATH];
+    bool m_bEntered;
+};
+
+// The placed player characters of g_Stage.
+int CountPlayers()
+{
+    int n = 0;
+    for (const cEdChara& chara : g_Stage.m_vCharaGrid)
+        if (chara.IsOccupied() && chara.IsPlayer())
+            ++n;
+    return n;
+}
+
+// A WAV file of the sound layer's format: PCM, one channel, 22050 Hz, 8 bits, with a data chunk
+// that the file holds whole.
+::testing::AssertionResult IsGameWave(const std::string& bytes)
+{
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0)
+        return ::testing::AssertionFailure() << "not a RIFF WAVE file";
+    if (u32(4) != bytes.size() - 8 || u32(16) != 16)
+        return ::testing::AssertionFailure() << "bad chunk sizes";
+    if (u16(20) != 1 || u16(22) != 1 || u32(24) != 22050 || u32(28) != 22050 || u16(32) != 1 || u16(34) != 8)
+        return ::testing::AssertionFailure() << "not PCM mono 22050 Hz 8-bit";
+    if (bytes.compare(36, 4, "data") != 0 || u32(40) != bytes.size() - 44 || u32(40) == 0)
+        return ::testing::AssertionFailure() << "bad data chunk";
+    return ::testing::AssertionSuccess();
+}
+
+// Runs the generator program (built beside the tests, in tools\sample\ of the build) with a
+// command line; its exit code, or -1 when it cannot be started.
+int RunGenerator(const std::string& arguments)
+{
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
+    std::string program = szSelf;
+    program = program.substr(0, program.rfind('\\')) + "\\..\\..\\..\\tools\\sample\\kestrel_sample.exe";
+    std::string command = "\"" + program + "\" " + arguments;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD dwCode = 0;
+    GetExitCodeProcess(pi.hProcess, &dwCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(dwCode);
+}
+
+class SampleProjectTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_First = new cTempDir;
+        s_Second = new cTempDir;
+        s_FirstError = WriteSampleProject(s_First->File("game"));
+        s_SecondError = WriteSampleProject(s_Second->File("game"));
+        ResetGlobals();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_First;
+        delete s_Second;
+        s_First = s_Second = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(s_FirstError, "");
+        ASSERT_EQ(s_SecondError, "");
+        SetLoadFailureTexts(LoadFailureTexts::Game);
+        SetStageLoadProgram(StageLoadProgram::Game);
+    }
+    void TearDown() override
+    {
+        ResetGlobals();
+        SetLoadFailureTexts(LoadFailureTexts::Editor);
+        SetStageLoadProgram(StageLoadProgram::Editor);
+    }
+    static std::string First() { return s_First->File("game\\"); }
+    static std::string Second() { return s_Second->File("game\\"); }
+
+    static cTempDir* s_First;
+    static cTempDir* s_Second;
+    static std::string s_FirstError;
+    static std::string s_SecondError;
+};
+
+cTempDir* SampleProjectTest::s_First = nullptr;
+cTempDir* SampleProjectTest::s_Second = nullptr;
+std::string SampleProjectTest::s_FirstError;
+std::string SampleProjectTest::s_SecondError;
+
+} // namespace
+
+// Two runs write the same folders and files, byte for byte.
+TEST_F(SampleProjectTest, TwoRunsAreByteIdentical)
+{
+    const std::map<std::string, std::string> first = ReadTree(First());
+    const std::map<std::string, std::string> second = ReadTree(Second());
+    ASSERT_GT(first.size(), 100u);
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& file : first) {
+        SCOPED_TRACE(file.first);
+        ASSERT_EQ(second.count(file.first), 1u);
+        EXPECT_TRUE(second.at(file.first) == file.second); // no dump of binary files on a failure
+    }
+}
+
+// The program writes the same project on every run; a wrong command line only shows its usage.
+TEST_F(SampleProjectTest, ProgramWritesTheSameProject)
+{
+    cTempDir dir;
+    ASSERT_EQ(RunGenerator("\"" + dir.File("run one") + "\""), 0);
+    ASSERT_EQ(RunGenerator("\"" + dir.File("run two") + "\""), 0);
+    const std::map<std::string, std::string> library = ReadTree(First());
+    for (const char* lpRun : {"run one\\", "run two\\"}) {
+        SCOPED_TRACE(lpRun);
+        const std::map<std::string, std::string> run = ReadTree(dir.File(lpRun));
+        ASSERT_EQ(run.size(), library.size());
+        for (const auto& file : library)
+            ASSERT_TRUE(run.count(file.first) && run.at(file.first) == file.second) << file.first;
+    }
+    EXPECT_EQ(RunGenerator(""), 2);
+    EXPECT_EQ(RunGenerator("-x"), 2);
+}
+
+// default\ is data\ file for file (the programs copy it when data\ is missing), with the empty
+// folders and the template stage.
+TEST_F(SampleProjectTest, DefaultMatchesData)
+{
+    const std::map<std::string, std::string> data = ReadTree(First() + "data\\");
+    const std::map<std::string, std::string> defaults = ReadTree(First() + "default\\");
+    EXPECT_EQ(data.size(), defaults.size());
+    for (const auto& file : data) {
+        SCOPED_TRACE(file.first);
+        ASSERT_EQ(defaults.count(file.first), 1u);
+        EXPECT_TRUE(defaults.at(file.first) == file.second);
+    }
+    for (const char* lpEntry : {"work\\", "stgk\\old_ver\\", "stgk\\Default.stgk_890", "System.dat", "PrjOption.dat",
+                                "WorldMap.dat", "GValInfo.dat", "CommonPalette.cpltk"})
+        EXPECT_EQ(data.count(lpEntry), 1u) << lpEntry;
+    int nTables = 0;
+    for (const auto& file : data)
+        nTables += file.first.rfind("database\\", 0) == 0 && file.first != "database\\";
+    EXPECT_EQ(nTables, kDbTableCount);
+}
+
+// A folder without data\ gets it back from default\ at start-up, and the project then loads.
+TEST_F(SampleProjectTest, DataIsRecreatedFromDefault)
+{
+    cTempDir dir;
+    ASSERT_EQ(WriteSampleProject(dir.File("game")), "");
+    const std::map<std::string, std::string> data = ReadTree(dir.File("game\\data\\"));
+    RemoveTree(dir.File("game\\data"));
+    cEnterFolder folder(dir.File("game"));
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes(IDYES);
+    ASSERT_EQ(CreateDefaultData(nullptr), 1);
+    EXPECT_EQ(boxes.Count(), 1u); // the question only
+    EXPECT_TRUE(ReadTree(dir.File("game\\data\\")) == data);
+    ResetGlobals();
+    EXPECT_EQ(LoadProjectData(), 1);
+    EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// The game's project load reads everything without a box; every stage loads by the game's rules
+// with exactly one player; loading and saving again changes no byte.
+TEST_F(SampleProjectTest, LoadsByTheGameRulesAndSavesUnchanged)
+{
+    const std::map<std::string, std::string> before = ReadTree(First() + "data\\");
+    cEnterFolder folder(Second());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ResetGlobals();
+    ASSERT_EQ(LoadProjectData(), 1);
+    EXPECT_EQ(g_SystemData.m_strTitle, "チョウゲンボウの冒険");
+    ASSERT_EQ(SaveProjectData(), 1);
+
+    std::vector<std::string> stages = SampleStagePaths();
+    stages.push_back(kSampleDefaultStage);
+    for (const std::string& path : stages) {
+        SCOPED_TRACE(path);
+        const std::string name = path.substr(0, path.rfind('_'));
+        ASSERT_EQ(LoadStageThreaded(name.c_str(), true), 1);
+        EXPECT_EQ(g_Stage.m_strLoadPath, path);
+        EXPECT_EQ(CountPlayers(), 1);
+        EXPECT_EQ(g_Stage.m_nHeight, 15);
+        EXPECT_GE(g_Stage.m_nWidth, 40);
+        ASSERT_EQ(g_Stage.SaveToPath(path.c_str()), 1);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    const std::map<std::string, std::string> after = ReadTree(Second() + "data\\");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& file : before) {
+        SCOPED_TRACE(file.first);
+        EXPECT_TRUE(after.at(file.first) == file.second);
+    }
+}
+
+// Stage 1's first screen holds a standing character that takes its flows from its stage palette
+// entry, and the stages hold both enemy kinds, items and a goal whose command clears the stage.
+TEST_F(SampleProjectTest, StagesHoldTheirCast)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    for (std::size_t i = 0; i < SampleStagePaths().size(); ++i) {
+        SCOPED_TRACE(SampleStagePaths()[i]);
+        ASSERT_EQ(LoadStageThreaded(SampleStagePaths()[i].c_str(), false), 1);
+        std::map<std::string, int> cast;
+        for (const cEdChara& chara : g_Stage.m_vCharaGrid)
+            if (chara.IsOccupied())
+                ++cast[chara.m_strName];
+        EXPECT_GE(cast["スライム"], 1);
+        EXPECT_GE(cast["鳥"], 1);
+        int nGoals = 0, nCoins = 0;
+        for (const cEdItem& item : g_Stage.m_vItemGrid) {
+            if (!item.IsOccupied())
+                continue;
+            if (item.m_strName == "ゴール") {
+                ++nGoals;
+                ASSERT_EQ(item.m_vCmd.Size(), 1);
+                EXPECT_EQ(item.m_vCmd.At(0).CharaKind(), 17); // "ステージクリア"
+            }
+            nCoins += item.m_strName == "コイン";
+        }
+        EXPECT_EQ(nGoals, 1);
+        EXPECT_GE(nCoins, 4);
+
+        // The player walks, jumps and attacks on keys: flow key -> kind of its command.
+        int x = 0, y = 0;
+        ASSERT_TRUE(g_Stage.FindPlayer(x, y));
+        const cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(x, y));
+        EXPECT_EQ(player.m_bDirFixed, 0);
+        const struct
+        {
+            int nKey, nKind;
+        } controls[] = {{2, 2}, {1, 2}, {11, 10}, {12, 11}}; // →, ← "直線移動"; Z "ジャンプ"; X "ショット"
+        for (const auto& control : controls) {
+            SCOPED_TRACE(control.nKey);
+            bool bFound = false;
+            for (const cEdFlow& flow : player.m_vFlow)
+                if (flow.m_vKey.Size() == 1 && flow.m_vKey.At(0).m_bbKeys.At(control.nKey) == 1 &&
+                    !flow.m_vCmd.empty() && flow.m_vCmd.At(0).m_byKind == control.nKind)
+                    bFound = true;
+            EXPECT_TRUE(bFound);
+        }
+        if (i != 0)
+            continue;
+        const cEdChara& villager = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(kVillagerX, kVillagerY));
+        EXPECT_LT(kVillagerX, 20); // on the first screen
+        EXPECT_EQ(villager.m_strName, "村人");
+        EXPECT_EQ(villager.m_byInheritSrc, kInheritStage);
+        EXPECT_EQ(villager.m_sInheritNo, kVillagerPaletteEntry);
+        EXPECT_EQ(villager.m_bbInherit.at(kCharaGroupFlows), 1);
+        const cEdChara& entry = g_Stage.m_vPalChara.At(kVillagerPaletteEntry);
+        ASSERT_FALSE(entry.m_vFlow.empty());
+        EXPECT_TRUE(villager.m_vFlow == entry.m_vFlow);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// Every picture of the game's system picture table that is not optional exists; every picture of
+// the table the sample holds reads, through the reader the display loads files with, as 8 bits with
+// the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)
+// and the transparent colour at its top-left pixel.
+TEST_F(SampleProjectTest, SystemPicturesAreEightBitOnThePalette)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    BmpPixels plt;
+    ASSERT_EQ(ReadBmpPixels(g_SystemBmpTable[0].szFile, &plt), 1);
+    ASSERT_EQ(plt.nBits, 8);
+    EXPECT_EQ(plt.Bits[0], 0);
+    for (int n = 0; n < 256; ++n)
+        ASSERT_EQ(plt.Bits[(8 + n / 16) * plt.nPitch + n % 16], n) << n;
+
+    std::vector<std::string> pictures;
+    for (const SystemBmpRecord& record : g_SystemBmpTable) {
+        const std::string path = record.szFile;
+        if (path.empty() || path == kEmptySurfaceName)
+            continue;
+        if (!record.bOptional) {
+            EXPECT_TRUE(FileExists(path)) << path;
+        }
+        if (FileExists(path) && std::find(pictures.begin(), pictures.end(), path) == pictures.end())
+            pictures.push_back(path);
+    }
+    EXPECT_EQ(pictures.size(), 24u); // 16 required, Character2-8 and Loading.bmp
+    for (const char* lpMore : {"bmp\\plt\\Palette2.bmp", kSampleBackMeadow, kSampleBackDusk, kSampleEffectSpark,
+                               "e_bmp\\ToolBar_Palette.bmp"})
+        pictures.push_back(lpMore);
+    for (const std::string& path : pictures) {
+        SCOPED_TRACE(path);
+        BmpPixels pixels;
+        ASSERT_EQ(ReadBmpPixels(path.c_str(), &pixels), 1);
+        EXPECT_EQ(pixels.nBits, 8);
+        EXPECT_EQ(pixels.nColours, 256);
+        EXPECT_EQ(std::memcmp(pixels.Table, plt.Table, sizeof plt.Table), 0);
+    }
+}
+
+// The sheets have the sizes their readers' cell arithmetic assumes.
+TEST_F(SampleProjectTest, SheetsHaveTheirLayoutSizes)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    const struct
+    {
+        const char* lpPath;
+        int w, h;
+    } rows[] = {
+        {"bmp\\Block.bmp", 64, 480},      {"bmp\\Mark.bmp", 64, 480},       {"bmp\\Character1.bmp", 640, 480},
+        {"bmp\\Character5.bmp", 640, 480}, {"bmp\\Item.bmp", 128, 480},      {"bmp\\Item_Mini.bmp", 64, 240},
+        {"bmp\\Shot.bmp", 128, 480},      {"bmp\\Debug.bmp", 128, 160},     {"bmp\\Word.bmp", 320, 192},
+        {"bmp\\Accessory.bmp", 128, 224}, {"bmp\\StatusWindow.bmp", 640, 20}, {"bmp\\Symbol.bmp", 416, 16},
+        {"bmp\\Title.bmp", 640, 480},     {"bmp\\Window.bmp", 640, 480},    {"bmp\\WorldMapChip.bmp", 160, 64},
+        {"e_bmp\\ToolBar_Pen.bmp", 80, 15}, {"e_bmp\\ToolBar_TestPlay.bmp", 32, 15},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpPath);
+        cBitmap bitmap;
+        ASSERT_EQ(bitmap.LoadFile(row.lpPath, 8, 0, 0, 0), 1);
+        EXPECT_EQ(bitmap.Width(), row.w);
+        EXPECT_EQ(bitmap.Height(), row.h);
+    }
+    for (int n = 0; n < 24; ++n) {
+        char szPath[32];
+        std::snprintf(szPath, sizeof szPath, "bmp\\hbt\\hbt%02d.dat", n);
+        EXPECT_EQ(ReadFileBytes(szPath).size(), 65536u) << szPath;
+    }
+}
+
+// Every file the System data, the database and the stages name exists: sounds in the sound
+// layer's format, songs as readable MIDI or as the small Ogg, pictures; and the music layer's own
+// song files.
+TEST_F(SampleProjectTest, EveryNamedFileExists)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    std::vector<std::string> sounds(g_SystemData.m_vSounds.begin(), g_SystemData.m_vSounds.end());
+    ASSERT_EQ(sounds.size(), 17u);
+    for (int i = 1; i < g_Database.m_Sounds.Size(); ++i)
+        sounds.push_back(g_Database.m_Sounds.At(i).m_Path);
+    for (const std::string& path : sounds) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(IsGameWave(ReadFileBytes(path)));
+    }
+
+    std::vector<std::string> songs = {"bgm\\Title.mid", "bgm\\WorldMap.mid", "bgm\\Challenge.mid", "bgm\\Option.mid",
+                                      "bgm\\Stage.mid"};
+    for (int i = 1; i < g_Database.m_Bgms.Size(); ++i)
+        songs.push_back(g_Database.m_Bgms.At(i).m_Path);
+    for (int32_t nMusic : g_SystemData.m_vMusic)
+        EXPECT_GT(nMusic, 0);
+    bool bOgg = false;
+    for (const std::string& path : songs) {
+        SCOPED_TRACE(path);
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) {
+            const std::string bytes = ReadFileBytes(path);
+            EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0);
+            EXPECT_LT(bytes.size(), 65536u);
+            bOgg = true;
+        } else {
+            cSmfFile song(path.c_str());
+            EXPECT_TRUE(song.HasImage());
+        }
+    }
+    EXPECT_TRUE(bOgg);
+
+    std::vector<std::string> pictures;
+    for (int i = 1; i < g_Database.m_Effects.Size(); ++i)
+        pictures.push_back(g_Database.m_Effects.At(i).m_Path);
+    for (const cDbPicture& picture : g_Database.m_Pictures)
+        if (!picture.m_Path.empty())
+            pictures.push_back(picture.m_Path);
+    for (const std::string& stage : SampleStagePaths()) {
+        ASSERT_EQ(LoadStageThreaded(stage.c_str(), false), 1);
+        for (const cStageBackLayer& layer : g_Stage.m_vBackLayer)
+            if (!layer.m_bColorFill)
+                pictures.push_back(layer.m_strPicture);
+        EXPECT_GT(g_Stage.m_nBgm, 0);
+        EXPECT_LT(g_Stage.m_nBgm, static_cast<int>(g_Database.m_Bgms.Size()));
+    }
+    ASSERT_GE(pictures.size(), 4u);
+    for (const std::string& path : pictures) {
+        SCOPED_TRACE(path);
+        cBitmap bitmap;
+        EXPECT_EQ(bitmap.LoadFile(path.c_str(), 8, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
+// System.ini: window mode, the first stage started directly, and the "Exit" line the reader needs;
+// line feeds only, since a carriage return would become part of the stage path.
+TEST_F(SampleProjectTest, SystemIniStartsTheFirstStageInAWindow)
+{
+    const std::string ini = ReadFileBytes(First() + "System.ini");
+    EXPECT_EQ(ini, SampleSystemIni());
+    EXPECT_EQ(ini.find('\r'), std::string::npos);
+    EXPECT_NE(ini.find("WindowMode=1\n"), std::string::npos);
+    EXPECT_EQ(ini.find("Direct3D"), std::string::npos); // the launcher decides
+    ASSERT_GE(ini.size(), 5u);
+    EXPECT_EQ(ini.substr(ini.size() - 5), "Exit\n");
+    const std::size_t at = ini.find("FreeStage=");
+    ASSERT_NE(at, std::string::npos);
+    cEnterFolder folder(First());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    cSystemIni settings;
+    ASSERT_EQ(LoadSystemIni("System.ini", settings, g_SystemData.m_vIniKeys), 1);
+    EXPECT_EQ(settings.m_nWindowMode, 1);
+    EXPECT_EQ(settings.m_nDirect3D, 2);
+    std::string stage = settings.m_szFreeStage;
+    EXPECT_EQ(stage, ini.substr(at + 10, ini.find('\n', at) - at - 10));
+    ASSERT_EQ(FindLatestNumberedInPlace(stage, g_ExtStage), 1);
+    EXPECT_EQ(stage, SampleStagePaths().front());
+}

@@ -1,0 +1,32 @@
+// kestrel_sample: writes the sample project.
+//   kestrel_sample FOLDER                 the whole project into FOLDER
+//   kestrel_sample --stage-song-wav FILE  the stage song as a 16-bit WAV (the source of the Ogg)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/sample/IndexImage.h"
+#include "tools/sample/SampleMusic.h"
+#include "tools/sample/SampleProject.h"
+#include "tools/sample/SampleSounds.h"
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--stage-song-wav") == 0) {
+        if (!WriteBytesToFile(argv[2], WavBytes(RenderStageSong(), 16))) {
+            std::fprintf(stderr, "kestrel_sample: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: kestrel_sample FOLDER | --stage-song-wav FILE\n");
+        return 2;
+    }
+    const std::string error = WriteSampleProject(argv[1]);
+    if (!error.empty()) {
+        std::fprintf(stderr, "kestrel_sample: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

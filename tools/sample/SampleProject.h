@@ -1,0 +1,35 @@
+#pragma once
+// The sample project: a small playable game made entirely by our own code. Every data file is
+// written by the project's own records, so its formats are always those the programs read.
+//
+// What WriteSampleProject makes under its folder:
+//   data\      System.dat, PrjOption.dat, WorldMap.dat, GValInfo.dat, CommonPalette.cpltk,
+//              database\ (ten tables), stgk\ (three stages and Default.stgk_890), stgk\old_ver\,
+//              work\ (empty)
+//   default\   a copy of data\ (the programs copy it to data\ when data\ is missing)
+//   bmp\       the system pictures, palette pictures, backgrounds, effects, blend tables (hbt\)
+//   e_bmp\     the editor's toolbar strips
+//   wave\      the system sounds and the database's sounds
+//   bgm\       the songs as MIDI files, and the stage song also as Ogg
+//   System.ini window mode, a directly started stage, "Exit"
+#include <string>
+#include <vector>
+
+// The stage files, in world order (relative to the project folder).
+const std::vector<std::string>& SampleStagePaths();
+// The template stage of new stages.
+extern const char* const kSampleDefaultStage;
+// Stage 1's standing character: its cell and the stage palette entry it inherits its flows from.
+constexpr int kVillagerX = 7;
+constexpr int kVillagerY = 12;
+constexpr int kVillagerPaletteEntry = 4;
+
+// Writes the whole sample project into the folder root (created when missing, its parent must
+// exist; a trailing backslash is optional). Files already there are written over, so start from
+// an empty folder for an exact project. Uses the project's global records (g_Database, g_SystemData,
+// g_Stage, ...) and the current folder while it runs, and leaves the current folder as it found
+// it. Returns an empty text on success, else what failed.
+std::string WriteSampleProject(const std::string& root);
+
+// The lines of System.ini (line feeds only: a carriage return would become part of a value).
+std::string SampleSystemIni();
