@@ -107,6 +107,23 @@ int cDataFile::Read(void* lpDst, std::size_t nBytes)
     }
     if (nBytes == 0)
         return 1;
+    const std::size_t nHave = m_nBufEnd - m_nBufPos;
+    if (nBytes > kBlockBytes && nBytes > nHave) {
+        // A large read goes straight to its target after the buffered bytes.
+        if (nHave)
+            std::memcpy(lpDst, m_lpBuffer.get() + m_nBufPos, nHave);
+        m_nBufPos = m_nBufEnd = 0;
+        m_nPos += nHave;
+        const std::size_t nRest = nBytes - nHave;
+        if (std::fread(static_cast<unsigned char*>(lpDst) + nHave, 1, nRest, m_fp) != nRest) {
+            // The file changed under us or could not be read: the bytes in lpDst are not to be
+            // trusted, but they stayed inside lpDst.
+            m_bFailed = true;
+            return 0;
+        }
+        m_nPos += nRest;
+        return 1;
+    }
     if (!Fill(nBytes)) {
         // The bytes in lpDst were not touched.
         m_bFailed = true;

@@ -334,6 +334,21 @@ TEST_F(SerialObjTest, RecordsAcrossReadBlocks)
     ASSERT_EQ(back.SaveToPath(Path("again.dat").c_str()), 1);
     EXPECT_TRUE(ReadFileBytes(Path("again.dat")) == bytes);
 
+    // One read larger than a block, after a few buffered bytes, and the reads after it.
+    cDataFile* lpFile = OpenDataFileRead(path.c_str());
+    ASSERT_NE(lpFile, nullptr);
+    std::uint32_t nId = 0;
+    std::string middle((3u << 20) / 2, '\0');
+    std::uint32_t nNext = 0;
+    ASSERT_EQ(lpFile->ReadU32(nId), 1);
+    ASSERT_EQ(lpFile->Read(&middle[0], middle.size()), 1);
+    ASSERT_EQ(lpFile->ReadU32(nNext), 1);
+    EXPECT_EQ(lpFile->Remaining(), bytes.size() - 12 - middle.size());
+    CloseDataFile(lpFile);
+    EXPECT_EQ(nId, GetLE32(reinterpret_cast<const unsigned char*>(bytes.data()) + 4));
+    EXPECT_TRUE(middle == bytes.substr(8, middle.size()));
+    EXPECT_EQ(nNext, GetLE32(reinterpret_cast<const unsigned char*>(bytes.data()) + 8 + middle.size()));
+
     for (std::size_t n : {std::size_t{1} << 20, (std::size_t{1} << 20) + 3, (std::size_t{2} << 20) - 1, bytes.size() - 1}) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(WriteFileBytes(path, bytes.substr(0, n)));
