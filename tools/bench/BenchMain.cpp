@@ -1,6 +1,8 @@
 // kestrel_bench: speed and memory of the record layer, printed as a table (scripts/bench.sh).
 //
-//   kestrel_bench.exe WORK_FOLDER [--runs N] [--fresh N]   the whole table (default 7 runs, 20 fresh loads)
+//   kestrel_bench.exe WORK_FOLDER [--runs N] [--fresh N] [--size N]
+//                     the whole table (default 7 runs, 20 fresh loads, large stage 512 x 512; a
+//                     smaller --size, a power of two from 64, gives a quicker table)
 //   kestrel_bench.exe --child STAGE_FILE                  one load in this process: "ms peak_ws ws_before"
 //
 // Every time is the median of N runs, next to the time of one ReadFile, WriteFile or memcpy of the
@@ -273,11 +275,14 @@ int main(int argc, char** argv)
     }
     int nRuns = 7;
     int nFresh = 20;
+    int nSize = 512;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
             nRuns = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--fresh") == 0)
             nFresh = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--size") == 0)
+            nSize = std::min(512, std::max(64, std::atoi(argv[i + 1])));
     }
     CreateDirectoryA(argv[1], nullptr);
     if (!SetCurrentDirectoryA(argv[1]))
@@ -298,7 +303,7 @@ int main(int argc, char** argv)
     // The large stage.
     const std::string big = "data\\stgk\\Big-1.stgk_890";
     std::vector<double> saves;
-    FillStage(512, 512);
+    FillStage(nSize, nSize);
     const double dSave = TimeMedian(nRuns, [&] {
         if (!g_Stage.SaveToPath(big.c_str()))
             Fail("cannot save the large stage");
@@ -343,7 +348,7 @@ int main(int argc, char** argv)
     if (!nEqual)
         Fail("the copied grids differ");
 
-    std::printf("large stage 512 x 512, file %.1f MB\n", static_cast<double>(nBig) / 1048576.0);
+    std::printf("large stage %d x %d, file %.1f MB\n", nSize, nSize, static_cast<double>(nBig) / 1048576.0);
     std::fflush(stdout);
     PrintRow({"stage load", dLoad, dRawRead, "ReadFile", nBig});
     PrintRow({"stage save", dSave, dRawWrite, "WriteFile", nBig});
@@ -379,11 +384,13 @@ int main(int argc, char** argv)
     // Per-cell cost.
     std::printf("\nper cell (load, save; microseconds per cell)\n");
     for (int n : {64, 128, 256, 512}) {
-        // The large stage is the 512 x 512 one measured above.
-        const std::string path = n == 512 ? big : "data\\stgk\\Cell" + std::to_string(n) + "-1.stgk_890";
+        if (n > nSize)
+            break;
+        // The large stage is the one measured above.
+        const std::string path = n == nSize ? big : "data\\stgk\\Cell" + std::to_string(n) + "-1.stgk_890";
         double dS = dSave;
         double dL = dLoad;
-        if (n != 512) {
+        if (n != nSize) {
             WriteStage(n, n, path);
             dS = TimeMedian(nRuns, [&] { g_Stage.SaveToPath(path.c_str()); });
             dL = TimeMedian(nRuns, [&] { g_Stage.LoadFromPath(path.c_str()); });
@@ -394,13 +401,13 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
 
-    // The project: its data\ files and 20 stages of 256 x 64.
+    // The project: its data\ files and 20 stages of 256 x 64 (of nSize / 2 x nSize / 8 with --size).
     std::vector<std::string> stagePaths;
     for (int i = 0; i < 20; ++i) {
         char name[MAX_PATH];
         std::snprintf(name, sizeof name, "data\\stgk\\P%02d-1.stgk_890", i + 1);
         stagePaths.push_back(name);
-        WriteStage(256, 64, name);
+        WriteStage(nSize / 2, nSize / 8, name);
     }
     if (!SaveProjectData())
         Fail("cannot write the project");
@@ -441,7 +448,7 @@ int main(int argc, char** argv)
                 Fail("cannot save a project stage");
         }
     });
-    std::printf("\nproject of 20 stages of 256 x 64, %zu files, %.1f MB\n", files.size(),
+    std::printf("\nproject of 20 stages of %d x %d, %zu files, %.1f MB\n", nSize / 2, nSize / 8, files.size(),
                 static_cast<double>(nProject) / 1048576.0);
     PrintRow({"project load", dProjLoad, dProjRawRead, "ReadFile", nProject});
     PrintRow({"project save", dProjSave, dProjRawWrite, "WriteFile", nProject});
