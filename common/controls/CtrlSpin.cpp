@@ -58,8 +58,12 @@ void cCtrlSpin<T>::SendRange()
 template class cCtrlSpin<short>;
 template class cCtrlSpin<int>;
 template class cCtrlSpin<char>;
+template class cCtrlSpin<signed char>;
+template class cCtrlSpin<unsigned char>;
 template class cCtrlSpin<double>;
 template int SpinLimit<short>(short);
 template int SpinLimit<int>(int);
 template int SpinLimit<char>(char);
+template int SpinLimit<signed char>(signed char);
+template int SpinLimit<unsigned char>(unsigned char);
 template int SpinLimit<double>(double);

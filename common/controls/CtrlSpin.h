@@ -1,7 +1,8 @@
 #pragma once
 // cCtrlSpin<T>: the up-down control of a numeric edit (kind 9). Only the numeric edit attaches it,
 // and it never enters the dialog's control list: the numeric edit handles its notifications. The
-// range goes to the control as 32-bit integers. Instances: short, int, char and double.
+// range goes to the control as 32-bit integers. Instances: short, int, char, signed char
+// (the records' int8_t), unsigned char and double.
 #include <windows.h>
 
 #include <cstdint>
@@ -57,4 +58,6 @@ private:
 extern template class cCtrlSpin<short>;
 extern template class cCtrlSpin<int>;
 extern template class cCtrlSpin<char>;
+extern template class cCtrlSpin<signed char>;
+extern template class cCtrlSpin<unsigned char>;
 extern template class cCtrlSpin<double>;

@@ -13,6 +13,9 @@ cThread thPause;                                            // 4
 cThread thRanking;                                          // 5
 cThread thStageLoad;                                        // 6
 
+cMenuCursor g_MenuCursor;                                   // 7
+cVector<cPadState> g_Pads(1);                               // 8
+
 cVector<DDSURFACEDATA> g_CharaBmpSurfaces;                 // 9
 cVector<SystemBmpRecord> g_CharaBmpRecords;                 // 10
 cVector<DDSURFACEDATA> g_SwordSurfaces;                     // 11
@@ -36,6 +39,8 @@ static const int s_bFontSpecsFilled = (InitFontSpecs(), 1);
 SystemBmpRecord g_FontSurfaceSpecs[kGameFontCount];         // 26
 static const int s_bFontSurfaceSpecsFilled = (InitFontSurfaceSpecs(), 1);
 
+cVector<SoundSlot> g_SoundSlots;                            // 27
+cVector<SoundNameRecord> g_SoundNames;                      // 28
 cBgmPlayer g_BgmPlayer;                                     // 29
 
 PlayStepTable g_AnimeSteps;                                 // 33
@@ -53,6 +58,9 @@ cEdChara g_PlayerDef;                                       // 47
 
 cStorySave g_StorySave;                                     // 49
 
+cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
+
+int g_bDirectStart = 0;
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;
 cWindowPlacement g_WindowPlacement;

@@ -24,7 +24,7 @@
 //   41 g_Players   42 g_BlockGrid   43 g_Charas   44 g_Items
 //   45 (g_Stage)   46 g_StageSnapshot   47 g_PlayerDef   48 (g_WorldMap)
 //   49-51 the story saves   52 g_OptionData   53 the story slot list   54 g_RankingSet
-//   after the table: g_PlayStagePath, g_SystemIni, g_WindowPlacement
+//   after the table: g_bDirectStart, g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
 #include <memory>
@@ -39,9 +39,12 @@
 #include "game/app/SystemBmpTable.h"
 #include "game/app/WindowPlacement.h"
 #include "game/display/FontSpec.h"
+#include "game/display/Sound.h"
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
 #include "game/objects/CharaObj.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
 #include "project/Chara.h"
@@ -60,6 +63,12 @@ extern cThread thPause;
 extern cThread thRanking;
 // 6: reads a stage file while the caller pumps messages.
 extern cThread thStageLoad;
+
+// 7: the shared menu cursor of the menu scenes.
+extern cMenuCursor g_MenuCursor;
+// 8: the input records, one per player (the game has one: player 0), polled by the scene manager
+// at the start of every frame.
+extern cVector<cPadState> g_Pads;
 
 // 9-20: the surface collections of the stage and the scenes, each beside the records its surfaces
 // are made from (index for index). Emptied when their owner goes.
@@ -91,6 +100,11 @@ extern SystemBmpRecord g_SystemBmpTable[kSystemBmpCount];
 extern FontSpec g_FontSpecs[kGameFontCount];
 extern SystemBmpRecord g_FontSurfaceSpecs[kGameFontCount];
 
+// 27-28: one sound slot per sound number (0-16 the system sounds, 16 + n database sound n) and the
+// file, buffer count and volume each slot is made from, index for index. Sized and filled by the
+// start-up; the slots are released by DSRelease.
+extern cVector<SoundSlot> g_SoundSlots;
+extern cVector<SoundNameRecord> g_SoundNames;
 // 29: music, played by the window thread.
 extern cBgmPlayer g_BgmPlayer;
 
@@ -118,7 +132,11 @@ extern cEdChara g_PlayerDef;
 
 // 49: the story being played.
 extern cStorySave g_StorySave;
+// 53: the headers of the 99 story save slots.
+extern cStorySlotList g_StorySlots;
 
+// 1 when the game was started on a stage of its command line (no title).
+extern int g_bDirectStart;
 // The stage file being played, relative to the current folder.
 extern std::string g_PlayStagePath;
 // The System.ini settings of this run.

@@ -1,15 +1,226 @@
 #pragma once
-// The game's progress record: what a story carries from stage to stage. The stage objects read
-// and write its common variables.
+// The game's progress record: what a story carries from stage to stage (map position, cleared
+// worlds, common variables, lives and scores, best world scores, challenge progress, the stock of
+// the player's status, the current music and the ranking view), and the list of the 99 story save
+// slots. The record has value semantics: a copy copies every member.
 #include <cstdint>
+#include <string>
 
+#include <windows.h>
+
+#include "common/SerialObj.h"
 #include "common/Vector.h"
+#include "project/Chara.h"
 
-class cStorySave
+class cCharaObj;
+class cWorldEventPage;
+
+// One stock entry: the stored character fields and five status values.
+class cSavedCharaStatus : public cSerialObj
+{
+public:
+    cSavedCharaStatus();
+    void RegisterMembers(uint32_t nVersion) override;
+    // The five values, then the embedded character record in its own format.
+    int Load(cDataFile& file) override;
+    int Save(cDataFile& file) override;
+
+    cEdChara m_chara;
+    int32_t m_nHp = 0;
+    int32_t m_nSp = 0;
+    int32_t m_nTime = 0;
+    int32_t m_nLivesStock = 0;
+    int32_t m_nBgmStock = 0;
+};
+
+// The best world score of one result key.
+class cStageResult : public cSerialObj
+{
+public:
+    cStageResult();
+    void RegisterMembers(uint32_t nVersion) override;
+    // Files below 759 hold no key: the key becomes the name.
+    int Load(cDataFile& file) override;
+
+    std::string m_strName; // world base path
+    std::string m_strKey;  // result key
+    int32_t m_bVarSet = 0;
+    int32_t m_nVarSetNo = 0;
+    int32_t m_nVarSetValue = 0;
+    int32_t m_nValue = 0;  // best world score
+};
+
+// One challenge stage: cleared and best score. A cleared record is all zero.
+class cChallengeStage : public cSerialObj
+{
+public:
+    cChallengeStage();
+    void RegisterMembers(uint32_t nVersion) override;
+
+    int32_t m_bCleared = 0;
+    int32_t m_nBest = 0;
+};
+
+// Story save file layout (data version 890; older versions lack the members of later thresholds):
+//   u32 version, u32 35, 35 int32 (m_bStock, m_nMapX, m_nMapY, entry page (written 0),
+//   m_nGameOvers, m_bVarSet, m_nVarSetNo, m_nVarSetValue (758), m_nWorldNo, m_nStageNo,
+//   m_nStartLives, m_nLives, m_nScore, m_nWorldScore, m_nTotalScore, m_nSumRestTime,
+//   m_nSumClearTime, m_nSumRestHp, m_nSumRestSp (182), m_bMultiStage, m_nBgm, m_bBgmLoop (166),
+//   m_nMapDir (194), m_bMapReturn (190), m_nPrevMapX, m_nPrevMapY (191), m_nOpenStages, m_nSlot,
+//   m_bAutoSave (169), m_bRankView, m_nRankKind, m_bNextStart, m_nNextStartX, m_nNextStartY (678),
+//   m_nNextStartDir (679)), u32 3, strings m_strWorldPath, m_strResultKey (724), m_strRankName;
+//   then m_stSaved (16 bytes), stock flags (from 501: u32 n, n int32), stock entries, results and
+//   challenge records (u32 n and n records each), world-cleared flags and common variables
+//   (u32 n, n int32 each).
+class cStorySave : public cSerialObj
 {
 public:
     // Common variables C0 to C1000.
     static constexpr int kCommonVarCount = 1001;
+    static constexpr int kStockGroups = 25;
+    static constexpr int kWorldCount = 1000;
+    static constexpr int kSlotCount = 99;
+    static constexpr int kRankKinds = 5;
+    // Lives that never run out.
+    static constexpr int32_t kInfiniteLives = 999999;
 
+    // Stock groups (index into m_vStockFlags and the system's stock lists).
+    enum StockGroup
+    {
+        kStockGraphic = 0, kStockAnimeSet, kStockZ, kStockTransparent, kStockEffect, kStockDirFixed,
+        kStockFlight, kStockInvincible, kStockGiant, kStockScrollSync, kStockView, kStockHp, kStockSp,
+        kStockMaxHp, kStockMaxSp, kStockBodyRange, kStockBodyPower, kStockBodyImpact, kStockDefence,
+        kStockImpactResist, kStockStopEase, kStockFlows, kStockTime, kStockLives, kStockBgm,
+    };
+
+    // A new game without challenge stages.
+    cStorySave();
+
+    void RegisterMembers(uint32_t nVersion) override;
+    // All or nothing: on damage the record is unchanged and 0 is returned. Older files are
+    // converted, then Normalize runs.
+    int Load(cDataFile& file) override;
+    // Normalize, then the layout above at the current version.
+    int Save(cDataFile& file) override;
+
+    // New game with n challenge stages.
+    void Reset(int nChallengeStages);
+    // Map position inside the world map (else its start cell), the challenge records sized to the
+    // system's challenge stage count, the open stages, ranking kind and slot in their ranges, the
+    // vectors at least their new-game sizes.
+    void Normalize();
+
+    // Loads slot i (the record stays as it was when the file is missing or damaged), then the
+    // story lives rule. Returns 1.
+    int LoadSlot(int nSlot);
+    // Loads user_data\challenge\Challenge.dat; 0 when it cannot be read, else the challenge lives
+    // rule and 1.
+    int LoadChallenge();
+    // Stores the local time and writes slot i; the slot list entry i is then used with that time.
+    // 0 when the file cannot be written (slot list unchanged).
+    int StampSaveTime(int nSlot);
+
+    // The world base path and the result key of a stage file with its variation setting.
+    void SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue);
+    // Keeps the best world score of the key.
+    void RecordResult(const std::string& strName, const std::string& strKey, int bVarSet, int nVarNo,
+                      int nValue, int nWorldScore);
+    // The best world score of the key; 0 when none.
+    int FindResult(const std::string& strKey) const;
+    // Sum of the best world scores whose world is still on the world map.
+    void UpdateTotalScore();
+
+    void KeepStageStart();
+    // With bAll the variables, world score and lives of the stage start come back; without, the
+    // world score and (when the system asks for it in the mode being played) the variables.
+    void RestoreStageStart(int bAll);
+
+    // Stores the stock groups that the system names from player a's character and the values.
+    void StoreStock(int nPlayer, const cCharaObj& chara, int nHp, int nSp, int nEffect, int nEffectValue1,
+                    int nEffectValue2, int nTime, int nLives, int nBgm);
+    // Restores the stored groups (except HP and SP) into the character and the stage.
+    void ApplyStock(int nPlayer, cCharaObj& chara);
+    // The stored HP and SP where both the system and the stock hold them; else unchanged.
+    void GetStockHpSp(int nPlayer, int32_t* lpHp, int32_t* lpSp) const;
+    void ResetStockOnDeath();
+    void GameOverToMap();
+    // Moves m_nRankKind over the enabled ranking kinds of a play mode (nStep steps, 0: onto the
+    // first enabled one from the current).
+    void StepRankKind(int nMode, int nStep);
+
+    int32_t m_bStock = 0;
+    cVector<int32_t> m_vStockFlags;
+    cVector<cSavedCharaStatus> m_vStock;
+    int32_t m_nMapX = 0;
+    int32_t m_nMapY = 0;
+    // The world-map page the current stage was entered through; set before use, never stored.
+    const cWorldEventPage* m_lpEntryPage = nullptr;
+    cVector<int32_t> m_vWorldClear;
+    int32_t m_nGameOvers = 0;
     cVector<int32_t> m_vCommonVars = cVector<int32_t>(kCommonVarCount, 0);
+    std::string m_strWorldPath;
+    std::string m_strResultKey;
+    int32_t m_bVarSet = 0;
+    int32_t m_nVarSetNo = 0;
+    int32_t m_nVarSetValue = 0;
+    int32_t m_nWorldNo = 0;
+    int32_t m_nStageNo = 0;
+    int32_t m_nStartLives = 0;
+    int32_t m_nLives = 0;
+    int32_t m_nScore = 0;
+    int32_t m_nWorldScore = 0;
+    int32_t m_nTotalScore = 0;
+    int32_t m_nSumRestTime = 0;
+    int32_t m_nSumClearTime = 0;
+    int32_t m_nSumRestHp = 0;
+    int32_t m_nSumRestSp = 0;
+    int32_t m_bMultiStage = 0;
+    int32_t m_nBgm = 0;
+    int32_t m_bBgmLoop = 0;
+    int32_t m_nMapDir = 0;
+    int32_t m_bMapReturn = 0;
+    int32_t m_nPrevMapX = 0;
+    int32_t m_nPrevMapY = 0;
+    cVector<cStageResult> m_vResults;
+    int32_t m_nOpenStages = 0;
+    cVector<cChallengeStage> m_vChallenge;
+    cVector<int32_t> m_vVarsAtStart;
+    int32_t m_nLivesAtStart = 0;
+    int32_t m_nWorldScoreAtStart = 0;
+    int32_t m_nSlot = -1;
+    int32_t m_bAutoSave = 0;
+    SYSTEMTIME m_stSaved = {};
+    std::string m_strRankName;
+    int32_t m_bRankView = 0;
+    int32_t m_nRankKind = 0;
+    int32_t m_bNextStart = 0;
+    int32_t m_nNextStartX = 0;
+    int32_t m_nNextStartY = 0;
+    int32_t m_nNextStartDir = 0;
+
+private:
+    // Reads the layout into this record; the caller keeps the old record on failure.
+    int LoadParts(cDataFile& file);
+    // The 4 stored bytes of the entry page: written 0, ignored when read.
+    int32_t m_nEntryPageStored = 0;
 };
+
+// One header of the slot list: used, and the time of the last save (not stored).
+class cStorySlotInfo : public cSerialObj
+{
+public:
+    cStorySlotInfo();
+    void RegisterMembers(uint32_t nVersion) override;
+
+    int32_t m_bUsed = 0;
+    SYSTEMTIME m_stSaved = {};
+};
+
+typedef cVector<cStorySlotInfo> cStorySlotList;
+
+// The path of slot i (0..98): user_data\story\Story01.dat .. Story99.dat; lpOut holds 260 bytes.
+void MakeStorySavePath(char* lpOut, int nSlot);
+// The challenge file.
+extern const char* const kChallengeSavePath;
+// Marks every slot of the list used or not from its file and takes its save time.
+void ReadStorySlots(cStorySlotList& list);

@@ -1,0 +1,64 @@
+#pragma once
+// Numbered combo lines made from a table of named entries: the common and stage variable names
+// (1000 entries each) and the palette lists. Entry 0 is never listed, so a combo filled with these
+// lines takes the offset 1 for entry numbers.
+#include <windows.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "common/controls/CtrlRegistry.h"
+#include "editor/controls/CtrlCombo.h"
+
+// The line of entry nNumber: the number zero-padded to three digits, a space and the name.
+std::string ComboLine(int nNumber, const std::string& name);
+
+template <class E, class = void>
+struct HasNameMember : std::false_type
+{
+};
+template <class E>
+struct HasNameMember<E, std::void_t<decltype(std::declval<const E&>().m_Name)>> : std::true_type
+{
+};
+
+// The name of an entry: the string itself, its m_Name (variable names, database entries) or its
+// m_strName (block, character and item records).
+template <class E>
+const std::string& ComboEntryName(const E& entry)
+{
+    if constexpr (std::is_convertible_v<const E&, const std::string&>)
+        return entry;
+    else if constexpr (HasNameMember<E>::value)
+        return entry.m_Name;
+    else
+        return entry.m_strName;
+}
+
+// Lines for the entries 1 to size - 1 of the table, in order; none for a table of 0 or 1 entries.
+template <class Table>
+void FillComboFromTable(std::vector<std::string>& lines, const Table& table)
+{
+    int count = static_cast<int>(table.size());
+    lines.clear();
+    if (count <= 1)
+        return;
+    lines.reserve(static_cast<std::size_t>(count - 1));
+    for (int i = 1; i < count; ++i)
+        lines.push_back(ComboLine(i, ComboEntryName(table[static_cast<std::size_t>(i)])));
+}
+
+// Fills the combo with the id from the table's numbered lines, which go into lines (the combo keeps
+// a pointer to them, so they outlive it). A missing id is reported as every lookup by id reports
+// it, and then nothing is filled.
+template <class T, class Table>
+void SetCtrlTextById(cCtrlVector<cCtrlCombo<T>>& combos, WORD nId, std::vector<std::string>& lines, const Table& table)
+{
+    cCtrlCombo<T>* combo = FindCtrlById(combos, nId);
+    if (!combo)
+        return;
+    FillComboFromTable(lines, table);
+    combo->FillFromVector(&lines);
+}

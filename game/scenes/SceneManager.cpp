@@ -1,0 +1,339 @@
+#include "game/scenes/SceneManager.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/FrameTimer.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "game/app/GameGlobals.h"
+#include "game/display/Display.h"
+#include "game/display/Palette.h"
+#include "game/display/Surface.h"
+#include "game/scenes/StageScene.h"
+#include "project/Globals.h"
+
+cSceneManager g_SceneManager;
+
+namespace {
+
+SceneFactory s_Factories[kSceneTypeCount] = {};
+
+const char* const kSceneNames[kSceneTypeCount] = {"タイトル",       "ワールドマップ", "マップメニュー",
+                                                  "ステージセレクト", "ステージ",       "オプション"};
+
+bool DirectDrawUp()
+{
+    return g_DisplayReady && !g_Display.bUseD3D && lpDD && g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface;
+}
+
+IDirectDrawSurface7* SurfaceOf(const DDSURFACEDATA& sd)
+{
+    return sd.lpDDS ? sd.lpDDS->lpSurface : nullptr;
+}
+
+template <class Collection>
+bool RestoreAll(Collection& surfaces)
+{
+    for (DDSURFACEDATA& sd : surfaces)
+        if (!cSceneManager::RestoreSurface(sd))
+            return false;
+    return true;
+}
+
+// The invincibility channels: brightness 0..255, direction (0 up, 1 down).
+int s_nChannel[9];
+int s_nChannelDir[9];
+int s_nSlot9Kind;
+int s_nColorAnimeCount;
+
+// One step of a channel between 0 and 255; true on a turn at the bottom.
+bool PingPongStep(int& nValue, int& nDir, int nStep)
+{
+    if (nDir == 0) {
+        if (nValue + nStep >= 255)
+            nDir = 1;
+        else
+            nValue += nStep;
+        return false;
+    }
+    if (nValue - nStep <= 0) {
+        nDir = 0;
+        return true;
+    }
+    nValue -= nStep;
+    return false;
+}
+
+uint32_t Argb(int r, int g, int b)
+{
+    return 0xFF000000u | (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
+           static_cast<uint32_t>(b & 255);
+}
+
+} // namespace
+
+InvincibleColor kInvincibleColors[10] = {
+    {0, 0}, {0xFF000000u, 7}, {0xFF000000u, 10}, {0xFF000000u, 7}, {0xFF000000u, 7},
+    {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}};
+
+SceneFactory RegisterSceneFactory(int nType, SceneFactory factory)
+{
+    if (nType < 0 || nType >= kSceneTypeCount)
+        return nullptr;
+    SceneFactory previous = s_Factories[nType];
+    s_Factories[nType] = factory;
+    return previous;
+}
+
+cGameScene* cSceneManager::Scene(int nType) const
+{
+    return nType >= 0 && nType < kSceneTypeCount ? m_lpScenes[nType] : nullptr;
+}
+
+bool cSceneManager::Frame()
+{
+    WaitFrame();
+    MarkStartTime();
+    if (DirectDrawUp() && !RestoreLostSurfaces())
+        return false;
+    PollInput(g_Pads);
+    try {
+        SwitchScene(m_nCurScene);
+    } catch (const char* lpText) {
+        WriteErrorLog(lpText ? lpText : "");
+        PostCloseMainWindow();
+    }
+    if (cGameScene* lpScene = Scene(m_nCurScene))
+        lpScene->Frame();
+    GetFps(1);
+    const int nElapsed = static_cast<int>(NowMilliseconds() - GetStartTime());
+    if (g_SystemIni.m_nShowFps != 0) {
+        m_nFpsRing[m_nFpsIndex] = nElapsed;
+        if (++m_nFpsIndex >= kFpsRing) {
+            m_nFpsIndex = 0;
+            int nSum = 0;
+            for (int n : m_nFpsRing)
+                nSum += n;
+            m_nFpsAverage = nSum >> 4;
+        }
+    }
+    Present();
+    return true;
+}
+
+void cSceneManager::SwitchScene(int nType)
+{
+    static const int kDestroyOrder[kSceneTypeCount] = {kSceneTitle,       kSceneMapMenu, kSceneWorldMap,
+                                                        kSceneStageSelect, kSceneStage,   kSceneOption};
+    for (int nSlot : kDestroyOrder) {
+        if (nSlot == nType || !m_lpScenes[nSlot])
+            continue;
+        if (nSlot == kSceneStage && g_pStageScene == m_lpScenes[nSlot])
+            g_pStageScene = nullptr;
+        delete m_lpScenes[nSlot];
+        m_lpScenes[nSlot] = nullptr;
+    }
+    if (nType < 0 || nType >= kSceneTypeCount || m_lpScenes[nType])
+        return;
+    if (!s_Factories[nType]) {
+        if (m_nMissingReported != nType) {
+            m_nMissingReported = nType;
+            ShowError("%s画面（シーン %d）はこのプログラムにありません！", kSceneNames[nType], nType);
+            PostCloseMainWindow();
+        }
+        return;
+    }
+    cGameScene* lpScene = nullptr;
+    try {
+        lpScene = s_Factories[nType]();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpScenes[nType] = lpScene;
+    if (nType == kSceneStage)
+        g_pStageScene = dynamic_cast<cStageScene*>(lpScene);
+}
+
+void cSceneManager::DestroyAll()
+{
+    static const int kFieldOrder[kSceneTypeCount] = {kSceneTitle,       kSceneWorldMap, kSceneMapMenu,
+                                                      kSceneStageSelect, kSceneOption,   kSceneStage};
+    for (int nSlot : kFieldOrder) {
+        if (!m_lpScenes[nSlot])
+            continue;
+        if (nSlot == kSceneStage && g_pStageScene == m_lpScenes[nSlot])
+            g_pStageScene = nullptr;
+        delete m_lpScenes[nSlot];
+        m_lpScenes[nSlot] = nullptr;
+    }
+}
+
+void cSceneManager::WaitFrame()
+{
+    if (!DirectDrawUp())
+        return;
+    while (!::WaitFrame(m_nFrameRate))
+        Sleep(1);
+}
+
+void cSceneManager::Present()
+{
+    if (!DirectDrawUp())
+        return;
+    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
+    IDirectDrawSurface7* lpBack = SurfaceOf(g_BackBufferSD);
+    if (!lpBack)
+        return;
+    const bool bFastStage = g_pStageScene && m_nFrameRate > 60;
+    if (g_Display.nWindowMode != 0) {
+        if (!bFastStage)
+            lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        lpPrimary->Blt(&g_ScreenRect, lpBack, nullptr, DDBLT_WAIT, nullptr);
+    } else if (m_bNoFlip || bFastStage) {
+        RECT rect = {0, 0, 640, 480};
+        lpPrimary->Blt(&rect, lpBack, &rect, DDBLT_WAIT, nullptr);
+    } else {
+        lpPrimary->Flip(nullptr, DDFLIP_WAIT);
+    }
+}
+
+bool cSceneManager::RestoreSurface(DDSURFACEDATA& sd)
+{
+    IDirectDrawSurface7* lpSurface = SurfaceOf(sd);
+    if (!lpSurface || lpSurface->IsLost() != DDERR_SURFACELOST)
+        return true;
+    if (FAILED(lpSurface->Restore()))
+        return false;
+    if (std::strcmp(sd.szFile, "E") == 0)
+        return true;
+    sd.bLost = 1;
+    return DDReloadSurfaceBitmap(&sd, g_Display.nBpp);
+}
+
+bool cSceneManager::RestoreLostSurfaces()
+{
+    if (!DirectDrawUp())
+        return true;
+    if (SurfaceOf(g_PrimarySD)->IsLost() != DDERR_SURFACELOST)
+        return true;
+    if (!RestoreAll(g_CharaBmpSurfaces) || !RestoreAll(g_EffectSurfaces) || !RestoreAll(g_SwordSurfaces) ||
+        !RestoreAll(g_PictureSurfaces) || !RestoreAll(g_SceneSurfaces) || !RestoreAll(Off_Msg))
+        return false;
+    if (!Off_Msg.empty())
+        WriteErrorLogF("if ( !RestoreSurface(Off_Msg) ) Off_Msg[0].bLost = %d", Off_Msg.front().bLost);
+    return true;
+}
+
+void cSceneManager::PollInput(cVector<cPadState>& pads)
+{
+    if (pads.empty())
+        return;
+    if (g_KeyConfig.nMode != 0)
+        pads.At(0).PollAllJoysticks(1, 60);
+    else
+        pads.At(0).PollJoystick(0, 3, 60);
+}
+
+void cSceneManager::RequestBgm(int nBgm, int bLoop, int nCode)
+{
+    if (nBgm != 0 && bLoop && nBgm == m_nLastBgm && m_bLastBgmLoop)
+        return;
+    m_nLastBgm = nBgm;
+    m_bLastBgmLoop = bLoop;
+    SendMessageA(g_hMainWnd, WM_GAME_BGM, static_cast<WPARAM>(nCode), 0);
+}
+
+LRESULT PlaySystemSound(int nSlot)
+{
+    return SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSlot), 0);
+}
+
+void PlaySoundEffect(int16_t nSound)
+{
+    if (nSound > 0)
+        SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSound + 16), 0);
+}
+
+bool LoadHbtPalette(int nScheme)
+{
+    if (nScheme < 0 || nScheme > 23)
+        return false;
+    if (!DirectDrawUp() || g_Display.nBpp != 8)
+        return true;
+    if (!DDLoadPaletteFromFile(g_Palette, "bmp\\plt\\Palette.bmp", 0)) {
+        WriteErrorLog("DDLoadPaletteFromFile失敗");
+        return false;
+    }
+    if (nScheme >= 12) {
+        // Rows 1..12 (entries 16..207) become copies of master row n - 11.
+        PALETTEENTRY row[16];
+        std::memcpy(row, &g_Palette[(nScheme - 11) * 16], sizeof(row));
+        for (int r = 1; r <= 12; ++r)
+            std::memcpy(&g_Palette[r * 16], row, sizeof(row));
+    }
+    std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    if (lpDDPalette)
+        lpDDPalette->SetEntries(0, 0, 255, g_BasePalette);
+    return true;
+}
+
+void ResetInvincibleColors()
+{
+    for (int c = 0; c < 9; ++c) {
+        s_nChannel[c] = 0;
+        s_nChannelDir[c] = 0;
+    }
+    s_nSlot9Kind = 0;
+    s_nColorAnimeCount = 0;
+}
+
+void StepInvincibleColors(int nStep)
+{
+    for (int c = 0; c < 9; ++c) {
+        const int v = s_nChannel[c];
+        uint32_t dwColor = 0;
+        switch (c + 1) {
+        case 1:
+        case 2: dwColor = Argb(v, v, v); break;
+        case 3: dwColor = Argb(v, 0, 0); break;
+        case 4: dwColor = Argb(0, v, 0); break;
+        case 5: dwColor = Argb(0, 0, v); break;
+        case 6: dwColor = Argb(v, v, 0); break;
+        case 7: dwColor = Argb(v, 0, v / 4); break;
+        case 8: dwColor = Argb(v / 4, 0, v); break;
+        default: {
+            static const int kRgb[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+            const int* k = kRgb[s_nSlot9Kind];
+            dwColor = Argb(v * k[0], v * k[1], v * k[2]);
+            break;
+        }
+        }
+        kInvincibleColors[c + 1].dwColor = dwColor;
+        if (PingPongStep(s_nChannel[c], s_nChannelDir[c], nStep) && c == 8)
+            s_nSlot9Kind = (s_nSlot9Kind + 1) % 4;
+    }
+}
+
+void AnimateInvincibleColors()
+{
+    if (g_DisplayReady && g_Display.bUseD3D) {
+        StepInvincibleColors(g_SystemData.m_nInvincibleSpeed);
+        return;
+    }
+    if (!g_SystemData.m_bInvincibleColorAnime || !DirectDrawUp() || g_Display.nBpp != 8)
+        return;
+    if (++s_nColorAnimeCount < 6)
+        return;
+    s_nColorAnimeCount = 0;
+    for (int g = 208; g < 240; g += 4) {
+        const PALETTEENTRY first = g_BasePalette[g];
+        for (int i = 0; i < 3; ++i)
+            g_BasePalette[g + i] = g_BasePalette[g + i + 1];
+        g_BasePalette[g + 3] = first;
+    }
+    if (lpDDPalette)
+        lpDDPalette->SetEntries(0, 208, 32, &g_BasePalette[208]);
+}

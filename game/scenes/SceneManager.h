@@ -1,0 +1,132 @@
+#pragma once
+// The scene manager runs one frame of the game per call of the game thread: pacing, lost-surface
+// recovery, input, the scene due and presentation. It owns at most one object per scene type and
+// keeps only the scene of the current type. Beside it: the sound and music requests that the game
+// and pause threads send to the window thread, the 8-bit colour schemes and the invincibility
+// colours.
+#include <cstdint>
+
+#include <windows.h>
+
+#include "common/Vector.h"
+#include "game/display/SurfaceData.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/PadState.h"
+
+// Requests to the game window (g_hMainWnd), sent with SendMessage so that the caller waits until
+// the window thread has started the sound or music.
+// wParam: sound slot: 0..16 the system sounds, 16 + n database sound n.
+constexpr UINT WM_GAME_SOUND = WM_USER + 5;
+// wParam: scene music code: 0 title, 1 story, 2 challenge, 3 options; 4 a database music entry
+// given in lParam.
+constexpr UINT WM_GAME_BGM = WM_USER + 6;
+// Direct3D device recovery after a lost device in a window.
+constexpr UINT WM_GAME_RESETDEVICE = WM_USER + 100;
+
+// Scene types; stored in the manager and in the scenes' transitions.
+enum SceneType : int
+{
+    kSceneTitle = 0,
+    kSceneWorldMap = 1,
+    kSceneMapMenu = 2,
+    kSceneStageSelect = 3,
+    kSceneStage = 4,
+    kSceneOption = 5,
+    kSceneTypeCount = 6,
+};
+
+// Makes a new scene object of one type (owned by the caller); each scene registers its own. The
+// factory of kSceneStage makes a cStageScene.
+typedef cGameScene* (*SceneFactory)();
+// Registers the factory of a type 0..5 and returns the previous one (null: the type has no scene).
+SceneFactory RegisterSceneFactory(int nType, SceneFactory factory);
+
+class cSceneManager
+{
+public:
+    // Frames of the processing-time ring of the frame-rate overlay.
+    static constexpr int kFpsRing = 16;
+
+    cSceneManager() = default;
+    cSceneManager(const cSceneManager&) = delete;
+    cSceneManager& operator=(const cSceneManager&) = delete;
+    ~cSceneManager() { DestroyAll(); }
+
+    // One game frame. False only when lost DirectDraw surfaces cannot be restored; the game
+    // thread then closes the game window.
+    bool Frame();
+    // Keeps only the scene of the type, creating it when it does not exist (a running scene of
+    // that type carries on). A type outside 0..5 keeps no scene. A type without a registered
+    // scene shows an error box once, closes the game window and keeps no scene.
+    void SwitchScene(int nType);
+    // Destroys every scene object.
+    void DestroyAll();
+    // DirectDraw pacing: sleeps in 1 ms steps until the next frame at m_nFrameRate is due.
+    void WaitFrame();
+    // Shows the back buffer.
+    void Present();
+    // DirectDraw: restores lost surfaces; false when they cannot be restored.
+    bool RestoreLostSurfaces();
+    static bool RestoreSurface(DDSURFACEDATA& sd);
+    // Player 0's input for this frame: the configured or the fixed input (retry 60 frames).
+    void PollInput(cVector<cPadState>& pads);
+    // Scene music: sends WM_GAME_BGM with the code unless the same looping music already plays.
+    void RequestBgm(int nBgm, int bLoop, int nCode);
+
+    // The scene of a type; null when absent or outside 0..5.
+    cGameScene* Scene(int nType) const;
+    // The last average processing time of the frame-rate overlay, in ms.
+    int FpsAverage() const { return m_nFpsAverage; }
+
+    int32_t m_nCurScene = 0;
+    int32_t m_nNextScene = 0;
+    int32_t m_nPrevScene = 0;
+    // 0 new game, 1 continue, 2 challenge, 3 free play, 4 replay, 5 options, 6 quit.
+    int32_t m_nTitleCmd = 0;
+    // 0 story, 1 challenge, 2 free play, 3 replay (also the ranking folder).
+    int32_t m_nPlayMode = 0;
+    int32_t m_nSelectCursor = 0;
+    int32_t m_nSelectTop = 0;
+    int32_t m_bRanking = 0;
+    // Frames per second aimed at; a stage sets its own (30..120).
+    int32_t m_nFrameRate = 60;
+    int32_t m_nFadeSpeed = 10;
+    int32_t m_nLastBgm = 0;
+    int32_t m_bLastBgmLoop = 0;
+    // DirectDraw full screen: copy the back buffer instead of flipping (start-up sets it when
+    // v-sync is off or the refresh rate is below the frame rate).
+    int32_t m_bNoFlip = 0;
+
+private:
+    cGameScene* m_lpScenes[kSceneTypeCount] = {};
+    // The type whose missing scene was reported last (-1 none), so the box comes once.
+    int32_t m_nMissingReported = -1;
+    int32_t m_nFpsRing[kFpsRing] = {};
+    int32_t m_nFpsIndex = 0;
+    int32_t m_nFpsAverage = 0;
+};
+
+extern cSceneManager g_SceneManager;
+
+// Plays system sound slot n (0..16); the window procedure's answer.
+LRESULT PlaySystemSound(int nSlot);
+// Plays database sound n (1-based); 0 and negative numbers play nothing.
+void PlaySoundEffect(int16_t nSound);
+// Applies colour scheme n (0..23) of the options to the 8-bit palette. True without effect unless
+// DirectDraw runs at 8 bits; false for a scheme outside 0..23 or when a file cannot be read.
+bool LoadHbtPalette(int nScheme);
+// One step of the invincibility colours (once per frame by every scene's drawing).
+void AnimateInvincibleColors();
+
+// The invincibility colours, slots 1..9 (slot 0 unused): ARGB colour and Direct3D colour
+// operation (7 add, 10 subtract).
+struct InvincibleColor
+{
+    uint32_t dwColor;
+    uint32_t dwOp;
+};
+extern InvincibleColor kInvincibleColors[10];
+// The Direct3D step of the colours with the given channel step (the system's effect speed).
+void StepInvincibleColors(int nStep);
+// Back to the start: channels 0, going up, slot 9 red.
+void ResetInvincibleColors();

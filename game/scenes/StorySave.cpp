@@ -1,0 +1,652 @@
+#include "game/scenes/StorySave.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "game/app/GameGlobals.h"
+#include "game/objects/CharaObj.h"
+#include "game/scenes/SceneManager.h"
+#include "project/Globals.h"
+
+const char* const kChallengeSavePath = "user_data\\challenge\\Challenge.dat";
+
+namespace {
+
+// Reads a u32 count and that many int32 into the vector (resized to the count); a count of 0
+// leaves the vector as it was. 0 when the bytes are missing.
+int ReadIntBlock(cDataFile& file, cVector<int32_t>& values)
+{
+    uint32_t n = 0;
+    if (!file.ReadCount(n, 4))
+        return 0;
+    if (n == 0)
+        return 1;
+    cVector<int32_t> loaded(values);
+    loaded.resize(n, 0);
+    for (uint32_t i = 0; i < n; ++i)
+        if (!file.ReadI32(loaded[i]))
+            return 0;
+    values.swap(loaded);
+    return 1;
+}
+
+int WriteIntBlock(cDataFile& file, const cVector<int32_t>& values)
+{
+    if (!file.WriteU32(static_cast<uint32_t>(values.size())))
+        return 0;
+    for (int32_t n : values)
+        if (!file.WriteI32(n))
+            return 0;
+    return 1;
+}
+
+template <class T>
+void GrowTo(cVector<T>& values, int nSize)
+{
+    if (values.Size() < nSize)
+        values.resize(nSize);
+}
+
+bool SystemFlag(const cVector<uint8_t>& flags, int i)
+{
+    return i >= 0 && i < flags.Size() && flags[i] != 0;
+}
+
+// The story (mode 0) or challenge (mode 1) lives rule after a load.
+void ApplyLivesRule(cStorySave& save, int nMode)
+{
+    const cSystemData& sys = g_SystemData;
+    const bool bInfinite = nMode < sys.m_vInfiniteLives.Size() && sys.m_vInfiniteLives[nMode] != 0;
+    if (bInfinite) {
+        save.m_nStartLives = save.m_nLives = cStorySave::kInfiniteLives;
+    } else if (save.m_nLives == cStorySave::kInfiniteLives && nMode < sys.m_vLives.Size()) {
+        save.m_nLives = sys.m_vLives[nMode];
+    }
+}
+
+// Where a stage file's world base path ends: after the "-" of the last "-1" in the file name
+// (a numbered world), else after the last "." of the file name; npos when there is neither.
+size_t WorldPathEnd(const std::string& path, bool* lpMulti)
+{
+    const size_t nNameStart = path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1;
+    for (size_t p = path.size(); p-- > nNameStart;) {
+        if (path[p] == '-' && p + 1 < path.size() && path[p + 1] == '1') {
+            *lpMulti = true;
+            return p + 1;
+        }
+    }
+    *lpMulti = false;
+    const size_t nDot = path.find_last_of('.');
+    if (nDot == std::string::npos || nDot < nNameStart)
+        return std::string::npos;
+    return nDot + 1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+cSavedCharaStatus::cSavedCharaStatus()
+{
+    Clear();
+}
+
+void cSavedCharaStatus::RegisterMembers(uint32_t /*nVersion*/)
+{
+    ClearRegistrations();
+    Add(m_nHp);
+    Add(m_nSp);
+    Add(m_nTime);
+    Add(m_nLivesStock);
+    Add(m_nBgmStock);
+}
+
+int cSavedCharaStatus::Load(cDataFile& file)
+{
+    return cSerialObj::Load(file) && m_chara.Load(file);
+}
+
+int cSavedCharaStatus::Save(cDataFile& file)
+{
+    return cSerialObj::Save(file) && m_chara.Save(file);
+}
+
+cStageResult::cStageResult()
+{
+    Clear();
+}
+
+void cStageResult::RegisterMembers(uint32_t nVersion)
+{
+    ClearRegistrations();
+    if (nVersion > 758) {
+        Add(m_bVarSet);
+        Add(m_nVarSetNo);
+        Add(m_nVarSetValue);
+    }
+    Add(m_nValue);
+    Add(m_strName);
+    if (nVersion > 758)
+        Add(m_strKey);
+}
+
+int cStageResult::Load(cDataFile& file)
+{
+    if (!cSerialObj::Load(file))
+        return 0;
+    if (g_FileDataVersion < 759)
+        m_strKey = m_strName;
+    return 1;
+}
+
+cChallengeStage::cChallengeStage()
+{
+    Clear();
+}
+
+void cChallengeStage::RegisterMembers(uint32_t /*nVersion*/)
+{
+    ClearRegistrations();
+    Add(m_bCleared);
+    Add(m_nBest);
+}
+
+cStorySlotInfo::cStorySlotInfo()
+{
+    Clear();
+}
+
+void cStorySlotInfo::RegisterMembers(uint32_t /*nVersion*/)
+{
+    ClearRegistrations();
+    Add(m_bUsed);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+cStorySave::cStorySave()
+{
+    Reset(0);
+}
+
+void cStorySave::RegisterMembers(uint32_t v)
+{
+    ClearRegistrations();
+    Add(m_bStock);
+    Add(m_nMapX);
+    Add(m_nMapY);
+    Add(m_nEntryPageStored);
+    Add(m_nGameOvers);
+    if (v >= 758) {
+        Add(m_bVarSet);
+        Add(m_nVarSetNo);
+        Add(m_nVarSetValue);
+    }
+    Add(m_nWorldNo);
+    Add(m_nStageNo);
+    Add(m_nStartLives);
+    Add(m_nLives);
+    Add(m_nScore);
+    Add(m_nWorldScore);
+    Add(m_nTotalScore);
+    Add(m_nSumRestTime);
+    Add(m_nSumClearTime);
+    if (v >= 182) {
+        Add(m_nSumRestHp);
+        Add(m_nSumRestSp);
+    }
+    Add(m_bMultiStage);
+    Add(m_nBgm);
+    if (v >= 166)
+        Add(m_bBgmLoop);
+    if (v >= 194)
+        Add(m_nMapDir);
+    if (v >= 190)
+        Add(m_bMapReturn);
+    if (v >= 191) {
+        Add(m_nPrevMapX);
+        Add(m_nPrevMapY);
+    }
+    Add(m_nOpenStages);
+    Add(m_nSlot);
+    if (v >= 169)
+        Add(m_bAutoSave);
+    Add(m_bRankView);
+    Add(m_nRankKind);
+    if (v >= 678) {
+        Add(m_bNextStart);
+        Add(m_nNextStartX);
+        Add(m_nNextStartY);
+    }
+    if (v >= 679)
+        Add(m_nNextStartDir);
+
+    Add(m_strWorldPath);
+    if (v >= 724)
+        Add(m_strResultKey);
+    Add(m_strRankName);
+}
+
+void cStorySave::Reset(int nChallengeStages)
+{
+    Clear();
+    m_lpEntryPage = nullptr;
+    m_stSaved = SYSTEMTIME{};
+    m_vStockFlags.assign(kStockGroups, 0);
+    m_vStock.assign(1, cSavedCharaStatus());
+    m_vWorldClear.assign(kWorldCount, 0);
+    m_vWorldClear[0] = 1;
+    m_vCommonVars.assign(kCommonVarCount, 0);
+    m_vResults.clear();
+    m_vChallenge.assign(static_cast<size_t>(std::max(nChallengeStages, 0)), cChallengeStage());
+    m_vVarsAtStart.assign(kCommonVarCount, 0);
+    m_nLivesAtStart = 0;
+    m_nWorldScoreAtStart = 0;
+    m_nOpenStages = 1;
+    m_nSlot = -1;
+    m_strRankName = "aaa";
+}
+
+int cStorySave::Load(cDataFile& file)
+{
+    cStorySave loaded(*this);
+    if (!loaded.LoadParts(file)) {
+        file.Fail();
+        return 0;
+    }
+    *this = loaded;
+    return 1;
+}
+
+int cStorySave::LoadParts(cDataFile& file)
+{
+    const uint32_t v = g_FileDataVersion;
+    if (!cSerialObj::Load(file) || !file.Read(&m_stSaved, sizeof(m_stSaved)))
+        return 0;
+    if (v >= 501 && !ReadIntBlock(file, m_vStockFlags))
+        return 0;
+    if (!LoadRecordVector(file, m_vStock) || !LoadRecordVector(file, m_vResults) ||
+        !LoadRecordVector(file, m_vChallenge) || !ReadIntBlock(file, m_vWorldClear) ||
+        !ReadIntBlock(file, m_vCommonVars))
+        return 0;
+    m_lpEntryPage = nullptr;
+    m_nEntryPageStored = 0;
+    if (v < 166)
+        m_bBgmLoop = 1;
+    if (v < 169)
+        m_bAutoSave = 0;
+    if (v < 182)
+        m_nSumRestHp = m_nSumRestSp = 0;
+    if (v < 190)
+        m_bMapReturn = 0;
+    if (v < 191)
+        m_nPrevMapX = m_nPrevMapY = 0;
+    if (v < 194)
+        m_nMapDir = 0;
+    if (v < 501)
+        m_vStockFlags.assign(kStockGroups, 1);
+    if (v < 754) {
+        m_vCommonVars.resize(1000, 0);
+        m_vVarsAtStart.assign(kCommonVarCount, 0);
+    }
+    if (v < 804 && !m_vWorldClear.empty())
+        m_vWorldClear[0] = 1;
+    Normalize();
+    return 1;
+}
+
+int cStorySave::Save(cDataFile& file)
+{
+    Normalize();
+    m_nEntryPageStored = 0;
+    return cSerialObj::Save(file) && file.Write(&m_stSaved, sizeof(m_stSaved)) &&
+           (g_DataVersion < 501 || WriteIntBlock(file, m_vStockFlags)) && SaveRecordVector(file, m_vStock) &&
+           SaveRecordVector(file, m_vResults) && SaveRecordVector(file, m_vChallenge) &&
+           WriteIntBlock(file, m_vWorldClear) && WriteIntBlock(file, m_vCommonVars);
+}
+
+void cStorySave::Normalize()
+{
+    if (m_nMapX < 0 || m_nMapX >= g_WorldMap.m_nWidth)
+        m_nMapX = g_WorldMap.m_nStartX;
+    if (m_nMapY < 0 || m_nMapY >= g_WorldMap.m_nHeight)
+        m_nMapY = g_WorldMap.m_nStartY;
+    const int nChallenge = std::max(g_SystemData.m_nChallengeWorlds, 0);
+    m_vChallenge.resize(static_cast<size_t>(nChallenge));
+    if (m_nOpenStages > nChallenge)
+        m_nOpenStages = nChallenge;
+    if (m_nRankKind < 0 || m_nRankKind >= kRankKinds)
+        m_nRankKind = 0;
+    if (m_nSlot < -1 || m_nSlot >= kSlotCount)
+        m_nSlot = -1;
+    GrowTo(m_vStockFlags, kStockGroups);
+    GrowTo(m_vStock, 1);
+    GrowTo(m_vWorldClear, kWorldCount);
+    GrowTo(m_vCommonVars, kCommonVarCount);
+}
+
+int cStorySave::LoadSlot(int nSlot)
+{
+    char szPath[MAX_PATH];
+    MakeStorySavePath(szPath, nSlot);
+    LoadFromPath(szPath);
+    ApplyLivesRule(*this, 0);
+    return 1;
+}
+
+int cStorySave::LoadChallenge()
+{
+    if (!LoadFromPath(kChallengeSavePath))
+        return 0;
+    ApplyLivesRule(*this, 1);
+    return 1;
+}
+
+int cStorySave::StampSaveTime(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= kSlotCount)
+        return 0;
+    SYSTEMTIME stNow;
+    GetLocalTime(&stNow);
+    const SYSTEMTIME stBefore = m_stSaved;
+    m_stSaved = stNow;
+    char szPath[MAX_PATH];
+    MakeStorySavePath(szPath, nSlot);
+    if (!SaveToPath(szPath)) {
+        m_stSaved = stBefore;
+        return 0;
+    }
+    if (nSlot < g_StorySlots.Size()) {
+        g_StorySlots[nSlot].m_bUsed = 1;
+        g_StorySlots[nSlot].m_stSaved = stNow;
+    }
+    return 1;
+}
+
+void cStorySave::SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue)
+{
+    std::string path = lpszPath ? lpszPath : "";
+    m_bVarSet = bVarSet;
+    m_nVarSetNo = nVarNo;
+    m_nVarSetValue = nValue;
+    bool bMulti = false;
+    const size_t nEnd = WorldPathEnd(path, &bMulti);
+    if (nEnd == std::string::npos) {
+        path.clear();
+    } else {
+        path.resize(nEnd);
+        path.back() = '.';
+    }
+    m_bMultiStage = bMulti ? 1 : 0;
+    m_strWorldPath = path;
+    m_strResultKey = path;
+    if (bVarSet) {
+        const bool bDot = !m_strResultKey.empty() && m_strResultKey.back() == '.';
+        if (bDot)
+            m_strResultKey.pop_back();
+        char szTail[40];
+        std::snprintf(szTail, sizeof(szTail), "_c%03d_%d", nVarNo, nValue);
+        m_strResultKey += szTail;
+        if (bDot)
+            m_strResultKey += '.';
+    }
+}
+
+void cStorySave::RecordResult(const std::string& strName, const std::string& strKey, int bVarSet, int nVarNo,
+                              int nValue, int nWorldScore)
+{
+    for (cStageResult& result : m_vResults) {
+        if (result.m_strKey != strKey)
+            continue;
+        if (result.m_nValue < nWorldScore) {
+            m_nTotalScore += nWorldScore - result.m_nValue;
+            result.m_nValue = nWorldScore;
+        }
+        return;
+    }
+    cStageResult result;
+    result.m_strName = strName;
+    result.m_strKey = strKey;
+    result.m_bVarSet = bVarSet;
+    result.m_nVarSetNo = nVarNo;
+    result.m_nVarSetValue = nValue;
+    result.m_nValue = nWorldScore;
+    m_vResults.push_back(result);
+    m_nTotalScore += nWorldScore;
+}
+
+int cStorySave::FindResult(const std::string& strKey) const
+{
+    for (const cStageResult& result : m_vResults)
+        if (result.m_strKey == strKey)
+            return result.m_nValue;
+    return 0;
+}
+
+void cStorySave::UpdateTotalScore()
+{
+    int32_t nTotal = 0;
+    for (const cStageResult& result : m_vResults)
+        if (g_WorldMap.FindWorldStage(result.m_strName.c_str(), result.m_bVarSet, result.m_nVarSetNo,
+                                      result.m_nVarSetValue))
+            nTotal += result.m_nValue;
+    m_nTotalScore = nTotal;
+}
+
+void cStorySave::KeepStageStart()
+{
+    m_vVarsAtStart = m_vCommonVars;
+    m_nLivesAtStart = m_nLives;
+    m_nWorldScoreAtStart = m_nWorldScore;
+}
+
+void cStorySave::RestoreStageStart(int bAll)
+{
+    if (bAll) {
+        m_vCommonVars = m_vVarsAtStart;
+        m_nWorldScore = m_nWorldScoreAtStart;
+        m_nLives = m_nLivesAtStart;
+        return;
+    }
+    const cSystemData& sys = g_SystemData;
+    int32_t bRestore = 1;
+    if (g_bDirectStart) {
+        bRestore = sys.m_bTestRestoreVars;
+    } else {
+        switch (g_SceneManager.m_nPlayMode) {
+        case 0: bRestore = sys.m_bStoryRestoreVars; break;
+        case 1: bRestore = sys.m_bChallengeRestoreVars; break;
+        case 2: bRestore = sys.m_bFreeRestoreVars; break;
+        default: break;
+        }
+    }
+    if (bRestore)
+        m_vCommonVars = m_vVarsAtStart;
+    m_nWorldScore = m_nWorldScoreAtStart;
+}
+
+void cStorySave::StoreStock(int nPlayer, const cCharaObj& chara, int nHp, int nSp, int nEffect, int nEffectValue1,
+                            int nEffectValue2, int nTime, int nLives, int nBgm)
+{
+    m_bStock = 1;
+    cSavedCharaStatus& entry = m_vStock.At(nPlayer);
+    const cEdChara& from = chara.m_Def;
+    cEdChara& to = entry.m_chara;
+    for (int i = 0; i < kStockGroups; ++i) {
+        if (!SystemFlag(g_SystemData.m_vStock, i))
+            continue;
+        switch (i) {
+        case kStockGraphic:
+            to.m_sGraphicNo = from.m_sGraphicNo;
+            to.m_byGraphicKind = from.m_byGraphicKind;
+            to.m_sGraphicShift = from.m_sGraphicShift;
+            break;
+        case kStockAnimeSet: to.m_sAnimeSet = from.m_sAnimeSet; break;
+        case kStockZ: to.m_byZ = from.m_byZ; break;
+        case kStockTransparent: to.m_bTransparent = from.m_bTransparent; break;
+        case kStockEffect:
+            to.m_sStartEffect = static_cast<int16_t>(nEffect);
+            to.m_byStartEffectExec = static_cast<uint8_t>(nEffectValue1);
+            to.m_bStartEffectLoop = static_cast<uint8_t>(nEffectValue2);
+            break;
+        case kStockDirFixed: to.m_bDirFixed = from.m_bDirFixed; break;
+        case kStockFlight: to.m_byFlight = from.m_byFlight; break;
+        case kStockInvincible: to.m_byInvincible = from.m_byInvincible; break;
+        case kStockGiant: to.m_byGiant = from.m_byGiant; break;
+        case kStockScrollSync: to.m_bScrollSync = from.m_bScrollSync; break;
+        case kStockView:
+            to.m_byViewShape = from.m_byViewShape;
+            to.m_byViewRange = from.m_byViewRange;
+            break;
+        case kStockHp: entry.m_nHp = nHp; break;
+        case kStockSp: entry.m_nSp = nSp; break;
+        case kStockMaxHp: to.m_nHp = from.m_nHp; break;
+        case kStockMaxSp: to.m_nSp = from.m_nSp; break;
+        case kStockBodyRange: to.m_byBodyHitRange = from.m_byBodyHitRange; break;
+        case kStockBodyPower: to.m_nBodyPower = from.m_nBodyPower; break;
+        case kStockBodyImpact: to.m_cBodyImpact = from.m_cBodyImpact; break;
+        case kStockDefence: to.m_nDefence = from.m_nDefence; break;
+        case kStockImpactResist: to.m_byImpactResist = from.m_byImpactResist; break;
+        case kStockStopEase: to.m_sStopEase = from.m_sStopEase; break;
+        case kStockFlows: to.m_vFlow = from.m_vFlow; break;
+        case kStockTime: entry.m_nTime = nTime; break;
+        case kStockLives: entry.m_nLivesStock = nLives; break;
+        case kStockBgm: entry.m_nBgmStock = nBgm; break;
+        default: break;
+        }
+        m_vStockFlags.At(i) = 1;
+    }
+}
+
+void cStorySave::ApplyStock(int nPlayer, cCharaObj& chara)
+{
+    if (!m_bStock)
+        return;
+    const cSavedCharaStatus& entry = m_vStock.At(nPlayer);
+    const cEdChara& from = entry.m_chara;
+    cEdChara& to = chara.m_Def;
+    for (int i = 0; i < kStockGroups && i < m_vStockFlags.Size(); ++i) {
+        if (!m_vStockFlags[i])
+            continue;
+        switch (i) {
+        case kStockGraphic:
+            to.m_sGraphicNo = from.m_sGraphicNo != 0 ? from.m_sGraphicNo : 1;
+            to.m_byGraphicKind = from.m_byGraphicKind;
+            to.m_sGraphicShift = from.m_sGraphicShift;
+            break;
+        case kStockAnimeSet: to.m_sAnimeSet = from.m_sAnimeSet; break;
+        case kStockZ: to.m_byZ = from.m_byZ; break;
+        case kStockTransparent: to.m_bTransparent = from.m_bTransparent; break;
+        case kStockEffect:
+            to.m_sStartEffect = from.m_sStartEffect;
+            to.m_byStartEffectExec = from.m_byStartEffectExec;
+            to.m_bStartEffectLoop = from.m_bStartEffectLoop;
+            break;
+        case kStockDirFixed: to.m_bDirFixed = from.m_bDirFixed; break;
+        case kStockFlight: to.m_byFlight = from.m_byFlight; break;
+        case kStockInvincible: to.m_byInvincible = from.m_byInvincible; break;
+        case kStockGiant: to.m_byGiant = from.m_byGiant; break;
+        case kStockScrollSync: to.m_bScrollSync = from.m_bScrollSync; break;
+        case kStockView:
+            to.m_byViewShape = from.m_byViewShape;
+            to.m_byViewRange = from.m_byViewRange;
+            break;
+        case kStockMaxHp: to.m_nHp = from.m_nHp; break;
+        case kStockMaxSp: to.m_nSp = from.m_nSp; break;
+        case kStockBodyRange: to.m_byBodyHitRange = from.m_byBodyHitRange; break;
+        case kStockBodyPower: to.m_nBodyPower = from.m_nBodyPower; break;
+        case kStockBodyImpact: to.m_cBodyImpact = from.m_cBodyImpact; break;
+        case kStockDefence: to.m_nDefence = from.m_nDefence; break;
+        case kStockImpactResist: to.m_byImpactResist = from.m_byImpactResist; break;
+        case kStockStopEase: to.m_sStopEase = from.m_sStopEase; break;
+        case kStockFlows: to.m_vFlow = from.m_vFlow; break;
+        case kStockTime: g_Stage.m_nTimeLimit = entry.m_nTime; break;
+        case kStockLives: m_nLives = entry.m_nLivesStock; break;
+        case kStockBgm: g_Stage.m_nBgm = entry.m_nBgmStock; break;
+        default: break; // HP and SP: GetStockHpSp
+        }
+    }
+}
+
+void cStorySave::GetStockHpSp(int nPlayer, int32_t* lpHp, int32_t* lpSp) const
+{
+    if (!m_bStock)
+        return;
+    const cSavedCharaStatus& entry = m_vStock.At(nPlayer);
+    if (SystemFlag(g_SystemData.m_vStock, kStockHp) && m_vStockFlags.At(kStockHp) && lpHp)
+        *lpHp = entry.m_nHp;
+    if (SystemFlag(g_SystemData.m_vStock, kStockSp) && m_vStockFlags.At(kStockSp) && lpSp)
+        *lpSp = entry.m_nSp;
+}
+
+void cStorySave::ResetStockOnDeath()
+{
+    for (int i = 0; i < kStockGroups && i < m_vStockFlags.Size(); ++i)
+        if (SystemFlag(g_SystemData.m_vStockReset, i))
+            m_vStockFlags[i] = 0;
+}
+
+void cStorySave::GameOverToMap()
+{
+    ++m_nGameOvers;
+    m_vWorldClear.Fill(0);
+    if (!m_vWorldClear.empty())
+        m_vWorldClear[0] = 1;
+    m_nMapX = g_WorldMap.m_nStartX;
+    m_nMapY = g_WorldMap.m_nStartY;
+}
+
+void cStorySave::StepRankKind(int nMode, int nStep)
+{
+    if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
+        return;
+    const cVector<uint8_t>& items = g_SystemData.m_vRanking[nMode].m_vItems;
+    auto enabled = [&](int k) { return k < items.Size() && items[k] != 0; };
+    bool bAny = false;
+    for (int k = 0; k < kRankKinds; ++k)
+        bAny = bAny || enabled(k);
+    if (!bAny)
+        return;
+    if (m_nRankKind < 0 || m_nRankKind >= kRankKinds)
+        m_nRankKind = 0;
+    const int nDir = nStep < 0 ? kRankKinds - 1 : 1;
+    if (nStep == 0) {
+        while (!enabled(m_nRankKind))
+            m_nRankKind = (m_nRankKind + 1) % kRankKinds;
+        return;
+    }
+    for (int n = 0; n < std::abs(nStep); ++n) {
+        do {
+            m_nRankKind = (m_nRankKind + nDir) % kRankKinds;
+        } while (!enabled(m_nRankKind));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MakeStorySavePath(char* lpOut, int nSlot)
+{
+    char szNumber[16];
+    std::snprintf(szNumber, sizeof(szNumber), "%02d", nSlot + 1);
+    std::snprintf(lpOut, MAX_PATH, "%s%s.dat", "user_data\\story\\Story", szNumber);
+}
+
+void ReadStorySlots(cStorySlotList& list)
+{
+    cStorySave scratch;
+    for (int i = 0; i < list.Size(); ++i) {
+        char szPath[MAX_PATH];
+        MakeStorySavePath(szPath, i);
+        cDataFile* lpFile = OpenDataFileRead(szPath);
+        if (!lpFile) {
+            list[i].m_bUsed = 0;
+            continue;
+        }
+        list[i].m_bUsed = 1;
+        scratch.Reset(0);
+        if (scratch.Load(*lpFile))
+            list[i].m_stSaved = scratch.m_stSaved;
+        CloseDataFile(lpFile);
+    }
+}

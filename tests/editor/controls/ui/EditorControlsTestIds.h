@@ -1,0 +1,20 @@
+// Ids of the editor control test dialog (shared by EditorControlsTest.rc and the tests).
+#ifndef KESTREL_EDITOR_CONTROLS_TEST_IDS_H
+#define KESTREL_EDITOR_CONTROLS_TEST_IDS_H
+
+#define IDD_EDITOR_CONTROLS_TEST 9701
+
+#define IDC_EC_EDIT1 9711
+#define IDC_EC_SPIN1 9712
+#define IDC_EC_EDIT2 9713
+#define IDC_EC_SPIN2 9714
+#define IDC_EC_EDIT3 9715
+#define IDC_EC_SPIN3 9716
+#define IDC_EC_EDIT4 9717
+#define IDC_EC_SPIN4 9718
+#define IDC_EC_COMBO1 9721
+#define IDC_EC_COMBO2 9722
+#define IDC_EC_COMBO3 9723
+#define IDC_EC_BUTTON 9731
+
+#endif
