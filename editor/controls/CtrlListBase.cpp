@@ -294,6 +294,7 @@ void cCtrlListBase::SendSelection()
 
 void cCtrlListBase::Refresh()
 {
+    SendList(WM_SETREDRAW, FALSE, 0);
     if (m_bMulti) {
         if (!m_bAllowNone) {
             int count = static_cast<int>(SendList(LB_GETCOUNT));
@@ -339,6 +340,8 @@ void cCtrlListBase::Refresh()
     }
     m_nSavedCur = m_nCur;
     SendList(WM_SETREDRAW, TRUE, 0);
+    if (m_hWnd)
+        InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void cCtrlListBase::OnKillFocus()

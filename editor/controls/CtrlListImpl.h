@@ -86,6 +86,8 @@ void cCtrlList<T>::Refill()
         return;
     int visible = VisibleCount();
     int width = m_bNumbering ? DigitCount(static_cast<unsigned>(visible)) : 0;
+    // Drawing stays off while the lines go in: a table holds up to 9999 records.
+    SendList(WM_SETREDRAW, FALSE, 0);
     SendList(LB_RESETCONTENT);
     for (int i = m_nOffset; m_lpWork && i < m_lpWork->Size(); ++i) {
         cString line;
@@ -103,6 +105,8 @@ void cCtrlList<T>::Refill()
     if (m_bEndLine)
         SendList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_EndLine.c_str()));
     SendSelection();
+    SendList(WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 template <class T>
