@@ -334,3 +334,64 @@ TEST_F(RecordListTest, RefillKeepsTheScrolledTopRow)
             EXPECT_EQ(SendMessageA(h, LB_GETTOPINDEX, 0, 0), top);
         }});
 }
+
+// Every type and mode: its accelerator table carries Ctrl+X, C, V, I and Delete with the list's
+// key ids, and its menu is one popup "メニュー" whose items carry the popup ids with their texts.
+TEST(RecordListResources, TablesAndMenusCarryTheListIds)
+{
+    HINSTANCE hInst = GetModuleHandleA(nullptr);
+    for (int type = 1; type <= kListTypeCount; ++type) {
+        for (int mode = kListModeFixed; mode <= kListModeGrow; ++mode) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " mode " << mode);
+            ListCmdIds keys, items;
+            ASSERT_TRUE(ListAccelIds(mode, type, &keys));
+            ASSERT_TRUE(ListPopupIds(mode, type, &items));
+            HACCEL hAccel = LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(ListAccelTable(mode, type)));
+            ASSERT_NE(hAccel, nullptr);
+            std::vector<ACCEL> table(static_cast<std::size_t>(CopyAcceleratorTableA(hAccel, nullptr, 0)));
+            CopyAcceleratorTableA(hAccel, table.data(), static_cast<int>(table.size()));
+            auto command = [&](WORD key, BYTE ctrl) {
+                for (const ACCEL& a : table)
+                    if (a.key == key && (a.fVirt & FCONTROL) == ctrl)
+                        return a.cmd;
+                return WORD(0);
+            };
+            WORD growOrAppend = mode == kListModeGrow ? keys.ids[kListInsert] : keys.ids[kListAppend];
+            WORD clearOrDelete = mode == kListModeGrow ? keys.ids[kListDelete] : keys.ids[kListClear];
+            EXPECT_EQ(command('X', FCONTROL), keys.ids[kListCut]);
+            EXPECT_EQ(command('C', FCONTROL), keys.ids[kListCopy]);
+            EXPECT_EQ(command('V', FCONTROL), keys.ids[kListPaste]);
+            EXPECT_EQ(command('I', FCONTROL), growOrAppend);
+            EXPECT_EQ(command(VK_DELETE, 0), clearOrDelete);
+            EXPECT_NE(command('Z', FCONTROL), 0);
+
+            HMENU hMenu = LoadMenuA(hInst, MAKEINTRESOURCEA(ListPopupMenu(mode, type)));
+            ASSERT_NE(hMenu, nullptr);
+            char text[64] = "";
+            GetMenuStringA(hMenu, 0, text, sizeof(text), MF_BYPOSITION);
+            EXPECT_STREQ(text, "メニュー");
+            HMENU hPopup = GetSubMenu(hMenu, 0);
+            struct Item
+            {
+                int cmd;
+                const char* text;
+            };
+            std::vector<Item> expected = {{kListCut, "切り取り"}, {kListCopy, "コピー"}, {kListPaste, "貼り付け"}};
+            if (mode == kListModeGrow) {
+                expected.push_back({kListInsert, "新規挿入"});
+                expected.push_back({kListDelete, "削除"});
+            } else {
+                expected.push_back({kListClear, "データのクリア"});
+            }
+            for (const Item& item : expected) {
+                WORD id = items.ids[item.cmd];
+                ASSERT_NE(id, 0);
+                text[0] = '\0';
+                EXPECT_GT(GetMenuStringA(hPopup, id, text, sizeof(text), MF_BYCOMMAND), 0);
+                EXPECT_STREQ(text, item.text);
+            }
+            EXPECT_EQ(GetMenuItemCount(hPopup), mode == kListModeGrow ? 6 : 5);
+            DestroyMenu(hMenu);
+        }
+    }
+}
