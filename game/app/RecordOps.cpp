@@ -4,6 +4,7 @@
 
 #include "common/DataFile.h"
 #include "common/StrUtil.h"
+#include "game/scenes/SceneManager.h"
 #include "project/Cond.h"
 #include "project/Globals.h"
 
@@ -14,7 +15,7 @@ constexpr int kCharWidth = 16;
 // Height in pixels of one line of the 16-pixel font.
 constexpr int kLineHeight = 16;
 
-// The own hit group of a character.
+// The front of a character facing right (nSide non-zero) or left.
 int OwnGroup(int nSide)
 {
     return nSide != 0 ? 3 : 2;
@@ -24,7 +25,12 @@ int OwnGroup(int nSide)
 
 const int kTargetGroupTable[kTargetGroupCount] = {0, 2, 3, 6, 7, 8, 9, 10, 11, 0};
 
-int g_bReplayPlayback = 0;
+constexpr int kTitleCmdReplay = 4;
+
+bool IsReplayPlaying()
+{
+    return g_SceneManager.m_nTitleCmd == kTitleCmdReplay;
+}
 
 int CompareByOperator(int32_t a, int32_t b, uint8_t byOperator)
 {
@@ -39,7 +45,7 @@ int TargetSettingToGroup(int nSetting, int nFlag, int nSide)
         return OwnGroup(nSide);
     if (nSetting != 9)
         return kTargetGroupTable[nSetting];
-    if (g_bReplayPlayback) {
+    if (IsReplayPlaying()) {
         if (g_FileDataVersion <= 777)
             return kTargetGroupTable[9];
         if (g_FileDataVersion <= 779)

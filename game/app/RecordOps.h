@@ -1,6 +1,6 @@
 #pragma once
 // Small operations on project records that only the game needs: comparisons of conditions and
-// status operations, the hit groups of target settings, the ranking item count, the layout of the
+// status operations, the input-direction resolver, the ranking item count, the layout of the
 // menus' text blocks, and the warning threshold of the gauges.
 #include <cstdint>
 #include <string>
@@ -12,18 +12,20 @@
 // any other operator gives 0. Magnitude and remainder are taken in 64 bits.
 int CompareByOperator(int32_t a, int32_t b, uint8_t byOperator);
 
-// Hit-group codes of the target settings 1 to 8, by setting (0 and 9 stand for the own group).
+// The direction codes (g_DirectionNames) of the held input directions 0 to 9 (0 and 9 stand for
+// the front).
 constexpr int kTargetGroupCount = 10;
 extern const int kTargetGroupTable[kTargetGroupCount];
 
-// Set by the title scene while a replay is played back; TargetSettingToGroup then follows the data
-// version the replay was written with.
-extern int g_bReplayPlayback;
+// A replay is being played back (the title command "リプレイ" of the scene manager).
+bool IsReplayPlaying();
 
-// The hit-group code of a character's target setting: 0 is the own group (3 when nSide is
-// non-zero, else 2); 1 to 8 the table value; 9 the own group when nFlag is 0, else 0. During replay
-// playback setting 9 follows the data version of the last data file opened: up to 777 it gives 0,
-// 778 and 779 the own group, 780 and later as without a replay. A setting outside 0 to 9 gives 0.
+// The "入力方向" resolver: the direction code for the direction input nSetting held when a flow
+// started (0 none, 1 to 8 the eight directions, 9 any direction). 0 gives the front (3 "右" when
+// nSide, the facing, is non-zero, else 2 "左"); 1 to 8 the table value; 9 the front when nFlag is
+// 0 (formations and summons), else 0, no direction (movement commands). During replay playback
+// 9 follows the data version of the last data file opened: up to 777 it gives 0, 778 and 779
+// the front, 780 and later as without a replay. A setting outside 0 to 9 gives 0.
 int TargetSettingToGroup(int nSetting, int nFlag, int nSide);
 
 // The number of ranking items switched on for a play mode (0 story .. 3), 0 when the mode's

@@ -143,6 +143,34 @@ void cCharaObj::CopyFrom(const cCharaObj& other)
     m_nSight = other.m_nSight;
     std::copy(&other.m_anHitBoxes[0][0], &other.m_anHitBoxes[0][0] + 32, &m_anHitBoxes[0][0]);
     m_nAnimeSet = other.m_nAnimeSet;
+    m_dPushX = other.m_dPushX;
+    m_dPushY = other.m_dPushY;
+    m_bImpacted = other.m_bImpacted;
+    m_dPrevPushY = other.m_dPrevPushY;
+    m_bGravityOff = other.m_bGravityOff;
+    m_nLastBlockSide = other.m_nLastBlockSide;
+    m_bFalling = other.m_bFalling;
+    m_bAirborne = other.m_bAirborne;
+    m_bJumping = other.m_bJumping;
+    m_nJumpWord = other.m_nJumpWord;
+    m_bJumpBlocked = other.m_bJumpBlocked;
+    m_lpFootBlock = other.m_lpFootBlock;
+    m_bRiding = other.m_bRiding;
+    m_nCarrierNo = other.m_nCarrierNo;
+    std::copy(other.m_rcCarrier, other.m_rcCarrier + 4, m_rcCarrier);
+    m_bSidePushed = other.m_bSidePushed;
+    m_bRideEnded = other.m_bRideEnded;
+    m_bHitLeft = other.m_bHitLeft;
+    m_bHitRight = other.m_bHitRight;
+    m_bHitTop = other.m_bHitTop;
+    m_bLanded = other.m_bLanded;
+    m_dPrevX = other.m_dPrevX;
+    m_dPrevY = other.m_dPrevY;
+    m_dPrevRight = other.m_dPrevRight;
+    m_dPrevBottom = other.m_dPrevBottom;
+    m_dDrawHoldX = other.m_dDrawHoldX;
+    m_dDrawHoldY = other.m_dDrawHoldY;
+    m_bMoveHold = other.m_bMoveHold;
 }
 
 void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int nCloneValue)
@@ -160,6 +188,7 @@ void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int
     m_bFlowsRemoved = 0;
     m_dPlaceX = dPlaceX;
     m_dPlaceY = dPlaceY;
+    ResetMotion();
     m_bBasicAnimeReq = m_nBasicAnimeReq = m_nBasicAnimePriority = 0;
     m_bDying = 0;
     m_nHp = 0;
@@ -536,4 +565,18 @@ cCharaObj* FindNearestHomingTarget(double x, double y, const std::list<cCharaObj
 cCharaObj* ThePlayer()
 {
     return g_Players.empty() ? nullptr : g_Players.At(0).get();
+}
+
+void SetTargetFromFlow(cCharaObj& chara, int nSlot, cCharaObj* lpTarget, int bClear)
+{
+    if (nSlot < 0 || nSlot >= cCharaObj::kTargetCount || nSlot >= chara.m_vTargets.Size())
+        return;
+    if (!lpTarget && !bClear)
+        return;
+    cCharaObj*& slot = chara.m_vTargets.At(nSlot);
+    if (slot)
+        RemoveLink(slot->m_vLinkedBy, {&chara, nSlot});
+    slot = lpTarget;
+    if (lpTarget)
+        AddLinkOnce(lpTarget->m_vLinkedBy, {&chara, nSlot});
 }

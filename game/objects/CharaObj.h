@@ -3,7 +3,8 @@
 // characters). Over the geometry of cGameObj it holds its own copy of its definition with the
 // flows in it, one cFlowInst per flow, four target slots and the back-links that keep them
 // consistent, the group switches that keep flows of one group from overlapping, its running animes
-// and chara effect, hit points, skill points and character variables.
+// and chara effect, hit points, skill points and character variables; the triggers that start its
+// flows (CharaTriggers.cpp) and its motion, contact and riding state (CharaMotion.cpp).
 //
 // A character keeps one address for its whole life: the stage's lists own characters through
 // pointers, and other characters point at it through the target slots and links. It cannot be
@@ -17,6 +18,7 @@
 #include "game/objects/CharaEffectInst.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/GameObj.h"
+#include "project/Block.h"
 #include "project/Chara.h"
 
 class cCharaObj;
@@ -125,6 +127,51 @@ public:
     void PauseAnimesBySerial(int nSerial);
     void ResumeAnimesBySerial(int nSerial);
 
+    // Triggers (CharaTriggers.cpp). Starts the idle flows of trigger kind nKind whose group, ID
+    // filter (nId 1 or more), condition list and key conditions let them; lpInvolved is the
+    // character the event concerns (attacker, rider, character touched) or null. The scene's
+    // current actor, flow and command are as before when it returns.
+    void FireTrigger(int nKind, cCharaObj* lpInvolved, int nId);
+    void FireTriggerSimple(int nKind) { FireTrigger(nKind, nullptr, 0); }
+    // Once per frame before the sub-steps: the per-frame flags of every instance and group.
+    void ResetFlowFlags();
+    // The key part of a flow's start: 1 when its key conditions let it start now.
+    int CheckFlowKeys(cFlowInst& inst);
+
+    // Motion state (CharaMotion.cpp); positions in stage dots, speeds per sub-step.
+    // Puts the box on a grid cell of the stage (column and row without the margin).
+    void PlaceAtCell(int nColumn, int nRow, int nFlag);
+    void PlaceAtCellX(int nColumn);
+    void PlaceAtCellY(int nRow, int nFlag);
+    void SavePrevPos();
+    void RestorePrevPos();
+    void ClearContactFlags();
+    // The motion words of a new stage: last block side -1, falling, everything else 0.
+    void ResetMotion();
+    void ApplyGravity();
+    // Stands on a block that hits its group, or rides a block character.
+    bool IsOnGround() const;
+    // Reactions to a block found below (landing) or above (ceiling) by the block collision.
+    void OnBlockBelow();
+    void OnBlockAbove();
+    // Riding a block character ends; with bFlag the turn move learns of it.
+    void StopFall(int bFlag);
+    // 1 when HP reached 0 (no gauge then); a loss on an invincible character needs bForce.
+    int ChangeHp(int nDelta, int bForce, int bShow);
+    // 1 when the character has no SP gauge (maximum 0 or less), else 0.
+    int ChangeSp(int nDelta, int bShow);
+    // An impact of nImpact half blocks along (vx, vy), weakened by the impact resistance.
+    void ApplyImpact(int8_t nImpact, double vx, double vy);
+    void ImpactFromChara(const cCharaObj& other);
+    // Each sub-step before the vertical move.
+    void ApplyPushY();
+    // Once per sub-step: the push moves toward 0 by one frame's share.
+    void DecayPushX();
+    void DecayPushY();
+    // The base and current hit box from the width and height; bFoot anchors it at the foot.
+    void SetHitBox(int bFoot, int nW, int nH);
+    void KeepFootOnScale(int nNew, int nOld, int nFlag) override;
+
     cVector<cCharaObj*> m_vTargets;        // target slots 1 to 4; null = none
     cCharaObj* m_lpParent = nullptr;       // the character that summoned this one
     cVector<cCharaLink> m_vLinkedBy;
@@ -156,9 +203,43 @@ public:
     cCharaEffectInst m_Effect;             // the running chara effect
     int32_t m_bRemoved = 0;                // vanished
     int32_t m_nSight = 0;                  // "視界範囲(hbl)" x 16, dots
+    // Record 0 holds in words 8-11 the current and in 12-15 the base hit box {offset x, offset y,
+    // width, height} (SetHitBox); words 0-7 and record 1 belong to the character kinds.
     int32_t m_anHitBoxes[2][16] = {};
     int32_t m_nAnimeSet = -1;              // anime set of the basic anime table
+
+    // Motion, contact and riding state; ResetMotion gives the values of a new stage.
+    double m_dPushX = 0;                   // push speeds of an impact, decaying toward 0
+    double m_dPushY = 0;
+    int32_t m_bImpacted = 0;
+    double m_dPrevPushY = 0;               // vertical push of the previous sub-step
+    int32_t m_bGravityOff = 0;             // gravity suspended by a command in this sub-step
+    int32_t m_nLastBlockSide = -1;         // 0 left, 1 right; -1 none yet
+    int32_t m_bFalling = 1;                // airborne flags: falling (set at set-up),
+    int32_t m_bAirborne = 0;               // off the ground after a jump or a ceiling,
+    int32_t m_bJumping = 0;                // in a jump
+    int32_t m_nJumpWord = 0;               // cleared on landing
+    int32_t m_bJumpBlocked = 0;            // a ceiling stopped the jump; cleared on landing (computer)
+    const cEdBlock* m_lpFootBlock = nullptr; // the g_BlockGrid cell under the feet, or null
+    int32_t m_bRiding = 0;                 // stands on a block character (the carrier)
+    int32_t m_nCarrierNo = 0;              // m_nNo of the carrier
+    double m_rcCarrier[4] = {};            // the carrier's box as the riding pass last saw it
+    int32_t m_bSidePushed = 0;
+    int32_t m_bRideEnded = 0;              // riding ended with the flag; read by the turn move
+    int32_t m_bHitLeft = 0;                // contact flags of the sub-step
+    int32_t m_bHitRight = 0;
+    int32_t m_bHitTop = 0;
+    int32_t m_bLanded = 0;
+    double m_dPrevX = 0, m_dPrevY = 0, m_dPrevRight = 0, m_dPrevBottom = 0; // box at the sub-step's start
+    double m_dDrawHoldX = 0;               // draw-position holds of a warp to screen coordinates
+    double m_dDrawHoldY = 0;
+    int32_t m_bMoveHold = 0;               // not carried by the auto-scroll in this sub-step
 };
+
+// Writes target slot nSlot (0 to 3) of lpChara keeping the back-links: the old target loses
+// {lpChara, nSlot}, the new one gains it once. A null target clears the slot when bClear is 1 and
+// leaves it when 0. A slot outside 0 to 3 sets nothing.
+void SetTargetFromFlow(cCharaObj& chara, int nSlot, cCharaObj* lpTarget, int bClear);
 
 // Candidate filters of FindNearestChara.
 struct cCharaFilter

@@ -1,6 +1,7 @@
 #include "game/objects/CmdHandlers.h"
 
 #include "game/objects/FlowInst.h"
+#include "game/objects/MoveCommands.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
 
@@ -10,7 +11,7 @@ namespace
 void NoCommand(cCharaObj&, cCmdState&) {}
 // Kind 1 "ウエイト": the command only lasts its run time.
 void WaitCommand(cCharaObj&, cCmdState&) {}
-// Kinds 2 to 16 run nothing until their commands' handlers take their places.
+// Kinds 11 to 16 run nothing until their commands' handlers take their places.
 void EmptyHandler(cCharaObj&, cCmdState&) {}
 // Kind 39 "ループ": loops are unrolled when flows are attached, so none reaches here.
 void LoopCommand(cCharaObj&, cCmdState&) {}
@@ -42,8 +43,9 @@ void ForwardMessage(cCharaObj& actor, cCmdState& state)
 } // namespace
 
 const CmdHandler CmdHandlerTable[kCmdKindCount] = {
-    NoCommand,      WaitCommand,       EmptyHandler,   EmptyHandler,   EmptyHandler,   EmptyHandler,
-    EmptyHandler,   EmptyHandler,      EmptyHandler,   EmptyHandler,   EmptyHandler,   EmptyHandler,
+    NoCommand,          WaitCommand,        StraightMoveCommand, TurnMoveCommand, CircleMoveCommand,
+    ChargeMoveCommand,  HomingMoveCommand,  AvoidMoveCommand,    DisableMoveCommand, DirectionCommand,
+    JumpCommand,        EmptyHandler,
     EmptyHandler,   EmptyHandler,      EmptyHandler,   EmptyHandler,   EmptyHandler,   ForwardStageClear,
     ForwardCommand, ForwardMessage,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
     ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,

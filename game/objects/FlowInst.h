@@ -118,6 +118,8 @@ enum
     kCmdChargeMove = 5,
     kCmdHomingMove = 6,
     kCmdAvoidMove = 7,
+    kCmdDisableMove = 8,
+    kCmdDirection = 9,
     kCmdJump = 10,
     kCmdSword = 12,
     kCmdFlowOp = 16,

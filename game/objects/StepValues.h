@@ -16,3 +16,5 @@ inline double SpeedLimit() { return g_Stage.m_dSpeedStep; }
 inline double Gravity() { return g_Stage.m_dGravityStep; }
 // Sub-steps in a tenth of a second: 6 x b.
 inline int StepCycle() { return g_Stage.m_nLevelB6; }
+// Sub-steps that a character may stand without ground before it falls: 8 x b.
+inline int FallDelay() { return g_Stage.m_nLevelB8; }

@@ -10,3 +10,7 @@
 // (no hit type, or the group is the block's no-hit group), else the block type (1 hits, 2 kills
 // the player).
 uint8_t BlockHitTest(const cEdBlock& cell, int nGroup);
+
+// Whether cell nCell of g_BlockGrid stops a character of the group (its block hits the group). A
+// cell outside the grid stops nothing.
+bool IsCellSolid(int nCell, int nGroup);

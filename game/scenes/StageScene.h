@@ -9,6 +9,7 @@
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
+class cCond;
 class cFlowInst;
 class cCmdState;
 
@@ -57,6 +58,17 @@ public:
     cCmdState* m_lpCurCmd = nullptr;
     // The stage variables, zeroed at every set-up.
     cVector<int32_t> m_vStageVars;
+
+    // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
+    // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,
+    // so the conditions behind it are not evaluated. 1 = holds.
+    int CheckCondList(cVector<cCond>& vConds, int nMode, cCharaObj& chara);
+    // One condition for the character; kinds 1-3 compare a variable with the constant. A variable
+    // number outside its list, or a kind outside 1..7, does not hold.
+    int CheckCond(cCond& cond, cCharaObj& chara);
+    // The condition list of a flow about to start, with its latch: 1 when the flow may start. A
+    // flow without conditions always may; once true, a latched list stays true for the instance.
+    int CheckFlowConds(cFlowInst& inst, cCharaObj& chara);
 };
 
 // The running stage scene; null while no stage runs.

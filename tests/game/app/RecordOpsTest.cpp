@@ -4,6 +4,7 @@
 
 #include "common/DataFile.h"
 #include "common/StrUtil.h"
+#include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
     void TearDown() override
     {
         g_SystemData.SetDefaults();
-        g_bReplayPlayback = 0;
+        g_SceneManager.m_nTitleCmd = 0;
         g_FileDataVersion = kDataVersion;
     }
 };
@@ -70,7 +71,7 @@ TEST_F(RecordOpsTest, TargetSettingToGroup)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
-        g_bReplayPlayback = row.bReplay;
+        g_SceneManager.m_nTitleCmd = row.bReplay ? 4 : 0;
         g_FileDataVersion = row.nVersion;
         EXPECT_EQ(TargetSettingToGroup(row.nSetting, row.nFlag, row.nSide), row.nGroup);
     }

@@ -7,17 +7,36 @@
 #include <memory>
 #include <vector>
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include "game/objects/CharaObj.h"
 #include "game/app/GameGlobals.h"
 #include "game/scenes/BlockGrid.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StorySave.h"
 #include "project/Cmd.h"
 #include "project/CmdParamTable.h"
 #include "project/Flow.h"
 #include "project/Globals.h"
+#include "project/Move.h"
+
+// A character whose clamps are the geometry's (so the box follows every move) and whose jump
+// operation only counts its calls and takes the prepared speed.
+class TestChara : public cCharaObj
+{
+public:
+    int ClampX(int nMode) override { return cGameObj::ClampX(nMode); }
+    int ClampY(int nMode) override { return cGameObj::ClampY(nMode); }
+    void StartJump(cCmdState& state) override
+    {
+        ++m_nJumps;
+        m_dVY = state.m_dSpeed;
+    }
+    int m_nJumps = 0;
+};
 
 class StageContext : public ::testing::Test
 {
@@ -48,6 +67,8 @@ protected:
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cCharaObj>());
+        g_Pads.assign(1, cPadState());
+        g_SceneManager.m_nTitleCmd = 0;
         BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
     }
 
@@ -62,6 +83,9 @@ protected:
         g_Database = m_SavedDatabase;
         g_StorySave = cStorySave();
         g_AnimeSteps.clear();
+        g_Pads.assign(1, cPadState());
+        g_SceneManager.m_nTitleCmd = 0;
+        g_FileDataVersion = g_DataVersion;
     }
 
     static void SetAxis(cScrollAxis& axis, int nAxis, int nSize)
@@ -125,6 +149,73 @@ protected:
         chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
         m_Scene.m_lpCurActor = &chara;
         return chara;
+    }
+
+    // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
+    static cEdFlow GatedFlow(int nTrigger, const std::vector<cEdCmd>& cmds)
+    {
+        cEdFlow flow = Flow(nTrigger, cmds);
+        cCond cond;
+        cond.m_byKind = 2;
+        cond.m_sNumber = 1;
+        cond.m_nValue = 1;
+        flow.m_vCond.push_back(cond);
+        return flow;
+    }
+    void SetFlowCondsHold(bool bHold) { m_Scene.m_vStageVars.At(1) = bHold ? 1 : 0; }
+
+    // A character of the stage list with a 32 x 32 box and graphic, its box's top-left at stage dot
+    // (x, y) (without the margin), facing left and free to turn, walking unless bFlying; the definition holds the
+    // flows, attached in mode 0. It is the scene's current actor.
+    TestChara& Walker(double x, double y, const std::vector<cEdFlow>& flows = {}, int bFlying = 0)
+    {
+        g_Charas.push_back(std::make_unique<TestChara>());
+        TestChara& chara = static_cast<TestChara&>(*g_Charas.back());
+        cEdChara def;
+        def.m_byGiant = 1;
+        def.m_byOperation = 1;
+        def.m_bDirFixed = 0;
+        for (const cEdFlow& flow : flows)
+            def.m_vFlow.push_back(flow);
+        chara.SetUp(&def, 0, 0, 0);
+        chara.cGameObj::SetUp(static_cast<int>(g_Charas.size()), 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0,
+                              bFlying ? 2 : 0, 0);
+        chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
+        chara.m_dX = x + 320;
+        chara.m_dY = y + 320;
+        chara.ClampX(2);
+        chara.ClampY(2);
+        chara.UpdateScreenRect();
+        m_Scene.m_lpCurActor = &chara;
+        return chara;
+    }
+
+    // A command of the kind with a movement record.
+    static cEdCmd MoveCmd(int nKind, int nTime = 1)
+    {
+        cEdCmd cmd = Cmd(nKind, nTime);
+        cmd.m_spMove = boost::make_shared<cEdMove>();
+        cmd.m_spMove->m_bUntilTarget = 0;
+        return cmd;
+    }
+
+    // A solid block at stage cell (column, row).
+    void SetBlock(int nColumn, int nRow)
+    {
+        cEdBlock& cell = g_BlockGrid.At(((nRow + 10) << m_Scene.m_axisX.m_nShift) + nColumn + 10);
+        cell.m_byBlockType = 1;
+        cell.m_byIgnoreFaction = static_cast<uint8_t>(-1);
+    }
+
+    // Key nKey (0 to 9 directions, 10 to 18 buttons) of record nPad gets the runs, newest first,
+    // each {state, frames}; the older runs are empty.
+    static void SetKeyRuns(int nKey, const std::vector<PadRun>& runs, int nPad = 0)
+    {
+        cPadState& pad = g_Pads.At(nPad);
+        cVector<PadRun>& list = nKey < 10 ? pad.m_vDirRuns.At(nKey) : pad.m_vButtonRuns.At(nKey - 10);
+        list.assign(cPadState::kRunCount, PadRun{0, 0});
+        for (size_t i = 0; i < runs.size(); ++i)
+            list.At(static_cast<int>(i)) = runs[i];
     }
 
     cStageScene m_Scene;
