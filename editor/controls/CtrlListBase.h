@@ -146,7 +146,6 @@ public:
     int IsMulti() const { return m_bMulti; }
     int GetOffset() const { return m_nOffset; }
     int GetTopRow() const { return m_nTop; }
-    void SetEndLine(const std::string& text) { m_EndLine = text; }
 
     // The procedure the list box is subclassed with (window property "CTRL_LIST_CLASS").
     static LRESULT CALLBACK ListCtrlWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
