@@ -23,9 +23,9 @@
 #include "project/Globals.h"
 #include "project/Move.h"
 
-// A character whose clamps are the geometry's (so the box follows every move) and whose jump
-// operation only counts its calls and takes the prepared speed.
-class TestChara : public cCharaObj
+// A computer character whose clamps are the geometry's in the given mode (so the box follows every
+// move) and whose jump operation only counts its calls and takes the prepared speed.
+class TestChara : public cNpcChara
 {
 public:
     int ClampX(int nMode) override { return cGameObj::ClampX(nMode); }
@@ -66,9 +66,11 @@ protected:
         g_pStageScene = &m_Scene;
         s_nFlowConds = 1;
         s_nFlowCondCalls = 0;
+        s_lpItemTaken = nullptr;
+        s_nItemGetResult = 0;
         MakeStage(20, 15, 1);
         g_Players.clear();
-        g_Players.push_back(std::make_unique<cCharaObj>());
+        g_Players.push_back(std::make_unique<cPlayerChara>());
         g_Pads.assign(1, cPadState());
         g_SceneManager.m_nTitleCmd = 0;
         BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
@@ -76,6 +78,7 @@ protected:
 
     void TearDown() override
     {
+        g_Items.clear();
         g_Charas.clear();
         g_Players.clear();
         g_BlockGrid.clear();
@@ -113,7 +116,7 @@ protected:
         }
     }
 
-    cCharaObj& Player() { return *g_Players.At(0); }
+    cPlayerChara& Player() { return *g_Players.At(0); }
 
     // A character command of the kind with its parameter count, run time in tenths of a second.
     static cEdCmd Cmd(int nKind, int nTime = 1, int bParallel = 0)
@@ -142,12 +145,12 @@ protected:
     // scene's current actor.
     cCharaObj& CharaWithFlows(const std::vector<cEdFlow>& flows)
     {
-        g_Charas.push_back(std::make_unique<cCharaObj>());
+        g_Charas.push_back(std::make_unique<cNpcChara>());
         cCharaObj& chara = *g_Charas.back();
         cEdChara def;
         for (const cEdFlow& flow : flows)
             def.m_vFlow.push_back(flow);
-        chara.SetUp(&def, 0, 0, 0);
+        chara.cCharaObj::SetUp(&def, 0, 0, 0);
         chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
         m_Scene.m_lpCurActor = &chara;
         return chara;
@@ -157,6 +160,9 @@ public:
     // The answer of cStageScene::CheckFlowConds and the number of its calls.
     static int s_nFlowConds;
     static int s_nFlowCondCalls;
+    // The item last given to the player by ItemGetEffects, and its answer.
+    static cItemObj* s_lpItemTaken;
+    static int s_nItemGetResult;
 
 protected:
     // A character of the stage list with a 32 x 32 box and graphic, its box's top-left at stage dot
@@ -172,7 +178,7 @@ protected:
         def.m_bDirFixed = 0;
         for (const cEdFlow& flow : flows)
             def.m_vFlow.push_back(flow);
-        chara.SetUp(&def, 0, 0, 0);
+        chara.cCharaObj::SetUp(&def, 0, 0, 0);
         chara.cGameObj::SetUp(static_cast<int>(g_Charas.size()), 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0,
                               bFlying ? 2 : 0, 0);
         chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
