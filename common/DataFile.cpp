@@ -14,6 +14,14 @@ std::uint32_t g_DataVersion = kDataVersion;
 std::uint32_t g_FileDataVersion = 0;
 int g_TooNewFlag = 0;
 int g_StripCR = 0;
+
+void SetDataVersion(std::uint32_t nVersion, int bStripCR)
+{
+    g_DataVersion = nVersion;
+    g_StripCR = bStripCR;
+    g_TooNewFlag = 0;
+}
+
 std::string g_ObsoleteStr;
 
 namespace {

@@ -46,6 +46,9 @@ extern std::uint32_t g_FileDataVersion;
 extern int g_TooNewFlag;
 // When set, every string read by cSerialObj::Load loses its carriage returns (the game sets it).
 extern int g_StripCR;
+// Sets the data version, the carriage-return switch and clears the too-new flag; each program calls
+// it once at start-up (the editor keeps carriage returns, the game strips them).
+void SetDataVersion(std::uint32_t nVersion, int bStripCR);
 // Scratch string that registrations of older versions use for strings the current version dropped.
 extern std::string g_ObsoleteStr;
 

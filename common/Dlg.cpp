@@ -404,6 +404,17 @@ void cDlg::OnCtrlNotify(WPARAM wParam)
     }
 }
 
+void cDlg::CenterOnDesktop()
+{
+    HWND hWnd = GetHwnd();
+    RECT desk;
+    RECT win;
+    if (!hWnd || !GetWindowRect(GetDesktopWindow(), &desk) || !GetWindowRect(hWnd, &win))
+        return;
+    SetWindowPos(hWnd, nullptr, (win.left + desk.right - win.right) / 2, (win.top + desk.bottom - win.bottom) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void cDlg::PlaceOwnBars()
 {
     if (!m_hWnd)

@@ -139,6 +139,9 @@ public:
 
     // The object tied to a dialog window (window property "DLG_CLASS"), or null.
     static cDlg* FromHwnd(HWND hWnd);
+    // Moves the window to the middle of the desktop window (half the space left over on each axis);
+    // its size stays. Nothing without a window.
+    void CenterOnDesktop();
 
 protected:
     void HideOthers(int nShowFlags);

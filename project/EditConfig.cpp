@@ -7,7 +7,7 @@
 //   the registered part: u32 P and the plain members, u32 S and the strings (below)
 //   from 130: eleven window placements (project/WndPlacement.h), in the order of the table
 // Plain members in order: two dropped i32 (288 <= v < 784); palette choice (from 130); three data
-// window pages (from 95); two scroll limit choices (from 198); three event palette flags; input
+// window pages (from 95); two resize directions (from 198); three event palette flags; input
 // transparent flag; transparent colour; replace flag, line colour, replacement colour (from 87);
 // output same as input.
 // Strings in order: a dropped string (below 129); last stage (from 73); template stage path and
@@ -39,7 +39,7 @@ void cEditConfig::RegisterMembers(uint32_t nVersion)
     if (nVersion >= 95)
         AddEach(m_anDataPage);
     if (nVersion >= 198)
-        AddEach(m_anScrollLimit);
+        AddEach(m_anResizeDir);
     AddEach(m_abEventPalette);
     Add(m_bConvTransparent);
     Add(m_nConvTransColor);
@@ -68,6 +68,18 @@ void cEditConfig::SetDefaults()
     Clear();
     for (cWndPlacementRec& placement : m_aPlacements)
         placement = cWndPlacementRec();
+    m_strNewTemplateStage = "data\\stgk\\Default.stgk_***";
+    m_nNewPaletteChoice = 1;
+    m_abEventPalette[0] = 0;
+    m_abEventPalette[1] = 1;
+    m_abEventPalette[2] = 1;
+    m_bConvTransparent = 1;
+    m_nConvTransColor = 0;
+    m_bConvReplaceLine = 0;
+    m_nConvLineColor = 1;
+    m_nConvReplaceColor = 15;
+    m_bConvSameAsInput = 0;
+    m_strConvOutput = "bmp\\convert";
 }
 
 int cEditConfig::Load(cDataFile& file)
@@ -83,8 +95,8 @@ int cEditConfig::Load(cDataFile& file)
         return 0;
     }
     if (g_FileDataVersion < 198) {
-        loaded.m_anScrollLimit[0] = 0;
-        loaded.m_anScrollLimit[1] = 0;
+        loaded.m_anResizeDir[0] = 0;
+        loaded.m_anResizeDir[1] = 0;
     }
     if (loaded.m_nNewPaletteChoice < 0 || loaded.m_nNewPaletteChoice >= kNewStagePaletteCount)
         loaded.m_nNewPaletteChoice = 0;

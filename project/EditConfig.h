@@ -44,6 +44,10 @@ public:
     // The shared further values first, then the registered part and the eleven placements.
     int Save(cDataFile& file) override;
 
+    // The configuration of a new workplace: no placements stored, every tool window shown, the
+    // new-stage dialog on "データなし" with the default template, the event palette editing before
+    // placing and numbering worlds, the bitmap conversion with transparent colour 0, line colour 1
+    // to 15, output to "bmp\convert".
     void SetDefaults();
     // Copies the further value of kWndPalette1 to kWndPalette3 and 5, that of kWndPalette2 to 4 and 6.
     void ShareExtraValues();
@@ -54,7 +58,9 @@ public:
     int32_t m_nNewPaletteChoice = 0;      // index into g_NewStagePaletteNames
     std::string m_strNewPaletteFile;      // "ステージパレットファイルのパス"
     int32_t m_anDataPage[3] = {};         // last page of the block, character and item data windows
-    int32_t m_anScrollLimit[2] = {};      // the stage settings' left and right scroll limit choices
+    // The stage basic page's resize directions: horizontal (0 extend or cut at the right, 1 at the
+    // left), vertical (0 at the bottom, 1 at the top).
+    int32_t m_anResizeDir[2] = {};
     int32_t m_abEventPalette[3] = {};     // "配置済みなら編集", "配置直前に編集", "ワールド番号を自動で振り分け"
     int32_t m_bConvTransparent = 0;       // bitmap conversion: "透過色を使用している"
     int32_t m_nConvTransColor = 0;        // "透過色の色番号"

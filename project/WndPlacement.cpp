@@ -7,6 +7,7 @@
 cWndPlacementRec::cWndPlacementRec()
 {
     Clear();
+    m_nExtra = 1;
 }
 
 void cWndPlacementRec::RegisterMembers(uint32_t nVersion)

@@ -10,6 +10,7 @@
 class cWndPlacementRec : public cSerialObj
 {
 public:
+    // Nothing stored, the window shown.
     cWndPlacementRec();
 
     void RegisterMembers(uint32_t nVersion) override;
@@ -22,5 +23,5 @@ public:
     int32_t m_nY = 0;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
-    int32_t m_nExtra = 0;   // tool windows: whether they are shown
+    int32_t m_nExtra = 1;   // tool windows: whether they are shown
 };

@@ -39,6 +39,8 @@ static const int s_bFontSpecsFilled = (InitFontSpecs(), 1);
 SystemBmpRecord g_FontSurfaceSpecs[kGameFontCount];         // 26
 static const int s_bFontSurfaceSpecsFilled = (InitFontSurfaceSpecs(), 1);
 
+cVector<SoundSlot> g_SoundSlots;                            // 27
+cVector<SoundNameRecord> g_SoundNames;                      // 28
 cBgmPlayer g_BgmPlayer;                                     // 29
 
 PlayStepTable g_AnimeSteps;                                 // 33

@@ -39,6 +39,7 @@
 #include "game/app/SystemBmpTable.h"
 #include "game/app/WindowPlacement.h"
 #include "game/display/FontSpec.h"
+#include "game/display/Sound.h"
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
 #include "game/objects/ItemObj.h"
@@ -101,6 +102,11 @@ extern SystemBmpRecord g_SystemBmpTable[kSystemBmpCount];
 extern FontSpec g_FontSpecs[kGameFontCount];
 extern SystemBmpRecord g_FontSurfaceSpecs[kGameFontCount];
 
+// 27-28: one sound slot per sound number (0-16 the system sounds, 16 + n database sound n) and the
+// file, buffer count and volume each slot is made from, index for index. Sized and filled by the
+// start-up; the slots are released by DSRelease.
+extern cVector<SoundSlot> g_SoundSlots;
+extern cVector<SoundNameRecord> g_SoundNames;
 // 29: music, played by the window thread.
 extern cBgmPlayer g_BgmPlayer;
 

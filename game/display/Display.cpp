@@ -4,7 +4,9 @@
 
 #include "common/Log.h"
 #include "common/MsgBox.h"
+#include "game/display/Blit.h"
 #include "game/display/DisplayReport.h"
+#include "game/display/Fill.h"
 #include "game/display/Scene.h"
 #include "game/display/Surface.h"
 
@@ -572,6 +574,9 @@ void DDRelease()
     delete g_DDContext;
     g_DDContext = nullptr;
 
+    // Queued copies and fills name surfaces that go now: nothing queued outlives the display.
+    DDDiscardDrawGroups();
+    D3DReleaseFillQueue();
     if (lpD3D) {
         for (int i = 0; i < nCount; ++i)
             DDReleaseSurface(&g_Display.lpSystemSurfaces[i]);

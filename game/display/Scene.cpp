@@ -1,6 +1,7 @@
 #include "game/display/Scene.h"
 
 #include "common/Log.h"
+#include "game/display/Blit.h"
 #include "game/display/Display.h"
 
 void DDResolveSurface(DDSURFACEDATA** lplpSD)
@@ -59,7 +60,11 @@ void DDUseVirBackBuffer(int bOn)
     if (!g_D3DContext)
         return;
     cD3DContext& con = *g_D3DContext;
+    const bool bCopy = !bOn && con.m_bUseVirBackBuffer && g_VirBackBufferSD.lpDT && g_VirBackBufferSD.lpDT->lpTexture;
+    // Off before the copy, so that a pixel-by-pixel copy locks the real back buffer.
     con.m_bUseVirBackBuffer = bOn;
+    if (bCopy)
+        D3DCopyVirBackBuffer(&g_BackBufferSD, &g_VirBackBufferSD);
     con.m_lpRestTarget = bOn ? &g_BackBufferSD : &g_VirBackBufferSD;
     if (con.m_lpRestTarget->lpDT && con.m_lpRestTarget->lpDT->lpSurface)
         D3DSetRenderTarget(0, con.m_lpRestTarget);

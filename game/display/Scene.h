@@ -14,7 +14,8 @@ void D3DEndScene();
 // Makes the surface the device's render target: 1 on success; 0 when it is not a render target or
 // the device refuses.
 int D3DSetRenderTarget(int nUnused, DDSURFACEDATA* lpSD);
-// Switches the virtual back buffer on or off. The resting render target becomes g_BackBufferSD
+// Switches the virtual back buffer on or off; switching it off copies its picture onto the back
+// buffer first. The resting render target becomes g_BackBufferSD
 // while on (so the virtual back buffer can be drawn from) and g_VirBackBufferSD while off, and is
 // made current when it has a surface.
 void DDUseVirBackBuffer(int bOn);

@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
+#include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/Palette.h"
 #include "game/display/Scene.h"
@@ -462,6 +463,19 @@ HRESULT LoadTexture(const char* lpFile, int nTexW, int nTexH, DWORD dwUsage, D3D
                                         D3DX_DEFAULT, key, nullptr, nullptr, lplpTexture);
 }
 
+// Loads the file once more into a temporary surface and draws it mirrored into the surface.
+bool DrawMirroredCopy(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, int nBpp, int nDDMemoryType,
+                      int nD3DMemoryType, int nMirrorW, int nMirrorH)
+{
+    DDSURFACEDATA loaded;
+    ClearSurfaceRecord(&loaded);
+    bool bOk = DDCreateSurfaceFromFile(&loaded, lpFile, bColorKey, nBpp, nDDMemoryType, nD3DMemoryType, nullptr, 0, 0,
+                                       0, 0) == SURFACE_OK &&
+               CreateMirror(lpSD, &loaded, nMirrorW, nMirrorH);
+    DDReleaseSurface(&loaded);
+    return bOk;
+}
+
 int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, int nBpp, int nDDMemoryType,
                       int nD3DMemoryType, DDSURFACEDATA* lpSubstitute, int bPalMap, int nMirrorW, int nMirrorH,
                       int bRestoring)
@@ -487,6 +501,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, in
             }
         }
     }
+    int nResult = SURFACE_OK;
     BmpPixels image;
     if (!ReadBmpPixels(lpFile, &image)) {
         if (lpFile && *lpFile)
@@ -547,6 +562,11 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, in
         lpSD->nHeight = image.nHeight;
         lpSD->nTexWidth = static_cast<int>(lpDT->Desc.Width);
         lpSD->nTexHeight = static_cast<int>(lpDT->Desc.Height);
+        if ((nMirrorW > 0 || nMirrorH > 0) && !DrawMirroredCopy(lpSD, lpFile, bColorKey, nBpp, nDDMemoryType,
+                                                                 nD3DMemoryType, nMirrorW, nMirrorH)) {
+            ReportAndTrace("CreateMirror Err");
+            nResult = SURFACE_MIRROR_ERR;
+        }
         if (!bRestoring)
             g_D3DSurfaceList.push_back(lpSD);
     }
@@ -557,7 +577,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, in
         MakeTransmitData(nullptr, lpSD);
     else
         FreeMap(lpDT->lpPalIndexMap);
-    return SURFACE_OK;
+    return nResult;
 }
 
 DDSURFACEDATA MakeEmptyRecord()

@@ -10,6 +10,7 @@
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
+class cCond;
 class cFlowInst;
 class cCmdState;
 class cItemObj;
@@ -73,8 +74,15 @@ public:
     // is in its action range in this sub-step.
     cVector<uint8_t> m_vActGroups;
 
-    // Operations the runtime objects call; the stage scene defines them.
-    // The condition list of a flow about to start, with its latch: 1 when the flow may start.
+    // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
+    // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,
+    // so the conditions behind it are not evaluated. 1 = holds.
+    int CheckCondList(cVector<cCond>& vConds, int nMode, cCharaObj& chara);
+    // One condition for the character; kinds 1-3 compare a variable with the constant. A variable
+    // number outside its list, or a kind outside 1..7, does not hold.
+    int CheckCond(cCond& cond, cCharaObj& chara);
+    // The condition list of a flow about to start, with its latch: 1 when the flow may start. A
+    // flow without conditions always may; once true, a latched list stays true for the instance.
     int CheckFlowConds(cFlowInst& inst, cCharaObj& chara);
     // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
     // player's item commands (1 the stage was cleared meanwhile, 2 the player died).

@@ -28,7 +28,7 @@ cEditConfig FilledConfig()
     config.m_nNewPaletteChoice = 3;
     config.m_strNewPaletteFile = "pal.pltk";
     config.m_anDataPage[2] = 4;
-    config.m_anScrollLimit[1] = 1;
+    config.m_anResizeDir[1] = 1;
     config.m_abEventPalette[2] = 1;
     config.m_nConvTransColor = 250;
     config.m_nConvReplaceColor = 8;
@@ -47,7 +47,7 @@ TEST(EditConfig, LayoutAndRoundTrip)
 
     // The shared values of the palette windows were copied before the write.
     cFileBytes expected = cFileBytes::File(890).U32(15).I32(3).I32(0).I32(0).I32(4).I32(0).I32(1);
-    expected.I32(0).I32(0).I32(1).I32(0).I32(250).I32(0).I32(0).I32(8).I32(0);
+    expected.I32(0).I32(1).I32(1).I32(1).I32(250).I32(0).I32(1).I32(8).I32(0);
     expected.U32(4).Text("data\\stgk\\Sky-1.stgk_890").Text("tmpl").Text("pal.pltk").Text("out.bmp");
     const int32_t anExtra[] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
     for (int i = 0; i < cEditConfig::kWndCount; ++i)
@@ -66,6 +66,19 @@ TEST(EditConfig, LayoutAndRoundTrip)
     ASSERT_EQ(LoadRecordFromBytes(loaded, SaveRecordToBytes(config)), 1);
     EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nX, 0);
     EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nY, GetSystemMetrics(SM_CYFULLSCREEN));
+}
+
+TEST(EditConfig, NewConfigurationFile)
+{
+    // Every tool window shown, "データなし" for a new stage's palette, the default template, the
+    // event palette editing before placing and numbering worlds, conversion colours 0, 1 and 15.
+    cFileBytes expected = cFileBytes::File(890).U32(15).I32(1).I32(0).I32(0).I32(0).I32(0).I32(0);
+    expected.I32(0).I32(1).I32(1).I32(1).I32(0).I32(0).I32(1).I32(15).I32(0);
+    expected.U32(4).Text("").Text("data\\stgk\\Default.stgk_***").Text("").Text("bmp\\convert");
+    for (int i = 0; i < cEditConfig::kWndCount; ++i)
+        expected.U32(6).I32(0).I32(0).I32(0).I32(0).I32(0).I32(1).U32(0);
+    cEditConfig fresh;
+    EXPECT_EQ(SaveRecordToBytes(fresh), expected.Str());
 }
 
 TEST(EditConfig, OlderFiles)
@@ -117,7 +130,7 @@ TEST(EditConfig, OlderFiles)
         EXPECT_EQ(config.m_strLastStage, row.lastStage);
         EXPECT_EQ(config.m_strConvOutput, row.output);
         EXPECT_EQ(config.m_anDataPage[0], row.nPage0);
-        EXPECT_EQ(config.m_anScrollLimit[0], row.nScroll0);
+        EXPECT_EQ(config.m_anResizeDir[0], row.nScroll0);
         EXPECT_EQ(config.m_bConvReplaceLine, row.nReplace);
         EXPECT_EQ(config.m_aPlacements[cEditConfig::kWndEvents].m_bValid, row.bPlacements ? 1 : 0);
         if (row.bPlacements) {

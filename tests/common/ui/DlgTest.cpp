@@ -403,3 +403,22 @@ TEST_F(DlgWindow, DestroyWndEndsAnOpenModelessWindowOnce)
     EXPECT_TRUE(open);
     UnhookKeyboard();
 }
+
+TEST_F(DlgWindow, CenterOnDesktopSplitsTheSpaceLeftOver)
+{
+    DlgA dlg(IDD_TEST_PLAIN, &m_Manager);
+    dlg.CenterOnDesktop();
+    ASSERT_TRUE(dlg.CreateModeless(0, 1));
+    SetWindowPos(dlg.GetHwnd(), nullptr, 3, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT before, after, desk;
+    GetWindowRect(dlg.GetHwnd(), &before);
+    dlg.CenterOnDesktop();
+    GetWindowRect(dlg.GetHwnd(), &after);
+    GetWindowRect(GetDesktopWindow(), &desk);
+    EXPECT_EQ(after.left, (desk.right - (before.right - before.left)) / 2);
+    EXPECT_EQ(after.top, (desk.bottom - (before.bottom - before.top)) / 2);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    dlg.EndDlg(0);
+    UnhookKeyboard();
+}

@@ -64,8 +64,6 @@ protected:
             g_SystemData.Compat(n) = 0;
         InitCmdParamTable();
         g_pStageScene = &m_Scene;
-        s_nFlowConds = 1;
-        s_nFlowCondCalls = 0;
         s_lpItemTaken = nullptr;
         s_nItemGetResult = 0;
         MakeStage(20, 15, 1);
@@ -157,14 +155,24 @@ protected:
     }
 
 public:
-    // The answer of cStageScene::CheckFlowConds and the number of its calls.
-    static int s_nFlowConds;
-    static int s_nFlowCondCalls;
-    // The item last given to the player by ItemGetEffects, and its answer.
+    // The item last given to the player by cStageScene::ItemGetEffects, and its answer.
     static cItemObj* s_lpItemTaken;
     static int s_nItemGetResult;
 
 protected:
+    // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
+    static cEdFlow GatedFlow(int nTrigger, const std::vector<cEdCmd>& cmds)
+    {
+        cEdFlow flow = Flow(nTrigger, cmds);
+        cCond cond;
+        cond.m_byKind = 2;
+        cond.m_sNumber = 1;
+        cond.m_nValue = 1;
+        flow.m_vCond.push_back(cond);
+        return flow;
+    }
+    void SetFlowCondsHold(bool bHold) { m_Scene.m_vStageVars.At(1) = bHold ? 1 : 0; }
+
     // A character of the stage list with a 32 x 32 box and graphic, its box's top-left at stage dot
     // (x, y) (without the margin), facing left and free to turn, walking unless bFlying; the definition holds the
     // flows, attached in mode 0. It is the scene's current actor.

@@ -2,16 +2,8 @@
 // stage scene defines them.
 #include "StageContext.h"
 
-int StageContext::s_nFlowConds = 1;
-int StageContext::s_nFlowCondCalls = 0;
 cItemObj* StageContext::s_lpItemTaken = nullptr;
 int StageContext::s_nItemGetResult = 0;
-
-int cStageScene::CheckFlowConds(cFlowInst&, cCharaObj&)
-{
-    ++StageContext::s_nFlowCondCalls;
-    return StageContext::s_nFlowConds;
-}
 
 int cStageScene::ItemGetEffects(cItemObj* lpItem, cPlayerChara&)
 {

@@ -88,11 +88,11 @@ TEST_F(TriggersTest, IdFilterAndPerFrameFlags)
 
     // Failed conditions may be asked again in the frame; a flow that started and stopped waits for
     // the next frame.
-    TestChara& chara = Walker(0, 0, {Flow(1, {Cmd(1, 1)})});
-    s_nFlowConds = 0;
+    TestChara& chara = Walker(0, 0, {GatedFlow(1, {Cmd(1, 1)})});
+    SetFlowCondsHold(false);
     chara.FireTriggerSimple(1);
     EXPECT_FALSE(Running(chara, 0));
-    s_nFlowConds = 1;
+    SetFlowCondsHold(true);
     chara.FireTriggerSimple(1);
     ASSERT_TRUE(Running(chara, 0));
     chara.m_vFlowInsts.At(0).Stop(chara);
@@ -107,20 +107,20 @@ TEST_F(TriggersTest, InvolvedCharacterBecomesATargetOnlyWhenTheFlowStarts)
 {
     TestChara& old = Walker(0, 0);
     TestChara& attacker = Walker(100, 0);
-    cEdFlow flow = Flow(1, {Cmd(1, 5)});
+    cEdFlow flow = GatedFlow(1, {Cmd(1, 5)});
     flow.m_bTargetInvolved = 1;
     flow.m_byInvolvedTarget = 1;
     TestChara& chara = Walker(50, 0, {flow});
     SetTargetFromFlow(chara, 1, &old, 1);
 
-    s_nFlowConds = 0;
+    SetFlowCondsHold(false);
     chara.FireTrigger(1, &attacker, 0);
     EXPECT_FALSE(Running(chara, 0));
     EXPECT_EQ(chara.m_vTargets.At(1), &old) << "the temporary target is undone";
     EXPECT_EQ(old.m_vLinkedBy.Size(), 1);
     EXPECT_TRUE(attacker.m_vLinkedBy.empty());
 
-    s_nFlowConds = 1;
+    SetFlowCondsHold(true);
     chara.FireTrigger(1, &attacker, 0);
     EXPECT_TRUE(Running(chara, 0));
     EXPECT_EQ(chara.m_vTargets.At(1), &attacker);

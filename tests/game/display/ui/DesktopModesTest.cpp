@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/display/Blit.h"
+#include "game/display/Fill.h"
+#include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 #include "tests/game/display/DisplayFixtures.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
@@ -234,6 +237,65 @@ TEST_F(InDesktop, DirectDrawFullScreenAt16Bits)
     ASSERT_NE(sd.lpDDS->lpPalIndexMap, nullptr);
     EXPECT_EQ(sd.lpDDS->lpPalIndexMap[2], 3);
     EXPECT_EQ(PalNumToRGB(3), MakePixelRgb(0, 200, 0, l, false));
+    DDReleaseSurface(&sd);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InDesktop, Direct3DCopiesAndFillsAt16Bits)
+{
+    ASSERT_TRUE(Start(1, 16, 0));
+    ASSERT_TRUE(D3DSetRenderTarget(0, &g_BackBufferSD));
+    lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    auto backBuffer = [](int x, int y) {
+        cSurfaceLock lock;
+        EXPECT_TRUE(lock.Lock(&g_BackBufferSD));
+        return ReadPixel(lock.Pixel(x, y), 16);
+    };
+    ASSERT_EQ(backBuffer(0, 0), 0x001Fu);
+
+    // A keyed system-memory texture goes pixel by pixel into the full-screen back buffer: the
+    // transparent texel is left out, green's five bits become six.
+    const std::string file =
+        Fixture("key.bmp", MakeBmp(4, 4, 8, [](int x, int y) { return x == y ? kMagenta : kGreen; }));
+    ASSERT_EQ(DDSetTransmitFromFile(file.c_str()), 1);
+    DDSURFACEDATA sd;
+    ClearSurfaceRecord(&sd);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, file.c_str(), 1, 16, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, 0), 0);
+    std::uint32_t nGreen5 = 0;
+    {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&sd));
+        nGreen5 = (ReadPixel(lock.Pixel(1, 0), 16) >> 5) & 31;
+    }
+    ASSERT_GT(nGreen5, 0u);
+    DDBlt(&g_BackBufferSD, 0, 0, 4, 4, &sd, 0, 0, DDBLTFAST_SRCCOLORKEY);
+    EXPECT_EQ(backBuffer(1, 1), 0x001Fu);
+    EXPECT_EQ(backBuffer(1, 0), (nGreen5 * 2) << 5);
+
+    // Fills of a system-memory texture are written in the texture layout with its alpha bit.
+    DDFillRectLocked(&sd, 0, 0, 2, 1, 0xFFFF0000);
+    DDFillRectLocked(&sd, 2, 0, 2, 1, 0x00FF0000);
+    {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&sd));
+        EXPECT_EQ(ReadPixel(lock.Pixel(1, 0), 16), 0xFC00u);
+        EXPECT_EQ(ReadPixel(lock.Pixel(2, 0), 16), 0x7C00u);
+    }
+    // An opaque copy of a keyed texture into the back buffer shows the key colour where it is
+    // transparent, as an opaque DirectDraw copy would.
+    DDSURFACEDATA managed;
+    ClearSurfaceRecord(&managed);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&managed, file.c_str(), 1, 16, 0, 0, nullptr, 0, 0, 0, 0), 0);
+    DDBlt(&g_BackBufferSD, 20, 0, 4, 4, &managed, 0, 0, 0);
+    EXPECT_EQ(backBuffer(21, 1), 0xF81Fu);
+    DDReleaseSurface(&managed);
+    // A palette fill of the back buffer.
+    g_Palette[5] = PALETTEENTRY{255, 0, 0, 0};
+    DDFillRectPal(&g_BackBufferSD, 10, 10, 2, 2, 5);
+    EXPECT_EQ(backBuffer(11, 11), 0xF800u);
     DDReleaseSurface(&sd);
 }
 

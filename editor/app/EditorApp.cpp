@@ -1,0 +1,209 @@
+#include "editor/app/EditorApp.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+
+#include "common/DataFile.h"
+#include "common/Dlg.h"
+#include "common/FrameTimer.h"
+#include "common/Hook.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/Path.h"
+#include "common/PropSheet.h"
+#include "editor/app/EditorGlobals.h"
+#include "editor/app/FrameWnd.h"
+#include "editor/app/ProjectLoad.h"
+#include "editor/app/SheetRate.h"
+#include "project/CmdParamTable.h"
+#include "project/CmdTables.h"
+#include "project/DataPaths.h"
+#include "project/DefaultData.h"
+#include "project/EditConfig.h"
+#include "project/Globals.h"
+#include "project/LoadFailure.h"
+#include "project/StageLoad.h"
+#include "project/VarName.h"
+#include "resources/EditorResource.h"
+#include "resources/Resource.h"
+
+const char kDoubleStartText[] = "既に起動しています。\n二重起動しますか？  ※非推奨。データの上書き保存に注意！\n";
+const char kDoubleStartCaption[] = "二重起動";
+
+namespace {
+
+const char kLoadFailedTooNew[] = "プロジェクトのロードに失敗しました！";
+const char kLoadFailed[] =
+    "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
+
+// The frame window: client 640 x 480 (tracking 100 x 100 to 640 x 480) with caption and sizing
+// frame in its layout, created with style 0 at (9999, 9999), off the screen.
+bool CreateFrameWindow()
+{
+    g_FrameWnd.SetLayout(640, 480, 100, 100, 640, 480,
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0,
+                         0, 0, 0);
+    HWND hWnd = CreateWindowExA(0, kFrameClassName, kFrameTitle, 0, 9999, 9999, g_FrameWnd.GetFullWidth(),
+                                g_FrameWnd.GetFullHeight(), nullptr, nullptr, g_hInstance, nullptr);
+    if (!hWnd) {
+        ReportOutOfMemory();
+        return false;
+    }
+    g_hMainWnd = hWnd;
+    ShowWindow(hWnd, SW_SHOW);
+    UpdateWindow(hWnd);
+    g_FrameWnd.Attach();
+    return true;
+}
+
+} // namespace
+
+ATOM RegisterFrameClass(HINSTANCE hInstance)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &cFrameWnd::WndProc;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_EDITOR));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    wc.lpszClassName = kFrameClassName;
+    return RegisterClassExA(&wc);
+}
+
+bool AppInit()
+{
+    SetDataVersion(kDataVersion, 0);
+    InitCmdParamTable();
+    InitScrollNames();
+    if (!CreateDefaultData(nullptr))
+        return false;
+    for (const char* const* lpFolder = g_EditorFolders; *lpFolder; ++lpFolder)
+        CreateDirectoryA(*lpFolder, nullptr);
+    for (const char* const* lpFolder = g_ProjectFolders; *lpFolder; ++lpFolder)
+        CreateDirectoryA(*lpFolder, nullptr);
+
+    if (!EditConfig.LoadFromPath(g_PathEditConfig))
+        WriteErrorLog("EditConfig.Load 失敗");
+
+    if (!LoadProject()) {
+        ShowErrorText(g_TooNewFlag ? kLoadFailedTooNew : kLoadFailed);
+        EditConfig.m_strLastStage.clear();
+        EditConfig.SaveToPath(g_PathEditConfig);
+        return false;
+    }
+    AfterProjectLoad(EditConfig.m_strLastStage);
+
+    LoadSystemIni("System.ini", g_SystemIni, g_SystemData.m_vIniKeys);
+    g_BgmPlayer.Init(1, g_BgmOggList, g_BgmMidiList, 1, g_SystemIni.m_nMidiDirectMusic);
+    g_MciSound.Init();
+    static const char* const kSounds[] = {"wave\\free.wav", nullptr};
+    if (!g_MciSound.Open("waveaudio", kSounds))
+        return false;
+    InitCommonControls();
+
+    if (!CreateFrameWindow())
+        return false;
+    // The stage editor main window and its palette windows follow the frame where they exist; till
+    // then the frame owns the measuring sheet.
+    CheckSheetRate(&g_FrameWnd, &g_FrameWnd.SheetRateSlot(), &g_DlgManager);
+    AppendReportLog("Sheet Rate = (%lf,%lf)", GetDlgUnitRateHorz(), GetDlgUnitRateVert());
+    g_InitDone = 1;
+    return true;
+}
+
+void AppExit()
+{
+    timeEndPeriod(1);
+    // The last stage is the one open in the stage document where it exists; otherwise the one the
+    // start-up read stays.
+    if (g_InitDone)
+        EditConfig.SaveToPath(g_PathEditConfig);
+    SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]);
+    // The editor plays its sounds through MCI and makes no DirectSound object to release.
+    g_MciSound.Shutdown();
+    g_BgmPlayer.Release();
+    UnhookKeyboard();
+}
+
+int OnIdle()
+{
+    // Without a main window nothing animates: wait, so that an idle editor uses no processor time.
+    if (!g_MainWnd) {
+        WaitMessage();
+        return 1;
+    }
+    // Frame pacing belongs to the database window's animated pages; without them, wait.
+    WaitMessage();
+    RECT rcDesk = {0, 0, 0, 0};
+    if (g_AppActive && GetClientRect(GetDesktopWindow(), &rcDesk) && rcDesk.right - rcDesk.left == 640 &&
+        rcDesk.bottom - rcDesk.top == 480) {
+        g_AppActive = 0;
+        return 1;
+    }
+    if (g_FocusRequest)
+        g_FocusRequest = 0;
+    for (cWnd* lpWnd : g_DlgManager.GetWindows())
+        lpWnd->Tick();
+    return 1;
+}
+
+int MainLoop(HANDLE hMutex)
+{
+    for (;;) {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                AppExit();
+                if (hMutex)
+                    ReleaseMutex(hMutex);
+                return static_cast<int>(msg.wParam);
+            }
+            if (g_DlgManager.PreTranslate(&msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else if (g_AppActive) {
+            OnIdle();
+        } else {
+            WaitMessage();
+        }
+    }
+}
+
+int RunEditor(HINSTANCE hInstance)
+{
+    timeBeginPeriod(1);
+    MarkStartTime();
+    SetScrollBarIds(IDC_SCROLL_H, IDC_SCROLL_V);
+    SetErrorLog(0, "EC_Editor.txt");
+    SetFaultClose(FaultClose::Destroy);
+    SetLoadFailureTexts(LoadFailureTexts::Editor);
+    SetStageLoadProgram(StageLoadProgram::Editor);
+
+    char szLog[MAX_PATH] = "Report_Editor.txt";
+    MakeAbsolutePath(szLog);
+    char szVersion[16];
+    std::snprintf(szVersion, sizeof(szVersion), "%u", static_cast<unsigned>(kDataVersion));
+    if (!StartReportLog(szLog, szVersion))
+        return 0;
+
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, "エディター");
+    if (GetLastError() == ERROR_ALREADY_EXISTS &&
+        MsgBox(nullptr, kDoubleStartText, kDoubleStartCaption, MB_YESNO) == IDNO) {
+        ReleaseMutex(hMutex);
+        CloseHandle(hMutex);
+        return 0;
+    }
+
+    g_hInstance = hInstance;
+    if (!RegisterFrameClass(hInstance))
+        return 0;
+    if (!AppInit())
+        return 0;
+    return MainLoop(hMutex);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The editor program's process: the entry point's work (timer resolution, logs, single instance,
+// window class), the one-time start-up AppInit, the message loop with its idle step and the
+// shutdown AppExit. The program's WinMain calls RunEditor.
+#include <windows.h>
+
+// The text of the second-start question and its caption.
+extern const char kDoubleStartText[];
+extern const char kDoubleStartCaption[];
+
+// The whole run of the editor in the current folder: 0 when the start-up stops early, otherwise the
+// exit code of WM_QUIT.
+int RunEditor(HINSTANCE hInstance);
+
+// Registers the frame window class "Kestrel_Editor" of the instance; 0 on failure.
+ATOM RegisterFrameClass(HINSTANCE hInstance);
+
+// Loads the configuration and the project, reads System.ini, starts music and sound previews and
+// opens the off-screen frame window, then checks or measures the dialog-unit scale. False ends the
+// program; its failures have been reported. A failed project load saves the configuration with an
+// empty last stage, so the next start does not try the same stage again.
+bool AppInit();
+// The shutdown, once the loop has taken WM_QUIT: the configuration (after a complete start-up), the
+// common variable names (always) and the sound layers.
+void AppExit();
+// The idle step, run while the application is active; it waits for the next message whenever no
+// window needs frames. Always 1.
+int OnIdle();
+// Runs messages until WM_QUIT, then AppExit; returns the quit code. The mutex is released at the end.
+int MainLoop(HANDLE hMutex);

@@ -1,0 +1,81 @@
+#pragma once
+// The editor's frame window: the top-level window of class "Kestrel_Editor" titled "ケストレル",
+// created off-screen at start-up and never seen itself. It carries the editor's taskbar entry, ends
+// the message loop when it is destroyed and receives the game's test-play notifications
+// (WM_COPYDATA: the game finds it by its class and title). Until the stage editor main window
+// exists, the frame also owns the sheet that measures the dialog-unit scale.
+#include <windows.h>
+
+#include "common/Wnd.h"
+
+class cPropSheet;
+
+// The frame window's class and title, the interface with the game program.
+extern const char kFrameClassName[];
+extern const char kFrameTitle[];
+
+// Set when the frame is restored; the next idle step gives the focus to the window in front.
+extern int g_FocusRequest;
+// Set while a test play runs; the game's end notification (code 0) clears it.
+extern int g_TestPlayRunning;
+
+// The frame window base: every hook empty; OnMessage returns 0.
+class cFrameWndBase : public cWnd
+{
+public:
+    cFrameWndBase() = default;
+
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    // The window base's default handling, then for WM_CREATE the creation hook. Non-zero when the
+    // base handled the message.
+    virtual INT_PTR FrameDefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    virtual void OnCreate() {}
+
+protected:
+    int m_bFirstMessage = 0;
+};
+
+class cFrameWnd : public cFrameWndBase
+{
+public:
+    // Which window is in front: the main window or the world map window.
+    enum ChildKind : int
+    {
+        kChildMain = 0,
+        kChildWorldMap = 1,
+    };
+
+    cFrameWnd() = default;
+    // Deletes the sheet it still owns.
+    ~cFrameWnd() override;
+
+    // The window procedure of the class "Kestrel_Editor": every message goes to the one global
+    // frame object's OnMessage.
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    // Called once the window exists: resource 0, no parent, the modeless-window registry.
+    void Attach();
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnCreate() override;
+    // The test-play notification: code 0 (the game window was destroyed or its start-up failed)
+    // lets the next test play start; every other code changes nothing. The value is not used.
+    void OnCopyData(WPARAM wParam, const COPYDATASTRUCT* lpData);
+    // Brings the editor back from its minimised state.
+    void Restore();
+
+    int IsCreated() const { return m_bCreated; }
+    int GetChildKind() const { return m_nChildKind; }
+    void SetChildKind(int nKind) { m_nChildKind = nKind; }
+    WNDPROC GetWndProc() const { return m_lpWndProc; }
+    // The owner's slot of the dialog-unit measuring sheet (cleared when the sheet goes).
+    cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
+
+private:
+    int m_bCreated = 0;
+    int m_nChildKind = kChildMain;
+    cPropSheet* m_lpSheetRate = nullptr;
+    WNDPROC m_lpWndProc = nullptr;
+};
+
+// The one frame object, constructed before the entry point (editor/app/EditorGlobals.cpp).
+extern cFrameWnd g_FrameWnd;

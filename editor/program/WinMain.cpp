@@ -1,0 +1,9 @@
+// The editor program's entry point; the command line and the show flag are not used.
+#include <windows.h>
+
+#include "editor/app/EditorApp.h"
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    return RunEditor(hInstance);
+}

@@ -1,0 +1,88 @@
+// Resource ids of the editor's own script (Kestrel.rc) and its code. The two programs number their
+// resources apart and may reuse an id: the game never includes this header.
+// Included by windres as well as by the compiler: plain #defines only.
+#ifndef KESTREL_EDITOR_RESOURCE_H
+#define KESTREL_EDITOR_RESOURCE_H
+
+// The program icon: the frame window's class and the main window's caption.
+#define IDI_EDITOR 103
+
+// The main window's menu and its accelerator table.
+#define IDR_MAIN_MENU 128
+#define IDR_MAIN_ACCEL 105
+
+// Dialogs.
+#define IDD_VALUE_INPUT 101   // "値の入力": one integer within a range
+#define IDD_STRING_INPUT 102  // "文字列の入力": one short text
+#define IDD_MAIN_WND 104      // the stage editor main window
+#define IDD_MESSAGE_WND 132   // one-line progress text
+#define IDD_EDIT_OPTION 194   // "エディットオプション"
+#define IDD_STAGE_OPTION 195  // "ステージオプション"
+#define IDD_NEW_STAGE 247     // "ステージの新規作成"
+#define IDD_SHEET_RATE 285    // the reference page that measures the dialog-unit scale
+
+// Controls (one id may serve several dialogs).
+#define IDC_OK 1000
+#define IDC_CANCEL 1001
+#define IDC_INPUT_EDIT 1003
+#define IDC_PICTURE 1006
+#define IDC_INPUT_SPIN 1011
+#define IDC_MESSAGE_TEXT 1017
+#define IDC_UNDO_COUNT 1036
+#define IDC_UNDO_COUNT_SPIN 1037
+#define IDC_INPUT_PICTURE 1075
+#define IDC_NEW_TEMPLATE 1247
+#define IDC_NEW_TEMPLATE_BROWSE 1248
+#define IDC_WHEEL_MODE 1288
+#define IDC_NEW_PALETTE_CHOICE 1310
+#define IDC_NEW_PALETTE_FILE 1311
+#define IDC_NEW_PALETTE_BROWSE 1312
+
+// Commands of the main window: menu items, toolbar buttons and accelerators.
+#define IDM_STAGE_NEW 40079
+#define IDM_STAGE_NEW_KEY 40003
+#define IDM_STAGE_OPEN 40074
+#define IDM_STAGE_OPEN_KEY 40004
+#define IDM_STAGE_CLOSE 40130
+#define IDM_SAVE_ALL 40077
+#define IDM_SAVE_ALL_KEY 40005
+#define IDM_SAVE_STAGE_AS 40076
+#define IDM_SAVE_COMMON_PALETTE 40129
+#define IDM_UNDO 40052
+#define IDM_UNDO_KEY 40011
+#define IDM_REDO 40053
+#define IDM_REDO_KEY 40010
+#define IDM_LAYER_BLOCK 40054
+#define IDM_LAYER_CHARA 40055
+#define IDM_LAYER_ITEM 40056
+#define IDM_CLEAR_ALL 40161
+#define IDM_CLEAR_BLOCKS 40057
+#define IDM_CLEAR_CHARAS 40058
+#define IDM_CLEAR_ITEMS 40059
+#define IDM_TOGGLE_COMMON_PALETTE 40148
+#define IDM_TOGGLE_STAGE_PALETTE 40149
+#define IDM_TOGGLE_GROUP_INFO 40150
+#define IDM_STAGE_SETTINGS 40013
+#define IDM_LOAD_STAGE_PALETTE 40083
+#define IDM_SAVE_STAGE_PALETTE 40084
+#define IDM_STAGE_OPTIONS 40085
+#define IDM_DATABASE 40063
+#define IDM_WORLD_MAP 40064
+#define IDM_SYSTEM 40122
+#define IDM_PRJ_OPTION 40062
+#define IDM_TEST_PLAY 40060
+#define IDM_TEST_PLAY_KEY 40006
+#define IDM_TEST_PLAY_F5 40165
+#define IDM_TEST_PLAY_GAME 40131
+#define IDM_TEST_PLAY_GAME_KEY 40133
+#define IDM_BMP_CONVERT 40061
+// Accelerators without an action in the main window.
+#define IDM_KEY_COPY 40001
+#define IDM_KEY_INSERT 40002
+#define IDM_KEY_PASTE 40007
+#define IDM_KEY_DELETE 40008
+#define IDM_KEY_CUT 40009
+#define IDM_KEY_DUPLICATE 40162
+#define IDM_KEY_SPACE 40163
+
+#endif

@@ -1,0 +1,208 @@
+// The built editor program, started as a process in a copy of the sample project: its frame, its
+// report log, the quit question, the second-start question and the configuration it leaves. The
+// program's boxes are found among its windows and answered from here.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/app/EditorApp.h"
+#include "project/EditConfig.h"
+#include "tests/editor/app/SampleCopy.h"
+
+namespace {
+
+// A started Kestrel.exe; one still running at the end of a test is ended.
+class cEditorProcess
+{
+public:
+    explicit cEditorProcess(const std::string& folder)
+    {
+        const std::string program = BuildFolder("editor\\program\\Kestrel.exe");
+        std::string command = "\"" + program + "\"";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        m_bStarted = CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                    folder.c_str(), &si, &m_Info) != 0;
+    }
+    ~cEditorProcess()
+    {
+        if (!m_bStarted)
+            return;
+        if (WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(m_Info.hProcess, 99);
+            WaitForSingleObject(m_Info.hProcess, 10000);
+        }
+        CloseHandle(m_Info.hThread);
+        CloseHandle(m_Info.hProcess);
+    }
+    cEditorProcess(const cEditorProcess&) = delete;
+    cEditorProcess& operator=(const cEditorProcess&) = delete;
+
+    bool Started() const { return m_bStarted; }
+    DWORD Id() const { return m_Info.dwProcessId; }
+    // The exit code once the process ended within the time; -1 otherwise.
+    long WaitExit(DWORD nMs) const
+    {
+        if (WaitForSingleObject(m_Info.hProcess, nMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(m_Info.hProcess, &code);
+        return static_cast<long>(code);
+    }
+    bool Running() const { return WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // A top-level window of the process of the class with the caption, waiting up to nMs.
+    HWND FindWindowOf(const char* lpClass, const char* lpCaption, DWORD nMs) const
+    {
+        struct Search
+        {
+            DWORD pid;
+            const char* lpClass;
+            const char* lpCaption;
+            HWND found;
+        } search{Id(), lpClass, lpCaption, nullptr};
+        const DWORD start = GetTickCount();
+        do {
+            EnumWindows(
+                [](HWND h, LPARAM lp) -> BOOL {
+                    Search* s = reinterpret_cast<Search*>(lp);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(h, &pid);
+                    char cls[64] = "", caption[256] = "";
+                    GetClassNameA(h, cls, sizeof cls);
+                    GetWindowTextA(h, caption, sizeof caption);
+                    if (pid == s->pid && lstrcmpA(cls, s->lpClass) == 0 && lstrcmpA(caption, s->lpCaption) == 0) {
+                        s->found = h;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.found || !Running())
+                break;
+            Sleep(50);
+        } while (GetTickCount() - start < nMs);
+        return search.found;
+    }
+
+private:
+    bool m_bStarted = false;
+    PROCESS_INFORMATION m_Info{};
+};
+
+// The text a message box shows (its static controls, the icon's empty one aside).
+std::string BoxText(HWND hBox)
+{
+    std::string text;
+    EnumChildWindows(
+        hBox,
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[32] = "", buf[1024] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
+                *reinterpret_cast<std::string*>(lp) += buf;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// Lines of the report log that begin with the prefix, waiting up to nMs for one.
+bool WaitForLogLine(const std::string& path, const std::string& prefix, DWORD nMs, std::string* lpLine)
+{
+    const DWORD start = GetTickCount();
+    do {
+        for (const std::string& line : ReadFileLines(path))
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                *lpLine = line;
+                return true;
+            }
+        Sleep(50);
+    } while (GetTickCount() - start < nMs);
+    return false;
+}
+
+// Presses a button of a box.
+void Answer(HWND hBox, int nButton)
+{
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+}
+
+const DWORD kStartMs = 60000;
+
+} // namespace
+
+TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    cEditorProcess editor(project.Path());
+    ASSERT_TRUE(editor.Started());
+
+    HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+    ASSERT_NE(hFrame, nullptr);
+    RECT rc;
+    GetWindowRect(hFrame, &rc);
+    EXPECT_EQ(rc.left, 9999);
+    EXPECT_EQ(rc.top, 9999);
+
+    const std::string log = project.Path() + "Report_Editor.txt";
+    std::string line;
+    ASSERT_TRUE(WaitForLogLine(log, "Sheet Rate = (", kStartMs, &line));
+    double x = 0, y = 0;
+    EXPECT_EQ(std::sscanf(line.c_str(), "Sheet Rate = (%lf,%lf)", &x, &y), 2) << line;
+    EXPECT_GT(x, 0.0);
+    EXPECT_GT(y, 0.0);
+    const std::vector<std::string> lines = ReadFileLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "App : ver 890");
+
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    HWND hBox = editor.FindWindowOf("#32770", "終了確認", 10000);
+    ASSERT_NE(hBox, nullptr);
+    EXPECT_EQ(BoxText(hBox).substr(0, 14), std::string("終了しますか？"));
+    Answer(hBox, IDYES);
+    EXPECT_EQ(editor.WaitExit(30000), 0);
+
+    // A first start leaves the configuration of a new workplace.
+    cEditConfig fresh;
+    const std::string expected = project.Path() + "expected.dat";
+    ASSERT_EQ(fresh.SaveToPath(expected.c_str()), 1);
+    EXPECT_EQ(ReadFileBytes("e_data\\EditConfig.dat"), ReadFileBytes(expected));
+    cEditConfig saved;
+    ASSERT_EQ(saved.LoadFromPath("e_data\\EditConfig.dat"), 1);
+    EXPECT_EQ(saved.m_nNewPaletteChoice, 1);
+    EXPECT_EQ(saved.m_aPlacements[cEditConfig::kWndPalette1].m_nExtra, 1);
+    EXPECT_EQ(saved.m_strConvOutput, "bmp\\convert");
+    EXPECT_EQ(saved.m_strNewTemplateStage, "data\\stgk\\Default.stgk_***");
+}
+
+TEST(EditorProcess, SecondStartAsksAndNoEndsIt)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    cEditorProcess first(project.Path());
+    ASSERT_TRUE(first.Started());
+    HWND hFrame = first.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+    ASSERT_NE(hFrame, nullptr);
+
+    cEditorProcess second(project.Path());
+    ASSERT_TRUE(second.Started());
+    HWND hBox = second.FindWindowOf("#32770", kDoubleStartCaption, kStartMs);
+    ASSERT_NE(hBox, nullptr);
+    std::string expected = kDoubleStartText;
+    EXPECT_EQ(BoxText(hBox).substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1));
+    Answer(hBox, IDNO);
+    EXPECT_EQ(second.WaitExit(30000), 0);
+    EXPECT_TRUE(first.Running());
+
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    HWND hQuit = first.FindWindowOf("#32770", "終了確認", 10000);
+    ASSERT_NE(hQuit, nullptr);
+    Answer(hQuit, IDYES);
+    EXPECT_EQ(first.WaitExit(30000), 0);
+}

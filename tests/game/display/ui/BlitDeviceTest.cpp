@@ -1,0 +1,202 @@
+// Sprite copies on a real device, read back: clipping, transparent colour, draw groups, mirrored
+// views and copies, the virtual back buffer and modulated copies.
+#include <cstring>
+#include <vector>
+
+#include "game/display/Blit.h"
+#include "game/display/Fill.h"
+#include "game/display/Scene.h"
+#include "game/display/SurfaceLock.h"
+#include "tests/game/display/ui/DrawDeviceTest.h"
+
+namespace {
+
+using Blits = DrawDeviceTest;
+
+Rgb Column(int x, int)
+{
+    return Rgb{static_cast<std::uint8_t>(x * 3), 100, 50};
+}
+
+const Rgb kMagenta = {255, 0, 255};
+const Rgb kGreen = {0, 200, 0};
+const Rgb kRed = {200, 0, 0};
+
+TEST_F(Blits, CopyFromLeftOfTheDestinationStartsInsideTheSource)
+{
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(Start(bUseD3D));
+        DDSURFACEDATA* lpSrc = Loaded(MakeBmp(80, 8, 24, Column), 0);
+        DDSURFACEDATA* lpDest = Empty(64, 8);
+        const std::uint32_t before = PixelOf(lpDest, 40, 0);
+        DDBlt(lpDest, -10, 0, 50, 8, lpSrc, 20, 0, 0);
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(PixelOf(lpDest, x, 3) & 0xFFFFFF, Rgb32(Column(30 + x, 0))) << x;
+        EXPECT_EQ(PixelOf(lpDest, 40, 0), before);
+        // Nothing left after clipping draws nothing.
+        EXPECT_EQ(DDBlt(lpDest, -60, 0, 50, 8, lpSrc, 0, 0, 0), 0);
+        EXPECT_EQ(DDBlt(lpDest, 64, 0, 50, 8, lpSrc, 0, 0, 0), 0);
+        ReleaseMade();
+        DDRelease();
+    }
+}
+
+TEST_F(Blits, OpaqueCopyOfAKeyedSourceLeavesTransparentTexelsClear)
+{
+    ASSERT_TRUE(Start(1));
+    DDSetTransmit(255, 0, 255);
+    // Magenta (transparent) on the diagonal, green elsewhere.
+    const std::string keyed = MakeBmp(4, 4, 24, [](int x, int y) { return x == y ? kMagenta : kGreen; });
+    DDSURFACEDATA* lpSrc = Loaded(keyed, 1);
+    DDSURFACEDATA* lpSysSrc = Loaded(keyed, 1, DTMEMORYTYPE_SYSTEM);
+    DDSURFACEDATA* lpDest = Empty(16, 4);
+    ASSERT_EQ(DDFillSurfaceLocked(lpDest, 0xFF0000FF), 1);
+    ASSERT_EQ(PixelOf(lpDest, 0, 0), 0xFF0000FFu);
+
+    DDBlt(lpDest, 0, 0, 4, 4, lpSrc, 0, 0, 0);
+    DDBlt(lpDest, 4, 0, 4, 4, lpSrc, 0, 0, DDBLTFAST_SRCCOLORKEY);
+    DDBlt(lpDest, 8, 0, 4, 4, lpSysSrc, 0, 0, DDBLTFAST_SRCCOLORKEY); // pixel by pixel
+    DDBlt(lpDest, 12, 0, 4, 4, lpSysSrc, 0, 0, 0);
+    const std::uint32_t kGreenTexel = 0xFF000000u | Rgb32(kGreen);
+    struct Case
+    {
+        const char* label;
+        int x;
+        std::uint32_t transparent;
+    } cases[] = {
+        {"flags 0: the clear colour", 0, 0u},
+        {"flags 1: the previous contents", 4, 0xFF0000FFu},
+        {"system memory, flags 1", 8, 0xFF0000FFu},
+        {"system memory, flags 0: copied as they are", 12, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(PixelOf(lpDest, c.x + 1, 1), c.transparent);
+        EXPECT_EQ(PixelOf(lpDest, c.x + 1, 0), kGreenTexel);
+    }
+}
+
+TEST_F(Blits, GroupsDrawSortedOrInOrderAndPauseDrawsAtOnce)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpA = Loaded(SolidBmp(8, 8, 24, kRed), 0);
+    DDSURFACEDATA* lpB = Loaded(SolidBmp(8, 8, 24, kGreen), 0);
+    DDSURFACEDATA* lpDest = Empty(32, 8);
+    // A, B, A on one place: sorted, both copies of A come first and B ends on top.
+    for (int bSort : {1, 0}) {
+        SCOPED_TRACE(bSort);
+        DDBeginDrawGroup(bSort);
+        DDBlt(lpDest, 0, 0, 8, 8, lpA, 0, 0, 0);
+        DDBlt(lpDest, 0, 0, 8, 8, lpB, 0, 0, 0);
+        DDBlt(lpDest, 0, 0, 8, 8, lpA, 0, 0, 0);
+        EXPECT_EQ(g_CurDrawGroup->m_Records.Size(), 3) << "queued, not drawn";
+        EXPECT_EQ(DDEndDrawGroup(), 1);
+        EXPECT_EQ(PixelOf(lpDest, 4, 4) & 0xFFFFFF, Rgb32(bSort ? kGreen : kRed));
+    }
+    EXPECT_EQ(g_CurDrawGroup, nullptr);
+    // Paused copies are drawn at once, before the queued ones; groups nest.
+    DDBeginDrawGroup(0);
+    DDBlt(lpDest, 8, 0, 8, 8, lpA, 0, 0, 0);
+    DDPauseDrawGroup();
+    DDBlt(lpDest, 8, 0, 8, 8, lpB, 0, 0, 0);
+    EXPECT_EQ(PixelOf(lpDest, 12, 4) & 0xFFFFFF, Rgb32(kGreen));
+    DDResumeDrawGroup();
+    DDBeginDrawGroup(1);
+    DDBlt(lpDest, 16, 0, 8, 8, lpB, 0, 0, 0);
+    EXPECT_EQ(DDEndDrawGroup(), 1);
+    EXPECT_EQ(PixelOf(lpDest, 20, 4) & 0xFFFFFF, Rgb32(kGreen));
+    EXPECT_EQ(PixelOf(lpDest, 12, 4) & 0xFFFFFF, Rgb32(kGreen)) << "the outer group is still open";
+    EXPECT_EQ(DDEndDrawGroup(), 1);
+    EXPECT_EQ(PixelOf(lpDest, 12, 4) & 0xFFFFFF, Rgb32(kRed));
+    EXPECT_EQ(DDEndDrawGroup(), 0) << "no group open";
+}
+
+TEST_F(Blits, BeginsBeyondTheLimitAreCountedAndTheirEndsCloseNothing)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpA = Loaded(SolidBmp(8, 8, 24, kRed), 0);
+    DDSURFACEDATA* lpDest = Empty(8, 8);
+    for (int i = 0; i < kMaxDrawGroups; ++i)
+        DDBeginDrawGroup(0);
+    cDrawGroup* lpInnermost = g_CurDrawGroup;
+    DDBeginDrawGroup(1);
+    DDBeginDrawGroup(1);
+    EXPECT_EQ(g_DrawGroups.Size(), kMaxDrawGroups);
+    EXPECT_EQ(g_CurDrawGroup, lpInnermost);
+    DDBlt(lpDest, 0, 0, 8, 8, lpA, 0, 0, 0);
+    DDEndDrawGroup();
+    DDEndDrawGroup();
+    EXPECT_EQ(g_DrawGroups.Size(), kMaxDrawGroups);
+    EXPECT_EQ(lpInnermost->m_Records.Size(), 1) << "the copy waits in the innermost open group";
+    for (int i = 0; i < kMaxDrawGroups; ++i)
+        DDEndDrawGroup();
+    EXPECT_TRUE(g_DrawGroups.empty());
+    EXPECT_EQ(PixelOf(lpDest, 0, 0) & 0xFFFFFF, Rgb32(kRed));
+}
+
+TEST_F(Blits, MirroredViewsAndMirroredLoads)
+{
+    ASSERT_TRUE(Start(1));
+    // A view on a substitute with 32-column mirror cells reads each cell backwards.
+    DDSURFACEDATA* lpBase = Loaded(MakeBmp(64, 4, 24, Column), 0);
+    DDSURFACEDATA* lpView = Loaded(MakeBmp(64, 4, 24, Column), 0, 0, lpBase, 32);
+    EXPECT_EQ(lpView->lpDT->lpTexture, nullptr);
+    DDSURFACEDATA* lpDest = Empty(16, 4);
+    DDBlt(lpDest, 0, 0, 16, 4, lpView, 40, 0, 0);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(PixelOf(lpDest, k, 2) & 0xFFFFFF, Rgb32(Column(55 - k, 0))) << k;
+
+    // A picture loaded with mirror cells is redrawn mirrored cell by cell; the part after the last
+    // whole cell stays as loaded.
+    DDSURFACEDATA* lpMirrored = Loaded(MakeBmp(72, 4, 24, Column), 0, 0, nullptr, 32);
+    EXPECT_EQ(lpMirrored->nMirrorW, 32);
+    for (int x = 0; x < 72; ++x) {
+        const int nSource = x < 32 ? 31 - x : x < 64 ? 95 - x : x;
+        EXPECT_EQ(PixelOf(lpMirrored, x, 1), 0xFF000000u | Rgb32(Column(nSource, 0))) << x;
+    }
+}
+
+TEST_F(Blits, VirtualBackBufferIsCopiedBackWhenSwitchedOff)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpA = Loaded(SolidBmp(8, 8, 24, kRed), 0);
+    ASSERT_TRUE(D3DSetRenderTarget(0, &g_BackBufferSD));
+    lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    DDUseVirBackBuffer(1);
+    DDFillSurfaceLocked(&g_BackBufferSD, 0xFF00FF00);
+    DDBlt(&g_BackBufferSD, 0, 0, 8, 8, lpA, 0, 0, 0);
+    auto realBackBuffer = [](int x, int y) {
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(g_BackBufferSD.lpDT->lpSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const std::uint32_t v = ReadPixel(static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 32);
+        g_BackBufferSD.lpDT->lpSurface->UnlockRect();
+        return v & 0xFFFFFF;
+    };
+    EXPECT_EQ(realBackBuffer(4, 4), 0x0000FFu) << "drawn into the virtual back buffer";
+    DDUseVirBackBuffer(0);
+    EXPECT_EQ(realBackBuffer(4, 4), Rgb32(kRed));
+    EXPECT_EQ(realBackBuffer(100, 100), 0x00FF00u);
+    EXPECT_EQ(g_D3DContext->m_dwAlphaOp, static_cast<DWORD>(D3DTOP_SELECTARG1));
+    EXPECT_EQ(g_D3DContext->m_bCopyingVirBackBuffer, 0);
+}
+
+TEST_F(Blits, ModulatedCopiesTakeTheirColourForThisCopyOnly)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpWhite = Loaded(SolidBmp(4, 4, 24, Rgb{255, 255, 255}), 0);
+    DDSURFACEDATA* lpColumns = Loaded(MakeBmp(4, 4, 24, Column), 0);
+    DDSURFACEDATA* lpDest = Empty(16, 4);
+    DDBltModulate(lpDest, 0, 0, 4, 4, lpWhite, 0, 0, 0, ModulateSettings{0xFF0000FF, D3DTOP_MODULATE});
+    EXPECT_EQ(g_D3DContext->m_dwDiffuse, 0xFFFFFFFFu);
+    EXPECT_EQ(g_D3DContext->m_dwColorOp, static_cast<DWORD>(D3DTOP_MODULATE));
+    DDBlt(lpDest, 4, 0, 4, 4, lpWhite, 0, 0, 0);
+    // Stretched to twice the width and mirrored: columns 3, 3, 2, 2, 1, 1, 0, 0.
+    D3DBlt(lpDest, 8, 0, 8, 4, lpColumns, 4, 0, -4, 4, 0);
+    EXPECT_EQ(PixelOf(lpDest, 1, 1), 0xFF0000FFu);
+    EXPECT_EQ(PixelOf(lpDest, 5, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelOf(lpDest, 8, 1), 0xFF000000u | Rgb32(Column(3, 0)));
+    EXPECT_EQ(PixelOf(lpDest, 14, 1), 0xFF000000u | Rgb32(Column(0, 0)));
+}
+
+} // namespace

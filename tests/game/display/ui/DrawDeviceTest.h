@@ -1,0 +1,67 @@
+#pragma once
+// A display test that makes surfaces from pictures it writes and releases them afterwards, and
+// reads pixels back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/display/SurfaceLock.h"
+#include "tests/game/display/DisplayFixtures.h"
+#include "tests/game/display/ui/DisplayDeviceTest.h"
+
+class DrawDeviceTest : public DisplayDeviceTest
+{
+protected:
+    void TearDown() override
+    {
+        ReleaseMade();
+        DisplayDeviceTest::TearDown();
+    }
+    DDSURFACEDATA* Loaded(const std::string& bytes, int bColorKey, int nD3DMemoryType = 0,
+                          DDSURFACEDATA* lpSubstitute = nullptr, int nMirrorW = 0)
+    {
+        DDSURFACEDATA* lpSD = NewRecord();
+        const std::string file = Fixture("p" + std::to_string(m_Made.size()) + ".bmp", bytes);
+        EXPECT_EQ(DDCreateSurfaceFromFile(lpSD, file.c_str(), bColorKey, 32, 0, nD3DMemoryType, lpSubstitute, 0,
+                                          nMirrorW, 0, 0),
+                  0);
+        return lpSD;
+    }
+    DDSURFACEDATA* Empty(int w, int h, int bColorKey = 0)
+    {
+        DDSURFACEDATA* lpSD = NewRecord();
+        EXPECT_TRUE(DDCreateOffScreen(lpSD, w, h, bColorKey, 0, 0, nullptr, 0));
+        return lpSD;
+    }
+    DDSURFACEDATA* NewRecord()
+    {
+        auto* lpSD = new DDSURFACEDATA;
+        ClearSurfaceRecord(lpSD);
+        m_Made.push_back(lpSD);
+        return lpSD;
+    }
+    // Releases every surface made so far (before a restart of the display).
+    void ReleaseMade()
+    {
+        for (DDSURFACEDATA* lpSD : m_Made) {
+            DDReleaseSurface(lpSD);
+            delete lpSD;
+        }
+        m_Made.clear();
+    }
+    std::vector<DDSURFACEDATA*> m_Made;
+};
+
+// Pixel (x, y) of a surface read back, as 0xAARRGGBB (DirectDraw: alpha as the surface holds it).
+inline std::uint32_t PixelOf(DDSURFACEDATA* lpSD, int x, int y)
+{
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD))
+        return 0xDEADBEEF;
+    return ReadPixel(lock.Pixel(x, y), 32);
+}
+
+inline std::uint32_t Rgb32(Rgb c)
+{
+    return (static_cast<std::uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
+}
