@@ -4,7 +4,8 @@
 // flows in it, one cFlowInst per flow, four target slots and the back-links that keep them
 // consistent, the group switches that keep flows of one group from overlapping, its running animes
 // and chara effect, hit points, skill points and character variables; the triggers that start its
-// flows (CharaTriggers.cpp) and its motion, contact and riding state (CharaMotion.cpp).
+// flows (CharaTriggers.cpp), its motion, contact and riding state (CharaMotion.cpp), the parts of a
+// step that the kinds share (CharaStep.cpp) and what hits and defeat do to it (CharaHits.cpp).
 //
 // A character keeps one address for its whole life: the stage's lists own characters through
 // pointers, and other characters point at it through the target slots and links. It cannot be

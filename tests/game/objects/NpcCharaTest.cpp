@@ -300,4 +300,37 @@ TEST_F(NpcCharaTest, OverlapAndCopies)
     cNpcChara& empty = AddNpc(CharaDef(1), 3, 3);
     EXPECT_EQ(0, empty.m_CarriedItem.m_bHeld);
 }
+
+TEST_F(NpcCharaTest, StepFollowsTheAutoScroll)
+{
+    m_Scene.m_axisX.m_dScrollSpeed = 2;
+    m_Scene.m_axisY.m_dScrollSpeed = -1;
+    const struct
+    {
+        const char* label;
+        int bPlayer, nFlying, bSync, bOldRule, bEdgeX;
+        double dVX, dVY; // after the step; the speeds were 9 and 9
+    } rows[] = {
+        {"a synchronised flyer follows both axes", 0, 2, 1, 0, 0, 2, -1},
+        {"a synchronised walker follows X and keeps its fall", 0, 0, 1, 0, 0, 2, 9},
+        {"at the edge the axis stands", 0, 2, 1, 0, 1, 0, -1},
+        {"not synchronised: stands", 0, 2, 0, 0, 0, 0, 0},
+        {"old rule: nobody is synchronised", 0, 2, 1, 1, 0, 0, 0},
+        {"old rule: a flying player follows anyway", 1, 2, 0, 1, 0, 2, -1},
+        {"old rule: a walking player stands on X only", 1, 0, 1, 1, 0, 0, 9},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        g_SystemData.Compat(1) = row.bOldRule;
+        m_Scene.m_axisX.m_bAtEdge = row.bEdgeX;
+        cEdChara def = CharaDef(row.bPlayer ? 0 : 1, {}, row.nFlying);
+        def.m_bScrollSync = static_cast<uint8_t>(row.bSync);
+        cCharaObj* lpChara = row.bPlayer ? static_cast<cCharaObj*>(&SetUpPlayer(def, 3, 3))
+                                         : static_cast<cCharaObj*>(&AddNpc(def, 3, 3));
+        lpChara->m_dVX = lpChara->m_dVY = 9;
+        lpChara->Move(0);
+        EXPECT_EQ(row.dVX, lpChara->m_dVX);
+        EXPECT_EQ(row.dVY, lpChara->m_dVY);
+    }
+}
 } // namespace
