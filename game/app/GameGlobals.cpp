@@ -49,9 +49,10 @@ PlayStepTable g_EffectSteps;                                // 34
 cVector<cCharaEffectInst> g_CharaEffectInsts;              // 35
 cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
 
-cVector<std::unique_ptr<cCharaObj>> g_Players;             // 41
+cVector<std::unique_ptr<cPlayerChara>> g_Players;          // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42
-cList<std::unique_ptr<cCharaObj>> g_Charas;                 // 43
+cList<std::unique_ptr<cNpcChara>> g_Charas;                 // 43
+cList<std::unique_ptr<cItemObj>> g_Items;                   // 44
 
 cStage g_StageSnapshot;                                     // 46
 cEdChara g_PlayerDef;                                       // 47
