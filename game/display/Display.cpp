@@ -178,7 +178,8 @@ cD3DContext::cD3DContext()
       m_dwDiffuse(0xFFFFFFFF),
       m_dwColorOp(D3DTOP_MODULATE),
       m_dwAlphaOp(D3DTOP_MODULATE),
-      m_nNextId(0)
+      m_nNextId(0),
+      m_nFontCount(0)
 {
     std::memset(&m_PresentParams, 0, sizeof(m_PresentParams));
     std::memset(&m_Caps, 0, sizeof(m_Caps));
