@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "game/display/Blit.h"
+#include "game/display/DialogMode.h"
 #include "game/display/DisplayReport.h"
 #include "game/display/Fill.h"
 #include "game/display/Scene.h"
@@ -236,6 +237,7 @@ bool DDInit(int bUseD3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSyn
         if (!LogDDInitError(nCode))
             return false;
     }
+    InstallFullScreenBox();
     g_DisplayReady = 1;
     s_bStartedOnce = 1;
     return true;
