@@ -16,6 +16,9 @@
 #include "game/display/Surface.h"
 
 cList<Font*> g_FontList;
+Font g_Fonts[kGameFonts];
+Font& Font10 = g_Fonts[0];
+Font& Font16 = g_Fonts[1];
 
 const char kFullCacheGlyphs[] =
     "０１２３４５６７８９ー～、。．！？「」（）｛｝・…※→↑↓←＋－＝○●×ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
@@ -177,7 +180,8 @@ Font::Font()
       m_nFrameColor(0),
       m_lpSymbolBmp(nullptr),
       m_bSymbols(0),
-      m_bCaches(0)
+      m_bCaches(0),
+      m_bListed(false)
 {
     ClearSurfaceRecord(&m_WorkSD);
 }
@@ -198,7 +202,10 @@ void Font::Release()
         DeleteObject(m_hFont);
         m_hFont = nullptr;
     }
-    g_FontList.remove(this);
+    if (m_bListed) {
+        g_FontList.remove(this);
+        m_bListed = false;
+    }
 }
 
 int Font::Create(const FontSpec* lpSpec)
@@ -268,8 +275,10 @@ int Font::Create(const FontSpec* lpSpec)
         }
         m_nNumber = static_cast<unsigned>(g_DDContext->m_nId++);
     }
-    if (std::find(g_FontList.begin(), g_FontList.end(), this) == g_FontList.end())
+    if (!m_bListed) {
         g_FontList.push_back(this);
+        m_bListed = true;
+    }
     MakeCaches();
     return 1;
 }

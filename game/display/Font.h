@@ -46,6 +46,7 @@ class Font
 {
 public:
     Font();
+    // Releases what Release releases.
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -112,6 +113,9 @@ public:
 
 private:
     int BracketShift() const;
+    // In g_FontList; a font released at shutdown no longer touches the list when destroyed.
+    bool m_bListed;
+
     bool SymbolsLoaded() const;
     // Draws a list of glyphs onto a surface through the system renderer: the Direct3D scene,
     // render target and sprite, or the surface's device context with the font selected.
@@ -130,6 +134,13 @@ void MeasureTextBlock(const Font* lpFont, const char* lpText, int* lpWidth, int*
 
 // Every created font, in creation order; the restore code walks it.
 extern cList<Font*> g_FontList;
+
+// The game's three fonts (10-, 16- and 32-pixel cells), made by the start-up with CreateGameFonts
+// from g_FontSpecs and released by it at shutdown.
+constexpr int kGameFonts = 3;
+extern Font g_Fonts[kGameFonts];
+extern Font& Font10;
+extern Font& Font16;
 
 // Font::Create for each font and spec; 1.
 int CreateGameFonts(Font* lpFonts, const FontSpec* lpSpecs, int nCount);
