@@ -8,7 +8,9 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "game/app/GameGlobals.h"
+#include "game/display/DialogMode.h"
 #include "game/display/Display.h"
+#include "game/display/Present.h"
 #include "game/display/Palette.h"
 #include "game/display/Surface.h"
 #include "game/scenes/StageScene.h"
@@ -102,8 +104,7 @@ bool cSceneManager::Frame()
     try {
         SwitchScene(m_nCurScene);
     } catch (const char* lpText) {
-        WriteErrorLog(lpText ? lpText : "");
-        PostCloseMainWindow();
+        WriteEcLogAndClose(g_hMainWnd, "%s", lpText ? lpText : "");
     }
     if (cGameScene* lpScene = Scene(m_nCurScene))
         lpScene->Frame();
@@ -181,6 +182,12 @@ void cSceneManager::WaitFrame()
 
 void cSceneManager::Present()
 {
+    if (g_DisplayReady && g_D3DContext) {
+        // A lost device in a window: the window thread recovers it while this thread waits.
+        if (!DDFlip(m_nFrameRate, 0, 0) && g_Display.nWindowMode != 0)
+            SendMessageA(g_Display.hWnd, WM_RESTORE_DEVICE, 0, 0);
+        return;
+    }
     if (!DirectDrawUp())
         return;
     IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
@@ -219,7 +226,8 @@ bool cSceneManager::RestoreLostSurfaces()
         return true;
     if (SurfaceOf(g_PrimarySD)->IsLost() != DDERR_SURFACELOST)
         return true;
-    if (!RestoreAll(g_CharaBmpSurfaces) || !RestoreAll(g_EffectSurfaces) || !RestoreAll(g_SwordSurfaces) ||
+    DDRestore();
+    if (!RestoreAll(g_FontSurfaces) || !RestoreAll(g_CharaBmpSurfaces) || !RestoreAll(g_EffectSurfaces) || !RestoreAll(g_SwordSurfaces) ||
         !RestoreAll(g_PictureSurfaces) || !RestoreAll(g_SceneSurfaces) || !RestoreAll(Off_Msg))
         return false;
     if (!Off_Msg.empty())
