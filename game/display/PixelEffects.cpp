@@ -7,6 +7,8 @@ namespace {
 // Degrees to radians for the rotation and the lens.
 constexpr double kTurnRadians = 0.017453292519943278;
 
+constexpr int kMaxColorChangeSteps = 16;
+
 bool HandledDepth(int nDepth)
 {
     return nDepth == 8 || nDepth == 16 || nDepth == 32;
@@ -152,6 +154,9 @@ void ColorChangePixels(const PixelView& dest, int x, int y, int nWidth, int nHei
                        const ModulateSettings* lpSetting, const PixelRules& rules)
 {
     const int nDepth = dest.nDepth;
+    // Halving toward the tint reaches its fixed point within 9 steps in 0..255, so more steps change
+    // nothing there; the 8-bit table is applied as often (the game's levels are 1 to 4).
+    nLevel = std::min(nLevel, kMaxColorChangeSteps);
     if (nLevel <= 0 || !HandledDepth(nDepth) || (nDepth == 8 && (rules.bDirect3D || !rules.lpBlendTable)))
         return;
     const PixelLayout& l = rules.texLayout;

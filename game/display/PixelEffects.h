@@ -72,7 +72,8 @@ void BlendPixels(const PixelView& dest, int x, int y, int nWidth, int nHeight, c
 // Tints the source rectangle toward the tint colour (0..255 intensities on Direct3D and at 32
 // bits, the display format's raw channel values at 16 bits on DirectDraw) by level 1 to 4, writing
 // it to the destination. 8 bits: the blend table (pixel, nTintIndex) applied level times. A level
-// below 1 draws nothing. lpSetting (Direct3D): with operation 7 its colour is added first.
+// below 1 draws nothing; levels above 16 count as 16. lpSetting (Direct3D): with operation 7 its
+// colour is added first.
 void ColorChangePixels(const PixelView& dest, int x, int y, int nWidth, int nHeight, const PixelView& src,
                        const SourceMap& from, int bKey, const PALETTEENTRY& tint, int nTintIndex, int nLevel,
                        const ModulateSettings* lpSetting, const PixelRules& rules);
