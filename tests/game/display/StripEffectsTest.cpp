@@ -136,4 +136,17 @@ TEST(StripEffects, CircleSpansRunFromTheBottomAndAreCutToTheHalfSizes)
     EXPECT_TRUE(PlanCircle(Circle(1, 1, 100, 100), 100).empty()) << "radius 1: no width";
 }
 
+// Values that would keep a loop from advancing end at once: no strips, or the plain copy.
+TEST(StripEffects, NonPositiveStripsBandsAndRadiiEndAtOnce)
+{
+    for (int n : {0, -1, -17}) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(PlanWave(0, 0, 10, 10, 1, 5.0, 0, n, 0, 0, 1).empty());
+        EXPECT_EQ(PlanSplit(3, 4, 10, 10, n, 2, 5, 6, 0), (std::vector<BlitPiece>{{3, 4, 10, 10, 5, 6}}));
+        EXPECT_TRUE(PlanCircle(Circle(n, 1, 5, 5), 100).empty());
+        EXPECT_TRUE(PlanCircle(Circle(5, n, 5, 5), 100).empty());
+    }
+    EXPECT_TRUE(PlanSplit(0, 0, -5, -5, 3, 1, 0, 0, 1).empty()) << "negative extent";
+}
+
 } // namespace
