@@ -1,5 +1,6 @@
 #include "game/scenes/SceneManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -10,8 +11,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/display/DialogMode.h"
 #include "game/display/Display.h"
-#include "game/display/Present.h"
+#include "game/display/Effects.h"
 #include "game/display/Palette.h"
+#include "game/display/Present.h"
 #include "game/display/Surface.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
@@ -265,12 +267,24 @@ void PlaySoundEffect(int16_t nSound)
         SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSound + 16), 0);
 }
 
+bool LoadSchemeBlendTable(int nScheme)
+{
+    char szPath[MAX_PATH];
+    std::snprintf(szPath, sizeof(szPath), "bmp\\hbt\\hbt%02d.dat", nScheme);
+    if (LoadBlendTable(g_BlendTable, szPath))
+        return true;
+    ShowError("%s の読み込みに失敗！", szPath);
+    return false;
+}
+
 bool LoadHbtPalette(int nScheme)
 {
     if (nScheme < 0 || nScheme > 23)
         return false;
     if (!DirectDrawUp() || g_Display.nBpp != 8)
         return true;
+    if (!LoadSchemeBlendTable(nScheme))
+        return false;
     if (!DDLoadPaletteFromFile(g_Palette, "bmp\\plt\\Palette.bmp", 0)) {
         WriteErrorLog("DDLoadPaletteFromFile失敗");
         return false;
