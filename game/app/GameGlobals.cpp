@@ -32,7 +32,7 @@ SystemBmpList g_MessageBmpRecords;                          // 20
 
 DDSURFACEDATA g_SystemSurfaces[kSystemBmpCount];            // 21
 // 22: g_Fonts is defined with its class (game/display/Font.cpp).
-static_assert(kGameFontCount == kGameFonts, "one font per font spec");
+static_assert(kGameFontCount == kGameFonts, "one font per font description");
 DDSURFACEDATA g_FontSurfaces[kGameFontCount];               // 23
 
 SystemBmpRecord g_SystemBmpTable[kSystemBmpCount];          // 24

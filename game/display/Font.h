@@ -142,7 +142,7 @@ extern Font g_Fonts[kGameFonts];
 extern Font& Font10;
 extern Font& Font16;
 
-// Font::Create for each font and spec; 1.
+// Font::Create for each font with its description; 1.
 int CreateGameFonts(Font* lpFonts, const FontSpec* lpSpecs, int nCount);
 // For each font an off-screen surface of 10 cells by 1 cell holding the digits 0 to 9; 1, or 0 when
 // one cannot be made.

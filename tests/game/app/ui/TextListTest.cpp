@@ -4,6 +4,7 @@
 #include "game/app/RecordOps.h"
 #include "game/display/Font.h"
 #include "project/Globals.h"
+#include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
 
 namespace {
@@ -22,14 +23,8 @@ protected:
 TEST_F(TextList, TermsOnePerLineAfterTheCursorRoomAndPercentAsItStands)
 {
     ASSERT_TRUE(Start(1));
-    FontSpec spec;
-    std::memset(&spec, 0, sizeof(spec));
-    std::strcpy(spec.szFace, "ＭＳ ゴシック");
-    spec.nHeight = spec.nCellWidth = spec.nCellHeight = 16;
-    spec.nTextColor = 241;
-    spec.nWindowBmp = spec.nSymbolBmp = -1;
-    spec.nCache = 1;
-    ASSERT_EQ(Font16.Create(&spec), 1);
+    const FontSpec desc = TestFontDesc(16, 1);
+    ASSERT_EQ(Font16.Create(&desc), 1);
     ASSERT_GE(g_SystemData.m_vTerms.Size(), 2);
     const std::string old0 = g_SystemData.m_vTerms[0];
     const std::string old1 = g_SystemData.m_vTerms[1];

@@ -4,6 +4,7 @@
 
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
+#include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
 
 namespace {
@@ -44,21 +45,15 @@ protected:
         return DDCreateSurfaceFromFile(&m_System[0], frame.c_str(), 0, 32, 0, 0, nullptr, 0, 0, 0, 0) == 0 &&
                DDCreateSurfaceFromFile(&m_System[1], symbols.c_str(), 0, 32, 0, 0, nullptr, 0, 0, 0, 0) == 0;
     }
-    static FontSpec Spec(int nCell, int nCache, const char* lpFace = "ＭＳ ゴシック")
+    // A font with the fixture's window (system picture 0) and symbols (1), framed in colour 240.
+    static FontSpec Desc(int nCell, int nCache, const char* lpFace = "ＭＳ ゴシック")
     {
-        FontSpec spec;
-        std::memset(&spec, 0, sizeof(spec));
-        std::strcpy(spec.szFace, lpFace);
-        spec.nHeight = nCell;
-        spec.nCellWidth = nCell;
-        spec.nCellHeight = nCell;
-        spec.nTextColor = 241;
-        spec.nWindowBmp = 0;
-        spec.nFrameThickness = 1;
-        spec.nFrameColor = 240;
-        spec.nSymbolBmp = 1;
-        spec.nCache = nCache;
-        return spec;
+        FontSpec desc = TestFontDesc(nCell, nCache, lpFace);
+        desc.nWindowBmp = 0;
+        desc.nFrameThickness = 1;
+        desc.nFrameColor = 240;
+        desc.nSymbolBmp = 1;
+        return desc;
     }
     // The records with their character, what and position, as text ("F あ 24,4").
     std::vector<std::string> Taken()
@@ -83,8 +78,8 @@ TEST_F(Fonts, CachesHoldTheFixedListAndGrowWithNewCharacters)
     for (int bUseD3D : {1, 0}) {
         SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
         ASSERT_TRUE(Start(bUseD3D));
-        const FontSpec spec = Spec(16, 1);
-        ASSERT_EQ(m_Font.Create(&spec), 1);
+        const FontSpec desc = Desc(16, 1);
+        ASSERT_EQ(m_Font.Create(&desc), 1);
         cFontCache* lpFull = m_Font.m_lpFastFont_FullAdd.get();
         ASSERT_NE(lpFull, nullptr);
         ASSERT_NE(m_Font.m_lpFastFont_Half, nullptr);
@@ -121,8 +116,8 @@ TEST_F(Fonts, TextReachesThePictureWithAndWithoutCaches)
         for (int nCache : {0, 1}) {
             SCOPED_TRACE(testing::Message() << (bUseD3D ? "Direct3D" : "DirectDraw") << " caches " << nCache);
             ASSERT_TRUE(Start(bUseD3D));
-            const FontSpec spec = Spec(16, nCache);
-            ASSERT_EQ(m_Font.Create(&spec), 1);
+            const FontSpec desc = Desc(16, nCache);
+            ASSERT_EQ(m_Font.Create(&desc), 1);
             EXPECT_EQ(m_Font.m_lpFastFont_FullAdd != nullptr, nCache == 1);
             DDFillSurfacePal(&g_BackBufferSD, 0);
             ASSERT_EQ(m_Font.DrawText(&g_BackBufferSD, 100, 100, "■"), 1);
@@ -148,13 +143,13 @@ TEST_F(Fonts, BracketShiftSymbolsAndBoxes)
 {
     ASSERT_TRUE(StartWithPictures(1));
     // In the proportional face without centring and caches, "（" is drawn a quarter cell right.
-    FontSpec spec = Spec(16, 0, "ＭＳ Ｐゴシック");
-    ASSERT_EQ(m_Font.Create(&spec), 1);
+    FontSpec desc = Desc(16, 0, "ＭＳ Ｐゴシック");
+    ASSERT_EQ(m_Font.Create(&desc), 1);
     m_Records.clear();
     m_Font.DrawText(&g_BackBufferSD, 0, 0, "（");
     EXPECT_EQ(Taken(), (std::vector<std::string>{"R （ 4,0"}));
-    spec.nCache = 1;
-    ASSERT_EQ(m_Font.Create(&spec), 1);
+    desc.nCache = 1;
+    ASSERT_EQ(m_Font.Create(&desc), 1);
     m_Records.clear();
     m_Font.DrawText(&g_BackBufferSD, 0, 0, "（");
     EXPECT_EQ(Taken(), (std::vector<std::string>{"F （ 0,0"}));

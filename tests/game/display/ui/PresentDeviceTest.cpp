@@ -12,6 +12,7 @@
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
 #include "game/display/Present.h"
+#include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
 
 namespace {
@@ -69,15 +70,9 @@ TEST_F(Recovery, WindowThreadResetRemakesSurfacesAndRefillsTheGlyphCache)
     cErrorLogCapture log;
     ASSERT_TRUE(Start(1));
     DDSURFACEDATA* lpMirrored = Loaded(MakeBmp(72, 4, 24, Column), 0, 0, nullptr, 32);
-    FontSpec spec;
-    std::memset(&spec, 0, sizeof(spec));
-    std::strcpy(spec.szFace, "ＭＳ ゴシック");
-    spec.nHeight = spec.nCellWidth = spec.nCellHeight = 16;
-    spec.nTextColor = 241;
-    spec.nWindowBmp = spec.nSymbolBmp = -1;
-    spec.nCache = 1;
+    const FontSpec desc = TestFontDesc(16, 1);
     g_Palette[241] = PALETTEENTRY{255, 255, 255, 0};
-    ASSERT_EQ(m_Font.Create(&spec), 1);
+    ASSERT_EQ(m_Font.Create(&desc), 1);
     m_Font.DrawText(&g_BackBufferSD, 0, 0, "漢");
     DDSURFACEDATA* lpCache = &m_Font.m_lpFastFont_FullAdd->m_Surface;
     const std::vector<std::uint32_t> before = Pixels(lpCache, 32 * 16, 9 * 16);
