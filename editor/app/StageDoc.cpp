@@ -80,6 +80,17 @@ std::uint64_t cUndoHistory::SnapshotSize(int nPitch, int nHeight)
            (kBlockCellBytes + kCharaCellBytes + kItemCellBytes);
 }
 
+int cUndoHistory::StepsThatFit(int nSteps, std::uint64_t nSnapshot, std::uint64_t nAvail)
+{
+    if (nSteps <= 0)
+        return 0;
+    if (nAvail >= nSnapshot + 2 * nSnapshot * static_cast<std::uint64_t>(nSteps))
+        return nSteps;
+    if (nAvail < nSnapshot || nSnapshot == 0)
+        return 0;
+    return static_cast<int>((nAvail - nSnapshot) / (2 * nSnapshot));
+}
+
 void cUndoHistory::Clear()
 {
     cVector<Slot>().swap(m_UndoRing);
@@ -95,14 +106,9 @@ void cUndoHistory::Setup(int nSteps, int nPitch, int nHeight)
     if (nSteps <= 0)
         return;
     // 64-bit arithmetic: 2 x S x N passes 32 bits on large stages.
-    const std::uint64_t s = SnapshotSize(nPitch, nHeight);
-    const std::uint64_t a = GetAvailPhysMem();
-    const std::uint64_t need = s + 2 * s * static_cast<std::uint64_t>(nSteps);
-    if (a < need) {
-        std::uint64_t n = 0;
-        if (a >= s && s > 0)
-            n = (a - s) / (2 * s);
-        nSteps = static_cast<int>(n);
+    const int nFit = StepsThatFit(nSteps, SnapshotSize(nPitch, nHeight), GetAvailPhysMem());
+    if (nFit < nSteps) {
+        nSteps = nFit;
         g_Stage.m_nUndoCount = nSteps;
         ShowDebugBox("元に戻せる回数を %d回 に強制変更！", nSteps);
         if (nSteps == 0)

@@ -81,6 +81,10 @@ public:
     // The estimated bytes of one snapshot of a pitch x height stage (459 per block cell, 1413 per
     // character cell, 453 per item cell).
     static std::uint64_t SnapshotSize(int nPitch, int nHeight);
+    // The step count that fits: nSteps when nAvail holds one snapshot in reserve and two rings
+    // of nSteps snapshots of nSnapshot bytes, else (nAvail - nSnapshot) / (2 nSnapshot), 0 when
+    // nAvail is below one snapshot. 64-bit throughout.
+    static int StepsThatFit(int nSteps, std::uint64_t nSnapshot, std::uint64_t nAvail);
 
     // Empties the history and sizes both rings for up to nSteps snapshots, fewer when the
     // available physical memory cannot hold them with one snapshot in reserve (the lowered count
