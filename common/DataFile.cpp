@@ -27,20 +27,8 @@ std::string g_ObsoleteStr;
 namespace {
 
 const char kAsideSuffix[] = ".tmp~";
-
-void PutU32(unsigned char* p, std::uint32_t n)
-{
-    p[0] = static_cast<unsigned char>(n);
-    p[1] = static_cast<unsigned char>(n >> 8);
-    p[2] = static_cast<unsigned char>(n >> 16);
-    p[3] = static_cast<unsigned char>(n >> 24);
-}
-
-std::uint32_t GetU32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+// Bytes read or written with one call of the system.
+constexpr std::size_t kBlockBytes = 1 << 20;
 
 // The name a save writes to before it replaces the target: "<target>.tmp~", or, when that does not
 // fit a path buffer, a fresh temporary name in the target's folder. False when neither fits.
@@ -75,6 +63,50 @@ cDataFile::~cDataFile()
         DeleteFileA(m_AsidePath.c_str());
 }
 
+bool cDataFile::Fill(std::size_t nBytes)
+{
+    std::size_t nHave = m_nBufEnd - m_nBufPos;
+    if (nHave >= nBytes)
+        return true;
+    const std::uint64_t nUnbuffered = Remaining() - nHave;
+    std::size_t nWant = nBytes > kBlockBytes ? nBytes : kBlockBytes;
+    if (nWant > nHave + nUnbuffered)
+        nWant = static_cast<std::size_t>(nHave + nUnbuffered);
+    if (nWant > m_nBufCap) {
+        std::unique_ptr<unsigned char[]> lpNew(new unsigned char[nWant]);
+        if (nHave)
+            std::memcpy(lpNew.get(), m_lpBuffer.get() + m_nBufPos, nHave);
+        m_lpBuffer = std::move(lpNew);
+        m_nBufCap = nWant;
+    } else if (nHave) {
+        std::memmove(m_lpBuffer.get(), m_lpBuffer.get() + m_nBufPos, nHave);
+    }
+    m_nBufPos = 0;
+    m_nBufEnd = nHave;
+    const std::size_t nRead = nWant - nHave;
+    const std::size_t nGot = nRead ? std::fread(m_lpBuffer.get() + nHave, 1, nRead, m_fp) : 0;
+    m_nBufEnd += nGot;
+    // The file changed under us or could not be read.
+    return nGot == nRead && m_nBufEnd >= nBytes;
+}
+
+const unsigned char* cDataFile::Peek(std::size_t nBytes)
+{
+    if (m_bFailed || !m_bReading || nBytes > Remaining())
+        return nullptr;
+    if (!Fill(nBytes)) {
+        m_bFailed = true;
+        return nullptr;
+    }
+    return m_lpBuffer.get() + m_nBufPos;
+}
+
+void cDataFile::Skip(std::size_t nBytes)
+{
+    m_nBufPos += nBytes;
+    m_nPos += nBytes;
+}
+
 int cDataFile::Read(void* lpDst, std::size_t nBytes)
 {
     if (m_bFailed || !m_bReading || nBytes > Remaining()) {
@@ -83,22 +115,44 @@ int cDataFile::Read(void* lpDst, std::size_t nBytes)
     }
     if (nBytes == 0)
         return 1;
-    if (std::fread(lpDst, 1, nBytes, m_fp) != nBytes) {
-        // The file changed under us or could not be read: the bytes in lpDst are not to be trusted,
-        // but they stayed inside lpDst.
+    const std::size_t nHave = m_nBufEnd - m_nBufPos;
+    if (nBytes > kBlockBytes && nBytes > nHave) {
+        // A large read goes straight to its target after the buffered bytes.
+        if (nHave)
+            std::memcpy(lpDst, m_lpBuffer.get() + m_nBufPos, nHave);
+        m_nBufPos = m_nBufEnd = 0;
+        m_nPos += nHave;
+        const std::size_t nRest = nBytes - nHave;
+        if (std::fread(static_cast<unsigned char*>(lpDst) + nHave, 1, nRest, m_fp) != nRest) {
+            // The file changed under us or could not be read: the bytes in lpDst are not to be
+            // trusted, but they stayed inside lpDst.
+            m_bFailed = true;
+            return 0;
+        }
+        m_nPos += nRest;
+        return 1;
+    }
+    if (!Fill(nBytes)) {
+        // The bytes in lpDst were not touched.
         m_bFailed = true;
         return 0;
     }
-    m_nPos += nBytes;
+    std::memcpy(lpDst, m_lpBuffer.get() + m_nBufPos, nBytes);
+    Skip(nBytes);
     return 1;
 }
 
 int cDataFile::ReadU32(std::uint32_t& nValue)
 {
+    if (m_bReading && !m_bFailed && m_nBufEnd - m_nBufPos >= 4) {
+        nValue = GetLE32(m_lpBuffer.get() + m_nBufPos);
+        Skip(4);
+        return 1;
+    }
     unsigned char b[4];
     if (!Read(b, sizeof(b)))
         return 0;
-    nValue = GetU32(b);
+    nValue = GetLE32(b);
     return 1;
 }
 
@@ -141,13 +195,48 @@ int cDataFile::ReadString(std::string& text, bool bZeroIsEmpty)
         m_bFailed = true;
         return 0;
     }
-    char buf[kMaxStoredTextSize];
-    if (!Read(buf, len))
+    const unsigned char* p = Peek(len);
+    if (!p) {
+        m_bFailed = true;
         return 0;
-    const void* nul = std::memchr(buf, '\0', len);
-    std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buf) : len;
-    text.assign(buf, n);
+    }
+    const void* nul = std::memchr(p, '\0', len);
+    std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) : len;
+    text.assign(reinterpret_cast<const char*>(p), n);
+    Skip(len);
     return 1;
+}
+
+bool cDataFile::Flush()
+{
+    if (m_nBufEnd && std::fwrite(m_lpBuffer.get(), 1, m_nBufEnd, m_fp) != m_nBufEnd) {
+        m_nBufEnd = 0;
+        m_bFailed = true;
+        return false;
+    }
+    m_nBufEnd = 0;
+    return true;
+}
+
+unsigned char* cDataFile::Reserve(std::size_t nBytes)
+{
+    if (m_bFailed || m_bReading) {
+        m_bFailed = true;
+        return nullptr;
+    }
+    if (m_nBufEnd + nBytes > m_nBufCap) {
+        if (!Flush())
+            return nullptr;
+        if (nBytes > m_nBufCap) {
+            const std::size_t nCap = nBytes > kBlockBytes ? nBytes : kBlockBytes;
+            m_lpBuffer.reset(new unsigned char[nCap]);
+            m_nBufCap = nCap;
+        }
+    }
+    unsigned char* p = m_lpBuffer.get() + m_nBufEnd;
+    m_nBufEnd += nBytes;
+    m_nPos += nBytes;
+    return p;
 }
 
 int cDataFile::Write(const void* lpSrc, std::size_t nBytes)
@@ -158,19 +247,20 @@ int cDataFile::Write(const void* lpSrc, std::size_t nBytes)
     }
     if (nBytes == 0)
         return 1;
-    if (std::fwrite(lpSrc, 1, nBytes, m_fp) != nBytes) {
-        m_bFailed = true;
+    unsigned char* p = Reserve(nBytes);
+    if (!p)
         return 0;
-    }
-    m_nPos += nBytes;
+    std::memcpy(p, lpSrc, nBytes);
     return 1;
 }
 
 int cDataFile::WriteU32(std::uint32_t nValue)
 {
-    unsigned char b[4];
-    PutU32(b, nValue);
-    return Write(b, sizeof(b));
+    unsigned char* p = Reserve(4);
+    if (!p)
+        return 0;
+    PutLE32(p, nValue);
+    return 1;
 }
 
 int cDataFile::WriteI32(std::int32_t nValue)
@@ -185,7 +275,12 @@ int cDataFile::WriteString(const std::string& text)
         return 0;
     if (n == 0)
         return 1;
-    return Write(text.data(), n) && Write("", 1);
+    unsigned char* p = Reserve(n + 1);
+    if (!p)
+        return 0;
+    std::memcpy(p, text.data(), n);
+    p[n] = 0;
+    return 1;
 }
 
 std::size_t StoredTextLength(const std::string& text)
@@ -217,13 +312,15 @@ cDataFile* OpenDataFileRead(const char* lpPath)
     std::FILE* fp = std::fopen(name, "rb");
     if (!fp)
         return nullptr;
+    // The blocks go to and from the buffer of cDataFile, not a second one of the C library.
+    std::setvbuf(fp, nullptr, _IONBF, 0);
     long long size = _filelengthi64(_fileno(fp));
     unsigned char header[4];
     if (size < 4 || std::fread(header, 1, sizeof(header), fp) != sizeof(header)) {
         std::fclose(fp);
         return nullptr;
     }
-    g_FileDataVersion = GetU32(header);
+    g_FileDataVersion = GetLE32(header);
     if (g_FileDataVersion > g_DataVersion) {
         std::fclose(fp);
         g_TooNewFlag = 1;
@@ -249,6 +346,7 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
         DeleteFileA(aside.c_str());
         return nullptr;
     }
+    std::setvbuf(fp, nullptr, _IONBF, 0);
     cDataFile* file = new cDataFile(fp, false);
     file->m_AsidePath = aside;
     file->m_TargetPath = target;
@@ -266,6 +364,8 @@ int CloseDataFile(cDataFile* lpFile)
         return 0;
     int ok = lpFile->m_bFailed ? 0 : 1;
     if (lpFile->IsWriting()) {
+        if (!lpFile->m_bFailed)
+            lpFile->Flush();
         if (std::fflush(lpFile->m_fp) != 0 || std::ferror(lpFile->m_fp))
             lpFile->m_bFailed = true;
         if (std::fclose(lpFile->m_fp) != 0)

@@ -10,7 +10,9 @@
 //
 // Reading is bounded against the file: every count and length is checked against the bytes that are
 // left before anything is allocated or written, and the first failure is sticky, so a damaged file
-// ends its load with a result of 0 instead of reading or writing out of bounds.
+// ends its load with a result of 0 instead of reading or writing out of bounds. The file is read in
+// large blocks into a buffer that the reads parse from; writes collect in a buffer that goes out in
+// large blocks (and at the close).
 // Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
 // a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
 // when every write succeeded, so a failed save never leaves a cut file.
@@ -25,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // The data version this program writes and converts to.
@@ -84,8 +87,19 @@ public:
     // on failure.
     int ReadString(std::string& text, bool bZeroIsEmpty = false);
 
-    // Writes all bytes; 0 on a short write.
+    // The next nBytes of the file, in the read buffer, without consuming them; null (and the file
+    // not marked failed) when fewer bytes are left or the file cannot be read. The pointer is valid
+    // until the next read, peek or skip.
+    const unsigned char* Peek(std::size_t nBytes);
+    // Consumes nBytes that a Peek of at least that many returned.
+    void Skip(std::size_t nBytes);
+
+    // Writes all bytes; 0 when the file has failed. The bytes go out in large blocks: an error of
+    // the system shows in a later write or in CloseDataFile, which then reports failure.
     int Write(const void* lpSrc, std::size_t nBytes);
+    // Room for nBytes in the write buffer, to be filled completely by the caller before the next
+    // write; null when the file has failed.
+    unsigned char* Reserve(std::size_t nBytes);
     int WriteU32(std::uint32_t nValue);
     int WriteI32(std::int32_t nValue);
     // Writes a text in the stored form: the text up to its first NUL, cut to StoredTextLength.
@@ -97,8 +111,18 @@ private:
     friend int CloseDataFile(cDataFile* lpFile);
 
     cDataFile(std::FILE* fp, bool bReading);
+    // Reading: makes at least nBytes (no more than are left) lie in the buffer from m_nBufPos.
+    bool Fill(std::size_t nBytes);
+    // Writing: sends the buffered bytes to the file; false on a short write.
+    bool Flush();
 
     std::FILE* m_fp;
+    // Read buffer: bytes m_nBufPos to m_nBufEnd are the next ones of the file. Write buffer: bytes
+    // 0 to m_nBufEnd wait to be written.
+    std::unique_ptr<unsigned char[]> m_lpBuffer;
+    std::size_t m_nBufCap = 0;
+    std::size_t m_nBufPos = 0;
+    std::size_t m_nBufEnd = 0;
     bool m_bReading;
     bool m_bFailed = false;
     std::uint32_t m_nVersion = 0;
@@ -108,6 +132,20 @@ private:
     std::string m_AsidePath;
     std::string m_TargetPath;
 };
+
+// Little-endian u32 at p.
+inline std::uint32_t GetLE32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void PutLE32(unsigned char* p, std::uint32_t n)
+{
+    p[0] = static_cast<unsigned char>(n);
+    p[1] = static_cast<unsigned char>(n >> 8);
+    p[2] = static_cast<unsigned char>(n >> 16);
+    p[3] = static_cast<unsigned char>(n >> 24);
+}
 
 // The length a text is stored with: up to its first NUL, at most kMaxStoredTextSize - 1 bytes, never
 // ending in the first byte of a Shift-JIS double-byte character.

@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <typeinfo>
 
 #include "common/Log.h"
 #include "common/MainWnd.h"
@@ -12,12 +17,7 @@
 
 namespace {
 
-std::uint64_t EntryBytes(const SerialPlainEntry& e)
-{
-    return static_cast<std::uint64_t>(e.nWidth) * static_cast<std::uint64_t>(e.nCount);
-}
-
-bool SameShape(const SerialPlainEntry& a, const SerialPlainEntry& b)
+bool SameShape(const SerialPlainSlot& a, const SerialPlainSlot& b)
 {
     return a.nWidth == b.nWidth && a.nCount == b.nCount;
 }
@@ -30,40 +30,76 @@ T LoadAt(const void* lpBase, std::size_t nIndex)
     return value;
 }
 
-bool ElementsEqual(const SerialPlainEntry& a, const SerialPlainEntry& b)
+// Elements of one width compare as integers, so for widths 1, 2 and 4 equal bytes are equal values.
+bool ElementsEqual(const void* a, const void* b, std::int32_t nCount, std::int8_t nWidth, std::size_t nBytes)
 {
-    for (std::int32_t i = 0; i < a.nCount; ++i) {
+    if (nWidth != 8)
+        return std::memcmp(a, b, nBytes) == 0;
+    for (std::int32_t i = 0; i < nCount; ++i) {
         std::size_t k = static_cast<std::size_t>(i);
-        switch (a.nWidth) {
-        case 1:
-            if (LoadAt<std::int8_t>(a.lpData, k) != LoadAt<std::int8_t>(b.lpData, k))
-                return false;
-            break;
-        case 2:
-            if (LoadAt<std::int16_t>(a.lpData, k) != LoadAt<std::int16_t>(b.lpData, k))
-                return false;
-            break;
-        case 4:
-            if (LoadAt<std::int32_t>(a.lpData, k) != LoadAt<std::int32_t>(b.lpData, k))
-                return false;
-            break;
-        default: {
-            double x = LoadAt<double>(a.lpData, k);
-            double y = LoadAt<double>(b.lpData, k);
+        {
+            double x = LoadAt<double>(a, k);
+            double y = LoadAt<double>(b, k);
             if (!(x == y || std::isnan(x) || std::isnan(y)))
                 return false;
-            break;
-        }
         }
     }
     return true;
+}
+
+// Distances beyond this from the record are not members: such an entry points at shared scratch
+// storage and stays absolute.
+constexpr std::ptrdiff_t kMaxMemberDistance = 1 << 16;
+
+// The layout being built on this thread: RegisterMembers of lpOwner appends to lpLayout.
+struct LayoutBuilder
+{
+    const cSerialObj* lpOwner;
+    SerialLayout* lpLayout;
+};
+thread_local LayoutBuilder* t_lpBuilder = nullptr;
+
+// Shared layouts: an open-addressing table of entries that live as long as the program. Readers
+// take no lock; an entry is published with release order after it is complete.
+struct SharedLayout
+{
+    const std::type_info* lpType;
+    std::uint32_t nVersion;
+    SerialLayout layout;
+};
+constexpr std::size_t kLayoutSlots = 1 << 14;
+std::atomic<const SharedLayout*> s_Layouts[kLayoutSlots];
+std::mutex s_LayoutMutex;
+
+std::size_t LayoutHash(const std::type_info* lpType, std::uint32_t nVersion)
+{
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(lpType) >> 4;
+    h = (h ^ (static_cast<std::uint64_t>(nVersion) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::size_t>(h >> 40) & (kLayoutSlots - 1);
+}
+
+// The slot holding the layout of (type, version), or the empty slot where it belongs; null when
+// the table is full.
+std::atomic<const SharedLayout*>* FindSlot(const std::type_info* lpType, std::uint32_t nVersion,
+                                           const SharedLayout*& lpFound)
+{
+    std::size_t i = LayoutHash(lpType, nVersion);
+    for (std::size_t n = 0; n < kLayoutSlots; ++n, i = (i + 1) & (kLayoutSlots - 1)) {
+        const SharedLayout* lpEntry = s_Layouts[i].load(std::memory_order_acquire);
+        if (!lpEntry || (lpEntry->nVersion == nVersion && lpEntry->lpType == lpType)) {
+            lpFound = lpEntry;
+            return &s_Layouts[i];
+        }
+    }
+    lpFound = nullptr;
+    return nullptr;
 }
 
 } // namespace
 
 cSerialObj::cSerialObj() = default;
 
-cSerialObj::cSerialObj(const cSerialObj&) : m_bNeedsRegistration(true)
+cSerialObj::cSerialObj(const cSerialObj&)
 {
 }
 
@@ -86,9 +122,10 @@ void cSerialObj::RegisterMembers(std::uint32_t)
 
 void cSerialObj::ClearRegistrations()
 {
-    m_vPlain.clear();
-    m_vStr.clear();
-    m_bNeedsRegistration = false;
+    if (t_lpBuilder && t_lpBuilder->lpOwner == this) {
+        t_lpBuilder->lpLayout->vPlain.clear();
+        t_lpBuilder->lpLayout->vStr.clear();
+    }
 }
 
 void cSerialObj::AddByte(void* lpData, std::int32_t nCount)
@@ -113,158 +150,258 @@ void cSerialObj::AddDouble(double* lpData, std::int32_t nCount)
 
 void cSerialObj::AddMember(const SerialPlainEntry& entry)
 {
+    if (!t_lpBuilder || t_lpBuilder->lpOwner != this)
+        return;
+    SerialLayout& layout = *t_lpBuilder->lpLayout;
     bool widthOk = entry.nWidth == 1 || entry.nWidth == 2 || entry.nWidth == 4 || entry.nWidth == 8;
     if (!entry.lpData || entry.nCount < 0 || !widthOk) {
         char text[kLineBufferSize];
-        FormatBounded(text, sizeof(text), "err S[%d] ( %d , %d )", static_cast<int>(m_vPlain.size()),
+        FormatBounded(text, sizeof(text), "err S[%d] ( %d , %d )", static_cast<int>(layout.vPlain.size()),
                       static_cast<int>(entry.nCount), static_cast<int>(entry.nWidth));
         ReportFault(text);
         return;
     }
-    SerialPlainEntry e = entry;
-    e.lpOwner = this;
-    m_vPlain.push_back(e);
+    const std::ptrdiff_t nOffset = static_cast<const char*>(entry.lpData) - reinterpret_cast<const char*>(this);
+    const bool bMember = nOffset > -kMaxMemberDistance && nOffset < kMaxMemberDistance;
+    const std::size_t nBytes = static_cast<std::size_t>(entry.nWidth) * static_cast<std::size_t>(entry.nCount);
+    layout.vPlain.push_back({bMember ? nOffset : 0, bMember ? nullptr : entry.lpData, entry.nCount, entry.nWidth, nBytes});
 }
 
 void cSerialObj::AddString(std::string* lpStr)
 {
+    if (!t_lpBuilder || t_lpBuilder->lpOwner != this)
+        return;
     if (!lpStr) {
         ReportFault("err S[str] ( null )");
         return;
     }
-    m_vStr.push_back({this, lpStr});
+    const std::ptrdiff_t nOffset = reinterpret_cast<const char*>(lpStr) - reinterpret_cast<const char*>(this);
+    const bool bMember = lpStr != &g_ObsoleteStr && nOffset > -kMaxMemberDistance && nOffset < kMaxMemberDistance;
+    t_lpBuilder->lpLayout->vStr.push_back({bMember ? nOffset : 0, bMember ? nullptr : lpStr});
 }
 
-void cSerialObj::EnsureRegistered() const
+SerialLayout cSerialObj::BuildLayout(std::uint32_t nVersion) const
 {
-    if (m_bNeedsRegistration) {
-        // Registration changes only the lists, never a member value.
-        const_cast<cSerialObj*>(this)->RegisterMembers(g_DataVersion);
+    SerialLayout layout;
+    LayoutBuilder builder = {this, &layout};
+    LayoutBuilder* lpOuter = t_lpBuilder;
+    t_lpBuilder = &builder;
+    // Registration only lists addresses; it changes no member.
+    const_cast<cSerialObj*>(this)->RegisterMembers(nVersion);
+    t_lpBuilder = lpOuter;
+    layout.vPlainBytesBefore.reserve(layout.vPlain.size() + 1);
+    std::uint64_t nTotal = 0;
+    layout.vPlainBytesBefore.push_back(0);
+    for (const SerialPlainSlot& slot : layout.vPlain) {
+        nTotal += slot.nBytes;
+        layout.vPlainBytesBefore.push_back(nTotal);
     }
+    return layout;
 }
 
-int cSerialObj::ReadRegistered(cDataFile& file)
+const SerialLayout& cSerialObj::Layout(std::uint32_t nVersion) const
 {
-    std::uint32_t plainCount;
-    if (!file.ReadU32(plainCount))
+    const std::type_info* lpType = &typeid(*this);
+    const SharedLayout* lpFound = nullptr;
+    if (FindSlot(lpType, nVersion, lpFound) && lpFound)
+        return lpFound->layout;
+    SharedLayout* lpNew = new SharedLayout{lpType, nVersion, BuildLayout(nVersion)};
+    std::lock_guard<std::mutex> lock(s_LayoutMutex);
+    std::atomic<const SharedLayout*>* lpSlot = FindSlot(lpType, nVersion, lpFound);
+    if (lpSlot && lpFound) {
+        delete lpNew;
+        return lpFound->layout;
+    }
+    if (!lpSlot) {
+        // The table is full (thousands of classes and versions): the layouts beyond it are kept
+        // per thread, as long as the thread.
+        thread_local std::map<std::pair<const std::type_info*, std::uint32_t>, std::unique_ptr<SharedLayout>> t_Overflow;
+        std::unique_ptr<SharedLayout>& lpKept = t_Overflow[{lpType, nVersion}];
+        if (lpKept)
+            delete lpNew;
+        else
+            lpKept.reset(lpNew);
+        return lpKept->layout;
+    }
+    lpSlot->store(lpNew, std::memory_order_release);
+    return lpNew->layout;
+}
+
+int cSerialObj::ReadRegistered(cDataFile& file, const SerialLayout& layout)
+{
+    // The whole registered part is checked in the file's buffer first, then copied: no member
+    // changes unless all of it is there.
+    const unsigned char* p = file.Peek(4);
+    if (!p) {
+        file.Fail();
         return 0;
-    if (plainCount > m_vPlain.size()) {
+    }
+    const std::uint32_t plainCount = GetLE32(p);
+    if (plainCount > layout.vPlain.size()) {
         WriteErrorLogF("record: %u plain members stored, %u known for version %u", plainCount,
-                       static_cast<unsigned>(m_vPlain.size()), g_FileDataVersion);
+                       static_cast<unsigned>(layout.vPlain.size()), g_FileDataVersion);
         file.Fail();
         return 0;
     }
-    std::uint64_t total = 0;
-    for (std::uint32_t i = 0; i < plainCount; ++i)
-        total += EntryBytes(m_vPlain[i]);
-    if (total > file.Remaining()) {
+    const std::uint64_t plainBytes = layout.vPlainBytesBefore[plainCount];
+    if (plainBytes + 8 > file.Remaining()) {
         file.Fail();
         return 0;
     }
-    std::vector<unsigned char> plain(static_cast<std::size_t>(total));
-    if (!file.Read(plain.data(), plain.size()))
+    std::size_t nNeed = static_cast<std::size_t>(plainBytes) + 8;
+    p = file.Peek(nNeed);
+    if (!p)
         return 0;
-
-    std::uint32_t strCount;
-    if (!file.ReadU32(strCount))
-        return 0;
-    if (strCount > m_vStr.size()) {
+    const std::uint32_t strCount = GetLE32(p + nNeed - 4);
+    if (strCount > layout.vStr.size()) {
         WriteErrorLogF("record: %u strings stored, %u known for version %u", strCount,
-                       static_cast<unsigned>(m_vStr.size()), g_FileDataVersion);
+                       static_cast<unsigned>(layout.vStr.size()), g_FileDataVersion);
         file.Fail();
         return 0;
     }
-    std::vector<std::string> texts(strCount);
-    for (std::string& text : texts) {
-        if (!file.ReadString(text))
+    // Text lengths: each u32 L is 1 (empty) or 2 to kMaxStoredTextSize bytes that follow.
+    const std::size_t nStrStart = nNeed;
+    for (std::uint32_t i = 0; i < strCount; ++i) {
+        p = file.Peek(nNeed + 4);
+        if (!p) {
+            file.Fail();
             return 0;
+        }
+        const std::uint32_t len = GetLE32(p + nNeed);
+        if (len == 0 || len > kMaxStoredTextSize) {
+            WriteErrorLogF("data file: bad text length %u", len);
+            file.Fail();
+            return 0;
+        }
+        nNeed += 4 + (len == 1 ? 0 : len);
+    }
+    p = file.Peek(nNeed);
+    if (!p) {
+        file.Fail();
+        return 0;
     }
 
-    // Everything was read: now the members take their values.
-    std::size_t offset = 0;
+    // Everything is there: now the members take their values.
+    const unsigned char* q = p + 4;
     for (std::uint32_t i = 0; i < plainCount; ++i) {
-        std::size_t n = static_cast<std::size_t>(EntryBytes(m_vPlain[i]));
-        if (n)
-            std::memcpy(m_vPlain[i].lpData, plain.data() + offset, n);
-        offset += n;
+        const SerialPlainSlot& slot = layout.vPlain[i];
+        if (slot.nBytes)
+            std::memcpy(PlainAt(slot), q, slot.nBytes);
+        q += slot.nBytes;
     }
-    for (std::uint32_t i = 0; i < strCount; ++i)
-        m_vStr[i].lpStr->swap(texts[i]);
+    q = p + nStrStart;
+    for (std::uint32_t i = 0; i < strCount; ++i) {
+        const std::uint32_t len = GetLE32(q);
+        q += 4;
+        std::string& text = *StrAt(layout.vStr[i]);
+        if (len == 1) {
+            text.clear();
+            continue;
+        }
+        const void* nul = std::memchr(q, '\0', len);
+        const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - q) : len;
+        text.assign(reinterpret_cast<const char*>(q), n);
+        q += len;
+    }
+    file.Skip(nNeed);
     return 1;
 }
 
 int cSerialObj::Load(cDataFile& file)
 {
-    RegisterMembers(g_FileDataVersion);
-    int ok = file.IsReading() ? ReadRegistered(file) : 0;
-    if (!ok)
+    const SerialLayout& layout = Layout(g_FileDataVersion);
+    int ok = file.IsReading() ? ReadRegistered(file, layout) : 0;
+    if (!ok) {
         file.Fail();
-    if (ok && g_StripCR)
-        StripCR();
-    if (g_FileDataVersion != g_DataVersion)
-        RegisterMembers(g_DataVersion);
-    return ok;
+        return 0;
+    }
+    if (g_StripCR) {
+        for (const SerialStrSlot& slot : layout.vStr) {
+            std::string& s = *StrAt(slot);
+            s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+        }
+    }
+    return 1;
 }
 
 int cSerialObj::Save(cDataFile& file)
 {
-    RegisterMembers(g_DataVersion);
-    if (!file.WriteU32(static_cast<std::uint32_t>(m_vPlain.size())))
-        return 0;
-    for (const SerialPlainEntry& e : m_vPlain) {
-        if (!file.Write(e.lpData, static_cast<std::size_t>(EntryBytes(e))))
-            return 0;
+    const SerialLayout& layout = Layout(g_DataVersion);
+    const std::uint64_t plainBytes = layout.vPlainBytesBefore.back();
+    std::size_t nBytes = static_cast<std::size_t>(plainBytes) + 8;
+    for (const SerialStrSlot& slot : layout.vStr) {
+        std::string& s = *StrAt(slot);
+        s.resize(StoredTextLength(s));
+        nBytes += 4 + (s.empty() ? 0 : s.size() + 1);
     }
-    if (!file.WriteU32(static_cast<std::uint32_t>(m_vStr.size())))
+    unsigned char* p = file.Reserve(nBytes);
+    if (!p)
         return 0;
-    for (const SerialStrEntry& e : m_vStr) {
-        e.lpStr->resize(StoredTextLength(*e.lpStr));
-        if (!file.WriteString(*e.lpStr))
-            return 0;
+    PutLE32(p, static_cast<std::uint32_t>(layout.vPlain.size()));
+    p += 4;
+    for (const SerialPlainSlot& slot : layout.vPlain) {
+        if (slot.nBytes)
+            std::memcpy(p, PlainAt(slot), slot.nBytes);
+        p += slot.nBytes;
+    }
+    PutLE32(p, static_cast<std::uint32_t>(layout.vStr.size()));
+    p += 4;
+    for (const SerialStrSlot& slot : layout.vStr) {
+        const std::string& s = *StrAt(slot);
+        PutLE32(p, static_cast<std::uint32_t>(s.size() + 1));
+        p += 4;
+        if (!s.empty()) {
+            std::memcpy(p, s.c_str(), s.size() + 1);
+            p += s.size() + 1;
+        }
     }
     return 1;
 }
 
 void cSerialObj::Clear()
 {
-    RegisterMembers(g_DataVersion);
-    for (const SerialPlainEntry& e : m_vPlain)
-        std::memset(e.lpData, 0, static_cast<std::size_t>(EntryBytes(e)));
-    for (const SerialStrEntry& e : m_vStr)
-        e.lpStr->clear();
+    const SerialLayout& layout = Layout(g_DataVersion);
+    for (const SerialPlainSlot& slot : layout.vPlain)
+        std::memset(PlainAt(slot), 0, slot.nBytes);
+    for (const SerialStrSlot& slot : layout.vStr)
+        StrAt(slot)->clear();
 }
 
 void cSerialObj::CopyFrom(const cSerialObj& src)
 {
-    RegisterMembers(g_DataVersion);
     if (&src == this)
         return;
-    // Registration changes only the lists, never a member value.
-    const_cast<cSerialObj&>(src).RegisterMembers(g_DataVersion);
-    std::size_t plain = std::min(m_vPlain.size(), src.m_vPlain.size());
+    const SerialLayout& mine = Layout(g_DataVersion);
+    const SerialLayout& theirs = src.Layout(g_DataVersion);
+    std::size_t plain = std::min(mine.vPlain.size(), theirs.vPlain.size());
     for (std::size_t i = 0; i < plain; ++i) {
-        if (SameShape(m_vPlain[i], src.m_vPlain[i]))
-            std::memmove(m_vPlain[i].lpData, src.m_vPlain[i].lpData, static_cast<std::size_t>(EntryBytes(m_vPlain[i])));
+        if (SameShape(mine.vPlain[i], theirs.vPlain[i]))
+            std::memmove(PlainAt(mine.vPlain[i]), src.PlainAt(theirs.vPlain[i]), mine.vPlain[i].nBytes);
     }
-    std::size_t strs = std::min(m_vStr.size(), src.m_vStr.size());
+    std::size_t strs = std::min(mine.vStr.size(), theirs.vStr.size());
     for (std::size_t i = 0; i < strs; ++i)
-        *m_vStr[i].lpStr = *src.m_vStr[i].lpStr;
+        *StrAt(mine.vStr[i]) = *src.StrAt(theirs.vStr[i]);
 }
 
 int cSerialObj::IsEqual(const cSerialObj& other) const
 {
-    EnsureRegistered();
-    other.EnsureRegistered();
     const_cast<cSerialObj*>(this)->VersionHook(g_DataVersion);
     const_cast<cSerialObj&>(other).VersionHook(g_DataVersion);
-    if (m_vPlain.size() != other.m_vPlain.size() || m_vStr.size() != other.m_vStr.size())
+    const SerialLayout& mine = Layout(g_DataVersion);
+    const SerialLayout& theirs = other.Layout(g_DataVersion);
+    if (mine.vPlain.size() != theirs.vPlain.size() || mine.vStr.size() != theirs.vStr.size())
         return 0;
-    for (std::size_t i = 0; i < m_vPlain.size(); ++i) {
-        if (!SameShape(m_vPlain[i], other.m_vPlain[i]) || !ElementsEqual(m_vPlain[i], other.m_vPlain[i]))
+    for (std::size_t i = 0; i < mine.vPlain.size(); ++i) {
+        const SerialPlainSlot& a = mine.vPlain[i];
+        const SerialPlainSlot& b = theirs.vPlain[i];
+        if (!SameShape(a, b) || !ElementsEqual(PlainAt(a), other.PlainAt(b), a.nCount, a.nWidth, a.nBytes))
             return 0;
     }
-    for (std::size_t i = 0; i < m_vStr.size(); ++i) {
-        if (lstrcmpA(m_vStr[i].lpStr->c_str(), other.m_vStr[i].lpStr->c_str()) != 0)
+    for (std::size_t i = 0; i < mine.vStr.size(); ++i) {
+        const std::string& a = *StrAt(mine.vStr[i]);
+        const std::string& b = *other.StrAt(theirs.vStr[i]);
+        // Equal bytes are equal texts; only differing ones need the system's comparison.
+        if (a != b && lstrcmpA(a.c_str(), b.c_str()) != 0)
             return 0;
     }
     return 1;
@@ -272,28 +409,33 @@ int cSerialObj::IsEqual(const cSerialObj& other) const
 
 void cSerialObj::Assign(const cSerialObj& src)
 {
-    RegisterMembers(g_DataVersion);
     const_cast<cSerialObj&>(src).VersionHook(g_DataVersion);
-    m_bNeedsRegistration = true;
 }
 
-const std::vector<SerialPlainEntry>& cSerialObj::PlainEntries() const
+std::vector<SerialPlainEntry> cSerialObj::PlainEntries() const
 {
-    EnsureRegistered();
-    return m_vPlain;
+    const SerialLayout& layout = Layout(g_DataVersion);
+    std::vector<SerialPlainEntry> entries;
+    entries.reserve(layout.vPlain.size());
+    for (const SerialPlainSlot& slot : layout.vPlain)
+        entries.push_back({const_cast<cSerialObj*>(this), PlainAt(slot), slot.nCount, slot.nWidth});
+    return entries;
 }
 
-const std::vector<SerialStrEntry>& cSerialObj::StrEntries() const
+std::vector<SerialStrEntry> cSerialObj::StrEntries() const
 {
-    EnsureRegistered();
-    return m_vStr;
+    const SerialLayout& layout = Layout(g_DataVersion);
+    std::vector<SerialStrEntry> entries;
+    entries.reserve(layout.vStr.size());
+    for (const SerialStrSlot& slot : layout.vStr)
+        entries.push_back({const_cast<cSerialObj*>(this), StrAt(slot)});
+    return entries;
 }
 
 void cSerialObj::StripCR()
 {
-    EnsureRegistered();
-    for (const SerialStrEntry& e : m_vStr) {
-        std::string& s = *e.lpStr;
+    for (const SerialStrSlot& slot : Layout(g_DataVersion).vStr) {
+        std::string& s = *StrAt(slot);
         s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // cSerialObj: the base of every record stored in a data file.
 //
-// A record does not write its members one by one: it lists them, once per data version, in two
-// registration lists, and the base class reads and writes the lists. Encoding of one record
+// A record does not write its members one by one: it lists them, once per data version, as plain
+// and string entries (RegisterMembers), and the base class reads and writes them. Encoding of one record
 // registered for data version v (v is the version in the file header, all integers little-endian):
 //   u32 P                      number of plain entries
 //   P x (width x count bytes)  each plain member's elements as they lie in memory, no padding
@@ -31,7 +31,11 @@
 //               AddString(&g_ObsoleteStr);                 // a text dropped at version 300
 //           Add(m_sName);                                  // a string member
 //       }
-//       int Load(cDataFile& file) override
+//       int Load(cDataFile& file) override               // all or nothing: on a copy
+//       {
+//           return LoadAllOrNothing(*this, file, &cFoo::LoadInPlace);
+//       }
+//       int LoadInPlace(cDataFile& file)
 //       {
 //           if (!cSerialObj::Load(file))                   // base part first
 //               return 0;
@@ -52,13 +56,21 @@
 // against scratch storage (g_ObsoleteStr, or scratch variables of the record's own file).
 // Entries point only at members of the record itself; a record keeps no pointer into another one.
 //
-// Copying: the copy constructor and operator= of a record copy member values only; the base part
-// never copies pointers of another record's lists. A copy registers its own members before it is
-// next used. Derived classes can keep the compiler's copy constructor and assignment.
+// Registration describes a layout, never a value: RegisterMembers lists the same members for the same
+// version whatever the record holds. The layout of each record class and data version is built once,
+// from the first record of the class that needs it, and shared by every record of the class: entries
+// are kept as distances from the record, except those that point at shared scratch storage
+// (g_ObsoleteStr), which stay absolute. Scratch storage for plain members is a member of the record.
+// Records keep no lists of their own; Load, Save, Clear, CopyFrom, IsEqual and StripCR walk the
+// shared layout.
+//
+// Copying: the copy constructor and operator= of a record copy member values only (the base part has
+// no state). Derived classes can keep the compiler's copy constructor and assignment.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/DataFile.h"
@@ -81,11 +93,34 @@ struct SerialStrEntry
     std::string* lpStr;
 };
 
+// The shared layout of one record class for one data version (built by cSerialObj, never by hand).
+// A slot holds the distance of its member from the record, or an absolute address for shared
+// scratch storage (lpAbsolute not null).
+struct SerialPlainSlot
+{
+    std::ptrdiff_t nOffset;
+    void* lpAbsolute;
+    std::int32_t nCount;
+    std::int8_t nWidth;
+    std::size_t nBytes;
+};
+struct SerialStrSlot
+{
+    std::ptrdiff_t nOffset;
+    std::string* lpAbsolute;
+};
+struct SerialLayout
+{
+    std::vector<SerialPlainSlot> vPlain;
+    std::vector<SerialStrSlot> vStr;
+    // vPlainBytesBefore[i]: bytes of the plain slots before slot i (size vPlain.size() + 1).
+    std::vector<std::uint64_t> vPlainBytesBefore;
+};
+
 class cSerialObj
 {
 public:
     cSerialObj();
-    // The copy registers nothing of the source: its lists are rebuilt for its own members.
     cSerialObj(const cSerialObj& src);
     // The base part of every record assignment: Assign (member values are the derived class's).
     cSerialObj& operator=(const cSerialObj& src);
@@ -93,37 +128,36 @@ public:
 
     // An empty hook; called on both records by IsEqual and on the source of Assign.
     virtual void VersionHook(std::uint32_t nVersion);
-    // Rebuilds the two registration lists for a data version; overrides start with
-    // ClearRegistrations. The base registers nothing.
+    // Lists the members of a file of the given data version, in file order (Add..., after
+    // ClearRegistrations). Called by the base to build the shared layout of the class; a call
+    // from elsewhere has no effect. The base registers nothing.
     virtual void RegisterMembers(std::uint32_t nVersion);
-    // Reads the record from a file opened with OpenDataFileRead: registers for g_FileDataVersion,
-    // reads the plain part and the strings, strips carriage returns from every registered string
-    // when g_StripCR is set, and
-    // re-registers for g_DataVersion. The registered part is taken all or nothing: on damage (a
-    // count above the registered list, a bad text length, the end of the file inside the record)
-    // no member is changed and 0 is returned; the file is then marked failed. Members that an older
-    // file does not hold keep their values. 1 on success.
+    // Reads the record from a file opened with OpenDataFileRead with the layout of
+    // g_FileDataVersion: the plain part and the strings, then, when g_StripCR is set, removes
+    // carriage returns from every string the layout holds. The registered part is taken all or
+    // nothing: on damage (a count above the layout, a bad text length, the end of the file inside
+    // the record) no member is changed and 0 is returned; the file is then marked failed. Members
+    // that an older file does not hold keep their values. 1 on success.
     virtual int Load(cDataFile& file);
-    // Writes the record for g_DataVersion. Each string member is first cut to its stored form
-    // (StoredTextLength) and assigned back. 1, or 0 when a write failed.
+    // Writes the record with the layout of g_DataVersion. Each string member is first cut to its
+    // stored form (StoredTextLength) and assigned back. 1, or 0 when a write failed.
     virtual int Save(cDataFile& file);
 
-    // Registers with g_DataVersion and sets every plain member to zero bytes and every string
-    // member to "". SetDefaults operations start with it.
+    // Sets every plain member of the g_DataVersion layout to zero bytes and every string member to
+    // "". SetDefaults operations start with it.
     void Clear();
-    // Registers both records with g_DataVersion and copies every member value from a record of the
-    // same class, entry by entry (entries whose width or count differ are skipped).
+    // Copies every member value of the g_DataVersion layout from a record of the same class, entry
+    // by entry (entries whose width or count differ are skipped).
     void CopyFrom(const cSerialObj& src);
-    // 1 when every registered member equals the other record's: plain elements compared by width
-    // (1, 2, 4 as integers, 8 as doubles: 0.0 equals -0.0 and a NaN on either side counts as equal),
-    // strings with lstrcmpA. 0 at the first difference or when the lists differ in shape.
+    // 1 when every member of the g_DataVersion layout equals the other record's: plain elements
+    // compared by width (1, 2, 4 as integers, 8 as doubles: 0.0 equals -0.0 and a NaN on either side
+    // counts as equal), strings with lstrcmpA. 0 at the first difference or when the layouts
+    // differ in shape.
     int IsEqual(const cSerialObj& other) const;
-    // The base part of an assignment: registers this record with g_DataVersion and calls the
-    // source's VersionHook. The derived assignment then copies its member values; the lists are
-    // rebuilt once more before their next use, so a registration that depends on those values
-    // follows them.
+    // The base part of an assignment: calls the source's VersionHook. The derived assignment then
+    // copies its member values.
     void Assign(const cSerialObj& src);
-    // Removes every carriage return (byte 13) from every registered string.
+    // Removes every carriage return (byte 13) from every string of the g_DataVersion layout.
     void StripCR();
 
     // OpenDataFileRead, Load, CloseDataFile. 1, or 0 when the file is missing, refused for its
@@ -136,9 +170,13 @@ public:
     // numbered file exists or it cannot be loaded.
     int LoadLatest(const char* lpPath, const char* lpExt);
 
-    // The registration lists (registered for g_DataVersion first when they are due).
-    const std::vector<SerialPlainEntry>& PlainEntries() const;
-    const std::vector<SerialStrEntry>& StrEntries() const;
+    // The entries of this record for g_DataVersion (the shared layout resolved against it).
+    std::vector<SerialPlainEntry> PlainEntries() const;
+    std::vector<SerialStrEntry> StrEntries() const;
+    // The shared layout of this record's class for a data version, built on first use.
+    const SerialLayout& Layout(std::uint32_t nVersion) const;
+    // A layout built afresh from this record, not shared (tests compare it with Layout).
+    SerialLayout BuildLayout(std::uint32_t nVersion) const;
 
 protected:
     // Registration, called only from RegisterMembers overrides.
@@ -177,16 +215,53 @@ private:
         return sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || std::is_same_v<std::remove_cv_t<T>, double>;
     }
 
-    // Registers for g_DataVersion when nothing was registered since construction.
-    void EnsureRegistered() const;
-    // Reads the registered part; members change only when all of it was read.
-    int ReadRegistered(cDataFile& file);
-
-    std::vector<SerialPlainEntry> m_vPlain;
-    std::vector<SerialStrEntry> m_vStr;
-    // Set by the constructors and Assign, cleared by ClearRegistrations.
-    bool m_bNeedsRegistration = true;
+    // Where a slot's member lies in this record.
+    void* PlainAt(const SerialPlainSlot& slot) const
+    {
+        return slot.lpAbsolute ? slot.lpAbsolute : const_cast<char*>(reinterpret_cast<const char*>(this)) + slot.nOffset;
+    }
+    std::string* StrAt(const SerialStrSlot& slot) const
+    {
+        return slot.lpAbsolute ? slot.lpAbsolute
+                               : reinterpret_cast<std::string*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + slot.nOffset);
+    }
+    // Reads the registered part with a layout; members change only when all of it was read.
+    int ReadRegistered(cDataFile& file, const SerialLayout& layout);
 };
+
+// Loads a record all or nothing: the class's in-place load runs on a copy of the record, which
+// replaces the record only when the whole load succeeded. A refused load so leaves the record as it
+// was, and members that an older file does not hold keep their values as with a load in place.
+template <class T>
+int LoadAllOrNothing(T& record, cDataFile& file, int (T::*lpLoadInPlace)(cDataFile&))
+{
+    T loaded(record);
+    if (!(loaded.*lpLoadInPlace)(file))
+        return 0;
+    record = std::move(loaded);
+    return 1;
+}
+
+template <class T, class = void>
+struct HasLoadInPlace : std::false_type
+{
+};
+template <class T>
+struct HasLoadInPlace<T, std::void_t<decltype(std::declval<T&>().LoadInPlace(std::declval<cDataFile&>()))>>
+    : std::true_type
+{
+};
+
+// Loads a record that a failed load discards anyway (a fresh one, or one of a container that is put
+// back as a whole): in place, without the copy of LoadAllOrNothing, when the class has LoadInPlace.
+template <class T>
+int LoadFreshRecord(T& record, cDataFile& file)
+{
+    if constexpr (HasLoadInPlace<T>::value)
+        return record.LoadInPlace(file);
+    else
+        return record.Load(file);
+}
 
 // Loads a vector of records: u32 count N (bounded by the bytes left), then N records, each read by
 // its Load into a fresh default-constructed record. The vector is replaced only when all N loaded; otherwise it
@@ -204,7 +279,7 @@ int LoadRecordVector(cDataFile& file, std::vector<T>& records)
     loaded.reserve(count < 1024 ? count : 1024);
     for (std::uint32_t i = 0; i < count; ++i) {
         loaded.emplace_back();
-        if (!loaded.back().Load(file))
+        if (!LoadFreshRecord(loaded.back(), file))
             return 0;
     }
     records.swap(loaded);

@@ -93,6 +93,11 @@ void cEdBlock::SetDefaults()
 
 int cEdBlock::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cEdBlock::LoadInPlace);
+}
+
+int cEdBlock::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];

@@ -198,6 +198,11 @@ void cEdChara::SetDefaults()
 
 int cEdChara::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cEdChara::LoadInPlace);
+}
+
+int cEdChara::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];

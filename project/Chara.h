@@ -32,6 +32,9 @@ public:
     // flows; converts older data, applies the inheritance and validates. 0 when the file is
     // damaged (it is marked failed).
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     // Validates, then writes the same parts. 0 when a write failed.
     int Save(cDataFile& file) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "project/CmdTables.h"
 #include "project/CondList.h"
@@ -131,10 +132,16 @@ int LoadIntVector(cVector<int32_t>& v, cDataFile& file)
         file.Fail();
         return 0;
     }
-    cVector<int32_t> vRead(nCount, 0);
-    if (!file.Read(vRead.data(), nCount * sizeof(int32_t)))
+    // Straight from the file's buffer into the vector (its storage is reused).
+    const std::size_t nBytes = nCount * sizeof(int32_t);
+    const unsigned char* p = file.Peek(nBytes);
+    if (!p) {
+        file.Fail();
         return 0;
-    v.swap(vRead);
+    }
+    v.resize(nCount);
+    std::memcpy(v.data(), p, nBytes);
+    file.Skip(nBytes);
     return 1;
 }
 
@@ -168,10 +175,15 @@ int SaveSharedMember(const boost::shared_ptr<T>& sp, cDataFile& file)
     return !sp || sp->Save(file);
 }
 
-// A record of its own for the target: a copy of the source's, or none.
+// A record of its own for the target: a copy of the source's, or none. A record the target
+// already owns alone takes the values in place (re-applied inheritance copies no record anew).
 template <class T>
 void CopySharedMember(boost::shared_ptr<T>& spDst, const boost::shared_ptr<T>& spSrc)
 {
+    if (spSrc && spDst && spDst != spSrc && spDst.use_count() == 1) {
+        *spDst = *spSrc;
+        return;
+    }
     spDst.reset();
     if (spSrc)
         spDst.reset(new T(*spSrc));
@@ -192,13 +204,11 @@ cEdCmd::cEdCmd()
     InitOwnedPtr(&m_spMove);
     InitOwnedPtr(&m_spShot);
     InitOwnedPtr(&m_spCondList);
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdCmd::cEdCmd(const cEdCmd& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }
@@ -285,6 +295,11 @@ int cEdCmd::ParamCount() const
 }
 
 int cEdCmd::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cEdCmd::LoadInPlace);
+}
+
+int cEdCmd::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;
@@ -602,7 +617,7 @@ int LoadCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file)
     }
     cVector<cEdCmd> vLoaded(nCount);
     for (cEdCmd& cmd : vLoaded) {
-        if (!cmd.Load(file))
+        if (!cmd.LoadInPlace(file))
             return 0;
     }
     vCmd.swap(vLoaded);

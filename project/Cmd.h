@@ -34,6 +34,9 @@ public:
     // file is damaged (a count it cannot hold, a record cut short, a kind that no table of the
     // file's version names); the file is then marked failed.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
 
     // Clear, release the three parameter records, then the off-screen sound switch on.

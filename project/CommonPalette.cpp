@@ -24,6 +24,11 @@ void cCommonPalette::SetDefaults()
 
 int cCommonPalette::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cCommonPalette::LoadInPlace);
+}
+
+int cCommonPalette::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     cBlockVector vBlock;

@@ -30,6 +30,9 @@ public:
     // Reads the three lists, resets entry 0 of each, clears every inherit flag and validates.
     // 0 when the file is damaged; the palette then keeps its previous lists.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     // Validates, then writes the empty registered part and the three lists.
     int Save(cDataFile& file) override;
 

@@ -22,6 +22,11 @@ void cCondList::SetDefaults()
 
 int cCondList::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cCondList::LoadInPlace);
+}
+
+int cCondList::LoadInPlace(cDataFile& file)
+{
     // Read into a copy so that a damaged file leaves the list as it was.
     cCondList loaded(*this);
     if (!loaded.cSerialObj::Load(file))

@@ -23,6 +23,9 @@ public:
     // The enabled flag and the mode, then (from version 766) the conditions. 0 when the file is
     // damaged; the list is then unchanged.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
 
     // Enabled 0, mode 0; the conditions are not touched.

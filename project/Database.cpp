@@ -52,7 +52,7 @@ int cDatabase::LoadTable(cVector<T>& table, const char* lpPath)
             // that an older file lacks gets its default, not the value of the entry it replaces.
             cVector<T> loaded(static_cast<std::size_t>(nCount));
             for (T& record : loaded) {
-                if (!record.Load(*lpFile)) {
+                if (!LoadFreshRecord(record, *lpFile)) {
                     bOk = 0;
                     break;
                 }

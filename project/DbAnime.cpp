@@ -45,6 +45,11 @@ void cDbAnime::RegisterMembers(std::uint32_t nVersion)
 
 int cDbAnime::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cDbAnime::LoadInPlace);
+}
+
+int cDbAnime::LoadInPlace(cDataFile& file)
+{
     return cSerialObj::Load(file) && LoadRecordVector(file, m_Frames);
 }
 
@@ -76,6 +81,11 @@ void cDbAnimeSet::RegisterMembers(std::uint32_t nVersion)
 }
 
 int cDbAnimeSet::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cDbAnimeSet::LoadInPlace);
+}
+
+int cDbAnimeSet::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_Entries))
         return 0;

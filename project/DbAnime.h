@@ -31,6 +31,9 @@ public:
     void RegisterMembers(std::uint32_t nVersion) override;
     // After the registered members: u32 frame count and the frames (every data version).
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
     void SetDefaults();
 
@@ -55,6 +58,9 @@ public:
     // After the registered members: u32 entry count and the animations. Files below version 128
     // are brought to the four entries of the current sets.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
     void SetDefaults();
 

@@ -45,6 +45,11 @@ void cDbEffect::RegisterMembers(std::uint32_t nVersion)
 
 int cDbEffect::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cDbEffect::LoadInPlace);
+}
+
+int cDbEffect::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_Frames))
         return 0;
     if (g_FileDataVersion < 153)

@@ -32,6 +32,9 @@ public:
     // After the registered members: u32 frame count and the frames. Files below version 153 lose
     // their same-as-file flag.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
     void SetDefaults();
 

@@ -53,6 +53,11 @@ void cDbSwordType::RegisterMembers(std::uint32_t nVersion)
 
 int cDbSwordType::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cDbSwordType::LoadInPlace);
+}
+
+int cDbSwordType::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_Positions))
         return 0;
     if (g_FileDataVersion < 153)

@@ -23,13 +23,11 @@ thread_local int s_nFlowNesting = 0;
 
 cEdFlow::cEdFlow()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdFlow::cEdFlow(const cEdFlow& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }
@@ -82,6 +80,11 @@ void cEdFlow::SetDefaults()
 }
 
 int cEdFlow::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cEdFlow::LoadInPlace);
+}
+
+int cEdFlow::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;
@@ -138,7 +141,7 @@ int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
     ++s_nFlowNesting;
     int bOk = 1;
     for (cEdFlow& flow : vLoaded) {
-        if (!flow.Load(file)) {
+        if (!flow.LoadInPlace(file)) {
             bOk = 0;
             break;
         }

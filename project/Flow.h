@@ -24,6 +24,9 @@ public:
     // Reads the flow with its vectors, renumbers the trigger of an older version and validates. 0
     // when the file is damaged; the file is then marked failed.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
 
     // Clear, then key ease 3. The three vectors keep their contents.

@@ -6,13 +6,11 @@
 
 cEdFlowKey::cEdFlowKey()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdFlowKey::cEdFlowKey(const cEdFlowKey& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }
@@ -48,6 +46,11 @@ void cEdFlowKey::SetDefaults()
 }
 
 int cEdFlowKey::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cEdFlowKey::LoadInPlace);
+}
+
+int cEdFlowKey::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;

@@ -21,6 +21,9 @@ public:
 
     void RegisterMembers(uint32_t nVersion) override;
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
 
     // Clear, then 19 keys that are no part of the condition.

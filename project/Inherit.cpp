@@ -18,12 +18,12 @@ int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
         return 0;
     if (static_cast<int32_t>(nCount) <= 0)
         return 1;
-    if (nCount > file.Remaining())
+    // Straight from the file's buffer into the vector (its storage is reused).
+    const unsigned char* p = file.Peek(nCount);
+    if (!p)
         return 0;
-    std::vector<uint8_t> vRead(nCount);
-    if (!file.Read(vRead.data(), nCount))
-        return 0;
-    vFlags.swap(vRead);
+    vFlags.assign(p, p + nCount);
+    file.Skip(nCount);
     return 1;
 }
 

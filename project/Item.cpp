@@ -88,6 +88,11 @@ void cEdItem::SetDefaults()
 
 int cEdItem::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cEdItem::LoadInPlace);
+}
+
+int cEdItem::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];

@@ -11,13 +11,11 @@
 
 cEdMove::cEdMove()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdMove::cEdMove(const cEdMove& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }

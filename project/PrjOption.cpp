@@ -87,6 +87,11 @@ void cPrjOption::SetDefaults()
 
 int cPrjOption::Load(cDataFile& file)
 {
+    return LoadAllOrNothing(*this, file, &cPrjOption::LoadInPlace);
+}
+
+int cPrjOption::LoadInPlace(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     const uint32_t v = g_FileDataVersion;

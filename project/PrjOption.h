@@ -57,8 +57,12 @@ public:
     cPrjOption();
 
     void RegisterMembers(uint32_t nVersion) override;
-    // 0 when the file is damaged (marked failed); what was read before the damage stays.
+    // All or nothing: 0 when the file is damaged (marked failed), and the options keep every value
+    // they held before the load.
     int Load(cDataFile& file) override;
+    // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
+    // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
+    int LoadInPlace(cDataFile& file);
     int Save(cDataFile& file) override;
 
     void SetDefaults();

@@ -20,13 +20,11 @@
 
 cEdShot::cEdShot()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
 }
 
 cEdShot::cEdShot(const cEdShot& src) : cSerialObj()
 {
-    RegisterMembers(g_DataVersion);
     SetDefaults();
     *this = src;
 }

@@ -40,6 +40,7 @@ int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
 }
 
 // Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
+// The records load in place: a refused stage load puts the whole previous stage back.
 template <class T>
 int LoadGrid(cDataFile& file, cVector<T>& grid)
 {
@@ -48,7 +49,7 @@ int LoadGrid(cDataFile& file, cVector<T>& grid)
         return 0;
     for (uint32_t i = 0; i < nCount; ++i) {
         uint32_t nCell = 0;
-        if (!file.ReadU32(nCell) || nCell >= grid.size() || !grid[nCell].Load(file))
+        if (!file.ReadU32(nCell) || nCell >= grid.size() || !LoadFreshRecord(grid[nCell], file))
             return 0;
     }
     return 1;
@@ -364,6 +365,19 @@ void cStage::ResetToDefault()
 }
 
 int cStage::Load(cDataFile& file)
+{
+    // The stage as it was waits aside (moved, not copied) and comes back when the load is refused.
+    cStage saved(std::move(*this));
+    m_strLoadPath = saved.m_strLoadPath;
+    m_bLoaded = saved.m_bLoaded;
+    m_nWheelDir = saved.m_nWheelDir;
+    if (LoadParts(file))
+        return 1;
+    *this = std::move(saved);
+    return 0;
+}
+
+int cStage::LoadParts(cDataFile& file)
 {
     ResetToDefault();
     if (!cSerialObj::Load(file))

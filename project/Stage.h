@@ -101,7 +101,8 @@ public:
     void RegisterMembers(uint32_t nVersion) override;
     // Reads a whole stage after the stage defaults were set, converts older data and validates.
     // 0 when the file is damaged: a size outside 1 to kMaxStageSize, a cell index outside its
-    // grid, a count the file cannot hold or a cut record; the file is then marked failed.
+    // grid, a count the file cannot hold or a cut record; the file is then marked failed and the
+    // stage keeps everything it held before the load.
     int Load(cDataFile& file) override;
     // Validates, then writes the stage file with the occupied cells inside the stage.
     int Save(cDataFile& file) override;
@@ -251,6 +252,8 @@ public:
     int m_nLevelB6 = 0;             // 6 x the derived level value
 
 private:
+    // The load into a stage whose previous contents were put aside.
+    int LoadParts(cDataFile& file);
     void EnsurePaletteMinimums();
     int SaveGrids(cDataFile& file);
 };

@@ -5,10 +5,16 @@ int ReadFlagVector(std::vector<uint8_t>& vFlags, cDataFile& file)
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, 1))
         return 0;
-    std::vector<uint8_t> vRead(nCount);
-    if (nCount != 0 && !file.Read(vRead.data(), nCount))
+    if (nCount == 0) {
+        vFlags.clear();
+        return 1;
+    }
+    // Straight from the file's buffer into the vector (its storage is reused).
+    const unsigned char* p = file.Peek(nCount);
+    if (!p)
         return 0;
-    vFlags.swap(vRead);
+    vFlags.assign(p, p + nCount);
+    file.Skip(nCount);
     return 1;
 }
 
@@ -23,12 +29,17 @@ int ReadIntVector(std::vector<int32_t>& vValues, cDataFile& file)
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, 4))
         return 0;
-    std::vector<int32_t> vRead(nCount);
-    for (int32_t& nValue : vRead) {
-        if (!file.ReadI32(nValue))
-            return 0;
+    if (nCount == 0) {
+        vValues.clear();
+        return 1;
     }
-    vValues.swap(vRead);
+    const unsigned char* p = file.Peek(static_cast<std::size_t>(nCount) * 4);
+    if (!p)
+        return 0;
+    vValues.resize(nCount);
+    for (uint32_t i = 0; i < nCount; ++i)
+        vValues[i] = static_cast<int32_t>(GetLE32(p + 4 * static_cast<std::size_t>(i)));
+    file.Skip(static_cast<std::size_t>(nCount) * 4);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "game/display/Display.h"
 #include "game/display/PixelLayout.h"
+#include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 
@@ -15,15 +16,6 @@ cDrawGroup* g_CurDrawGroup = nullptr;
 namespace {
 // Begins refused while kMaxDrawGroups groups were open; their Ends close nothing.
 int s_nRefusedGroups = 0;
-
-template <class T>
-void ReleaseCom(T*& lpObj)
-{
-    if (lpObj) {
-        lpObj->Release();
-        lpObj = nullptr;
-    }
-}
 
 bool HasTexture(const DDSURFACEDATA* lpSD)
 {
@@ -140,34 +132,8 @@ bool DrawRecordBatch(const cVector<cDrawRecord>& records, const DrawBatch& batch
         BuildQuad(&scratch[k * 4], r.x, r.y, r.nWidth, r.nHeight, r.sx, r.sy, r.sw, r.sh, lpSrc->nTexWidth,
                   lpSrc->nTexHeight, r.dwDiffuse);
     }
-    IDirect3DVertexBuffer9* lpVB = nullptr;
-    IDirect3DIndexBuffer9* lpIB = nullptr;
-    const UINT nVertexBytes = nQuads * 4 * sizeof(QuadVertex);
-    if (FAILED(lpDevice->CreateVertexBuffer(nVertexBytes, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_MANAGED, &lpVB,
-                                            nullptr))) {
-        ReportAndTrace("CreateVertexBuffer Err");
-        return false;
-    }
-    void* lpData = nullptr;
-    bool bOk = SUCCEEDED(lpVB->Lock(0, nVertexBytes, &lpData, 0));
-    if (bOk) {
-        std::memcpy(lpData, scratch.data(), nVertexBytes);
-        lpVB->Unlock();
-    }
-    if (bOk && FAILED(lpDevice->CreateIndexBuffer(nQuads * 4 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                                  D3DPOOL_MANAGED, &lpIB, nullptr))) {
-        lpIB = nullptr;
-        ReportAndTrace("CreateIndexBuffer Err");
-        bOk = false;
-    }
-    if (bOk && SUCCEEDED(lpIB->Lock(0, nQuads * 4 * sizeof(WORD), &lpData, 0))) {
-        WORD* lpIndex = static_cast<WORD*>(lpData);
-        for (UINT i = 0; i < nQuads * 4; ++i)
-            lpIndex[i] = static_cast<WORD>(i);
-        lpIB->Unlock();
-    } else {
-        bOk = false;
-    }
+    cQuadBatch quads;
+    bool bOk = quads.Create(scratch.data(), nQuads);
     if (bOk && D3DBeginScene() && D3DSetRenderTarget(0, first.lpDest)) {
         if (first.dwFlags == 0 && lpSrc->lpDT->bColorKey) {
             const D3DCOLOR dwClear = TransparentTargetColour(first.lpDest);
@@ -178,19 +144,11 @@ bool DrawRecordBatch(const cVector<cDrawRecord>& records, const DrawBatch& batch
         }
         SetQuadStage(first.dwColorOp, first.dwAlphaOp);
         lpDevice->SetTexture(0, lpSrc->lpDT->lpTexture);
-        lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-        lpDevice->SetIndices(lpIB);
-        lpDevice->SetFVF(kQuadFvf);
-        for (UINT k = 0; k < nQuads; ++k)
-            lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 4 * k, 4, 4 * k, 2);
-        lpDevice->SetIndices(nullptr);
-        lpDevice->SetStreamSource(0, nullptr, 0, 0);
+        quads.Draw();
         RestoreRestTarget();
     } else {
         bOk = false;
     }
-    ReleaseCom(lpIB);
-    ReleaseCom(lpVB);
     return bOk;
 }
 } // namespace

@@ -8,21 +8,13 @@
 #include "game/display/Display.h"
 #include "game/display/Palette.h"
 #include "game/display/PixelLayout.h"
+#include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 
 namespace {
 std::vector<FillRecord> s_FillQueue;
 int s_bFillQueueOn = 0;
-
-template <class T>
-void ReleaseCom(T*& lpObj)
-{
-    if (lpObj) {
-        lpObj->Release();
-        lpObj = nullptr;
-    }
-}
 
 // Cuts [p, p + l) to [0, nMax); false when nothing is left.
 bool ClipAxis(int* p, int* l, int nMax)
@@ -132,34 +124,8 @@ bool DrawFillRun(const DrawBatch& run)
         const FillRecord& r = s_FillQueue[static_cast<std::size_t>(run.nFirst) + k];
         BuildFillQuad(&scratch[k * 4], r.x, r.y, r.nWidth, r.nHeight, r.dwColour);
     }
-    const UINT nVertexBytes = nQuads * 4 * sizeof(QuadVertex);
-    IDirect3DVertexBuffer9* lpVB = nullptr;
-    IDirect3DIndexBuffer9* lpIB = nullptr;
-    if (FAILED(lpDevice->CreateVertexBuffer(nVertexBytes, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_MANAGED, &lpVB,
-                                            nullptr))) {
-        ReportAndTrace("CreateVertexBuffer Err");
-        return false;
-    }
-    void* lpData = nullptr;
-    bool bOk = SUCCEEDED(lpVB->Lock(0, nVertexBytes, &lpData, 0));
-    if (bOk) {
-        std::memcpy(lpData, scratch.data(), nVertexBytes);
-        lpVB->Unlock();
-    }
-    if (bOk && FAILED(lpDevice->CreateIndexBuffer(nQuads * 4 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                                  D3DPOOL_MANAGED, &lpIB, nullptr))) {
-        lpIB = nullptr;
-        ReportAndTrace("CreateIndexBuffer Err");
-        bOk = false;
-    }
-    if (bOk && SUCCEEDED(lpIB->Lock(0, nQuads * 4 * sizeof(WORD), &lpData, 0))) {
-        WORD* lpIndex = static_cast<WORD*>(lpData);
-        for (UINT i = 0; i < nQuads * 4; ++i)
-            lpIndex[i] = static_cast<WORD>(i);
-        lpIB->Unlock();
-    } else {
-        bOk = false;
-    }
+    cQuadBatch quads;
+    bool bOk = quads.Create(scratch.data(), nQuads);
     if (bOk && D3DBeginScene() && D3DSetRenderTarget(0, first.lpTarget)) {
         lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
         lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -167,20 +133,12 @@ bool DrawFillRun(const DrawBatch& run)
         // A texture is bound for drivers that want one with TEX1 vertices; it is not sampled.
         const bool bWorkIsTarget = first.lpTarget == &g_WorkSD;
         lpDevice->SetTexture(0, g_WorkSD.lpDT && !bWorkIsTarget ? g_WorkSD.lpDT->lpTexture : nullptr);
-        lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-        lpDevice->SetIndices(lpIB);
-        lpDevice->SetFVF(kQuadFvf);
-        for (UINT k = 0; k < nQuads; ++k)
-            lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 4 * k, 4, 4 * k, 2);
-        lpDevice->SetIndices(nullptr);
-        lpDevice->SetStreamSource(0, nullptr, 0, 0);
+        quads.Draw();
         lpDevice->SetTexture(0, nullptr);
         D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
     } else {
         bOk = false;
     }
-    ReleaseCom(lpIB);
-    ReleaseCom(lpVB);
     return bOk;
 }
 } // namespace

@@ -83,7 +83,8 @@ public:
         ClearRegistrations();
         Add(m_nId);
     }
-    int Load(cDataFile& file) override { return cSerialObj::Load(file) && LoadRecordVector(file, m_vItems); }
+    int Load(cDataFile& file) override { return LoadAllOrNothing(*this, file, &cHolderRec::LoadInPlace); }
+    int LoadInPlace(cDataFile& file) { return cSerialObj::Load(file) && LoadRecordVector(file, m_vItems); }
     int Save(cDataFile& file) override { return cSerialObj::Save(file) && SaveRecordVector(file, m_vItems); }
     std::int32_t m_nId;
     std::vector<cPairRec> m_vItems;
@@ -290,10 +291,11 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        ASSERT_TRUE(WriteFileBytes(path, row.bytes));
         cHolderRec r;
+        r.m_nId = 3;
         r.m_vItems = {MakePair(5, "before")};
-        EXPECT_EQ(r.LoadFromPath(path.c_str()), 0);
+        // Refused, and saved again as it was.
+        EXPECT_TRUE(RefusedAndKept(r, row.bytes));
         ASSERT_EQ(r.m_vItems.size(), 1u);
         EXPECT_EQ(r.m_vItems[0].m_sText, "before");
         EXPECT_EQ(r.PlainEntries().size(), 1u);
@@ -307,6 +309,55 @@ TEST_F(SerialObjTest, DamagedFilesFailCleanly)
     ASSERT_TRUE(WriteFileBytes(path, cFileBytes().U32(890).U32(1).U32(1).U32(1).Text(std::string(5119, 'q')).Str()));
     EXPECT_EQ(p.LoadFromPath(path.c_str()), 1);
     EXPECT_EQ(p.m_sText.size(), 5119u);
+}
+
+// Files are read and written in blocks of a megabyte: records, counts and texts that straddle a
+// block boundary read back whole, and cuts at and around a boundary fail cleanly.
+TEST_F(SerialObjTest, RecordsAcrossReadBlocks)
+{
+    cHolderRec big;
+    big.m_nId = 5;
+    for (int i = 0; i < 900; ++i)
+        big.m_vItems.push_back(MakePair(i, std::string(static_cast<std::size_t>(i * 37 % 5120), static_cast<char>('a' + i % 26)).c_str()));
+    const std::string path = Path("big.dat");
+    ASSERT_EQ(big.SaveToPath(path.c_str()), 1);
+    const std::string bytes = ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 2u << 20);
+
+    cHolderRec back;
+    ASSERT_EQ(back.LoadFromPath(path.c_str()), 1);
+    ASSERT_EQ(back.m_vItems.size(), big.m_vItems.size());
+    for (std::size_t i = 0; i < big.m_vItems.size(); ++i) {
+        EXPECT_EQ(back.m_vItems[i].m_nValue, big.m_vItems[i].m_nValue) << i;
+        EXPECT_EQ(back.m_vItems[i].m_sText, big.m_vItems[i].m_sText) << i;
+    }
+    ASSERT_EQ(back.SaveToPath(Path("again.dat").c_str()), 1);
+    EXPECT_TRUE(ReadFileBytes(Path("again.dat")) == bytes);
+
+    // One read larger than a block, after a few buffered bytes, and the reads after it.
+    cDataFile* lpFile = OpenDataFileRead(path.c_str());
+    ASSERT_NE(lpFile, nullptr);
+    std::uint32_t nId = 0;
+    std::string middle((3u << 20) / 2, '\0');
+    std::uint32_t nNext = 0;
+    ASSERT_EQ(lpFile->ReadU32(nId), 1);
+    ASSERT_EQ(lpFile->Read(&middle[0], middle.size()), 1);
+    ASSERT_EQ(lpFile->ReadU32(nNext), 1);
+    EXPECT_EQ(lpFile->Remaining(), bytes.size() - 12 - middle.size());
+    CloseDataFile(lpFile);
+    EXPECT_EQ(nId, GetLE32(reinterpret_cast<const unsigned char*>(bytes.data()) + 4));
+    EXPECT_TRUE(middle == bytes.substr(8, middle.size()));
+    EXPECT_EQ(nNext, GetLE32(reinterpret_cast<const unsigned char*>(bytes.data()) + 8 + middle.size()));
+
+    for (std::size_t n : {std::size_t{1} << 20, (std::size_t{1} << 20) + 3, (std::size_t{2} << 20) - 1, bytes.size() - 1}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(WriteFileBytes(path, bytes.substr(0, n)));
+        cHolderRec r;
+        r.m_vItems = {MakePair(5, "before")};
+        EXPECT_EQ(r.LoadFromPath(path.c_str()), 0);
+        ASSERT_EQ(r.m_vItems.size(), 1u);
+        EXPECT_EQ(r.m_vItems[0].m_sText, "before");
+    }
 }
 
 TEST_F(SerialObjTest, LongTextsAreStoredCutAndReadBack)

@@ -133,10 +133,13 @@ TEST_F(BlockTest, EveryTruncationFailsCleanly)
     cEdBlock block = Named<cEdBlock>("name", 4);
     block.m_vCond.resize(1);
     const std::string bytes = SavedBytes(block);
+    // The block loaded into keeps what it held: its save after the refusal is the one before.
+    cEdBlock back = Named<cEdBlock>("before", 7);
+    back.m_vCond.resize(2);
+    const std::string before = SaveRecordToBytes(back);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         SCOPED_TRACE(n);
-        cEdBlock back;
-        EXPECT_FALSE(LoadFromBytes(back, bytes.substr(0, n)));
+        EXPECT_TRUE(RefusedAndKept(back, cFileBytes::File(kDataVersion).Raw(bytes.substr(0, n)).Str(), &before));
     }
 }
 

@@ -436,7 +436,16 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
         cEdCmd cmd;
-        EXPECT_EQ(LoadFromBytes(cmd, row.bytes, row.nVersion), row.bLoads);
+        if (row.bLoads) {
+            EXPECT_TRUE(LoadFromBytes(cmd, row.bytes, row.nVersion));
+            continue;
+        }
+        // A refused load leaves the command as it was.
+        cmd.m_byKind = 19;
+        cmd.m_strText = "before";
+        cmd.m_vFlow.resize(1);
+        cmd.m_vFlow[0].m_strMemo = "kept";
+        EXPECT_TRUE(RefusedAndKept(cmd, cFileBytes::File(row.nVersion).Raw(row.bytes).Str()));
     }
 
     // A vector of commands with one damaged entry keeps what it held.

@@ -272,8 +272,9 @@ TEST(CondList, DamagedFilesFailCleanly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         cCondList loaded;
-        EXPECT_FALSE(LoadRecordBytes(dir, kDataVersionForTests, row.bytes, loaded));
-        EXPECT_LE(loaded.m_vConds.size(), 4u);
+        loaded.m_byMode = 2;
+        loaded.m_vConds.resize(1, Filled());
+        EXPECT_TRUE(RefusedAndKept(loaded, cFileBytes::File(kDataVersionForTests).Raw(row.bytes).Str()));
     }
 }
 

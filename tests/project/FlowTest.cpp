@@ -190,7 +190,11 @@ TEST(EdFlow, DamagedStreamsFailCleanly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
         cEdFlow flow;
-        EXPECT_FALSE(LoadFromBytes(flow, row.bytes));
+        flow.m_strMemo = "before";
+        flow.m_byFlowId = 4;
+        flow.m_vCmd.resize(2);
+        flow.m_vCmd[1].m_byKind = 1;
+        EXPECT_TRUE(RefusedAndKept(flow, cFileBytes::File(kDataVersion).Raw(row.bytes).Str()));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "project/Database.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/Inherit.h"
 #include "project/PrjOption.h"
 #include "project/SheetSize.h"
 #include "project/Stage.h"
@@ -236,6 +237,29 @@ TEST_F(ProjectDataTest, LoadStopsAtTheFirstMissingFile)
     }
 }
 
+// A damaged data\PrjOption.dat stops the project load and leaves the project options as they were:
+// every cut after its registered part, saved again, gives the options' file from before the load.
+TEST_F(ProjectDataTest, DamagedOptionsLeaveTheOptions)
+{
+    FillProject();
+    ASSERT_EQ(SaveProjectData(), 1);
+    const std::string good = ReadFileBytes(g_PathTable[kPathPrjOption]);
+    g_PrjOption.m_strGamePath = "before.exe";
+    g_PrjOption.m_vInheritFlags[cPrjOption::kForStagePlaced][cPrjOption::kChara].assign(kCharaGroupCount, 0);
+    g_PrjOption.m_DefBlock.m_strName = "前";
+    ASSERT_EQ(SavePrjOptionFile(), 1);
+    const std::string before = ReadFileBytes(g_PathTable[kPathPrjOption]);
+    for (std::size_t n : {good.size() / 2, good.size() - 20, good.size() - 1}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(WriteFileBytes(g_PathTable[kPathPrjOption], good.substr(0, n)));
+        m_Boxes.Clear();
+        EXPECT_EQ(LoadProjectData(), 0);
+        EXPECT_EQ(m_Boxes.Count(), 1u);
+        ASSERT_EQ(SavePrjOptionFile(), 1);
+        EXPECT_TRUE(ReadFileBytes(g_PathTable[kPathPrjOption]) == before);
+    }
+}
+
 // A file that cannot be written does not stop the others; the result names it.
 TEST_F(ProjectDataTest, SaveGoesOnAfterAFailure)
 {
@@ -265,28 +289,47 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
     ASSERT_EQ(sheet.SaveToPath(g_PathSheetSize), 1);
 
     // Each loader reads the file into a record of its own and, when it accepts it, writes it again:
-    // 1 read and written, 0 refused, -1 read but not writable.
+    // 1 read and written, 0 refused, -1 read but not writable. With bKeep the record first holds
+    // the intact file ("good.dat"), and a refused load must leave it so: its save then succeeds and
+    // writes what it wrote before the load, or the loader gives -2.
     const char* const lpOut = "saved.dat";
-    auto table = [lpOut](auto record) {
-        return [lpOut](const char* lpPath) {
-            cVector<decltype(record)> entries(2);
+    const char* const lpGood = "good.dat";
+    const char* const lpBefore = "before.dat";
+    auto refused = [lpOut, lpBefore](bool bKeep, auto& target, auto&& save) {
+        if (!bKeep)
+            return 0;
+        if (!save(target, lpOut))
+            return -2;
+        return ReadFileBytes(lpOut) == ReadFileBytes(lpBefore) ? 0 : -2;
+    };
+    auto table = [lpOut, lpGood, lpBefore, refused](auto record) {
+        return [lpOut, lpGood, lpBefore, refused](const char* lpPath, bool bKeep) {
+            using T = decltype(record);
+            auto save = [](cVector<T>& entries, const char* lpTo) { return cDatabase::SaveTable(entries, lpTo); };
+            cVector<T> entries(2);
+            if (bKeep && !(cDatabase::LoadTable(entries, lpGood) && save(entries, lpBefore)))
+                return -3;
             if (!cDatabase::LoadTable(entries, lpPath))
-                return 0;
+                return refused(bKeep, entries, save);
             return cDatabase::SaveTable(entries, lpOut) ? 1 : -1;
         };
     };
-    auto record = [lpOut](auto value) {
-        return [lpOut](const char* lpPath) {
-            decltype(value) loaded;
+    auto record = [lpOut, lpGood, lpBefore, refused](auto value) {
+        return [lpOut, lpGood, lpBefore, refused](const char* lpPath, bool bKeep) {
+            using T = decltype(value);
+            auto save = [](T& target, const char* lpTo) { return target.SaveToPath(lpTo); };
+            T loaded;
+            if (bKeep && !(loaded.LoadFromPath(lpGood) && save(loaded, lpBefore)))
+                return -3;
             if (!loaded.LoadFromPath(lpPath))
-                return 0;
+                return refused(bKeep, loaded, save);
             return loaded.SaveToPath(lpOut) ? 1 : -1;
         };
     };
     struct Loader
     {
         std::string path;
-        std::function<int(const char*)> load;
+        std::function<int(const char*, bool)> load;
     };
     const std::vector<Loader> loaders = {
         {DbDataPath(kDbAnimeSet), table(cDbAnimeSet())},
@@ -304,7 +347,7 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
         {g_PathTable[kPathWorldMap], record(cWorldMap())},
         {g_PathTable[kPathPrjOption], record(cPrjOption())},
         {g_PathTable[kPathGValInfo],
-         [lpOut](const char* lpPath) {
+         [lpOut](const char* lpPath, bool) {
              cVector<cVarName> names;
              if (!LoadGValInfo(names, lpPath))
                  return 0;
@@ -312,7 +355,7 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
          }},
         {kStagePaths[0], record(cStage())},
         {kPalettePaths[0],
-         [lpOut](const char* lpPath) {
+         [lpOut](const char* lpPath, bool) {
              cStage stage;
              if (!stage.LoadPalette(lpPath, false))
                  return 0;
@@ -332,7 +375,8 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
         SCOPED_TRACE(loader.path);
         const std::string good = ReadFileBytes(loader.path);
         ASSERT_GE(good.size(), 8u);
-        ASSERT_EQ(loader.load(loader.path.c_str()), 1);
+        ASSERT_TRUE(WriteFileBytes(lpGood, good));
+        ASSERT_EQ(loader.load(loader.path.c_str(), false), 1);
 
         std::vector<std::string> cases;
         const size_t nStep = good.size() / 80 + 1;
@@ -352,8 +396,9 @@ TEST_F(ProjectDataTest, DamagedFilesNeverBreakTheLoaders)
         }
         for (size_t i = 0; i < cases.size(); ++i) {
             ASSERT_TRUE(WriteFileBytes(loader.path, cases[i]));
-            const int nResult = loader.load(loader.path.c_str());
-            ASSERT_NE(nResult, -1) << "case " << i;
+            // The keep check on one case in four: each takes two more loads and saves.
+            const int nResult = loader.load(loader.path.c_str(), i % 4 == 0);
+            ASSERT_GE(nResult, 0) << "case " << i;
             MSG msg;
             ASSERT_FALSE(PeekMessageA(&msg, g_hMainWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "case " << i;
         }

@@ -26,16 +26,11 @@ inline bool LoadFromBytes(cSerialObj& rec, const std::string& body, uint32_t nVe
 }
 
 // Saves with the registrations of an older version, as a program of that version wrote the plain
-// members; the record is registered for the current version again afterwards.
+// members.
 inline std::string SavedBytesAs(cSerialObj& rec, uint32_t nVersion)
 {
-    std::string bytes;
-    {
-        cScopedDataVersion version(nVersion);
-        bytes = SavedBytes(rec);
-    }
-    rec.RegisterMembers(g_DataVersion);
-    return bytes;
+    cScopedDataVersion version(nVersion);
+    return SavedBytes(rec);
 }
 
 inline std::string F64Bytes(double d)

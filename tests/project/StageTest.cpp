@@ -361,19 +361,32 @@ TEST_F(StageTest, OnePlayerRules)
     EXPECT_EQ(full.m_vCharaGrid[1].m_strName, "b");
 }
 
-// Damaged stage files never crash or close the program: they fail to load.
+// Damaged stage files never crash or close the program: they fail to load, and the stage that was
+// loaded into keeps what it held (its next save writes it unchanged).
 TEST_F(StageTest, DamagedFilesFailCleanly)
 {
     cStage stage = FilledStage();
     const std::string file = SaveRecordToBytes(stage);
+    // A stage of another size and contents takes the refused loads.
+    cStage back;
+    back.SetSize(24, 17, 0, 0);
+    back.m_strName = "before";
+    back.m_vBlockGrid[static_cast<std::size_t>(back.CellIndex(23, 16))] = Named<cEdBlock>("端", 3);
+    back.m_vVarName[5].m_Name = "前";
+    const std::string before = SaveRecordToBytes(back);
     // Every cut up to the variable names, then one in 97 within them (1000 equal records).
     const std::size_t nNames = file.size() - 4 - 1000 * 12 - 4;
     const std::string body = file.substr(4);
-    cStage back;
+    // One cut in 11 is also saved again (the check takes a save per cut).
     for (std::size_t n = 0; n < body.size() - 4; n += n < nNames ? 1 : 97) {
         SCOPED_TRACE(n);
-        EXPECT_FALSE(LoadRecordBytes(RecordDir(), 890, body.substr(0, n), back));
+        if (n % 11 == 0)
+            EXPECT_TRUE(RefusedAndKept(back, file.substr(0, 4 + n), &before));
+        else
+            EXPECT_FALSE(LoadRecordBytes(RecordDir(), 890, body.substr(0, n), back));
     }
+    EXPECT_EQ(back.m_nWidth, 24);
+    EXPECT_EQ(back.CellCount(), 32 * 17);
     // Without its end mark the file still loads: the mark is tested before a load.
     EXPECT_TRUE(LoadRecordBytes(RecordDir(), 890, body.substr(0, body.size() - 4), back));
 
@@ -384,10 +397,11 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
     };
     // Offsets after the header: P at 4, width at 8, height at 20.
     const uint32_t sizes[] = {0, 0xFFFFFFFF, 513, 0x7FFFFFFF, 0x80000000};
+    const std::string loaded = SaveRecordToBytes(back);
     for (uint32_t nSize : sizes) {
         SCOPED_TRACE(nSize);
-        EXPECT_EQ(LoadRecordFromBytes(back, withU32(8, nSize)), 0);
-        EXPECT_EQ(LoadRecordFromBytes(back, withU32(20, nSize)), 0);
+        EXPECT_TRUE(RefusedAndKept(back, withU32(8, nSize), &loaded));
+        EXPECT_TRUE(RefusedAndKept(back, withU32(20, nSize), &loaded));
     }
     // The first placed block's cell index: find it after the palette by saving its parts.
     cStage empty;
@@ -404,9 +418,10 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
     ASSERT_EQ(U32At(file, nGrid), 2u);
     for (uint32_t nCell : {480u, 0xFFFFFFFFu, 0x7FFFFFFFu}) {
         SCOPED_TRACE(nCell);
-        EXPECT_EQ(LoadRecordFromBytes(back, withU32(nGrid + 4, nCell)), 0);
+        EXPECT_TRUE(RefusedAndKept(back, withU32(nGrid + 4, nCell), &loaded));
     }
-    EXPECT_EQ(LoadRecordFromBytes(g_Stage, withU32(nGrid, 0x7FFFFFFF)), 0);
+    g_Stage = FilledStage();
+    EXPECT_TRUE(RefusedAndKept(g_Stage, withU32(nGrid, 0x7FFFFFFF)));
 }
 
 TEST_F(StageTest, ReplayWriterWritesEveryCell)

@@ -1,6 +1,8 @@
 #pragma once
 // Little-endian byte strings for expected, old-version and damaged data files in the tests of the
 // records.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 
@@ -94,6 +96,25 @@ std::string SaveRecordToBytes(T& record)
     if (!CloseDataFile(lpFile) || !nResult)
         return std::string();
     return ReadFileBytes(path);
+}
+
+// The check after a refused load: the load of a whole file (header included) fails, and a save
+// that follows succeeds and writes what the record saved before the load (lpBefore; taken here
+// when null).
+template <class T>
+::testing::AssertionResult RefusedAndKept(T& record, const std::string& file, const std::string* lpBefore = nullptr)
+{
+    const std::string before = lpBefore ? *lpBefore : SaveRecordToBytes(record);
+    if (before.empty())
+        return ::testing::AssertionFailure() << "the record could not be saved before the load";
+    if (LoadRecordFromBytes(record, file))
+        return ::testing::AssertionFailure() << "the load was not refused";
+    const std::string after = SaveRecordToBytes(record);
+    if (after.empty())
+        return ::testing::AssertionFailure() << "the save after the refused load failed";
+    if (after != before)
+        return ::testing::AssertionFailure() << "the refused load changed the record";
+    return ::testing::AssertionSuccess();
 }
 
 // Writes files of another data version by switching the program's version for a scope.

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the tree and prints the record layer benchmark table
+# (tools/bench). Its files go to a fresh folder under the build folder, removed afterwards. Not a
+# test: CTest never runs it.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${1:-$root/build}
+shift || true
+"$here/build.sh" "$build" >/dev/null
+work=$(mktemp -d "$build/bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_bench.exe" "Z:${work//\//\\}" "$@"

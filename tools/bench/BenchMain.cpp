@@ -1,0 +1,456 @@
+// kestrel_bench: speed and memory of the record layer, printed as a table (scripts/bench.sh).
+//
+//   kestrel_bench.exe WORK_FOLDER [--runs N] [--fresh N] [--size N]
+//                     the whole table (default 7 runs, 20 fresh loads, large stage 512 x 512; a
+//                     smaller --size, a power of two from 64, gives a quicker table)
+//   kestrel_bench.exe --child STAGE_FILE                  one load in this process: "ms peak_ws ws_before"
+//
+// Every time is the median of N runs, next to the time of one ReadFile, WriteFile or memcpy of the
+// same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
+// stage is 512 x 512 with every cell used: blocks everywhere, characters and items in most cells,
+// most of them taking their groups from the stage palette, whose characters and items carry flows
+// and commands. The project holds 20 stages of 256 x 64 filled alike, and its data\ files.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/DataFile.h"
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+#include "project/Inherit.h"
+#include "project/ProjectData.h"
+#include "project/Stage.h"
+
+namespace {
+
+double NowMs()
+{
+    static LARGE_INTEGER s_Freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(s_Freq.QuadPart);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+template <class F>
+double TimeMedian(int nRuns, F&& f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < nRuns; ++i) {
+        const double t0 = NowMs();
+        f();
+        times.push_back(NowMs() - t0);
+    }
+    return Median(times);
+}
+
+void Fail(const char* lpWhat)
+{
+    std::fprintf(stderr, "kestrel_bench: %s\n", lpWhat);
+    std::exit(1);
+}
+
+std::uint64_t FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// One ReadFile of a whole file into a buffer of its size.
+void RawRead(const std::string& path, std::vector<char>& buffer)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        Fail("raw read: cannot open");
+    buffer.resize(static_cast<std::size_t>(FileSize(path)));
+    DWORD nRead = 0;
+    if (!ReadFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &nRead, nullptr) || nRead != buffer.size())
+        Fail("raw read: short");
+    CloseHandle(h);
+}
+
+// One WriteFile of a buffer to a new file.
+void RawWrite(const std::string& path, const std::vector<char>& buffer)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        Fail("raw write: cannot create");
+    DWORD nWritten = 0;
+    if (!WriteFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &nWritten, nullptr) ||
+        nWritten != buffer.size())
+        Fail("raw write: short");
+    CloseHandle(h);
+}
+
+void MakeFolders(const std::string& path)
+{
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    }
+}
+
+// A command of a character flow or of an item.
+cEdCmd Command(int nSet, int nKind, int nTime)
+{
+    cEdCmd cmd;
+    cmd.m_bySet = static_cast<uint8_t>(nSet);
+    cmd.m_byKind = static_cast<uint8_t>(nKind);
+    cmd.m_sTime = static_cast<int16_t>(nTime);
+    cmd.m_strText = "bench";
+    return cmd;
+}
+
+// Fills g_Stage (inheritance reads the palette of g_Stage) at W x H.
+void FillStage(int nWidth, int nHeight)
+{
+    cStage& st = g_Stage;
+    st.ResetToDefault();
+    st.SetSize(nWidth, nHeight, 0, 0);
+    st.m_strName = "bench";
+    constexpr int kPal = 8;
+    st.m_vPalBlock.resize(kPal);
+    st.m_vPalChara.resize(kPal);
+    st.m_vPalItem.resize(kPal);
+    for (int i = 1; i < kPal; ++i) {
+        cEdBlock& b = st.m_vPalBlock.At(i);
+        b.m_sGraphicNo = static_cast<int16_t>(i);
+        b.m_strName = "土" + std::to_string(i);
+        cEdChara& c = st.m_vPalChara.At(i);
+        c.m_sGraphicNo = static_cast<int16_t>(i);
+        c.m_strName = "敵" + std::to_string(i);
+        c.m_byOperation = cEdChara::kOperationComputer;
+        c.m_vFlow.resize(3);
+        for (int f = 0; f < 3; ++f) {
+            cEdFlow& flow = c.m_vFlow.At(f);
+            flow.m_strMemo = "歩く";
+            flow.m_byFlowId = static_cast<uint8_t>(f + 1);
+            flow.m_byTrigger = 1;
+            flow.m_vCmd.push_back(Command(0, 1, 10 + f));
+            flow.m_vCmd.push_back(Command(0, 1, 20 + i));
+        }
+        cEdItem& it = st.m_vPalItem.At(i);
+        it.m_sGraphicNo = static_cast<int16_t>(i);
+        it.m_strName = "薬" + std::to_string(i);
+        it.m_vCmd.push_back(Command(1, 2, i));
+        it.m_vCmd.push_back(Command(1, 2, i + 1));
+    }
+    const int f = cPrjOption::kForStagePlaced;
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x) {
+            const std::size_t c = static_cast<std::size_t>(st.CellIndex(x, y));
+            const int k = 1 + (x + y) % (kPal - 1);
+            // Seven cells in eight take from the stage palette, the rest hold their own copy.
+            const bool bInherit = (x * 7 + y) % 8 != 0;
+            cEdBlock block = st.m_vPalBlock.At(k);
+            if (bInherit)
+                SetInheritSource(block, kInheritStage, k, g_PrjOption.m_vInheritFlags[f][cPrjOption::kBlock]);
+            st.m_vBlockGrid[c] = block;
+            if ((x + 3 * y) % 4 != 0) {
+                cEdChara chara = st.m_vPalChara.At(k);
+                if (bInherit)
+                    SetInheritSourceChara(chara, kInheritStage, k, g_PrjOption.m_vInheritFlags[f][cPrjOption::kChara]);
+                st.m_vCharaGrid[c] = chara;
+            }
+            if ((2 * x + y) % 3 != 0) {
+                cEdItem item = st.m_vPalItem.At(k);
+                if (bInherit)
+                    SetInheritSourceItem(item, kInheritStage, k, g_PrjOption.m_vInheritFlags[f][cPrjOption::kItem]);
+                st.m_vItemGrid[c] = item;
+            }
+        }
+    }
+}
+
+void WriteStage(int nWidth, int nHeight, const std::string& path)
+{
+    FillStage(nWidth, nHeight);
+    if (!g_Stage.SaveToPath(path.c_str()))
+        Fail("cannot write a stage");
+}
+
+struct Row
+{
+    const char* lpName;
+    double dMs;
+    double dBaseMs;
+    const char* lpBase;
+    std::uint64_t nBytes;
+};
+
+void PrintRow(const Row& r)
+{
+    std::printf("%-26s %10.1f ms %10.2f ms  x %7.1f  (%s of %.1f MB)\n", r.lpName, r.dMs, r.dBaseMs,
+                r.dBaseMs > 0 ? r.dMs / r.dBaseMs : 0.0, r.lpBase, static_cast<double>(r.nBytes) / 1048576.0);
+    std::fflush(stdout);
+}
+
+int ChildLoad(const char* lpPath)
+{
+    PROCESS_MEMORY_COUNTERS before;
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    const double t0 = NowMs();
+    const int bOk = g_Stage.LoadFromPath(lpPath);
+    const double dMs = NowMs() - t0;
+    PROCESS_MEMORY_COUNTERS after;
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+    std::printf("%d %.1f %llu %llu\n", bOk, dMs, static_cast<unsigned long long>(after.PeakWorkingSetSize),
+                static_cast<unsigned long long>(before.WorkingSetSize));
+    return bOk ? 0 : 1;
+}
+
+// Runs this program with --child and reads its line.
+bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::uint64_t& nBefore)
+{
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string cmd = "\"" + std::string(exe) + "\" --child \"" + path + "\"";
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE hRead = nullptr;
+    HANDLE hWrite = nullptr;
+    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
+        return false;
+    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = hWrite;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back('\0');
+    const BOOL bStarted = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(hWrite);
+    if (!bStarted) {
+        CloseHandle(hRead);
+        return false;
+    }
+    std::string out;
+    char buf[256];
+    DWORD n = 0;
+    while (ReadFile(hRead, buf, sizeof buf, &n, nullptr) && n > 0)
+        out.append(buf, n);
+    CloseHandle(hRead);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    int bOk = 0;
+    unsigned long long peak = 0;
+    unsigned long long before = 0;
+    if (std::sscanf(out.c_str(), "%d %lf %llu %llu", &bOk, &dMs, &peak, &before) != 4 || !bOk)
+        return false;
+    nPeak = peak;
+    nBefore = before;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
+        return ChildLoad(argv[2]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--runs N] [--fresh N]\n");
+        return 2;
+    }
+    int nRuns = 7;
+    int nFresh = 20;
+    int nSize = 512;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0)
+            nRuns = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--fresh") == 0)
+            nFresh = std::max(0, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--size") == 0)
+            nSize = std::min(512, std::max(64, std::atoi(argv[i + 1])));
+    }
+    CreateDirectoryA(argv[1], nullptr);
+    if (!SetCurrentDirectoryA(argv[1]))
+        Fail("cannot enter the work folder");
+    for (const char* lpPath : {"data\\stgk\\x", "data\\database\\x", "e_data\\x", "raw\\x"})
+        MakeFolders(lpPath);
+    for (int t = 0; t < kPathCount; ++t) {
+        if (g_PathTable[t])
+            MakeFolders(g_PathTable[t]);
+    }
+    for (int t = 0; t < kDbTableCount; ++t)
+        MakeFolders(DbDataPath(static_cast<DbTableId>(t)));
+
+    std::printf("record layer benchmark: median of %d runs; ratios to one ReadFile / WriteFile / memcpy of the "
+                "same bytes in this run\n\n",
+                nRuns);
+
+    // The large stage.
+    const std::string big = "data\\stgk\\Big-1.stgk_890";
+    std::vector<double> saves;
+    FillStage(nSize, nSize);
+    const double dSave = TimeMedian(nRuns, [&] {
+        if (!g_Stage.SaveToPath(big.c_str()))
+            Fail("cannot save the large stage");
+    });
+    const std::uint64_t nBig = FileSize(big);
+    std::vector<char> raw;
+    const double dRawRead = TimeMedian(nRuns, [&] { RawRead(big, raw); });
+    const double dRawWrite = TimeMedian(nRuns, [&] { RawWrite("raw\\big.raw", raw); });
+    const double dLoad = TimeMedian(nRuns, [&] {
+        if (!g_Stage.LoadFromPath(big.c_str()))
+            Fail("cannot load the large stage");
+    });
+    std::vector<char> copyTarget(raw.size());
+    const double dMemcpy = TimeMedian(nRuns, [&] { std::memcpy(copyTarget.data(), raw.data(), raw.size()); });
+    double dCopy = 0;
+    {
+        std::vector<double> times;
+        for (int i = 0; i < nRuns; ++i) {
+            const double t0 = NowMs();
+            cBlockVector* lpBlocks = new cBlockVector(g_Stage.m_vBlockGrid);
+            cCharaVector* lpCharas = new cCharaVector(g_Stage.m_vCharaGrid);
+            cItemVector* lpItems = new cItemVector(g_Stage.m_vItemGrid);
+            times.push_back(NowMs() - t0);
+            delete lpBlocks;
+            delete lpCharas;
+            delete lpItems;
+        }
+        dCopy = Median(times);
+    }
+    const cBlockVector copyBlocks(g_Stage.m_vBlockGrid);
+    const cCharaVector copyCharas(g_Stage.m_vCharaGrid);
+    const cItemVector copyItems(g_Stage.m_vItemGrid);
+    int nEqual = 0;
+    const double dEqual = TimeMedian(nRuns, [&] {
+        nEqual = 1;
+        for (std::size_t c = 0; c < copyBlocks.size(); ++c) {
+            nEqual &= cEdBlock::IsEqual(copyBlocks[c], g_Stage.m_vBlockGrid[c]) ? 1 : 0;
+            nEqual &= cEdChara::IsEqual(copyCharas[c], g_Stage.m_vCharaGrid[c]) ? 1 : 0;
+            nEqual &= cEdItem::IsEqual(copyItems[c], g_Stage.m_vItemGrid[c]) ? 1 : 0;
+        }
+    });
+    if (!nEqual)
+        Fail("the copied grids differ");
+
+    std::printf("large stage %d x %d, file %.1f MB\n", nSize, nSize, static_cast<double>(nBig) / 1048576.0);
+    std::fflush(stdout);
+    PrintRow({"stage load", dLoad, dRawRead, "ReadFile", nBig});
+    PrintRow({"stage save", dSave, dRawWrite, "WriteFile", nBig});
+    PrintRow({"three-grid copy", dCopy, dMemcpy, "memcpy", nBig});
+    PrintRow({"three-grid equality", dEqual, dMemcpy, "memcpy", nBig});
+
+    // Fresh processes: the time of one load and the peak working set.
+    if (nFresh > 0) {
+        std::vector<double> times;
+        std::uint64_t nPeakMax = 0;
+        std::uint64_t nBeforeMin = ~0ull;
+        for (int i = 0; i < nFresh; ++i) {
+            double dMs = 0;
+            std::uint64_t nPeak = 0;
+            std::uint64_t nBefore = 0;
+            if (!RunChild(big, dMs, nPeak, nBefore))
+                Fail("a fresh load failed");
+            times.push_back(dMs);
+            nPeakMax = std::max(nPeakMax, nPeak);
+            nBeforeMin = std::min(nBeforeMin, nBefore);
+        }
+        const double dMed = Median(times);
+        const double dMax = *std::max_element(times.begin(), times.end());
+        const double dMin = *std::min_element(times.begin(), times.end());
+        std::printf("%-26s median %.1f ms, min %.1f ms, max %.1f ms (max / median %.2f)\n", "fresh-process loads",
+                    dMed, dMin, dMax, dMax / dMed);
+        std::printf("%-26s %.1f MB peak, %.1f MB before the load: %.2f x the file size\n", "peak working set",
+                    static_cast<double>(nPeakMax) / 1048576.0, static_cast<double>(nBeforeMin) / 1048576.0,
+                    static_cast<double>(nPeakMax - nBeforeMin) / static_cast<double>(nBig));
+        std::fflush(stdout);
+    }
+
+    // Per-cell cost.
+    std::printf("\nper cell (load, save; microseconds per cell)\n");
+    for (int n : {64, 128, 256, 512}) {
+        if (n > nSize)
+            break;
+        // The large stage is the one measured above.
+        const std::string path = n == nSize ? big : "data\\stgk\\Cell" + std::to_string(n) + "-1.stgk_890";
+        double dS = dSave;
+        double dL = dLoad;
+        if (n != nSize) {
+            WriteStage(n, n, path);
+            dS = TimeMedian(nRuns, [&] { g_Stage.SaveToPath(path.c_str()); });
+            dL = TimeMedian(nRuns, [&] { g_Stage.LoadFromPath(path.c_str()); });
+        }
+        const double nCells = static_cast<double>(n) * n;
+        std::printf("%4d x %-4d %9.1f MB  load %8.3f us  save %8.3f us\n", n, n,
+                    static_cast<double>(FileSize(path)) / 1048576.0, dL * 1000.0 / nCells, dS * 1000.0 / nCells);
+        std::fflush(stdout);
+    }
+
+    // The project: its data\ files and 20 stages of 256 x 64 (of nSize / 2 x nSize / 8 with --size).
+    std::vector<std::string> stagePaths;
+    for (int i = 0; i < 20; ++i) {
+        char name[MAX_PATH];
+        std::snprintf(name, sizeof name, "data\\stgk\\P%02d-1.stgk_890", i + 1);
+        stagePaths.push_back(name);
+        WriteStage(nSize / 2, nSize / 8, name);
+    }
+    if (!SaveProjectData())
+        Fail("cannot write the project");
+    std::vector<std::string> files = stagePaths;
+    for (int t = 0; t < kDbTableCount; ++t)
+        files.push_back(DbDataPath(static_cast<DbTableId>(t)));
+    for (int t : {kPathSystem, kPathCommonPalette, kPathWorldMap, kPathPrjOption, kPathGValInfo})
+        files.push_back(g_PathTable[t]);
+    std::uint64_t nProject = 0;
+    for (const std::string& path : files)
+        nProject += FileSize(path);
+    std::vector<std::vector<char>> raws(files.size());
+    const double dProjRawRead = TimeMedian(nRuns, [&] {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            RawRead(files[i], raws[i]);
+    });
+    const double dProjRawWrite = TimeMedian(nRuns, [&] {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            RawWrite("raw\\p" + std::to_string(i) + ".raw", raws[i]);
+    });
+    const double dProjLoad = TimeMedian(nRuns, [&] {
+        if (!LoadProjectData())
+            Fail("cannot load the project");
+        for (const std::string& path : stagePaths) {
+            if (!g_Stage.LoadFromPath(path.c_str()))
+                Fail("cannot load a project stage");
+        }
+    });
+    // Each stage is saved from g_Stage holding it, as the editor saves.
+    std::vector<cStage> stages(stagePaths.size());
+    for (std::size_t i = 0; i < stagePaths.size(); ++i)
+        stages[i].LoadFromPath(stagePaths[i].c_str());
+    const double dProjSave = TimeMedian(nRuns, [&] {
+        if (!SaveProjectData())
+            Fail("cannot save the project");
+        for (std::size_t i = 0; i < stagePaths.size(); ++i) {
+            if (!stages[i].SaveToPath(stagePaths[i].c_str()))
+                Fail("cannot save a project stage");
+        }
+    });
+    std::printf("\nproject of 20 stages of %d x %d, %zu files, %.1f MB\n", nSize / 2, nSize / 8, files.size(),
+                static_cast<double>(nProject) / 1048576.0);
+    PrintRow({"project load", dProjLoad, dProjRawRead, "ReadFile", nProject});
+    PrintRow({"project save", dProjSave, dProjRawWrite, "WriteFile", nProject});
+    return 0;
+}
