@@ -23,6 +23,21 @@ HWND WaitForDialog(const char* lpCaption)
     return nullptr;
 }
 
+// Brings the dialog to the front and waits until its edit has the keyboard focus, so that the
+// keys sent next reach it.
+void FocusEdit(HWND hDlg)
+{
+    SetForegroundWindow(hDlg);
+    for (int i = 0; i < 200; ++i) {
+        GUITHREADINFO gi = {};
+        gi.cbSize = sizeof(gi);
+        if (GetForegroundWindow() == hDlg && GetGUIThreadInfo(GetWindowThreadProcessId(hDlg, nullptr), &gi) &&
+            gi.hwndFocus == GetDlgItem(hDlg, IDC_INPUT_EDIT))
+            return;
+        Sleep(10);
+    }
+}
+
 void TypeKeys(const char* lpKeys)
 {
     std::vector<INPUT> in;
@@ -115,7 +130,7 @@ TEST_F(InputDialogs, ValueAboveTheMaximumStoresTheMaximumAndTypingReplacesTheSel
             char buf[64] = "";
             GetWindowTextA(h, buf, sizeof(buf));
             caption = buf;
-            SetForegroundWindow(h);
+            FocusEdit(h);
             // Within the range the typed text stands as typed: it replaced the selected "42".
             TypeKeys("50");
             bTyped = WaitForText(h, IDC_INPUT_EDIT, "50");
@@ -146,7 +161,7 @@ TEST_F(InputDialogs, CancelAndCloseKeepTheValue)
                 HWND h = WaitForDialog("Count");
                 if (!h)
                     return;
-                SetForegroundWindow(h);
+                FocusEdit(h);
                 TypeKeys("3");
                 WaitForText(h, IDC_INPUT_EDIT, "3");
                 if (nHow)
@@ -168,7 +183,7 @@ TEST_F(InputDialogs, CancelAndCloseKeepTheValue)
             HWND h = WaitForDialog("Name");
             if (!h)
                 return;
-            SetForegroundWindow(h);
+            FocusEdit(h);
             TypeKeys("AB");
             WaitForText(h, IDC_INPUT_EDIT, "ab");
             typed = ItemText(h, IDC_INPUT_EDIT);
