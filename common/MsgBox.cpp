@@ -74,7 +74,7 @@ void ReportOutOfMemory()
 void ReportNoResources()
 {
     ShowDebugBox("%s", "システムリソース不足です！");
-    MessageBeep(MB_OK);
+    SystemMessageBeep(MB_OK);
     PostCloseMainWindow();
 }
 

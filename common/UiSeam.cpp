@@ -73,3 +73,20 @@ BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
         return hook(hMenu, uFlags, x, y, hOwner);
     return TrackPopupMenu(hMenu, uFlags, x, y, 0, hOwner, nullptr);
 }
+
+namespace {
+std::atomic<MessageBeepHook> s_MessageBeepHook{nullptr};
+}
+
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook)
+{
+    return s_MessageBeepHook.exchange(hook);
+}
+
+BOOL SystemMessageBeep(UINT uType)
+{
+    MessageBeepHook hook = s_MessageBeepHook.load();
+    if (hook)
+        return hook(uType);
+    return MessageBeep(uType);
+}

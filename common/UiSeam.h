@@ -50,3 +50,12 @@ PopupMenuHook SetPopupMenuHook(PopupMenuHook hook);
 
 // TrackPopupMenu, or the installed hook.
 BOOL SystemTrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);
+
+// Receives what MessageBeep would sound; returns what it would return.
+typedef BOOL (*MessageBeepHook)(UINT uType);
+
+// Installs a hook (null restores the system beep) and returns the previous one.
+MessageBeepHook SetMessageBeepHook(MessageBeepHook hook);
+
+// MessageBeep, or the installed hook.
+BOOL SystemMessageBeep(UINT uType);

@@ -26,6 +26,9 @@ T* InitOwnedPtr(T* lpSlot)
 
 // Limits *lpValue to nMin .. nMax, stores it and returns it.
 int ClampInt(std::int32_t* lpValue, std::int32_t nMin, std::int32_t nMax);
+// nIndex + nStep, wrapped: below nLow it becomes nHigh, above nHigh it becomes nLow (a step of one
+// walks round the range nLow .. nHigh).
+int WrapIndex(int nIndex, int nStep, int nLow, int nHigh);
 
 // The pointer held by a holder whose first word is a pointer (a shared or unique pointer): the
 // record a command's shared member holds, null when it holds none.

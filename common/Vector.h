@@ -40,6 +40,27 @@ public:
         return Size();
     }
 
+    // Inserts the value before element nIndex, or appends it when nIndex is the size. A position
+    // outside 0 .. size is a programming fault: reported as a bad index, nothing inserted, 0.
+    int InsertAt(int nIndex, const T& value)
+    {
+        if (nIndex < 0 || nIndex > Size()) {
+            ReportVectorFault(nIndex, this->size(), sizeof(T));
+            return 0;
+        }
+        this->insert(this->begin() + nIndex, value);
+        return 1;
+    }
+
+    // Removes element nIndex; 0, with nothing removed, when it is outside the vector.
+    int EraseAt(int nIndex)
+    {
+        if (nIndex < 0 || nIndex >= Size())
+            return 0;
+        this->erase(this->begin() + nIndex);
+        return 1;
+    }
+
 private:
     T& Fallback(int nIndex)
     {

@@ -1,6 +1,7 @@
 #include "game/app/GameGlobals.h"
 
 #include "game/app/BootData.h"
+#include "game/display/Font.h"
 
 // Definitions in construction order; the row numbers are those of the table in GameGlobals.h.
 // A later object takes its row: between the definitions of the rows before and after it.
@@ -30,6 +31,8 @@ DDSurfaceList Off_Msg;                                      // 19
 SystemBmpList g_MessageBmpRecords;                          // 20
 
 DDSURFACEDATA g_SystemSurfaces[kSystemBmpCount];            // 21
+// 22: g_Fonts is defined with its class (game/display/Font.cpp).
+static_assert(kGameFontCount == kGameFonts, "one font per font spec");
 DDSURFACEDATA g_FontSurfaces[kGameFontCount];               // 23
 
 SystemBmpRecord g_SystemBmpTable[kSystemBmpCount];          // 24
@@ -49,9 +52,10 @@ PlayStepTable g_EffectSteps;                                // 34
 cVector<cCharaEffectInst> g_CharaEffectInsts;              // 35
 cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
 
-cVector<std::unique_ptr<cCharaObj>> g_Players;             // 41
+cVector<std::unique_ptr<cPlayerChara>> g_Players;          // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42
-cList<std::unique_ptr<cCharaObj>> g_Charas;                 // 43
+cList<std::unique_ptr<cNpcChara>> g_Charas;                 // 43
+cList<std::unique_ptr<cItemObj>> g_Items;                   // 44
 
 cStage g_StageSnapshot;                                     // 46
 cEdChara g_PlayerDef;                                       // 47

@@ -42,7 +42,9 @@
 #include "game/display/Sound.h"
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
-#include "game/objects/CharaObj.h"
+#include "game/objects/ItemObj.h"
+#include "game/objects/NpcChara.h"
+#include "game/objects/PlayerChara.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
@@ -119,11 +121,13 @@ extern cVector<cCharaEffectInst> g_CharaEffectInstsRev;
 
 // 41: the player characters; element 0 is the player of the stage in play. The list owns them
 // through pointers, so a character keeps its address while others point at it.
-extern cVector<std::unique_ptr<cCharaObj>> g_Players;
+extern cVector<std::unique_ptr<cPlayerChara>> g_Players;
 // 42: the block records of the stage in play.
 extern cVector<cEdBlock> g_BlockGrid;
 // 43: the computer-controlled characters of the stage in play, in creation order (owned likewise).
-extern cList<std::unique_ptr<cCharaObj>> g_Charas;
+extern cList<std::unique_ptr<cNpcChara>> g_Charas;
+// 44: the items of the stage in play, in creation order (owned likewise).
+extern cList<std::unique_ptr<cItemObj>> g_Items;
 
 // 46: the stage as loaded, without its placements and stage palette (restarts and replays).
 extern cStage g_StageSnapshot;

@@ -4,6 +4,8 @@
 
 #include "common/DataFile.h"
 #include "common/StrUtil.h"
+#include "game/display/Display.h"
+#include "game/display/Font.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Cond.h"
 #include "project/Globals.h"
@@ -114,4 +116,12 @@ int TestGaugeThreshold(int nGauge, int32_t nValue, int32_t nMaximum)
         return static_cast<double>(nValue) * 100.0 / nMaximum <= gauge.m_nBarThreshold ? 1 : 0;
     }
     return nValue <= gauge.m_nBarThreshold ? 1 : 0;
+}
+
+void DrawTextList(void*, int x, int y, int nFirst, int nCount, int bBlank)
+{
+    if (nCount <= 0)
+        return;
+    const TextListLayout layout = MakeTextListLayout(x, y, nFirst, nCount, bBlank);
+    Font16.DrawTextBox(&g_BackBufferSD, layout.x, layout.y, layout.nWidth, layout.nHeight, layout.text.c_str(), 0);
 }

@@ -51,6 +51,9 @@ struct TextListLayout
     std::string text; // the lines joined by line feeds, drawn as they are (no formatting)
 };
 TextListLayout MakeTextListLayout(int x, int y, int nFirst, int nCount, int bBlank);
+// Draws that box and text with Font16 on the back buffer (the texts as they are, a "%" included);
+// nothing for a count of 0. The first argument is not used.
+void DrawTextList(void* lpUnused, int x, int y, int nFirst, int nCount, int bBlank);
 
 // 1 when the value is at or below the threshold of the System data's gauge setting nGauge (2 HP,
 // 3 SP), else 0. With a threshold in percent, value x 100 / maximum is compared instead; a maximum

@@ -57,20 +57,20 @@ void SetEmptyEntry(int nEntry, int bColorKey, int nDDMemoryType, int nD3DMemoryT
                        LinkOf(nEntry), 0, 0, 0, 0, nWidth, nHeight);
 }
 
-void SetFontSpec(FontSpec& spec, const char* lpFace, int nHeight, int nCell, int nCache)
+void SetFontSpec(FontSpec& font, const char* lpFace, int nHeight, int nCell, int nCache)
 {
-    std::memset(&spec, 0, sizeof(spec));
-    FormatBounded(spec.szFace, sizeof(spec.szFace), "%s", lpFace);
-    spec.nCharWidth = 0;
-    spec.nHeight = nHeight;
-    spec.nCellWidth = nCell;
-    spec.nCellHeight = nCell;
-    spec.nTextColor = 241;
-    spec.nWindowBmp = 46;
-    spec.nFrameThickness = 1;
-    spec.nFrameColor = 240;
-    spec.nSymbolBmp = 51;
-    spec.nCache = nCache;
+    std::memset(&font, 0, sizeof(font));
+    FormatBounded(font.szFace, sizeof(font.szFace), "%s", lpFace);
+    font.nCharWidth = 0;
+    font.nHeight = nHeight;
+    font.nCellWidth = nCell;
+    font.nCellHeight = nCell;
+    font.nTextColor = 241;
+    font.nWindowBmp = 46;
+    font.nFrameThickness = 1;
+    font.nFrameColor = 240;
+    font.nSymbolBmp = 51;
+    font.nCache = nCache;
 }
 
 } // namespace

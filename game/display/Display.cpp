@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "game/display/Blit.h"
+#include "game/display/DialogMode.h"
 #include "game/display/DisplayReport.h"
 #include "game/display/Fill.h"
 #include "game/display/Scene.h"
@@ -178,7 +179,8 @@ cD3DContext::cD3DContext()
       m_dwDiffuse(0xFFFFFFFF),
       m_dwColorOp(D3DTOP_MODULATE),
       m_dwAlphaOp(D3DTOP_MODULATE),
-      m_nNextId(0)
+      m_nNextId(0),
+      m_nFontCount(0)
 {
     std::memset(&m_PresentParams, 0, sizeof(m_PresentParams));
     std::memset(&m_Caps, 0, sizeof(m_Caps));
@@ -235,6 +237,7 @@ bool DDInit(int bUseD3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSyn
         if (!LogDDInitError(nCode))
             return false;
     }
+    InstallFullScreenBox();
     g_DisplayReady = 1;
     s_bStartedOnce = 1;
     return true;

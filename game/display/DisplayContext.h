@@ -59,6 +59,8 @@ public:
 
     // Id of the next surface made (the back buffer has 0).
     int m_nNextId;
+    // Creation number of the next font (Font::Create).
+    int m_nFontCount;
 
     // Shown when a texture cannot be made in system memory; stored by the start-up.
     std::string m_TextureFailText;

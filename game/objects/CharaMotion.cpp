@@ -268,9 +268,42 @@ void cCharaObj::SetHitBox(int bFoot, int nW, int nH)
 {
     const int32_t ox = 16 - m_nImgOffX - nW / 2;
     const int32_t oy = bFoot ? 32 - m_nImgOffY - nH : 16 - m_nImgOffY - nH / 2;
-    const int32_t box[4] = {ox, oy, nW, nH};
-    std::copy(box, box + 4, &m_anHitBoxes[0][8]);
-    std::copy(box, box + 4, &m_anHitBoxes[0][12]);
+    m_ContactBox.Set(ox, oy, nW, nH);
+}
+
+void cCharaBox::Set(int nOffX, int nOffY, int nW, int nH)
+{
+    anBase[0] = nOffX;
+    anBase[1] = nOffY;
+    anBase[2] = nW;
+    anBase[3] = nH;
+    SetCur(nOffX, nOffY, nW, nH);
+}
+
+void cCharaBox::SetCur(int nOffX, int nOffY, int nW, int nH)
+{
+    anCur[0] = nOffX;
+    anCur[1] = nOffY;
+    anCur[2] = nW;
+    anCur[3] = nH;
+}
+
+void cCharaBox::Scale(int s)
+{
+    for (int i = 0; i < 4; ++i)
+        anCur[i] = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(s) * anBase[i], INT32_MIN, INT32_MAX));
+}
+
+void cCharaBox::UpdateX(double x)
+{
+    dLeft = static_cast<double>(TruncToInt(x)) + anCur[0];
+    dRight = dLeft + anCur[2] - 1;
+}
+
+void cCharaBox::UpdateY(double y)
+{
+    dTop = static_cast<double>(TruncToInt(y)) + anCur[1];
+    dBottom = dTop + anCur[3] - 1;
 }
 
 void cCharaObj::KeepFootOnScale(int nNew, int nOld, int nFlag)

@@ -141,7 +141,9 @@ void cCharaObj::CopyFrom(const cCharaObj& other)
     m_Effect = other.m_Effect;
     m_bRemoved = other.m_bRemoved;
     m_nSight = other.m_nSight;
-    std::copy(&other.m_anHitBoxes[0][0], &other.m_anHitBoxes[0][0] + 32, &m_anHitBoxes[0][0]);
+    m_ContactBox = other.m_ContactBox;
+    m_ShotBox = other.m_ShotBox;
+    m_nScaleTimer = other.m_nScaleTimer;
     m_nAnimeSet = other.m_nAnimeSet;
     m_dPushX = other.m_dPushX;
     m_dPushY = other.m_dPushY;
@@ -215,6 +217,7 @@ void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int
     m_lAnimes.clear();
     m_bAttack = 0;
     m_cAttackFlowId = 0;
+    m_nScaleTimer = 0;
 }
 
 void cCharaObj::InitTargets(cCharaObj* lpParent)

@@ -4,7 +4,8 @@
 // flows in it, one cFlowInst per flow, four target slots and the back-links that keep them
 // consistent, the group switches that keep flows of one group from overlapping, its running animes
 // and chara effect, hit points, skill points and character variables; the triggers that start its
-// flows (CharaTriggers.cpp) and its motion, contact and riding state (CharaMotion.cpp).
+// flows (CharaTriggers.cpp), its motion, contact and riding state (CharaMotion.cpp), the parts of a
+// step that the kinds share (CharaStep.cpp) and what hits and defeat do to it (CharaHits.cpp).
 //
 // A character keeps one address for its whole life: the stage's lists own characters through
 // pointers, and other characters point at it through the target slots and links. It cannot be
@@ -22,6 +23,7 @@
 #include "project/Chara.h"
 
 class cCharaObj;
+class cItemObj;
 
 // A back-link: lpChara holds this character in target slot nKind + 1 (kinds 0 to 3), or is its
 // child (kind 4).
@@ -46,6 +48,25 @@ struct cGaugeAnime
     double dChange = 0;     // change in pixels
     double dShare = 0;      // part of the change removed per frame
     int32_t nBar = 0;       // bar length in pixels
+};
+
+// A box of a character against other objects, relative to the hit box's top-left (m_dX, m_dY):
+// {offset x, offset y, width, height} at scale 1 (base) and at the character's scale (current),
+// and the current box's edges in stage dots (bounds included), refreshed after every clamp.
+struct cCharaBox
+{
+    int32_t anBase[4] = {};
+    int32_t anCur[4] = {};
+    double dLeft = 0, dTop = 0, dRight = 0, dBottom = 0;
+
+    // Base and current copy.
+    void Set(int nOffX, int nOffY, int nW, int nH);
+    void SetCur(int nOffX, int nOffY, int nW, int nH);
+    // Current = s x base, each value held inside the int32 range.
+    void Scale(int s);
+    // Edges from the truncated position.
+    void UpdateX(double x);
+    void UpdateY(double y);
 };
 
 // An attacker that may not hit this character again yet.
@@ -80,15 +101,19 @@ public:
     // links are copied as they are; nobody's link list learns of the copy, so a copy is made only
     // before links to the character exist.
     virtual void CopyFrom(const cCharaObj& other);
-    // The item a computer character carries; none here.
-    virtual cGameObj* GetCarriedItem() { return nullptr; }
-    // The clamps, moves and per-frame step of the character kinds; nothing here.
+    // The item object a computer character carries (its m_bHeld is 0 when it carries none);
+    // none here.
+    virtual cItemObj* GetCarriedItem() { return nullptr; }
+    // The clamps, moves and per-frame step of the character kinds; nothing here. The clamps are
+    // called after every change of the position; MoveX and MoveY are the motion steps after Move,
+    // which steps the flows once (bDying: only the "死亡した時" flows) and answers 1 when the
+    // character is gone.
     virtual int ClampX(int /*nMode*/) { return 0; }
     virtual int ClampY(int /*nMode*/) { return 0; }
-    virtual int MoveX(int /*nMode*/) { return 0; }
-    virtual int MoveY(int /*nMode*/) { return 0; }
-    virtual int Move() { return 0; }
-    // Called by the jump command.
+    virtual int MoveX() { return 0; }
+    virtual int MoveY() { return 0; }
+    virtual int Move(int /*bDying*/) { return 0; }
+    // Called by the jump command on every call while it runs.
     virtual void StartJump(cCmdState& /*state*/) {}
 
     // Resets the character for a stage from the definition (or keeps the current copy when null),
@@ -172,6 +197,44 @@ public:
     void SetHitBox(int bFoot, int nW, int nH);
     void KeepFootOnScale(int nNew, int nOld, int nFlag) override;
 
+    // The parts of a per-sub-step Move that the character kinds share (CharaStep.cpp).
+    // The scene's current actor is this character; the pending-defeat flag and the step's requests
+    // (gravity suspension, basic anime) are cleared, slow-down is on.
+    void BeginStep();
+    // The auto-scroll speed for this sub-step: a character synchronised with the auto-scroll takes
+    // the scroll speed of X, a flyer also of Y (0 while an axis is at its edge); otherwise it stands
+    // on X (and a flyer on Y). Under the old auto-scroll rule nobody is synchronised, except that
+    // with bPlayer a flying player follows both axes (a walking one stands on X only).
+    void FollowScroll(int bPlayer);
+    // Steps every running flow once (while dying only the "死亡した時" ones). 1 when the step ended
+    // early: the removal flag (with bRemoval) or HP 0 or less outside the death flows.
+    int StepFlows(int bDying, int bRemoval);
+    // The scene's current actor, flow and command are cleared.
+    void EndStep();
+    // The requested basic anime, or standing (flying) when the character does not move.
+    void UpdateBasicAnime();
+
+    // Hits and defeat (CharaHits.cpp). Times come from the stage's damage settings in 1/60 s and
+    // count in sub-steps.
+    // Invincibility after a hit.
+    void StartInvincible();
+    // Invincibility, then a cool-down against the attacker (object number).
+    void AddHitCooldown(int nAttacker);
+    // One sub-step of both timers.
+    void TickHitCooldowns();
+    bool IsInvincible() const { return m_nInvincible > 0; }
+    bool IsImmuneTo(int nAttacker) const;
+    // A body hit by the attacker: damage, hit effect and knock-back. 1 when HP reached 0.
+    int TakeHitDamage(cCharaObj& attacker);
+    // The damage and impact triggers of a body hit, on this character and on the attacker's parent
+    // when the attacker is an attack of its parent.
+    void FireDamageTriggers(cCharaObj& attacker);
+    // Death trigger, one dying step, the defeat score and the carried item; then, unless the stage
+    // was cleared meanwhile (result 1), the links are cleared and the death effect starts (0).
+    int Defeat();
+    // Player-controlled ("操作" 0): the player's damage settings apply.
+    bool IsPlayerControlled() const { return m_Def.m_byOperation == 0; }
+
     cVector<cCharaObj*> m_vTargets;        // target slots 1 to 4; null = none
     cCharaObj* m_lpParent = nullptr;       // the character that summoned this one
     cVector<cCharaLink> m_vLinkedBy;
@@ -203,9 +266,9 @@ public:
     cCharaEffectInst m_Effect;             // the running chara effect
     int32_t m_bRemoved = 0;                // vanished
     int32_t m_nSight = 0;                  // "視界範囲(hbl)" x 16, dots
-    // Record 0 holds in words 8-11 the current and in 12-15 the base hit box {offset x, offset y,
-    // width, height} (SetHitBox); words 0-7 and record 1 belong to the character kinds.
-    int32_t m_anHitBoxes[2][16] = {};
+    cCharaBox m_ContactBox;                // against characters (SetHitBox)
+    cCharaBox m_ShotBox;                   // against shots and swords
+    int32_t m_nScaleTimer = 0;             // sub-steps of grace after a scale or flying change
     int32_t m_nAnimeSet = -1;              // anime set of the basic anime table
 
     // Motion, contact and riding state; ResetMotion gives the values of a new stage.

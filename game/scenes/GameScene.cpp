@@ -5,6 +5,10 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
+#include "game/display/Display.h"
+#include "game/display/Fade.h"
+#include "game/display/Fill.h"
+#include "game/display/Palette.h"
 #include "game/scenes/SceneManager.h"
 
 void cGameScene::RunFrame(int nButtonMask)
@@ -48,12 +52,20 @@ void cGameScene::EnterState(int nState)
 
 bool cGameScene::StepFadeIn()
 {
+    if (g_DisplayReady &&
+        !FadeInScreen(g_BasePalette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeSpeed, g_Palette, 0))
+        return false;
     EnterState(1);
     return true;
 }
 
 bool cGameScene::StepFadeOut(int nOwnType)
 {
+    if (g_DisplayReady) {
+        if (!FadeOutScreen(g_BasePalette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeSpeed, g_Palette, 0))
+            return false;
+        DDFillSurfacePal(&g_BackBufferSD, 16);
+    }
     g_SceneManager.m_nCurScene = g_SceneManager.m_nNextScene;
     g_SceneManager.m_nPrevScene = nOwnType;
     return true;

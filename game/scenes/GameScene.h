@@ -45,9 +45,11 @@ protected:
     // Enters a state in the next frame, phase 0.
     void EnterState(int nState);
 
-    // The common steps of the fade states; true when the fade is complete, which is in the frame
-    // they are called. StepFadeIn then enters state 1; StepFadeOut hands over to the next scene:
-    // the scene manager's current type takes its next type and its previous type takes nOwnType.
+    // The common steps of the fade states, one fade step to black per call at the scene manager's
+    // fade speed; true when the fade is complete (at once while no display is up, which has no
+    // picture to fade). The completed fade-out fills the back buffer with palette colour 16.
+    // StepFadeIn then enters state 1; StepFadeOut hands over to the next scene: the scene
+    // manager's current type takes its next type and its previous type takes nOwnType.
     bool StepFadeIn();
     bool StepFadeOut(int nOwnType);
 

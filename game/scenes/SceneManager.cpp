@@ -1,5 +1,6 @@
 #include "game/scenes/SceneManager.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -8,8 +9,11 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "game/app/GameGlobals.h"
+#include "game/display/DialogMode.h"
 #include "game/display/Display.h"
+#include "game/display/Effects.h"
 #include "game/display/Palette.h"
+#include "game/display/Present.h"
 #include "game/display/Surface.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
@@ -102,8 +106,7 @@ bool cSceneManager::Frame()
     try {
         SwitchScene(m_nCurScene);
     } catch (const char* lpText) {
-        WriteErrorLog(lpText ? lpText : "");
-        PostCloseMainWindow();
+        WriteEcLogAndClose(g_hMainWnd, "%s", lpText ? lpText : "");
     }
     if (cGameScene* lpScene = Scene(m_nCurScene))
         lpScene->Frame();
@@ -181,6 +184,12 @@ void cSceneManager::WaitFrame()
 
 void cSceneManager::Present()
 {
+    if (g_DisplayReady && g_D3DContext) {
+        // A lost device in a window: the window thread recovers it while this thread waits.
+        if (!DDFlip(m_nFrameRate, 0, 0) && g_Display.nWindowMode != 0)
+            SendMessageA(g_Display.hWnd, WM_RESTORE_DEVICE, 0, 0);
+        return;
+    }
     if (!DirectDrawUp())
         return;
     IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
@@ -219,7 +228,8 @@ bool cSceneManager::RestoreLostSurfaces()
         return true;
     if (SurfaceOf(g_PrimarySD)->IsLost() != DDERR_SURFACELOST)
         return true;
-    if (!RestoreAll(g_CharaBmpSurfaces) || !RestoreAll(g_EffectSurfaces) || !RestoreAll(g_SwordSurfaces) ||
+    DDRestore();
+    if (!RestoreAll(g_FontSurfaces) || !RestoreAll(g_CharaBmpSurfaces) || !RestoreAll(g_EffectSurfaces) || !RestoreAll(g_SwordSurfaces) ||
         !RestoreAll(g_PictureSurfaces) || !RestoreAll(g_SceneSurfaces) || !RestoreAll(Off_Msg))
         return false;
     if (!Off_Msg.empty())
@@ -257,12 +267,24 @@ void PlaySoundEffect(int16_t nSound)
         SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSound + 16), 0);
 }
 
+bool LoadSchemeBlendTable(int nScheme)
+{
+    char szPath[MAX_PATH];
+    std::snprintf(szPath, sizeof(szPath), "bmp\\hbt\\hbt%02d.dat", nScheme);
+    if (LoadBlendTable(g_BlendTable, szPath))
+        return true;
+    ShowError("%s の読み込みに失敗！", szPath);
+    return false;
+}
+
 bool LoadHbtPalette(int nScheme)
 {
     if (nScheme < 0 || nScheme > 23)
         return false;
     if (!DirectDrawUp() || g_Display.nBpp != 8)
         return true;
+    if (!LoadSchemeBlendTable(nScheme))
+        return false;
     if (!DDLoadPaletteFromFile(g_Palette, "bmp\\plt\\Palette.bmp", 0)) {
         WriteErrorLog("DDLoadPaletteFromFile失敗");
         return false;

@@ -115,6 +115,9 @@ void PlaySoundEffect(int16_t nSound);
 // Applies colour scheme n (0..23) of the options to the 8-bit palette. True without effect unless
 // DirectDraw runs at 8 bits; false for a scheme outside 0..23 or when a file cannot be read.
 bool LoadHbtPalette(int nScheme);
+// Reads the blend table of colour scheme n (bmp\hbt\hbtNN.dat, n as two digits) into
+// g_BlendTable; a failure shows the file's name in an error box and gives false.
+bool LoadSchemeBlendTable(int nScheme);
 // One step of the invincibility colours (once per frame by every scene's drawing).
 void AnimateInvincibleColors();
 

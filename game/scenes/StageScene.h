@@ -6,12 +6,15 @@
 #include <list>
 
 #include "common/Vector.h"
+#include "game/objects/EffectInst.h"
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
 class cCond;
 class cFlowInst;
 class cCmdState;
+class cItemObj;
+class cPlayerChara;
 
 // One scroll direction of the stage. Positions are dots of the runtime grid, which is the stage
 // with 10 empty cells on every side.
@@ -58,6 +61,18 @@ public:
     cCmdState* m_lpCurCmd = nullptr;
     // The stage variables, zeroed at every set-up.
     cVector<int32_t> m_vStageVars;
+    // The running effect animations, in drawing order.
+    std::list<cEffectInst> m_lEffects;
+    // 1-based index of the update sub-step being run.
+    int32_t m_nPlayStep = 0;
+    // Raised by the commands that vanish or kill a character other than the one acting; cleared
+    // when a character's step begins and read by the play frame after it.
+    int32_t m_bPendingDefeat = 0;
+    // A message of the item being taken has been shown (the next one waits for its key).
+    int32_t m_bItemMsgShown = 0;
+    // The action groups ("グループ番号") of the computer characters: a switch is set while a member
+    // is in its action range in this sub-step.
+    cVector<uint8_t> m_vActGroups;
 
     // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
     // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,
@@ -69,6 +84,9 @@ public:
     // The condition list of a flow about to start, with its latch: 1 when the flow may start. A
     // flow without conditions always may; once true, a latched list stays true for the instance.
     int CheckFlowConds(cFlowInst& inst, cCharaObj& chara);
+    // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
+    // player's item commands (1 the stage was cleared meanwhile, 2 the player died).
+    int ItemGetEffects(cItemObj* lpItem, cPlayerChara& player);
 };
 
 // The running stage scene; null while no stage runs.

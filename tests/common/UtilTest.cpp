@@ -18,6 +18,18 @@ TEST(Util, ClampInt)
     }
 }
 
+TEST(Util, WrapIndexWalksRoundTheRange)
+{
+    struct Row
+    {
+        int index, step, lo, hi, expected;
+    } rows[] = {{1, -1, 1, 9, 9}, {9, 1, 1, 9, 1}, {4, 1, 1, 9, 5}, {5, -1, 1, 9, 4}, {1, 1, 1, 1, 1}, {1, -1, 1, 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.index << " " << r.step);
+        EXPECT_EQ(WrapIndex(r.index, r.step, r.lo, r.hi), r.expected);
+    }
+}
+
 TEST(Util, PointerHelpers)
 {
     boost::shared_ptr<int> held(new int(4));

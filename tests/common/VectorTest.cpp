@@ -101,3 +101,26 @@ TEST(VectorFill, SetsEveryElementAndCounts)
     EXPECT_EQ(empty.Fill(5), 0);
     EXPECT_TRUE(empty.empty());
 }
+
+TEST(VectorInsertErase, InsertsBeforeOrAppendsAndErasesInRange)
+{
+    cVector<int> v{1, 2, 3};
+    EXPECT_EQ(v.InsertAt(0, 9), 1);
+    EXPECT_EQ(v.InsertAt(2, 8), 1);
+    EXPECT_EQ(v.InsertAt(v.Size(), 7), 1);
+    EXPECT_EQ(v, (cVector<int>{9, 1, 8, 2, 3, 7}));
+    EXPECT_EQ(v.EraseAt(1), 1);
+    EXPECT_EQ(v.EraseAt(v.Size() - 1), 1);
+    EXPECT_EQ(v.EraseAt(-1), 0);
+    EXPECT_EQ(v.EraseAt(v.Size()), 0);
+    EXPECT_EQ(v, (cVector<int>{9, 8, 2, 3}));
+}
+
+TEST_F(VectorFault, InsertOutsideTheVectorIsReportedAndRefused)
+{
+    cVector<int> v{1, 2};
+    EXPECT_EQ(v.InsertAt(3, 5), 0);
+    EXPECT_EQ(v.InsertAt(-1, 5), 0);
+    EXPECT_EQ(v, (cVector<int>{1, 2}));
+    EXPECT_NE(ReportText().find("err V[3] ( 2 , 4 )"), std::string::npos);
+}

@@ -17,11 +17,11 @@ cDbAnime AnimeOf(const std::vector<FrameSpec>& frames)
 {
     cDbAnime anime;
     anime.m_Frames.clear();
-    for (const FrameSpec& spec : frames) {
+    for (const FrameSpec& row : frames) {
         cDbAnimeFrame frame;
-        frame.m_nFrame = spec.nPicture;
-        frame.m_nTime = spec.nTime;
-        frame.m_bCommand = spec.bCommand;
+        frame.m_nFrame = row.nPicture;
+        frame.m_nTime = row.nTime;
+        frame.m_bCommand = row.bCommand;
         anime.m_Frames.push_back(frame);
     }
     return anime;
@@ -31,10 +31,10 @@ cDbEffect EffectOf(const std::vector<FrameSpec>& frames)
 {
     cDbEffect effect;
     effect.m_Frames.clear();
-    for (const FrameSpec& spec : frames) {
+    for (const FrameSpec& row : frames) {
         cDbEffectFrame frame;
-        frame.m_nFrame = spec.nPicture;
-        frame.m_nTime = spec.nTime;
+        frame.m_nFrame = row.nPicture;
+        frame.m_nTime = row.nTime;
         effect.m_Frames.push_back(frame);
     }
     return effect;

@@ -79,18 +79,18 @@ TEST(SystemBmpTable, FontTables)
     } rows[] = {{9, 10, 2}, {16, 16, 2}, {30, 32, 0}};
     for (int i = 0; i < kGameFontCount; ++i) {
         SCOPED_TRACE(testing::Message() << "font " << i);
-        const FontSpec& spec = g_FontSpecs[i];
-        EXPECT_STREQ(spec.szFace, "ＭＳ ゴシック");
-        EXPECT_EQ(spec.nCharWidth, 0);
-        EXPECT_EQ(spec.nHeight, rows[i].nHeight);
-        EXPECT_EQ(spec.nCellWidth, rows[i].nCell);
-        EXPECT_EQ(spec.nCellHeight, rows[i].nCell);
-        EXPECT_EQ(spec.nTextColor, 241);
-        EXPECT_EQ(spec.nWindowBmp, 46);
-        EXPECT_EQ(spec.nFrameThickness, 1);
-        EXPECT_EQ(spec.nFrameColor, 240);
-        EXPECT_EQ(spec.nSymbolBmp, 51);
-        EXPECT_EQ(spec.nCache, rows[i].nCache);
+        const FontSpec& font = g_FontSpecs[i];
+        EXPECT_STREQ(font.szFace, "ＭＳ ゴシック");
+        EXPECT_EQ(font.nCharWidth, 0);
+        EXPECT_EQ(font.nHeight, rows[i].nHeight);
+        EXPECT_EQ(font.nCellWidth, rows[i].nCell);
+        EXPECT_EQ(font.nCellHeight, rows[i].nCell);
+        EXPECT_EQ(font.nTextColor, 241);
+        EXPECT_EQ(font.nWindowBmp, 46);
+        EXPECT_EQ(font.nFrameThickness, 1);
+        EXPECT_EQ(font.nFrameColor, 240);
+        EXPECT_EQ(font.nSymbolBmp, 51);
+        EXPECT_EQ(font.nCache, rows[i].nCache);
 
         SystemBmpRecord expected;
         std::memset(&expected, 0, sizeof(expected));

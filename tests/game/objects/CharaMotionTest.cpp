@@ -224,11 +224,11 @@ TEST_F(CharaMotionTest, HitBoxAndFootCorrection)
     chara.m_nImgOffX = 4;
     chara.m_nImgOffY = 2;
     chara.SetHitBox(1, 20, 24);
-    EXPECT_EQ(chara.m_anHitBoxes[0][8], 2);
-    EXPECT_EQ(chara.m_anHitBoxes[0][9], 6);
-    EXPECT_EQ(chara.m_anHitBoxes[0][14], 20);
+    EXPECT_EQ(chara.m_ContactBox.anCur[0], 2);
+    EXPECT_EQ(chara.m_ContactBox.anCur[1], 6);
+    EXPECT_EQ(chara.m_ContactBox.anBase[2], 20);
     chara.SetHitBox(0, 20, 25);
-    EXPECT_EQ(chara.m_anHitBoxes[0][13], 2);
+    EXPECT_EQ(chara.m_ContactBox.anBase[1], 2);
 
     // Growing from 1 to 3: the foot stays (flag 0) or the graphic's foot stays (flag 1).
     chara.m_nBaseH = 30;
@@ -246,7 +246,7 @@ TEST_F(CharaMotionTest, PlacementOnTheGrid)
     TestChara& chara = Walker(0, 0);
     chara.m_nBaseImgOffX = 4;
     chara.m_nBaseImgOffY = 2;
-    chara.PlaceAtCell(3, 5, 0);
+    chara.cCharaObj::PlaceAtCell(3, 5, 0);
     EXPECT_DOUBLE_EQ(chara.m_dX, 13 * 32 + 4.5);
     EXPECT_DOUBLE_EQ(chara.m_dY, 15 * 32 + 2);
     EXPECT_DOUBLE_EQ(chara.m_dBottom, chara.m_dY + 31);

@@ -23,9 +23,9 @@
 #include "project/Globals.h"
 #include "project/Move.h"
 
-// A character whose clamps are the geometry's (so the box follows every move) and whose jump
-// operation only counts its calls and takes the prepared speed.
-class TestChara : public cCharaObj
+// A computer character whose clamps are the geometry's in the given mode (so the box follows every
+// move) and whose jump operation only counts its calls and takes the prepared speed.
+class TestChara : public cNpcChara
 {
 public:
     int ClampX(int nMode) override { return cGameObj::ClampX(nMode); }
@@ -64,9 +64,11 @@ protected:
             g_SystemData.Compat(n) = 0;
         InitCmdParamTable();
         g_pStageScene = &m_Scene;
+        s_lpItemTaken = nullptr;
+        s_nItemGetResult = 0;
         MakeStage(20, 15, 1);
         g_Players.clear();
-        g_Players.push_back(std::make_unique<cCharaObj>());
+        g_Players.push_back(std::make_unique<cPlayerChara>());
         g_Pads.assign(1, cPadState());
         g_SceneManager.m_nTitleCmd = 0;
         BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
@@ -74,6 +76,7 @@ protected:
 
     void TearDown() override
     {
+        g_Items.clear();
         g_Charas.clear();
         g_Players.clear();
         g_BlockGrid.clear();
@@ -111,7 +114,7 @@ protected:
         }
     }
 
-    cCharaObj& Player() { return *g_Players.At(0); }
+    cPlayerChara& Player() { return *g_Players.At(0); }
 
     // A character command of the kind with its parameter count, run time in tenths of a second.
     static cEdCmd Cmd(int nKind, int nTime = 1, int bParallel = 0)
@@ -140,17 +143,23 @@ protected:
     // scene's current actor.
     cCharaObj& CharaWithFlows(const std::vector<cEdFlow>& flows)
     {
-        g_Charas.push_back(std::make_unique<cCharaObj>());
+        g_Charas.push_back(std::make_unique<cNpcChara>());
         cCharaObj& chara = *g_Charas.back();
         cEdChara def;
         for (const cEdFlow& flow : flows)
             def.m_vFlow.push_back(flow);
-        chara.SetUp(&def, 0, 0, 0);
+        chara.cCharaObj::SetUp(&def, 0, 0, 0);
         chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
         m_Scene.m_lpCurActor = &chara;
         return chara;
     }
 
+public:
+    // The item last given to the player by cStageScene::ItemGetEffects, and its answer.
+    static cItemObj* s_lpItemTaken;
+    static int s_nItemGetResult;
+
+protected:
     // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
     static cEdFlow GatedFlow(int nTrigger, const std::vector<cEdCmd>& cmds)
     {
@@ -177,7 +186,7 @@ protected:
         def.m_bDirFixed = 0;
         for (const cEdFlow& flow : flows)
             def.m_vFlow.push_back(flow);
-        chara.SetUp(&def, 0, 0, 0);
+        chara.cCharaObj::SetUp(&def, 0, 0, 0);
         chara.cGameObj::SetUp(static_cast<int>(g_Charas.size()), 1, 0, 1, 0, nullptr, 0, 0, 0, 32, 32, 32, 32, 0,
                               bFlying ? 2 : 0, 0);
         chara.InsertFlows(chara.m_Def.m_vFlow, 0, 0);
@@ -188,6 +197,79 @@ protected:
         chara.UpdateScreenRect();
         m_Scene.m_lpCurActor = &chara;
         return chara;
+    }
+
+    // A definition for the character kinds: the operation ("操作" 0 player, 1 computer), scale 1,
+    // 100 HP, the flows.
+    static cEdChara CharaDef(int nOperation, const std::vector<cEdFlow>& flows = {}, int nFlying = 0)
+    {
+        cEdChara def;
+        def.m_byOperation = static_cast<uint8_t>(nOperation);
+        def.m_byGiant = 1;
+        def.m_byFlight = static_cast<uint8_t>(nFlying);
+        def.m_nHp = 100;
+        for (const cEdFlow& flow : flows)
+            def.m_vFlow.push_back(flow);
+        return def;
+    }
+
+    // The player set up from the definition with its graphic's top-left on stage cell (column, row).
+    cPlayerChara& SetUpPlayer(cEdChara def, int nColumn, int nRow)
+    {
+        cPlayerChara& player = Player();
+        player.SetUp(1, def, 0, 0);
+        player.cCharaObj::PlaceAtCell(nColumn, nRow, 1);
+        player.UpdateScreenRect();
+        return player;
+    }
+
+    // A computer character of the stage list set up from the definition and placed on stage cell
+    // (column, row); the type may be a test kind of computer character.
+    template <class T = cNpcChara>
+    T& AddNpc(cEdChara def, int nColumn, int nRow, const cItemObj* lpItem = nullptr)
+    {
+        g_Charas.push_back(std::make_unique<T>());
+        T& chara = static_cast<T&>(*g_Charas.back());
+        chara.SetUp(static_cast<int>(g_Charas.size()) + 1, def, lpItem, 0, 0, 0);
+        chara.PlaceAtCell(nColumn, nRow);
+        return chara;
+    }
+
+    // The cell of the runtime grid under a dot of the grid.
+    cEdBlock& CellAt(double x, double y)
+    {
+        return g_BlockGrid.At((TruncToInt(y) >> 5 << m_Scene.m_axisX.m_nShift) + (TruncToInt(x) >> 5));
+    }
+
+    // The scripted block grid's floor: a character whose feet went into a solid cell lands on it;
+    // the cell under its feet becomes its foot block.
+    void LandOnBlocks(cCharaObj& chara)
+    {
+        const double x = chara.m_dX + (chara.m_nW >> 1);
+        if (chara.m_dVY >= 0 && BlockHitTest(CellAt(x, chara.m_dBottom), chara.m_nGroup))
+            chara.OnBlockBelow();
+        cEdBlock& under = CellAt(x, chara.m_dBottom + 1);
+        chara.m_lpFootBlock = BlockHitTest(under, chara.m_nGroup) ? &under : nullptr;
+    }
+
+    // One update sub-step of a character in the play frame's order, nStep the sub-step's index:
+    // timers, contact flags, trigger "常時", Move, the horizontal move, gravity, the vertical move,
+    // the block grid's floor, the push decay. The result of Move.
+    int SubStep(cCharaObj& chara, int nStep = 1)
+    {
+        m_Scene.m_nPlayStep = nStep;
+        chara.TickHitCooldowns();
+        chara.ClearContactFlags();
+        chara.SavePrevPos();
+        chara.FireTriggerSimple(kTriggerAlways);
+        const int r = chara.Move(0);
+        chara.MoveX();
+        chara.ApplyGravity();
+        chara.MoveY();
+        LandOnBlocks(chara);
+        chara.DecayPushX();
+        chara.DecayPushY();
+        return r;
     }
 
     // A command of the kind with a movement record.

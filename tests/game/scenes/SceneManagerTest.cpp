@@ -1,6 +1,15 @@
 #include "game/scenes/SceneManager.h"
 
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "game/display/Effects.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TempDir.h"
 
 TEST(InvincibleColors, ChannelsPingPongAndSlotNineCycles)
 {
@@ -29,4 +38,29 @@ TEST(HbtPalette, SchemeRange)
     } rows[] = {{-1, false}, {0, true}, {12, true}, {23, true}, {24, false}, {27, false}};
     for (const auto& row : rows)
         EXPECT_EQ(LoadHbtPalette(row.nScheme), row.bResult) << row.nScheme;
+}
+
+TEST(HbtPalette, SchemeBlendTableIsReadByNumberOrReported)
+{
+    cScopedCurrentDir dir;
+    ASSERT_TRUE(CreateDirectoryA("bmp", nullptr));
+    ASSERT_TRUE(CreateDirectoryA("bmp\\hbt", nullptr));
+    std::string table(kBlendTableSize, '\0');
+    for (int i = 0; i < kBlendTableSize; ++i)
+        table[static_cast<size_t>(i)] = static_cast<char>(i / 3);
+    ASSERT_TRUE(WriteFileBytes(std::string("bmp\\hbt\\hbt07.dat"), table));
+    ASSERT_TRUE(WriteFileBytes(std::string("bmp\\hbt\\hbt08.dat"), table.substr(0, 100)));
+    cBoxRecorder boxes;
+    std::memset(g_BlendTable, 0, sizeof(g_BlendTable));
+    EXPECT_TRUE(LoadSchemeBlendTable(7));
+    EXPECT_EQ(0, std::memcmp(g_BlendTable, table.data(), sizeof(g_BlendTable)));
+    EXPECT_EQ(boxes.Count(), 0u);
+    for (int nScheme : {8, 9}) {
+        SCOPED_TRACE(nScheme);
+        boxes.Clear();
+        EXPECT_FALSE(LoadSchemeBlendTable(nScheme));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "bmp\\hbt\\hbt0" + std::to_string(nScheme) + ".dat の読み込みに失敗！");
+    }
+    EXPECT_EQ(g_BlendTable[300], static_cast<std::uint8_t>(100)) << "a short file leaves the table";
 }

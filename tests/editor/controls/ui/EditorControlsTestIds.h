@@ -17,4 +17,19 @@
 #define IDC_EC_COMBO3 9723
 #define IDC_EC_BUTTON 9731
 
+// The record list, runner, condition list and slider tests.
+#define IDD_LIST_TEST 9702
+#define IDC_LT_LIST 1160
+#define IDC_LT_SINGLE 1161
+#define IDC_LT_EDIT 1162
+#define IDD_COND_TEST 9703
+#define IDC_CT_CONDS 1044
+#define IDC_CT_EDIT 1045
+#define IDD_COND_CHOOSER 170
+#define IDD_EDIT_TEST 9704
+#define IDD_SLIDER_TEST 9705
+#define IDC_ST_BUDDY 1490
+#define IDC_ST_SLIDER 1491
+#define IDC_ST_BARE 1492
+
 #endif

@@ -1,0 +1,37 @@
+#pragma once
+// cEffectInst: one effect animation of the stage's "Effect" table played once at a stage position
+// (a hit, or the command "エフェクトの実行"). It lives in the stage scene's m_lEffects until its
+// drawing reports the end. The frames of an effect lie side by side in its picture; the playback
+// steps come from g_EffectSteps (one sequence per entry, ended by PlayStep::kEnd).
+#include <cstdint>
+
+#include "common/AnimePlayer.h"
+
+class cEffectInst
+{
+public:
+    // Stage dots: left, top, right, bottom (bounds included).
+    struct cBox
+    {
+        double dLeft, dTop, dRight, dBottom;
+    };
+
+    cEffectInst() = default;
+    // A hit effect of entry nEffect (low 16 bits) centred on the overlap of the two boxes, scattered
+    // by up to 4 dots (4 x the enlargement factor n when the entry allows enlargement and n > 1,
+    // then also drawn n times its size). An entry outside the table is reported by the checked
+    // access and entry 0 is used.
+    cEffectInst(int nEffect, const cBox& a, const cBox& b, int n);
+
+    // The animation player gets the entry's sequence and starts it by force.
+    void StartAnime(int nEffect);
+
+    int32_t m_nEffect = 0;
+    double m_dX = 0;          // top-left in stage dots
+    double m_dY = 0;
+    int32_t m_nW = 0;         // drawn size
+    int32_t m_nH = 0;
+    int32_t m_bStretched = 0; // drawn at another size than the entry's
+    cAnimePlayer m_anime;
+    int32_t m_bPause = 0;     // advances while the game is frozen
+};
