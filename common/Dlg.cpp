@@ -196,6 +196,22 @@ void cDlg::InitCreate(int nResId, cDlg* lpParent, cDlgManager* lpManager)
     cWnd::InitCreate(nResId, lpParent ? lpParent->GetHwnd() : nullptr, lpManager);
 }
 
+void cDlg::ConstructAt(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager, int x, int y)
+{
+    m_nKind = nKind;
+    InitCreate(nResId, lpParent, lpManager);
+    SetPlacementOwner(nullptr, 0);
+    SetSavedPos(x, y);
+}
+
+void cDlg::ConstructWithOwner(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager,
+                              const HWND* lpOwnerHwnd, int nPlaceMode)
+{
+    m_nKind = nKind;
+    InitCreate(nResId, lpParent, lpManager);
+    SetPlacementOwner(lpOwnerHwnd, nPlaceMode);
+}
+
 void cDlg::SetSheet(cPropSheet* lpSheet, HWND hParent)
 {
     m_lpSheet = lpSheet;

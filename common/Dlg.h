@@ -74,6 +74,13 @@ public:
     virtual void OnInitDialog(WPARAM wParam, LPARAM lParam);
 
     void InitCreate(int nResId, cDlg* lpParent, cDlgManager* lpManager);
+    // Builds the base as the constructor does, with a requested screen position: when placed the
+    // window moves to (x, y), kept inside the work area.
+    void ConstructAt(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager, int x, int y);
+    // Builds the base as the constructor does, placed relative to the window whose handle lies at
+    // lpOwnerHwnd (nPlaceMode != 0 centres on it).
+    void ConstructWithOwner(int nResId, cDlg* lpParent, int nKind, cDlgManager* lpManager,
+                            const HWND* lpOwnerHwnd, int nPlaceMode);
     // Runs the dialog modally; the value given to EndDlg. 0 at once when its window exists.
     INT_PTR DoModal(int nShowFlags);
     // Opens the dialog modelessly (closing a window of this object that is still open first);

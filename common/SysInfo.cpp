@@ -101,8 +101,19 @@ void FillMemoryStatus(MEMORYSTATUS* lpStatus)
     GlobalMemoryStatus(lpStatus);
 }
 
+namespace {
+AvailPhysMemSource s_lpAvailPhysMem = nullptr;
+} // namespace
+
+void SetAvailPhysMemSource(AvailPhysMemSource lpSource)
+{
+    s_lpAvailPhysMem = lpSource;
+}
+
 std::uint64_t GetAvailPhysMem()
 {
+    if (s_lpAvailPhysMem)
+        return s_lpAvailPhysMem();
     MEMORYSTATUS status;
     FillMemoryStatus(&status);
     return status.dwAvailPhys;

@@ -17,8 +17,11 @@ int IsWindowsVersion(int nMajor, int nMinor);
 int IsWindowsAtLeast(int nMajor, int nMinor);
 
 void FillMemoryStatus(MEMORYSTATUS* lpStatus);
-// Available physical memory in bytes.
+// Available physical memory in bytes (from the source set below, the system by default).
 std::uint64_t GetAvailPhysMem();
+// Replaces the available-memory query (tests give a fixed figure); null restores the system's.
+typedef std::uint64_t (*AvailPhysMemSource)();
+void SetAvailPhysMemSource(AvailPhysMemSource lpSource);
 
 struct CpuInfo
 {

@@ -18,6 +18,7 @@
 #include "editor/app/FrameWnd.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
+#include "editor/app/StageDoc.h"
 #include "project/CmdParamTable.h"
 #include "project/CmdTables.h"
 #include "project/DataPaths.h"
@@ -119,10 +120,11 @@ bool AppInit()
 void AppExit()
 {
     timeEndPeriod(1);
-    // The last stage is the one open in the stage document where it exists; otherwise the one the
-    // start-up read stays.
-    if (g_InitDone)
+    // The last stage is the one open in the stage document (empty when none is open).
+    if (g_InitDone) {
+        EditConfig.m_strLastStage = g_StageDoc.m_strPath;
         EditConfig.SaveToPath(g_PathEditConfig);
+    }
     SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]);
     // The editor plays its sounds through MCI and makes no DirectSound object to release.
     g_MciSound.Shutdown();

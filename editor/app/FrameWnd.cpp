@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "editor/app/EditorGlobals.h"
+#include "editor/app/StageDoc.h"
 #include "project/Globals.h"
 
 const char kFrameClassName[] = "Kestrel_Editor";
@@ -104,10 +105,13 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
 {
     if (!lpData)
         return;
-    // Code 0: the game has ended. The stage document's undo history is set up again and the main
-    // window activated where they exist; the next test play may start.
-    if (lpData->dwData == 0)
+    // Code 0: the game has ended. With a stage open the undo history is emptied and sized again;
+    // the main window is activated where it exists; the next test play may start.
+    if (lpData->dwData == 0) {
+        if (!g_StageDoc.m_strPath.empty())
+            SetupStageUndo();
         g_TestPlayRunning = 0;
+    }
 }
 
 void cFrameWnd::Restore()

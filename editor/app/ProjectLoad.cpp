@@ -4,6 +4,7 @@
 
 #include "common/DataFile.h"
 #include "common/MsgBox.h"
+#include "editor/app/StageDoc.h"
 #include "project/Globals.h"
 #include "project/ProjectData.h"
 #include "project/StageLoad.h"
@@ -197,14 +198,19 @@ int LoadProject()
 int AfterProjectLoad(const std::string& lastStage)
 {
     int bOpen = 0;
+    g_StageDoc.g_StageOpen = 0;
+    g_StageDoc.m_strPath.clear();
     if (!lastStage.empty()) {
         CheckAndRecoverFile(lastStage.c_str());
         if (g_Stage.LoadFromPath(lastStage.c_str())) {
             bOpen = 1;
+            g_StageDoc.g_StageOpen = 1;
+            g_StageDoc.m_strPath = lastStage;
         } else {
             g_Stage.ResetToDefault();
             g_Stage.SetSize(32, 32, 0, 0);
         }
     }
+    SetupStageUndo();
     return bOpen;
 }
