@@ -125,7 +125,7 @@ void InitSystemBmpNames()
     SetFileEntry(42, "bmp\\Item_Mini.bmp", 1, DDMEMORYTYPE_VIDEO);
     SetFileEntry(43, "bmp\\Mark.bmp", 1, DDMEMORYTYPE_VIDEO);
     SetFileEntry(44, "bmp\\Mark.bmp", 1, DDMEMORYTYPE_SYSTEM);
-    SetFileEntry(45, "bmp\\Loading.bmp", 1, DDMEMORYTYPE_VIDEO, 1);
+    SetFileEntry(kSystemBmpLoading, "bmp\\Loading.bmp", 1, DDMEMORYTYPE_VIDEO, 1);
     SetFileEntry(46, "bmp\\Window.bmp", 1, DDMEMORYTYPE_VIDEO);
     SetFileEntry(47, "bmp\\StatusWindow.bmp", 1, DDMEMORYTYPE_VIDEO);
     SetFileEntry(48, "bmp\\Title.bmp", 0, DDMEMORYTYPE_VIDEO);

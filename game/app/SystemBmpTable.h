@@ -16,6 +16,8 @@
 #include "game/display/SurfaceData.h"
 
 constexpr int kSystemBmpCount = 72;
+// Entry of the loading picture ("bmp\\Loading.bmp").
+constexpr int kSystemBmpLoading = 45;
 constexpr int kGameFontCount = 3;
 // The file name that makes an empty surface of the record's width and height.
 constexpr const char* kEmptySurfaceName = "E";

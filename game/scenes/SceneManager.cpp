@@ -9,9 +9,12 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SystemBmpTable.h"
+#include "game/display/Blit.h"
 #include "game/display/DialogMode.h"
 #include "game/display/Display.h"
 #include "game/display/Effects.h"
+#include "game/display/Font.h"
 #include "game/display/Palette.h"
 #include "game/display/Present.h"
 #include "game/display/Surface.h"
@@ -110,7 +113,7 @@ bool cSceneManager::Frame()
     }
     if (cGameScene* lpScene = Scene(m_nCurScene))
         lpScene->Frame();
-    GetFps(1);
+    const int nFps = GetFps(1);
     const int nElapsed = static_cast<int>(NowMilliseconds() - GetStartTime());
     if (g_SystemIni.m_nShowFps != 0) {
         m_nFpsRing[m_nFpsIndex] = nElapsed;
@@ -121,9 +124,20 @@ bool cSceneManager::Frame()
                 nSum += n;
             m_nFpsAverage = nSum >> 4;
         }
+        DrawFrameRate(nFps);
     }
     Present();
     return true;
+}
+
+void cSceneManager::DrawFrameRate(int nFps) const
+{
+    if (!g_DisplayReady || g_SystemIni.m_nShowFps == 0)
+        return;
+    if (g_SystemIni.m_nShowFps == 2)
+        Font10.DrawTextF(&g_BackBufferSD, 549, 469, "FPS%2d(%2d)", nFps, m_nFpsAverage);
+    else
+        DrawTextBoxF(&Font16, &g_BackBufferSD, 495, 463, 0, 0, "FPS%2d(%2d)", nFps, m_nFpsAverage);
 }
 
 void cSceneManager::SwitchScene(int nType)
@@ -358,4 +372,17 @@ void AnimateInvincibleColors()
     }
     if (lpDDPalette)
         lpDDPalette->SetEntries(0, 208, 32, &g_BasePalette[208]);
+}
+
+void DrawLoadingPicture()
+{
+    if (!g_DisplayReady)
+        return;
+    DDSURFACEDATA& picture = g_SystemSurfaces[kSystemBmpLoading];
+    const bool bMade = g_D3DContext ? picture.lpDT && picture.lpDT->lpTexture
+                                    : picture.lpDDS && picture.lpDDS->lpSurface;
+    if (!bMade)
+        return;
+    DDBlt(&g_BackBufferSD, 0, 0, 640, 480, &picture, 0, 0, DDBLTFAST_SRCCOLORKEY);
+    g_SceneManager.Present();
 }

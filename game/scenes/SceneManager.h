@@ -75,6 +75,10 @@ public:
 
     // The scene of a type; null when absent or outside 0..5.
     cGameScene* Scene(int nType) const;
+    // The frame-rate text "FPS%2d(%2d)" (frames in the last second, average processing time) on the
+    // back buffer: ShowFps 2 in Font10 at (549, 469), any other non-zero value boxed in Font16 at
+    // (495, 463); nothing with ShowFps 0 or no display.
+    void DrawFrameRate(int nFps) const;
     // The last average processing time of the frame-rate overlay, in ms.
     int FpsAverage() const { return m_nFpsAverage; }
 
@@ -120,6 +124,10 @@ bool LoadHbtPalette(int nScheme);
 bool LoadSchemeBlendTable(int nScheme);
 // One step of the invincibility colours (once per frame by every scene's drawing).
 void AnimateInvincibleColors();
+// Draws the loading picture (system picture "Loading") over the whole back buffer with its
+// transparent colour and presents at once; nothing while no display runs or the picture was not
+// made.
+void DrawLoadingPicture();
 
 // The invincibility colours, slots 1..9 (slot 0 unused): ARGB colour and Direct3D colour
 // operation (7 add, 10 subtract).

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "game/app/GameGlobals.h"
+#include "game/display/Fill.h"
+#include "game/display/Font.h"
 #include "game/objects/CharaObj.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
@@ -648,5 +650,27 @@ void ReadStorySlots(cStorySlotList& list)
         if (scratch.Load(*lpFile))
             list[i].m_stSaved = scratch.m_stSaved;
         CloseDataFile(lpFile);
+    }
+}
+
+void DrawStorySlots(DDSURFACEDATA* lpSurface, int x, int y, const cStorySlotList& list, int nFirst, int nRows)
+{
+    if (!lpSurface || nRows <= 0)
+        return;
+    Font16.DrawWindow(lpSurface, x, y, 320, 16 * nRows);
+    for (int r = 0; r < nRows; ++r) {
+        const int nTop = y + 16 * r;
+        if (r < nRows - 1)
+            DDFillRectPal(lpSurface, x, nTop + 15, 320, 1, 240);
+        const int nSlot = nFirst + r;
+        if (nSlot < 0 || nSlot >= list.Size())
+            break;
+        Font16.DrawTextF(lpSurface, x + 16, nTop, "%d", nSlot + 1);
+        const cStorySlotInfo& slot = list[nSlot];
+        if (slot.m_bUsed) {
+            const SYSTEMTIME& t = slot.m_stSaved;
+            Font16.DrawTextF(lpSurface, x + 64, nTop, "%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay,
+                             t.wHour, t.wMinute);
+        }
     }
 }

@@ -13,6 +13,7 @@
 #include "project/Chara.h"
 
 class cCharaObj;
+struct DDSURFACEDATA;
 class cWorldEventPage;
 
 // One stock entry: the stored character fields and five status values.
@@ -224,3 +225,7 @@ void MakeStorySavePath(char* lpOut, int nSlot);
 extern const char* const kChallengeSavePath;
 // Marks every slot of the list used or not from its file and takes its save time.
 void ReadStorySlots(cStorySlotList& list);
+// The slot list as the menus show it: a window of 320 x 16 rows at (x, y) in Font16's frame, a
+// line of colour 240 under every row but the last, and for each row the slot number (first + row
+// + 1) and, for a used slot, its save time. Rows past the end of the list stay empty.
+void DrawStorySlots(DDSURFACEDATA* lpSurface, int x, int y, const cStorySlotList& list, int nFirst, int nRows);

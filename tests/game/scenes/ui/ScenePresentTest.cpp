@@ -1,10 +1,21 @@
 #include "game/scenes/SceneManager.h"
 
+#include <cstring>
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/SystemBmpTable.h"
 #include "game/display/Fade.h"
+#include "game/display/Font.h"
+#include "game/display/FontCache.h"
 #include "game/display/Present.h"
 #include "game/display/SurfaceLock.h"
+#include "game/display/Surface.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/StorySave.h"
 
+#include "tests/game/display/DisplayFixtures.h"
+#include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
 
 namespace {
@@ -117,4 +128,98 @@ TEST_F(ScenePresentTest, SceneFadesTakeTheirStepsWhileTheDisplayIsUp)
     cSurfaceLock lock;
     ASSERT_TRUE(lock.Lock(&g_BackBufferSD));
     EXPECT_EQ(ReadPixel(lock.Pixel(5, 5), 32) & 0xFFFFFF, 0x0000FFu);
+}
+
+namespace {
+
+// Text drawing recorded instead of read back: the first character of each record at its place.
+class SceneTextTest : public ScenePresentTest
+{
+protected:
+    void SetUp() override
+    {
+        ScenePresentTest::SetUp();
+        m_lpPrevRecorder = SetFontDrawRecorder(&m_Draws);
+    }
+    void TearDown() override
+    {
+        SetFontDrawRecorder(m_lpPrevRecorder);
+        Font16.Release();
+        Font10.Release();
+        DDReleaseSurface(&g_SystemSurfaces[kSystemBmpLoading]);
+        g_SystemIni.m_nShowFps = 0;
+        ScenePresentTest::TearDown();
+    }
+    // Every character drawn, in order, spaces left out (the renders go through the font's work
+    // surface, so their places are not the screen's).
+    std::string DrawnText() const
+    {
+        std::string text;
+        for (const FontDrawRecord& r : m_Draws)
+            text += r.szChar;
+        return text;
+    }
+
+    cVector<FontDrawRecord> m_Draws;
+    cVector<FontDrawRecord>* m_lpPrevRecorder = nullptr;
+};
+
+} // namespace
+
+TEST_F(SceneTextTest, StorySlotsShowNumbersTimesOfUsedSlotsAndSeparators)
+{
+    ASSERT_TRUE(Start(0, 32, 1));
+    const FontSpec desc = TestFontDesc(16, 0);
+    ASSERT_EQ(Font16.Create(&desc), 1);
+    g_Palette[240] = PALETTEENTRY{0, 255, 0, 0};
+    cStorySlotList list(3, cStorySlotInfo());
+    list.At(1).m_bUsed = 1;
+    list.At(1).m_stSaved.wYear = 2026;
+    list.At(1).m_stSaved.wMonth = 12;
+    list.At(1).m_stSaved.wDay = 14;
+    DrawStorySlots(&g_BackBufferSD, 100, 50, list, 1, 4);
+
+    // Slot index 1 is numbered 2 and shows its time; slot 3 is unused; rows past the list stay empty.
+    EXPECT_EQ(DrawnText(), "2" "2026/12/1400:00" "3");
+
+    cSurfaceLock lock;
+    ASSERT_TRUE(lock.Lock(&g_BackBufferSD));
+    EXPECT_EQ(ReadPixel(lock.Pixel(150, 65), 32) & 0xFFFFFF, 0x00FF00u) << "separator under row 0";
+    EXPECT_EQ(ReadPixel(lock.Pixel(150, 81), 32) & 0xFFFFFF, 0x00FF00u) << "drawn before the list ends";
+    EXPECT_NE(ReadPixel(lock.Pixel(150, 113), 32) & 0xFFFFFF, 0x00FF00u) << "none under the last row";
+}
+
+TEST_F(SceneTextTest, FrameRateTextFollowsTheShowFpsSetting)
+{
+    ASSERT_TRUE(Start(0, 32, 1));
+    const FontSpec desc16 = TestFontDesc(16, 0);
+    const FontSpec desc10 = TestFontDesc(10, 0);
+    ASSERT_EQ(Font16.Create(&desc16), 1);
+    ASSERT_EQ(Font10.Create(&desc10), 1);
+    const struct
+    {
+        int nShowFps;
+        const char* lpExpected;
+    } rows[] = {{0, ""}, {2, "FPS60(0)"}, {1, "FPS60(0)"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nShowFps);
+        m_Draws.clear();
+        g_SystemIni.m_nShowFps = row.nShowFps;
+        g_SceneManager.DrawFrameRate(60);
+        EXPECT_EQ(DrawnText(), row.lpExpected);
+    }
+}
+
+TEST_F(SceneTextTest, LoadingPictureCoversTheScreenOnlyWhenItWasMade)
+{
+    ASSERT_TRUE(Start(0, 32, 1));
+    FillBackBuffer(0x000000FF);
+    DrawLoadingPicture();
+    EXPECT_NE(ScreenPixel(20, 20), RGB(0, 0, 255)) << "nothing made: nothing drawn or presented";
+    const std::string file = Fixture("Loading.bmp", SolidBmp(640, 480, 24, Rgb{255, 0, 0}));
+    ASSERT_EQ(DDCreateSurfaceFromFile(&g_SystemSurfaces[kSystemBmpLoading], file.c_str(), 0, 32, 0, 0, nullptr, 0,
+                                      0, 0, 0),
+              0);
+    DrawLoadingPicture();
+    EXPECT_EQ(ScreenPixel(20, 20), RGB(255, 0, 0)) << "drawn and presented at once";
 }
