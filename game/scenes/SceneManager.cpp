@@ -14,6 +14,7 @@
 #include "game/display/DialogMode.h"
 #include "game/display/Display.h"
 #include "game/display/Effects.h"
+#include "game/display/Fade.h"
 #include "game/display/Font.h"
 #include "game/display/Palette.h"
 #include "game/display/Present.h"
@@ -291,6 +292,19 @@ bool LoadSchemeBlendTable(int nScheme)
     return false;
 }
 
+void ApplyColourScheme(PALETTEENTRY* lpPalette, int nScheme)
+{
+    if (nScheme > 0 && nScheme < 12) {
+        ShiftPaletteRows(lpPalette, 16, 207, nScheme * 16, 1, lpPalette);
+    } else if (nScheme >= 12 && nScheme <= 23) {
+        // Rows 1..12 (entries 16..207) become copies of master row n - 11.
+        PALETTEENTRY row[16];
+        std::memcpy(row, &lpPalette[(nScheme - 11) * 16], sizeof(row));
+        for (int r = 1; r <= 12; ++r)
+            std::memcpy(&lpPalette[r * 16], row, sizeof(row));
+    }
+}
+
 bool LoadHbtPalette(int nScheme)
 {
     if (nScheme < 0 || nScheme > 23)
@@ -303,13 +317,7 @@ bool LoadHbtPalette(int nScheme)
         WriteErrorLog("DDLoadPaletteFromFile失敗");
         return false;
     }
-    if (nScheme >= 12) {
-        // Rows 1..12 (entries 16..207) become copies of master row n - 11.
-        PALETTEENTRY row[16];
-        std::memcpy(row, &g_Palette[(nScheme - 11) * 16], sizeof(row));
-        for (int r = 1; r <= 12; ++r)
-            std::memcpy(&g_Palette[r * 16], row, sizeof(row));
-    }
+    ApplyColourScheme(g_Palette, nScheme);
     std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
     if (lpDDPalette)
         lpDDPalette->SetEntries(0, 0, 255, g_BasePalette);

@@ -119,6 +119,10 @@ void PlaySoundEffect(int16_t nSound);
 // Applies colour scheme n (0..23) of the options to the 8-bit palette. True without effect unless
 // DirectDraw runs at 8 bits; false for a scheme outside 0..23 or when a file cannot be read.
 bool LoadHbtPalette(int nScheme);
+// The palette rows of colour scheme n on a master palette: schemes 1..11 move the twelve art rows
+// (entries 16..207) n rows toward the start, so row 1 shows master row 1 + n; schemes 12..23 make
+// every art row a copy of master row n - 11; scheme 0 and any other value change nothing.
+void ApplyColourScheme(PALETTEENTRY* lpPalette, int nScheme);
 // Reads the blend table of colour scheme n (bmp\hbt\hbtNN.dat, n as two digits) into
 // g_BlendTable; a failure shows the file's name in an error box and gives false.
 bool LoadSchemeBlendTable(int nScheme);

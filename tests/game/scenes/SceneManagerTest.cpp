@@ -64,3 +64,28 @@ TEST(HbtPalette, SchemeBlendTableIsReadByNumberOrReported)
     }
     EXPECT_EQ(g_BlendTable[300], static_cast<std::uint8_t>(100)) << "a short file leaves the table";
 }
+
+TEST(HbtPalette, ColourSchemesMoveOrCopyTheArtRows)
+{
+    // Entry e of the master palette holds e in its red byte, its row in green.
+    PALETTEENTRY master[256];
+    for (int e = 0; e < 256; ++e)
+        master[e] = PALETTEENTRY{static_cast<BYTE>(e), static_cast<BYTE>(e / 16), 0, 0};
+    const struct
+    {
+        int nScheme;
+        int nRow1From;   // master row shown in art row 1
+        int nRow12From;  // and in art row 12
+    } rows[] = {{0, 1, 12}, {1, 2, 1}, {11, 12, 11}, {12, 1, 1}, {23, 12, 12}, {24, 1, 12}, {-1, 1, 12}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nScheme);
+        PALETTEENTRY palette[256];
+        std::memcpy(palette, master, sizeof(palette));
+        ApplyColourScheme(palette, row.nScheme);
+        EXPECT_EQ(palette[16].peGreen, row.nRow1From);
+        EXPECT_EQ(palette[16 + 5].peRed, row.nRow1From * 16 + 5);
+        EXPECT_EQ(palette[12 * 16].peGreen, row.nRow12From);
+        EXPECT_EQ(palette[15].peRed, 15) << "entries below the art rows stay";
+        EXPECT_EQ(palette[208].peRed, 208) << "entries above the art rows stay";
+    }
+}
