@@ -550,12 +550,20 @@ void cGameObj::GetMoveOrigin(double& x, double& y, const cCmdState& state) const
 
 namespace
 {
-// After an arrival with "ブレを防止": the screen rectangles are refreshed unless the move has
-// inertia. Returns the move record when the jitter guard applies.
-const cEdMove* JitterGuard(const cCmdState& state)
+// After an arrival with "ブレを防止": true when the object is to stop exactly on its target; the
+// screen rectangles (the object's and the other object's) are refreshed first unless the move has
+// inertia.
+bool StopsOnArrival(int bArrived, const cCmdState& state, cGameObj& self, cGameObj* lpObj)
 {
     const cEdMove* lpMove = state.m_lpCmd ? state.m_lpCmd->GetMove() : nullptr;
-    return lpMove && lpMove->m_bNoJitter ? lpMove : nullptr;
+    if (!bArrived || !lpMove || !lpMove->m_bNoJitter)
+        return false;
+    if (!lpMove->m_bInertia) {
+        self.UpdateScreenRect();
+        if (lpObj)
+            lpObj->UpdateScreenRect();
+    }
+    return true;
 }
 } // namespace
 
@@ -563,14 +571,8 @@ void cGameObj::SolveMoveToward(cCmdState& state, cGameObj* lpObj, double x1, dou
 {
     const int bArrived = SolveMotion(state.m_dStepX, state.m_dStepY, state.m_nFaceReq, lpObj, ScreenCentreX(),
                                      ScreenCentreY(), x1, y1, state.m_dSpeed, bReverseSync, 0, bArrival);
-    const cEdMove* lpMove = JitterGuard(state);
-    if (!bArrived || !lpMove)
+    if (!StopsOnArrival(bArrived, state, *this, lpObj))
         return;
-    if (!lpMove->m_bInertia) {
-        UpdateScreenRect();
-        if (lpObj)
-            lpObj->UpdateScreenRect();
-    }
     SetPosStop(Trunc(x1), Trunc(y1), state);
     state.m_dStepX = 0;
     state.m_dStepY = 0;
@@ -580,14 +582,8 @@ void cGameObj::SolveMoveTowardX(cCmdState& state, cGameObj* lpObj, double x1, in
 {
     const int bArrived = SolveMotionX(state.m_dStepX, state.m_dStepY, state.m_nFaceReq, lpObj, ScreenCentreX(), x1,
                                       state.m_dSpeed, bReverseSync, bArrival);
-    const cEdMove* lpMove = JitterGuard(state);
-    if (!bArrived || !lpMove)
+    if (!StopsOnArrival(bArrived, state, *this, lpObj))
         return;
-    if (!lpMove->m_bInertia) {
-        UpdateScreenRect();
-        if (lpObj)
-            lpObj->UpdateScreenRect();
-    }
     SetCentreXStop(Trunc(x1), state);
     state.m_dStepX = 0;
     state.m_dStepY = 0;
@@ -597,14 +593,8 @@ void cGameObj::SolveMoveTowardY(cCmdState& state, cGameObj* lpObj, double y1, in
 {
     const int bArrived = SolveMotionY(state.m_dStepX, state.m_dStepY, state.m_nFaceReq, lpObj, ScreenCentreY(), y1,
                                       state.m_dSpeed, bReverseSync, bArrival);
-    const cEdMove* lpMove = JitterGuard(state);
-    if (!bArrived || !lpMove)
+    if (!StopsOnArrival(bArrived, state, *this, lpObj))
         return;
-    if (!lpMove->m_bInertia) {
-        UpdateScreenRect();
-        if (lpObj)
-            lpObj->UpdateScreenRect();
-    }
     SetCentreYStop(Trunc(y1), state);
     state.m_dStepX = 0;
     state.m_dStepY = 0;
