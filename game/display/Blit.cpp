@@ -259,6 +259,23 @@ int DDBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFAC
                                                               dwFlags | DDBLTFAST_WAIT));
 }
 
+int DDStretchBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+                 int sw, int sh, DWORD dwFlags)
+{
+    if (g_D3DContext)
+        return D3DBlt(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, sw, sh, dwFlags) ? 1 : 0;
+    if (!g_DDContext || !lpDest || !lpSrc || !lpDest->lpDDS || !lpSrc->lpDDS || !lpDest->lpDDS->lpSurface ||
+        !lpSrc->lpDDS->lpSurface || nWidth <= 0 || nHeight <= 0 || sw <= 0 || sh <= 0)
+        return 0;
+    if (!ClipBltRect(lpDest, &x, &y, &nWidth, &nHeight, lpSrc, &sx, &sy, &sw, &sh) || nWidth <= 0 || nHeight <= 0 ||
+        sw <= 0 || sh <= 0)
+        return 0;
+    RECT dest = {x, y, x + nWidth, y + nHeight};
+    RECT src = {sx, sy, sx + sw, sy + sh};
+    const DWORD dwBlt = DDBLT_WAIT | ((dwFlags & DDBLTFAST_SRCCOLORKEY) ? DDBLT_KEYSRC : 0);
+    return SUCCEEDED(lpDest->lpDDS->lpSurface->Blt(&dest, lpSrc->lpDDS->lpSurface, &src, dwBlt, nullptr)) ? 1 : 0;
+}
+
 int DDBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
                   DWORD dwFlags, const ModulateSettings& settings)
 {
