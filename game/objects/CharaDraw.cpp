@@ -573,9 +573,12 @@ int cCharaObj::CurrentFrame(int bNoAdvance)
                 a = r;
             }
         } else if (e.m_bHold) {
+            // A second entry on its loop frame takes over only when it is closer to zero.
             if (r <= 0 && a <= 0) {
-                lpChosen = &e;
-                a = r;
+                if (a < r) {
+                    lpChosen = &e;
+                    a = r;
+                }
                 bHeld = true;
             } else if (r < a) {
                 lpChosen = &e;
