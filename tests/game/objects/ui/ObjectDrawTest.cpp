@@ -374,4 +374,149 @@ TEST_F(ObjectDraw, InvincibleCharacterIsTintedOnDirect3DWithinItsColours)
         EXPECT_EQ(At(50, 45), row.colour);
     }
 }
+
+TEST_F(ObjectDraw, EveryEffectKindDrawsAndEndsOnBothPathsPlainAndEnlarged)
+{
+    const struct
+    {
+        int nKind, nStart, nEnd, p3, p4;
+        bool bDrawn; // something of the character at its centre on the first frame
+    } rows[] = {
+        {1, 0, 32, 0, 0, true},   {2, 0, 32, 4, 0, true},   {3, 0, 32, 4, 0, true},    {4, 0, 32, 2, 2, true},
+        {5, 0, 32, 2, 2, true},   {6, 2, 0, 0, 0, false},   {7, 0, 360, 0, 0, true},   {8, 0, 360, 0, 0, true},
+        {9, 0, 256, 0, 0, false}, {10, 32, 0, 2, 0, true},  {11, 32, 80, 0, 0, true},  {12, 5, 100, 4, -4, false},
+        {13, 1, 4, 31, 0, true},  {14, 9999, 0, 0, 0, true}, {15, 1, 4, 0, 0, true},   {16, 1, 4, 0, 0, true},
+    };
+    g_Palette[31] = PALETTEENTRY{255, 255, 255, 0};
+    for (int bUseD3D : {1, 0}) {
+        Start(bUseD3D);
+        for (int nScale : {1, 2}) {
+            for (const auto& row : rows) {
+                SCOPED_TRACE(std::string(PathName(bUseD3D)) + " scale " + std::to_string(nScale) + " kind " +
+                             std::to_string(row.nKind));
+                SetCharaEffect(row.nKind, 1, row.nStart, row.nEnd, row.p3, row.p4);
+                TestChara& chara = Chara(100, 100);
+                chara.m_Def.m_byGiant = static_cast<uint8_t>(nScale);
+                chara.m_nImgW = chara.m_nImgH = 32 * nScale;
+                chara.m_Effect.Start(1, 0, 0);
+                Clear();
+                chara.Draw(&m_Target, 0);
+                if (row.bDrawn) {
+                    EXPECT_NE(At(100 + 8 * nScale, 100 + 8 * nScale), kBlue);
+                }
+                int nFrames = 1;
+                while (chara.m_Effect.m_nEffect != 0 && nFrames < 20) {
+                    chara.Draw(&m_Target, 0);
+                    ++nFrames;
+                }
+                EXPECT_EQ(nFrames, 7) << "one tenth of a second, ended at the frame after it";
+                g_Charas.pop_back();
+            }
+        }
+        Stop();
+    }
+}
+
+TEST_F(ObjectDraw, ItemWithItsMarkAndTheBlinkingMarkerOfACarriedItem)
+{
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(PathName(bUseD3D));
+        Start(bUseD3D);
+        Load(&g_SystemSurfaces[41], MakeBmp(128, 64, 24, CharaPixel));
+        Load(&g_SystemSurfaces[kSurfaceItemMini], MakeBmp(64, 32, 24, [](int x, int y) {
+                 return Rgb{static_cast<std::uint8_t>(10 + x), static_cast<std::uint8_t>(10 + y), 30};
+             }));
+        cItemObj item;
+        item.m_Item.m_byGraphicKind = kGraphicItem;
+        item.m_Item.m_byMarkDisp = 1;
+        item.m_Item.m_sMarkNo = 1;
+        item.m_nImage = 1;
+        item.m_nImgW = item.m_nImgH = item.m_nBaseImgW = item.m_nBaseImgH = 32;
+        item.m_rcScreen[0] = item.m_rcScreen[1] = 200;
+        item.m_anime.Set(kItemAnimeSeq);
+        item.m_anime.SetAnime(0, 1);
+        item.Draw(&m_Target, 0);
+        EXPECT_EQ(At(201, 201), Rgb32(kYellow));
+        EXPECT_EQ(At(220, 220), Rgb32(CharaPixel(20, 52)));
+        for (int n = 0; n < 15; ++n)
+            item.Draw(&m_Target, 0);
+        EXPECT_EQ(At(220, 220), Rgb32(CharaPixel(32 + 20, 52))) << "the item anime's second cell";
+
+        cNpcChara& carrier = AddNpc(CharaDef(1), 0, 0, &item);
+        carrier.m_CarriedItem.m_bHeld = 1;
+        carrier.m_bOnScreen = 1;
+        carrier.m_rcScreen[0] = carrier.m_rcScreen[1] = 100;
+        carrier.m_nImgW = 32;
+        // Icon at (100 + 16 - 8, 100 - 16).
+        std::string shown;
+        for (int n = 1; n <= 192; ++n) {
+            Clear();
+            carrier.DrawMarker(&m_Target);
+            shown += At(108, 84) == kBlue ? '.' : 'X';
+        }
+        EXPECT_EQ(shown, std::string(63, '.') + std::string(33, 'X') + std::string(63, '.') + std::string(33, 'X'));
+        EXPECT_EQ(At(108, 84), Rgb32(Rgb{10, 26, 30})) << "item 1 of the small items: cell (0, 16)";
+        Stop();
+    }
+}
+
+TEST_F(ObjectDraw, SightPictureIsCentredOnTheCharacterOrInFrontOfIt)
+{
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(PathName(bUseD3D));
+        Start(bUseD3D);
+        // Black with a transparent 32 x 32 hole in the middle of 1280 x 960.
+        Load(&g_SystemSurfaces[kSurfaceSight], MakeBmp(1280, 960, 24, [](int x, int y) {
+                 return x >= 624 && x < 656 && y >= 464 && y < 496 ? kMagenta : Rgb{0, 0, 0};
+             }));
+        TestChara& chara = Chara(100, 100);
+        chara.DrawSight(&m_Target);
+        EXPECT_EQ(At(110, 110), kBlue) << "no sight: nothing drawn";
+        chara.m_Def.m_byViewShape = 1;
+        chara.DrawSight(&m_Target);
+        EXPECT_EQ(At(110, 110), kBlue);
+        EXPECT_EQ(At(99, 110), 0u);
+        EXPECT_EQ(At(132, 131), 0u);
+        Clear();
+        chara.m_Def.m_byViewShape = 2;
+        chara.m_bRight = 1;
+        chara.m_nSight = 48;
+        chara.DrawSight(&m_Target);
+        EXPECT_EQ(At(140, 110), kBlue) << "32 dots in front";
+        EXPECT_EQ(At(110, 110), 0u);
+        Stop();
+    }
+}
+
+TEST_F(ObjectDraw, DistanceRangesAreDrawnAtTheirBorders)
+{
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(PathName(bUseD3D));
+        Start(bUseD3D);
+        for (int i = 100; i < 104; ++i)
+            g_Palette[i] = PALETTEENTRY{200, 0, 0, 0};
+        auto range = [](int nMode, int nShow) {
+            cCond cond;
+            cond.m_byKind = 7;
+            cond.m_byLeftKind = static_cast<uint8_t>(nShow);
+            cond.m_byDirection = static_cast<uint8_t>(nMode);
+            cond.m_nValue = 2; // 32 dots
+            cond.m_byItem = 100;
+            return cond;
+        };
+        TestChara& chara = Chara(100, 100);
+        chara.m_Def.m_vCond.push_back(range(0, 1));
+        cEdFlow flow;
+        flow.m_vCond.push_back(range(6, 1));
+        flow.m_vCond.push_back(range(3, 0)); // not shown
+        chara.m_Def.m_vFlow.push_back(flow);
+        DrawDistanceRanges(&m_Target);
+        EXPECT_EQ(At(68, 5), 0xC80000u) << "left border: 32 dots before the graphic";
+        EXPECT_EQ(At(164, 400), 0xC80000u) << "right border: 32 dots after it";
+        EXPECT_EQ(At(69, 5), kBlue);
+        EXPECT_EQ(At(148, 116), 0xC80000u) << "the radius around the centre";
+        EXPECT_EQ(At(20, 68), kBlue) << "the vertical range is not shown";
+        Stop();
+    }
+}
 } // namespace
