@@ -304,4 +304,35 @@ TEST_F(CharaDrawTest, FindCharaByNoSearchesThePlayersFirst)
     EXPECT_EQ(FindCharaByNo(9), &other);
     EXPECT_EQ(FindCharaByNo(10), nullptr);
 }
+TEST_F(CharaDrawTest, PictureOnACharacterFollowsItUnderTheOldRuleAndKeepsItsLastCentre)
+{
+    TestChara& chara = Walker(100, 50);
+    chara.m_nNo = 42;
+    cPictureInst picture(1, cPictureInst::kCharaCentre, 500, 400, 3, -2, 10, 8, 0, 0, 100, 1, 0, 0, 42, 0, 0);
+    int x = 0;
+    int y = 0;
+    picture.FollowChara(x, y);
+    // Box centre (420 + 16, 370 + 16) less half the picture, plus the offsets.
+    EXPECT_EQ(x, 436 - 5 + 3);
+    EXPECT_EQ(y, 386 - 4 - 2);
+    chara.m_nNo = 43; // gone: the last centre stays
+    chara.m_dX += 50;
+    picture.FollowChara(x, y);
+    EXPECT_EQ(x, 434);
+    // Drawn at the stored stage top-left, or where the character is under the old rule.
+    m_Scene.m_axisX.m_dPos = 400;
+    m_Scene.m_axisY.m_dPos = 300;
+    cPictureInst stored = picture;
+    stored.m_bFollowScreen = 1; // the first place is latched and readable
+    stored.Draw(nullptr, nullptr, 0);
+    EXPECT_EQ(stored.m_nLatchX, 100);
+    EXPECT_EQ(stored.m_nLatchY, 100);
+    g_SystemData.Compat(32) = 1;
+    cPictureInst following = picture;
+    following.m_bFollowScreen = 1;
+    following.Draw(nullptr, nullptr, 0);
+    EXPECT_EQ(following.m_nLatchX, 434 - 400);
+    EXPECT_EQ(following.m_nLatchY, 380 - 300);
+}
+
 } // namespace

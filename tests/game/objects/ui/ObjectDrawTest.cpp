@@ -519,4 +519,17 @@ TEST_F(ObjectDraw, DistanceRangesAreDrawnAtTheirBorders)
         Stop();
     }
 }
+TEST_F(ObjectDraw, StretchOptionOfDirectDrawDrawsFromTheFirstPictures)
+{
+    Start(0);
+    Load(&g_SystemSurfaces[4], MakeBmp(128, 64, 24, [](int, int) { return kYellow; }));
+    TestChara& chara = Chara(40, 40);
+    g_SystemIni.m_nDDVideoStretch = 1;
+    chara.Draw(&m_Target, 0);
+    g_SystemIni.m_nDDVideoStretch = 0;
+    EXPECT_EQ(At(50, 50), Rgb32(kYellow));
+    Clear();
+    chara.Draw(&m_Target, 0);
+    EXPECT_EQ(At(50, 50), Rgb32(CharaPixel(10, 42)));
+}
 } // namespace
