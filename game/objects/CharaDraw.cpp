@@ -223,11 +223,6 @@ int RunEffect(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, in
     return AdvanceEffect(chara, bNoAdvance);
 }
 
-int Trunc(double v)
-{
-    return TruncToInt(v);
-}
-
 const ModulateSettings* TintPointer(const cCellDraw& cell, ModulateSettings& settings, bool bWork)
 {
     if (!cell.bTint || bWork || !g_D3DContext)
@@ -266,7 +261,7 @@ int DrawNone(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int
 
 int DrawBurst(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         EffectBurst(lpDest, s.x, s.y, s.w, s.h, s.lpSrc, s.sx, s.sy, AddClamped(0, static_cast<int64_t>(v) * s.nScale),
                     1);
@@ -280,7 +275,7 @@ int SplitStrip(int nLength, int nCount)
 
 int DrawSplit(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d, int bColumns)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     const int p3 = chara.m_Effect.m_anParams[3];
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         EffectSplit(lpDest, s.x, s.y, s.w, s.h, SplitStrip(bColumns ? s.w : s.h, p3), v, s.lpSrc, s.sx, s.sy, 1,
@@ -337,7 +332,7 @@ int DrawBlink(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, in
 
 int DrawRotate(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         EffectRotateArgs args;
         args.lpDest = lpDest;
@@ -358,7 +353,7 @@ int DrawRotate(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, i
 
 int DrawFlip(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         EffectFlip(lpDest, s.x, s.y, s.w, s.h, s.lpSrc, s.sx, s.sy, s.lpAlt, s.ax, s.ay, s.w, s.h, 1, v, 0);
     });
@@ -375,7 +370,7 @@ int DrawCircle(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, i
         args.nCenterY = s.y + (s.h >> 1);
         args.nHalfWidth = s.w >> 1;
         args.nHalfHeight = s.h >> 1;
-        args.nRadius = Trunc(v * s.nScale);
+        args.nRadius = TruncToInt(v * s.nScale);
         args.nBand = nBand;
         args.lpSrc = s.lpSrc;
         args.nSrcCenterX = s.sx + (s.w >> 1);
@@ -389,7 +384,7 @@ int DrawEnlarge(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, 
 {
     const double v = chara.m_Effect.m_dValue;
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
-        const int e = s.bWork ? (Trunc((v - 32) * s.nScale) >> 1) : Trunc(v - 32);
+        const int e = s.bWork ? (TruncToInt((v - 32) * s.nScale) >> 1) : TruncToInt(v - 32);
         const int64_t w = static_cast<int64_t>(s.w) + e;
         const int64_t h = static_cast<int64_t>(s.h) + e;
         if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX)
@@ -414,7 +409,8 @@ int DrawLens(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int
         DDSURFACEDATA* lpWork = SystemSurface(kSurfaceLensWork);
         const int64_t nReach = std::max(std::abs(static_cast<int64_t>(p3)), std::abs(static_cast<int64_t>(p4))) *
                                    nScale + (s.w >> 1);
-        const int g = Trunc(static_cast<double>(nReach) * kLensFactor);
+        const int g = TruncToInt(static_cast<double>(nReach) * kLensFactor);
+        // The square lies in a 640 x 480 work picture: a reach beyond it has nothing to magnify.
         if (g <= 0 || g > 4096)
             return;
         int W = 0;
@@ -428,7 +424,7 @@ int DrawLens(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int
         args.nCenterX = s.x + (s.w >> 1) + p3 * nScale;
         args.nCenterY = s.y + (s.h >> 1) + p4 * nScale;
         args.nRadius = g;
-        args.nDepth = Trunc(v);
+        args.nDepth = TruncToInt(v);
         args.lpSrc = lpWork;
         args.nSrcCenterX = 2 * g + p3 * nScale;
         args.nSrcCenterY = 2 * g + p4 * nScale;
@@ -441,7 +437,7 @@ int DrawLens(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int
 
 int DrawColourChange(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     const int p3 = chara.m_Effect.m_anParams[3];
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         ModulateSettings settings;
@@ -466,7 +462,7 @@ int DrawHalfClear(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell
 
 int DrawMosaic(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         ModulateSettings settings;
         EffectMosaic(lpDest, s.x, s.y, s.w, s.h, v, s.lpSrc, s.sx, s.sy, 1, TintPointer(cell, settings, s.bWork));
@@ -475,7 +471,7 @@ int DrawMosaic(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, i
 
 int DrawBlur(cCharaObj& chara, DDSURFACEDATA* lpDest, const cCellDraw& cell, int n, int d)
 {
-    const int v = Trunc(chara.m_Effect.m_dValue);
+    const int v = TruncToInt(chara.m_Effect.m_dValue);
     return RunEffect(chara, lpDest, cell, n, d, [&](const cEffectSource& s) {
         ModulateSettings settings;
         EffectBlur(lpDest, s.x, s.y, s.w, s.h, v, v, s.lpSrc, s.sx, s.sy, 1, TintPointer(cell, settings, s.bWork));

@@ -107,6 +107,7 @@ protected:
             DDReleaseSurface(lpSD);
         m_Made.clear();
         g_EffectSurfaces.clear();
+        g_CharaBmpSurfaces.clear();
         DDRelease();
         g_DisplayReady = 0;
     }
@@ -531,5 +532,41 @@ TEST_F(ObjectDraw, StretchOptionOfDirectDrawDrawsFromTheFirstPictures)
     Clear();
     chara.Draw(&m_Target, 0);
     EXPECT_EQ(At(50, 50), Rgb32(CharaPixel(10, 42)));
+}
+TEST_F(ObjectDraw, SpecialBitmapWithLargeCellsAndShotCells)
+{
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(PathName(bUseD3D));
+        Start(bUseD3D);
+        // Special bitmap 1 of the database, "巨大キャラ" of 2 blocks: cells of 64 dots, 8 a row.
+        g_Database.m_CharaBmps.resize(2);
+        g_Database.m_CharaBmps.At(1).m_bGiant = 1;
+        g_Database.m_CharaBmps.At(1).m_nGiantSize = 2;
+        g_CharaBmpSurfaces.assign(4, DDSURFACEDATA());
+        const std::string big = MakeBmp(512, 128, 24, [](int x, int y) {
+            return Rgb{static_cast<std::uint8_t>(20 + x / 64 * 20), static_cast<std::uint8_t>(20 + y / 64 * 100), 90};
+        });
+        for (DDSURFACEDATA& sd : g_CharaBmpSurfaces) {
+            ClearSurfaceRecord(&sd);
+            Load(&sd, big);
+        }
+        TestChara& giant = Chara(100, 100);
+        giant.m_Def.m_byGraphicKind = kGraphicSpecial;
+        giant.m_Def.m_byGiant = 2;
+        giant.m_nImgW = giant.m_nImgH = 64;
+        giant.m_Def.m_sGraphicShift = 9; // frame 9: the second row's second cell
+        giant.Draw(&m_Target, 0);
+        EXPECT_EQ(At(100, 100), 0x28785Au);
+        EXPECT_EQ(At(163, 163), 0x28785Au);
+        EXPECT_EQ(At(164, 100), kBlue);
+
+        Load(&g_SystemSurfaces[64], MakeBmp(128, 64, 24, CharaPixel));
+        TestChara& shot = Chara(300, 100);
+        shot.m_Def.m_byGraphicKind = kGraphicShot;
+        shot.m_nImage = 1;
+        shot.Draw(&m_Target, 0);
+        EXPECT_EQ(At(310, 110), Rgb32(CharaPixel(10, 42)));
+        Stop();
+    }
 }
 } // namespace
