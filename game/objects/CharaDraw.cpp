@@ -22,27 +22,6 @@
 
 namespace
 {
-// Chara effect kinds read by the drawing.
-enum
-{
-    kBurst = 1,
-    kSplitRows = 2,
-    kSplitColumns = 3,
-    kWaveRows = 4,
-    kWaveColumns = 5,
-    kBlink = 6,
-    kRotateA = 7,
-    kRotateB = 8,
-    kFlip = 9,
-    kCircle = 10,
-    kEnlarge = 11,
-    kLens = 12,
-    kColourChange = 13,
-    kHalfClear = 14,
-    kMosaic = 15,
-    kBlur = 16,
-};
-
 // Gauge pictures of "Accessory": rows from R with step g (see DrawGauge).
 constexpr int kGaugeWidth = 50;
 constexpr int kGaugeHeight = 2;
@@ -518,12 +497,14 @@ bool PaletteAnimation()
 
 } // namespace
 
+// Indexed by the kind: 0 none, 1 "破裂", 2-3 "分割", 4-5 "波", 6 "点滅", 7 "回転A", 8 "回転B",
+// 9 "回転（奥）", 10 "円", 11 "拡大", 12 "レンズ", 13 "色変化", 14 "半透明", 15 "モザイク", 16 "ぼかし".
 const CharaEffectDrawFunc CharaEffectDrawTable[kCharaEffectKindCount] = {
-    DrawNone,         DrawBurst,  DrawSplitRows, DrawSplitColumns, DrawWaveRows, DrawWaveColumns,
-    DrawBlink,        DrawRotate, DrawRotate,    DrawFlip,         DrawCircle,   DrawEnlarge,
-    DrawLens,         DrawColourChange, DrawHalfClear, DrawMosaic, DrawBlur,
+    DrawNone,   DrawBurst,  DrawSplitRows, DrawSplitColumns, DrawWaveRows,     DrawWaveColumns,
+    DrawBlink,  DrawRotate, DrawRotate,    DrawFlip,         DrawCircle,       DrawEnlarge,
+    DrawLens,   DrawColourChange, DrawHalfClear, DrawMosaic, DrawBlur,
 };
-static_assert(sizeof(CharaEffectDrawTable) / sizeof(CharaEffectDrawTable[0]) == kBlur + 1,
+static_assert(sizeof(CharaEffectDrawTable) / sizeof(CharaEffectDrawTable[0]) == 17,
               "one drawing per chara effect kind");
 
 CharaEffectDrawFunc CharaEffectDrawFor(int nKind)
