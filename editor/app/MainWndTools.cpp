@@ -63,9 +63,8 @@ void cMainWnd::ShowToolWnd(int nSlot, bool bShow)
 
 void cMainWnd::CreatePaletteWnds()
 {
-    // The palette windows and the group info window are opened into their slots here; a slot
-    // without a window stays empty. Each window is shown only when its layer is edited and its
-    // flag is set.
+    // The editor has no palette or group info window classes: the slots stay empty. A window held
+    // in a slot is shown only when a stage is open, its layer is edited and its flag is set.
     const bool bOpen = g_StageDoc.g_StageOpen != 0;
     for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot)
         ShowToolWnd(nSlot, ToolWndShown(nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig));
@@ -157,8 +156,8 @@ void cMainWnd::OpenCellData()
         g_StageDoc.g_EditTarget.lpItem = &g_Stage.m_vItemGrid.At(nCell);
         break;
     }
-    // The data window of the record's kind opens on the target here; until it exists the other
-    // windows stay enabled.
+    // The editor has no data window classes: the target is set, and the other windows stay enabled
+    // since no window would enable them again.
 }
 
 void cMainWnd::OnDataClosed(int nLayer)

@@ -539,12 +539,17 @@ TEST_F(MainWindow, PaletteTogglesFlipEveryLayerAndShowTheEditedOne)
     EXPECT_EQ(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup].m_nExtra, 0);
     EXPECT_FALSE(MenuState(IDM_TOGGLE_GROUP_INFO) & MF_CHECKED);
 
-    // Minimising hides the window and its tool windows; the frame's restore shows them again.
+    // Minimising hides the window and its tool windows; another program's activation and
+    // deactivation keep them hidden; the editor's activation restores them.
     lpMain->Minimize();
     EXPECT_EQ(lpMain->IsMinimized(), 1);
     EXPECT_FALSE(IsWindowVisible(lpMain->GetHwnd()));
     EXPECT_FALSE(IsWindowVisible(lpBlockTool->GetHwnd()));
-    g_FrameWnd.Restore();
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_ACTIVATEAPP, 0, 1);
+    EXPECT_EQ(lpMain->IsMinimized(), 1);
+    EXPECT_FALSE(IsWindowVisible(lpBlockTool->GetHwnd()));
+    EXPECT_TRUE(IsIconic(g_FrameWnd.GetHwnd()));
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_ACTIVATEAPP, 1, 1);
     EXPECT_EQ(lpMain->IsMinimized(), 0);
     EXPECT_TRUE(IsWindowVisible(lpMain->GetHwnd()));
     EXPECT_TRUE(IsWindowVisible(lpBlockTool->GetHwnd()));
@@ -639,4 +644,37 @@ TEST_F(MainWindow, StageSwitchRecreatesTheWindowKeepingPathAndOpenFlag)
     GetWindowTextA(g_MainWnd->GetHwnd(), title, sizeof(title));
     EXPECT_STREQ(title, "ケストレル");
     EXPECT_TRUE(MenuState(IDM_STAGE_CLOSE) & MF_GRAYED);
+}
+
+TEST_F(MainWindow, CallbacksEnableTheWindowsAndFollowTheStage)
+{
+    cMainWnd* lpMain = OpenStage(30, 20);
+    ASSERT_NE(lpMain, nullptr);
+    HWND hMain = lpMain->GetHwnd();
+
+    // The world map closed: the main window is in front again, every window enabled.
+    g_FrameWnd.SetChildKind(cFrameWnd::kChildWorldMap);
+    g_DlgManager.EnableAll(0);
+    EXPECT_FALSE(IsWindowEnabled(hMain));
+    lpMain->OnWorldMapClosed();
+    EXPECT_EQ(g_FrameWnd.GetChildKind(), cFrameWnd::kChildMain);
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+
+    // The database applied: palette and stage validated (a limit past the stage comes back).
+    g_Stage.m_nScrollLimit[1] = 500;
+    g_DlgManager.EnableAll(0);
+    lpMain->OnDatabaseApplied();
+    EXPECT_LT(g_Stage.m_nScrollLimit[1], 30);
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+
+    // New stage settings: the bars take the new size and the history is set up again.
+    lpMain->SaveUndo(kUndoAll);
+    ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
+    ASSERT_EQ(g_Stage.SetSize(90, 20, 0, 0), 1);
+    lpMain->OnStageSettingsApplied();
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+    EXPECT_EQ(lpMain->GetScrollHorz().SetPos(1000), 70);
+    g_Stage.m_nWheelDir = 0;
+    SendMessageA(hMain, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(lpMain->GetViewX(), 70);
 }
