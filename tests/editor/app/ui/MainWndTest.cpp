@@ -293,6 +293,17 @@ TEST_F(MainWindow, DrawsGridCrossAndScrollLimits)
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
         EXPECT_EQ(Pixel(bmp, p.x, p.y), p.colour);
     }
+    // The surface reaches the screen, also when the system repaints the window.
+    HWND hSurface = GetDlgItem(lpMain->GetHwnd(), IDC_PICTURE);
+    SetForegroundWindow(lpMain->GetHwnd());
+    RedrawWindow(lpMain->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpFor(200);
+    HDC hDC = GetDC(hSurface);
+    for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << "screen " << p.x << "," << p.y);
+        EXPECT_EQ(GetPixel(hDC, p.x, p.y), p.colour);
+    }
+    ReleaseDC(hSurface, hDC);
 }
 
 TEST_F(MainWindow, ViewOpensOnThePlayer)
