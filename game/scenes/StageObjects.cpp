@@ -296,7 +296,9 @@ int cStageScene::IsBlocked(const cCharaObj& obj)
 {
     if (PassesBlocks(obj))
         return 0;
-    const int nCell = HitCornerCell(obj.m_nCellL, obj.m_nCellT, obj.m_nCellR, obj.m_nCellB, obj.m_nGroup);
+    // The cell rectangle of the hit box as it stands now.
+    const int nCell = HitCornerCell(TruncToInt(obj.m_dX) >> 5, TruncToInt(obj.m_dY) >> 5,
+                                    TruncToInt(obj.m_dRight) >> 5, TruncToInt(obj.m_dBottom) >> 5, obj.m_nGroup);
     if (nCell >= 0 && nCell < g_BlockGrid.Size() && BlockHitTest(g_BlockGrid[nCell], obj.m_nGroup))
         return 1;
     return TouchesBlockChara(obj, g_Charas);
