@@ -293,6 +293,29 @@ TEST_F(StageSetUp, StageFromAFileSetsTheStoryOnlyWhenItLoads)
     EXPECT_EQ(Player().m_dPlaceX, (2 + 10) * 32 + 16);
 }
 
+TEST_F(StageSetUp, ARestartPutsBackTheSettingsAndThePlayerAsLoaded)
+{
+    MakeStage(20, 15, 2, 2);
+    g_Stage.m_bTimeLimit = 1;
+    g_Stage.m_nTimeLimit = 90;
+    ASSERT_EQ(SetUpStage(), 1);
+    EXPECT_EQ(Scene().m_nTimeLeft, 90);
+    // Flows changed the stage and the stock changed the player's record during the attempt.
+    const int nCell = FindPlayerStart(g_Stage);
+    for (int bOldStock : {0, 1}) {
+        SCOPED_TRACE(bOldStock);
+        g_SystemData.Compat(30) = bOldStock;
+        g_Stage.m_nTimeLimit = 5;
+        g_Stage.m_vCharaGrid.At(nCell).m_nHp = 7;
+        Scene().m_vStageVars.At(3) = 4;
+        ASSERT_EQ(Scene().SetStage(1, 0), 1);
+        EXPECT_EQ(Scene().m_nTimeLeft, 90);
+        EXPECT_EQ(Player().m_nHp, bOldStock ? 7 : 100);
+        EXPECT_EQ(Scene().m_vStageVars.At(3), 0);
+        EXPECT_EQ(g_Stage.m_vCharaGrid.At(nCell).m_byOperation, 0);
+    }
+}
+
 TEST_F(StageSetUp, LivesAreTakenUntilNoneAreLeft)
 {
     cStorySave story;
