@@ -1,6 +1,9 @@
 // The stage set-up on stages built by the tests: geometry, the player, placed and summoned
 // objects, the condition latches, block summons and the start of a stage file.
+#include <windows.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/display/DisplayFixtures.h"
@@ -8,11 +11,24 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 
+#include "common/MainWnd.h"
 #include "project/Shot.h"
 
 namespace {
 
 using StageSetUp = StageFixture;
+
+// The music requests that reach the game window: {code, music entry}.
+std::vector<std::pair<WPARAM, LPARAM>> s_BgmRequests;
+
+LRESULT CALLBACK BgmWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_BGM) {
+        s_BgmRequests.emplace_back(wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
 
 std::vector<int> Ids()
 {
@@ -314,6 +330,48 @@ TEST_F(StageSetUp, ARestartPutsBackTheSettingsAndThePlayerAsLoaded)
         EXPECT_EQ(Scene().m_vStageVars.At(3), 0);
         EXPECT_EQ(g_Stage.m_vCharaGrid.At(nCell).m_byOperation, 0);
     }
+}
+
+TEST_F(StageSetUp, StageMusicIsRequestedUnlessTheSameKeepsPlaying)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BgmWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrelStageBgmTest";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HWND hPrevMain = g_hMainWnd;
+    g_hMainWnd = hWnd;
+    MakeStage(20, 15, 1, 1);
+    g_Stage.m_nBgm = 2;
+    g_Stage.m_bBgmLoop = 1;
+    const struct
+    {
+        const char* lpLabel;
+        int bKeep, nPlaying, bEnter;
+        std::vector<std::pair<WPARAM, LPARAM>> expected;
+    } rows[] = {
+        {"entry", 0, 2, 1, {{4, 2}}},
+        {"entry, the same music kept", 1, 2, 1, {}},
+        {"entry, other music", 1, 3, 1, {{4, 2}}},
+        {"restart, the same music", 0, 2, 0, {}},
+        {"restart, other music", 0, 0, 0, {{4, 2}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_Stage.m_bKeepBgm = row.bKeep;
+        g_StageSnapshot.CopySettingsFrom(g_Stage);
+        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
+        g_StorySave.m_nBgm = row.nPlaying;
+        g_StorySave.m_bBgmLoop = 0;
+        s_BgmRequests.clear();
+        ASSERT_EQ(Scene().SetStage(0, row.bEnter), 1);
+        EXPECT_EQ(s_BgmRequests, row.expected);
+        EXPECT_EQ(g_StorySave.m_bBgmLoop, row.expected.empty() ? 0 : 1);
+    }
+    g_hMainWnd = hPrevMain;
+    DestroyWindow(hWnd);
 }
 
 TEST_F(StageSetUp, LivesAreTakenUntilNoneAreLeft)
