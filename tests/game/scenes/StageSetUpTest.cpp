@@ -2,6 +2,7 @@
 // objects, the condition latches, block summons and the start of a stage file.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,6 +373,34 @@ TEST_F(StageSetUp, StageMusicIsRequestedUnlessTheSameKeepsPlaying)
     }
     g_hMainWnd = hPrevMain;
     DestroyWindow(hWnd);
+}
+
+TEST_F(StageSetUp, PreStartFlowsRunForCharactersThatAppeared)
+{
+    cEdCmd wait;
+    wait.m_bySet = 0;
+    wait.m_byKind = 0;
+    wait.m_sTime = 50;
+    wait.m_vParams.assign(static_cast<size_t>(std::max(wait.ParamCount(), 0)), 0);
+    cEdFlow preStart;
+    preStart.m_byTrigger = 21;
+    preStart.m_vCmd.push_back(wait);
+    for (int bEveryone : {0, 1}) {
+        SCOPED_TRACE(bEveryone);
+        g_SystemData.Compat(9) = bEveryone;
+        MakeStage(20, 15, 1, 1);
+        cEdChara shown = EnemyRec();
+        shown.m_vFlow.push_back(preStart);
+        cEdChara hidden = shown;
+        hidden.m_vCond.push_back(StageVarIs(1, 1));
+        PlaceChara(4, 4, shown);
+        PlaceChara(6, 4, hidden);
+        ASSERT_EQ(SetUpStage(), 1);
+        ASSERT_EQ(g_Charas.size(), 2u);
+        EXPECT_EQ(g_Charas.front()->m_vFlowInsts.At(0).m_bStarted, 1);
+        EXPECT_EQ(g_Charas.back()->m_vFlowInsts.At(0).m_bStarted, bEveryone);
+        EXPECT_EQ(g_Charas.back()->m_bAppeared, 0);
+    }
 }
 
 TEST_F(StageSetUp, LivesAreTakenUntilNoneAreLeft)

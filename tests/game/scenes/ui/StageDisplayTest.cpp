@@ -181,11 +181,14 @@ protected:
 TEST_F(StageDisplayTest, HiddenLayersLeaveColour16BehindEverything)
 {
     WriteStage(false);
+    // No entry of the status window is shown: not even its bar is drawn.
+    g_SystemData.m_vHud.At(2).m_bShown = 0;
     for (int bUseD3D : {1, 0}) {
         SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
         ASSERT_NE(StartAndDraw(bUseD3D), nullptr);
         EXPECT_EQ(Screen(300, 300), Rgb32(kBlue));
         EXPECT_EQ(Screen(20, 460), Rgb32(kBlue));
+        EXPECT_EQ(Screen(100, 1), Rgb32(kBlue));
         g_SceneManager.DestroyAll();
         DDRelease();
     }
