@@ -403,6 +403,40 @@ TEST_F(StageSetUp, PreStartFlowsRunForCharactersThatAppeared)
     }
 }
 
+// A stage scene whose state the test sets (3: the stage menu).
+class StateScene : public cStageScene
+{
+public:
+    void SetState(int nState) { m_nState = nState; }
+};
+
+TEST_F(StageSetUp, AutomaticLayerOffsetsWrapAndStopInTheStageMenu)
+{
+    g_Stage.m_vBackLayer.assign(3, cStageBackLayer());
+    cStageBackLayer& moving = g_Stage.m_vBackLayer[0];
+    moving.m_bAutoX = 1;
+    moving.m_dAutoSpeedX = 10;
+    moving.m_bAutoY = 1;
+    moving.m_dAutoSpeedY = -30;
+    g_Stage.m_vBackLayer[1].m_bAutoX = 1;
+    g_Stage.m_vBackLayer[1].m_dAutoSpeedX = 5; // a layer without a picture stays
+    g_SystemSurfaces[56].nWidth = 64;
+    g_SystemSurfaces[56].nHeight = 48;
+    StateScene scene;
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 54);
+    EXPECT_EQ(moving.m_dAutoOffsetY, 30);
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 44);
+    EXPECT_EQ(moving.m_dAutoOffsetY, 12);
+    EXPECT_EQ(g_Stage.m_vBackLayer[1].m_dAutoOffsetX, 0);
+    scene.SetState(3);
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 44);
+    g_SystemSurfaces[56].nWidth = 0;
+    g_SystemSurfaces[56].nHeight = 0;
+}
+
 TEST_F(StageSetUp, LivesAreTakenUntilNoneAreLeft)
 {
     cStorySave story;
