@@ -2,9 +2,12 @@
 // The stage being played: its scroll axes, the lists and variables that the runtime objects and
 // command handlers reach through g_pStageScene while a stage runs. The scene's set-up, frame and
 // screens fill these members; the objects read and write them.
+#include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 
+#include "common/List.h"
 #include "common/Vector.h"
 #include "game/objects/EffectInst.h"
 #include "game/scenes/GameScene.h"
@@ -14,6 +17,7 @@ class cCond;
 class cFlowInst;
 class cCmdState;
 class cItemObj;
+class cNpcChara;
 class cPlayerChara;
 
 // One scroll direction of the stage. Positions are dots of the runtime grid, which is the stage
@@ -87,6 +91,83 @@ public:
     // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
     // player's item commands (1 the stage was cleared meanwhile, 2 the player died).
     int ItemGetEffects(cItemObj* lpItem, cPlayerChara& player);
+
+    // Block collisions (StageBlocks.cpp). Results: 0 nothing fatal, 2 a block killed the object.
+    // A character flying through blocks ("ON (ブロックをすり抜ける)") gets 0 from every one of them.
+    // After a horizontal move: both sides, the side it moves to first.
+    int BlockCollideX(cCharaObj& obj);
+    // Right side, then left side; 2 or 0.
+    int BlockSidesCheck(cCharaObj& obj);
+    // One side: the box is put against the block face, the contact flag set and the block
+    // triggers fired.
+    int BlockHitLeft(cCharaObj& obj);
+    int BlockHitRight(cCharaObj& obj);
+    // After a vertical move: floor and ceiling, with the ground-loss count.
+    int BlockCollideY(cCharaObj& obj);
+    // Floor then ceiling without the ground-loss count (riding and the play frame).
+    int BlockHitsY(cCharaObj& obj);
+    int BlockHitAbove(cCharaObj& obj);
+    int BlockHitBelow(cCharaObj& obj);
+    // The g_BlockGrid cell that hits the object most along a vertical or horizontal segment of grid
+    // dots, sampled at the object's unscaled box size (see the source for the ties).
+    int ScanBlockLine(const cCharaObj& obj, double x1, double y1, double x2, double y2) const;
+    // The cell under the bottom edge that hits the object most, the one nearest the centre on ties.
+    int FootBlockCell(const cCharaObj& obj) const;
+    // Once per sub-step: the action of the block under the player (jump pad, no-jump floor, speed
+    // change, conveyor). The result of TakeBlockItem when a jump pad carries an item, else 0.
+    int PlayerBlockPass(cPlayerChara& player);
+    // The item of the block under the player, with its one-second cool-down: 0, or the non-zero
+    // result of ItemGetEffects.
+    int TakeBlockItem(cPlayerChara& player);
+    // Settles the vertical speed when a block action or an item cool-down ends.
+    void ResumeFallAfterBlock(cCharaObj& obj);
+    // Keep the player inside the view while an axis scrolls by itself or the player flies; 2 when
+    // a walking player is pushed onto the bottom edge.
+    void KeepPlayerOnScreenX(cPlayerChara& player);
+    int KeepPlayerOnScreenY(cPlayerChara& player);
+
+    // Object collisions (StageCollisions.cpp): the body hits between characters of different
+    // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
+    // is g_Charas; the pass walks the group lists.
+    int CharaCollisions(cList<std::unique_ptr<cNpcChara>>& charas);
+
+    // Death, miss and stage clear (StageEnd.cpp).
+    // 2 for a player-controlled character (a miss), 0 for one already dying, else Defeat's result.
+    int ResolveDefeat(cCharaObj& chara);
+    // ResolveDefeat, then the clear (1) or the player's defeat (2); the result of ResolveDefeat.
+    int DefeatOrMiss(cCharaObj& chara);
+    // The sweep after commands changed hit points: the player's death, vanished characters leave,
+    // defeated ones are resolved. 1 when the frame must end.
+    int PlayerDeathPass();
+    // The stage is cleared: sound, world totals, ranking values. The caller enters state 4.
+    void StageClear();
+    // The world totals and the extra lives of a clear.
+    void AddClearTotals();
+    // 1 when the Space key opens the stage menu (the System setting allows it).
+    int CheckPauseKey();
+    // A character leaves the stage: its links, its group list and g_Charas; it is destroyed. The
+    // iterator after it.
+    cList<std::unique_ptr<cNpcChara>>::iterator RemoveChara(cList<std::unique_ptr<cNpcChara>>::iterator it);
+
+    // Set by the window thread when the game closes; read by the play state once per frame.
+    std::atomic<int32_t> m_bExit{0};
+    // 1 while CharaCollisions runs (vanish commands then only mark shots).
+    int32_t m_bInCollision = 0;
+    int32_t m_nSavedState = 0;
+    int32_t m_nSavedPhase = 0;
+    // Remaining time in seconds (0..999) unless the stage has no time limit.
+    int32_t m_nTimeLeft = 0;
+    int32_t m_bNoTimeLimit = 1;
+    // Play frames and the play time in hundredths of a second (at most 599999).
+    int32_t m_nPlayFrames = 0;
+    int32_t m_nPlayTime = 0;
+    // Results of a clear: the next stage, rankability, the ranking places (-1 none) and values of
+    // the five categories, and whether the result was registered.
+    int32_t m_nNextStage = 0;
+    int32_t m_bRankable = 0;
+    cVector<int32_t> m_vRankPos = cVector<int32_t>(5, -1);
+    cVector<int32_t> m_vRankValue = cVector<int32_t>(5, 0);
+    int32_t m_bRegistered = 0;
 };
 
 // The running stage scene; null while no stage runs.
