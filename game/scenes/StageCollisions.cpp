@@ -61,7 +61,7 @@ bool HasBodyAttack(const cCharaObj& chara)
 }
 } // namespace
 
-int cStageScene::CharaCollisions(cList<std::unique_ptr<cNpcChara>>&)
+int cStageScene::CharaCollisions(NpcList&)
 {
     cCollisionScope scope(m_bInCollision);
     const bool bOldOrder = g_SystemData.Compat(kCompatDamageTriggerOrder) != 0;

@@ -30,16 +30,14 @@ constexpr int kStateResult = 4;
 constexpr int32_t kInfiniteLives = 999999;
 constexpr int32_t kMaxLives = 99;
 constexpr int kTakeNever = 2;        // take type "取得できない"
-} // namespace
 
-cList<std::unique_ptr<cNpcChara>>::iterator cStageScene::RemoveChara(cList<std::unique_ptr<cNpcChara>>::iterator it)
+// A character leaves the stage: its links, its group list and g_Charas; the node after it.
+NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it)
 {
-    cNpcChara* lpChara = it->get();
-    lpChara->ClearTargetLinks();
-    if (lpChara->m_nGroup >= 0 && lpChara->m_nGroup < m_vCharaGroups.Size())
-        m_vCharaGroups.At(lpChara->m_nGroup).remove(lpChara);
-    return g_Charas.Erase(it);
+    (*it)->ClearTargetLinks();
+    return scene.EraseStageObject(g_Charas, it);
 }
+} // namespace
 
 int cStageScene::ResolveDefeat(cCharaObj& chara)
 {
@@ -83,7 +81,7 @@ int cStageScene::PlayerDeathPass()
     for (auto it = g_Charas.begin(); it != g_Charas.end();) {
         cNpcChara& chara = **it;
         if (chara.m_bRemoved) {
-            it = RemoveChara(it);
+            it = RemoveChara(*this, it);
             continue;
         }
         // A character already dying was resolved when it died.
@@ -99,7 +97,7 @@ int cStageScene::PlayerDeathPass()
             return r != 0 ? 1 : 0;
         if (g_SystemData.m_bDeathByStatus) {
             if (r == 1) {
-                RemoveChara(it);
+                RemoveChara(*this, it);
                 return 1;
             }
             PlaySystemSound(kSoundEnemyDeath);
@@ -107,7 +105,7 @@ int cStageScene::PlayerDeathPass()
                 return 1;
             ++it;
         } else {
-            it = RemoveChara(it);
+            it = RemoveChara(*this, it);
             if (r != 0)
                 return 1;
         }
