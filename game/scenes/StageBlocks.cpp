@@ -308,8 +308,10 @@ int cStageScene::BlockHitAbove(cCharaObj& obj)
     return 0;
 }
 
-int cStageScene::BlockHitsY(cCharaObj& obj)
+int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
 {
+    if (lpCeiling)
+        *lpCeiling = 0;
     if (PassesBlocks(obj))
         return 0;
     const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
@@ -331,7 +333,10 @@ int cStageScene::BlockHitsY(cCharaObj& obj)
         obj.m_nGroundLoss = 0;
         obj.OnBlockBelow();
     }
-    return BlockHitAbove(obj);
+    const int r = BlockHitAbove(obj);
+    if (lpCeiling)
+        *lpCeiling = r == 2 ? 1 : 0;
+    return r;
 }
 
 int cStageScene::PlayerBlockPass(cPlayerChara& player)

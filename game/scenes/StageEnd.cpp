@@ -30,14 +30,19 @@ constexpr int kStateResult = 4;
 constexpr int32_t kInfiniteLives = 999999;
 constexpr int32_t kMaxLives = 99;
 constexpr int kTakeNever = 2;        // take type "取得できない"
+} // namespace
 
-// A character leaves the stage: its links, its group list and g_Charas; the node after it.
 NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it)
 {
     (*it)->ClearTargetLinks();
+    if (cStageScene::CharaWalk* lpWalk = scene.m_lpCharaWalk) {
+        if (lpWalk->next == it)
+            ++lpWalk->next;
+        if (lpWalk->cur == it)
+            lpWalk->bCurGone = true;
+    }
     return scene.EraseStageObject(g_Charas, it);
 }
-} // namespace
 
 int cStageScene::ResolveDefeat(cCharaObj& chara)
 {

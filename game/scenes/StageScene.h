@@ -139,8 +139,9 @@ public:
     int BlockHitRight(cCharaObj& obj);
     // After a vertical move: floor and ceiling, with the ground-loss count.
     int BlockCollideY(cCharaObj& obj);
-    // Floor then ceiling without the ground-loss count (riding and the play frame).
-    int BlockHitsY(cCharaObj& obj);
+    // Floor then ceiling without the ground-loss count (riding and the play frame). A kill tells
+    // through lpCeiling (when given) whether the ceiling (1) or the floor (0) killed.
+    int BlockHitsY(cCharaObj& obj, int* lpCeiling = nullptr);
     int BlockHitAbove(cCharaObj& obj);
     int BlockHitBelow(cCharaObj& obj);
     // The g_BlockGrid cell that hits the object most along a vertical or horizontal segment of grid
@@ -182,6 +183,43 @@ public:
     int CheckPauseKey();
     // Set by the window thread when the game closes; read by the play state once per frame.
     std::atomic<int32_t> m_bExit{0};
+
+    // The play frame (StagePlay.cpp).
+    void FadeIn() override;
+    void FadeOut() override;
+    // State 1: the start display ("STAGE X", "READY" or the replay caption), then play.
+    void StartDisplay();
+    // State 2: input, the update sub-steps with their collisions, deaths and clears, the drawing.
+    void UpdatePlay();
+    // States whose screens this program does not have: an error box, then the game closes.
+    void MissingState();
+    // The stage's picture in its layer order. bPlay: from the play state; bHold: the animations
+    // stand still; bStatus: the remaining time may sound its warning; bNotice: the test-play or
+    // direct-start caption. Nothing while no display runs.
+    void Draw(int bPlay, int bHold, int bStatus, int bNotice);
+    // After the dying player's display: the restart, the choice or the key wait of a miss.
+    void ResolveMiss();
+    // Once per play frame with -1: 1 when the time is up (every 60th call counts a second).
+    int CountDownTime(int nDelta);
+    // One play frame more, and the play time in hundredths of a second (at most 599999).
+    void CountPlayTime();
+
+    // The walk over g_Charas in progress: a character removed meanwhile moves the walk on (see
+    // RemoveChara in StageEnd.cpp).
+    struct CharaWalk
+    {
+        NpcList::iterator cur;
+        NpcList::iterator next;
+        bool bCurGone = false;
+    };
+    CharaWalk* m_lpCharaWalk = nullptr;
+    // Sub-steps since set-up, frames for the message objects, and the latch that keeps a held
+    // button from acting after a menu closed.
+    int32_t m_nStepCount = 0;
+    int32_t m_nMessageFrames = 0;
+    int32_t m_bButtonLatch = 0;
+    // The state whose missing screen was reported (-1 none).
+    int32_t m_nMissingReported = -1;
 
     // --- set-up (StageScene.cpp) ---
     // A new run of stages: the world's common variable setting, lives and counters, scroll, time
@@ -321,6 +359,10 @@ void BuildShotCellSheets();
 bool ResizeWorkSurfaces(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpHole);
 // Zeroes the world score and the four world sums of the story.
 void ClearWorldSums(cStorySave& story);
+
+// A character leaves the stage: its links, its group list and g_Charas, and it is destroyed; a
+// walk over g_Charas in progress moves on past it. The node after it.
+NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it);
 
 // The running stage scene; null while no stage runs.
 extern cStageScene* g_pStageScene;
