@@ -197,4 +197,56 @@ TEST_F(StagePlayTest, TheStageMenuIsNotBuiltYetAndClosesTheGame)
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
 }
+TEST_F(StagePlayTest, TheStartDisplayShowsItsCaptionsFor79FramesEach)
+{
+    const struct
+    {
+        const char* label;
+        int bStageX, bReady, bTestPlay, bDirect;
+        int nFrames; // frames in the start display, the last one included
+    } rows[] = {
+        {"no captions", 0, 0, 0, 0, 1},
+        {"STAGE X", 1, 0, 0, 0, 80},
+        {"STAGE X, then READY", 1, 1, 0, 0, 159},
+        {"a test play started on the stage shows none", 1, 1, 1, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        delete m_lpScene; // a new scene: the display counts from its start
+        m_lpScene = new cStageScene();
+        g_pStageScene = m_lpScene;
+        FloorStage(PlayerRec());
+        g_Stage.m_bShowStageX = row.bStageX;
+        g_Stage.m_bShowReady = row.bReady;
+        g_bTestPlay = row.bTestPlay;
+        g_bDirectStart = row.bDirect;
+        ASSERT_EQ(1, SetUpStage());
+        int nFrames = 0;
+        while (Scene().State() != 2 && nFrames < 400) {
+            Scene().StartDisplay();
+            ++nFrames;
+        }
+        EXPECT_EQ(row.nFrames, nFrames);
+        EXPECT_EQ(0, Scene().m_nStateFrames);
+    }
+}
+
+TEST_F(StagePlayTest, TheFadeOutOfADirectStartLoadsTheStageAgain)
+{
+    // The stage file cannot be read: the game window is asked to close.
+    g_bDirectStart = 1;
+    g_PlayStagePath = "data\\stgk\\missing.stgk_890";
+    g_SceneManager.m_nFrameRate = 120;
+    cBoxRecorder boxes;
+    Scene().FadeOut();
+    EXPECT_EQ(60, g_SceneManager.m_nFrameRate);
+    EXPECT_EQ(-1, Scene().State());
+    MSG msg;
+    bool bClose = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        bClose = bClose || msg.message == WM_CLOSE;
+    EXPECT_TRUE(bClose);
+    g_SceneManager.m_nCurScene = 0;
+    g_SceneManager.m_nPrevScene = 0;
+}
 } // namespace
