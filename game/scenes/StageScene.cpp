@@ -488,6 +488,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_bVanishItem = AnySideOn(g_Stage.m_Vanish[cStage::kVanishItem]) ? 1 : 0;
     m_lEffects.clear();
     ClearPictures();
+    ClearMessageSurfaces();
     m_vShotSteps = ShotStepFlags(StepsPerFrame(), g_Stage.m_nShotPrecision);
     m_nEndRequest = 0;
     m_nStateFrames = 0;

@@ -1,6 +1,10 @@
 // The stage set-up on stages built by the tests: geometry, the player, placed and summoned
 // objects, the condition latches, block summons and the start of a stage file.
+#include <windows.h>
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/game/display/DisplayFixtures.h"
@@ -8,11 +12,24 @@
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 
+#include "common/MainWnd.h"
 #include "project/Shot.h"
 
 namespace {
 
 using StageSetUp = StageFixture;
+
+// The music requests that reach the game window: {code, music entry}.
+std::vector<std::pair<WPARAM, LPARAM>> s_BgmRequests;
+
+LRESULT CALLBACK BgmWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_BGM) {
+        s_BgmRequests.emplace_back(wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
 
 std::vector<int> Ids()
 {
@@ -291,6 +308,133 @@ TEST_F(StageSetUp, StageFromAFileSetsTheStoryOnlyWhenItLoads)
     EXPECT_EQ(g_StorySave.m_nLives, 999999);
     ASSERT_EQ(Scene().SetStage(0, 1), 1);
     EXPECT_EQ(Player().m_dPlaceX, (2 + 10) * 32 + 16);
+}
+
+TEST_F(StageSetUp, ARestartPutsBackTheSettingsAndThePlayerAsLoaded)
+{
+    MakeStage(20, 15, 2, 2);
+    g_Stage.m_bTimeLimit = 1;
+    g_Stage.m_nTimeLimit = 90;
+    ASSERT_EQ(SetUpStage(), 1);
+    EXPECT_EQ(Scene().m_nTimeLeft, 90);
+    // Flows changed the stage and the stock changed the player's record during the attempt.
+    const int nCell = FindPlayerStart(g_Stage);
+    for (int bOldStock : {0, 1}) {
+        SCOPED_TRACE(bOldStock);
+        g_SystemData.Compat(30) = bOldStock;
+        g_Stage.m_nTimeLimit = 5;
+        g_Stage.m_vCharaGrid.At(nCell).m_nHp = 7;
+        Scene().m_vStageVars.At(3) = 4;
+        ASSERT_EQ(Scene().SetStage(1, 0), 1);
+        EXPECT_EQ(Scene().m_nTimeLeft, 90);
+        EXPECT_EQ(Player().m_nHp, bOldStock ? 7 : 100);
+        EXPECT_EQ(Scene().m_vStageVars.At(3), 0);
+        EXPECT_EQ(g_Stage.m_vCharaGrid.At(nCell).m_byOperation, 0);
+    }
+}
+
+TEST_F(StageSetUp, StageMusicIsRequestedUnlessTheSameKeepsPlaying)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BgmWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrelStageBgmTest";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HWND hPrevMain = g_hMainWnd;
+    g_hMainWnd = hWnd;
+    MakeStage(20, 15, 1, 1);
+    g_Stage.m_nBgm = 2;
+    g_Stage.m_bBgmLoop = 1;
+    const struct
+    {
+        const char* lpLabel;
+        int bKeep, nPlaying, bEnter;
+        std::vector<std::pair<WPARAM, LPARAM>> expected;
+    } rows[] = {
+        {"entry", 0, 2, 1, {{4, 2}}},
+        {"entry, the same music kept", 1, 2, 1, {}},
+        {"entry, other music", 1, 3, 1, {{4, 2}}},
+        {"restart, the same music", 0, 2, 0, {}},
+        {"restart, other music", 0, 0, 0, {{4, 2}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_Stage.m_bKeepBgm = row.bKeep;
+        g_StageSnapshot.CopySettingsFrom(g_Stage);
+        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
+        g_StorySave.m_nBgm = row.nPlaying;
+        g_StorySave.m_bBgmLoop = 0;
+        s_BgmRequests.clear();
+        ASSERT_EQ(Scene().SetStage(0, row.bEnter), 1);
+        EXPECT_EQ(s_BgmRequests, row.expected);
+        EXPECT_EQ(g_StorySave.m_bBgmLoop, row.expected.empty() ? 0 : 1);
+    }
+    g_hMainWnd = hPrevMain;
+    DestroyWindow(hWnd);
+}
+
+TEST_F(StageSetUp, PreStartFlowsRunForCharactersThatAppeared)
+{
+    cEdCmd wait;
+    wait.m_bySet = 0;
+    wait.m_byKind = 0;
+    wait.m_sTime = 50;
+    wait.m_vParams.assign(static_cast<size_t>(std::max(wait.ParamCount(), 0)), 0);
+    cEdFlow preStart;
+    preStart.m_byTrigger = 21;
+    preStart.m_vCmd.push_back(wait);
+    for (int bEveryone : {0, 1}) {
+        SCOPED_TRACE(bEveryone);
+        g_SystemData.Compat(9) = bEveryone;
+        MakeStage(20, 15, 1, 1);
+        cEdChara shown = EnemyRec();
+        shown.m_vFlow.push_back(preStart);
+        cEdChara hidden = shown;
+        hidden.m_vCond.push_back(StageVarIs(1, 1));
+        PlaceChara(4, 4, shown);
+        PlaceChara(6, 4, hidden);
+        ASSERT_EQ(SetUpStage(), 1);
+        ASSERT_EQ(g_Charas.size(), 2u);
+        EXPECT_EQ(g_Charas.front()->m_vFlowInsts.At(0).m_bStarted, 1);
+        EXPECT_EQ(g_Charas.back()->m_vFlowInsts.At(0).m_bStarted, bEveryone);
+        EXPECT_EQ(g_Charas.back()->m_bAppeared, 0);
+    }
+}
+
+// A stage scene whose state the test sets (3: the stage menu).
+class StateScene : public cStageScene
+{
+public:
+    void SetState(int nState) { m_nState = nState; }
+};
+
+TEST_F(StageSetUp, AutomaticLayerOffsetsWrapAndStopInTheStageMenu)
+{
+    g_Stage.m_vBackLayer.assign(3, cStageBackLayer());
+    cStageBackLayer& moving = g_Stage.m_vBackLayer[0];
+    moving.m_bAutoX = 1;
+    moving.m_dAutoSpeedX = 10;
+    moving.m_bAutoY = 1;
+    moving.m_dAutoSpeedY = -30;
+    g_Stage.m_vBackLayer[1].m_bAutoX = 1;
+    g_Stage.m_vBackLayer[1].m_dAutoSpeedX = 5; // a layer without a picture stays
+    g_SystemSurfaces[56].nWidth = 64;
+    g_SystemSurfaces[56].nHeight = 48;
+    StateScene scene;
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 54);
+    EXPECT_EQ(moving.m_dAutoOffsetY, 30);
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 44);
+    EXPECT_EQ(moving.m_dAutoOffsetY, 12);
+    EXPECT_EQ(g_Stage.m_vBackLayer[1].m_dAutoOffsetX, 0);
+    scene.SetState(3);
+    scene.ScrollBackLayers();
+    EXPECT_EQ(moving.m_dAutoOffsetX, 44);
+    g_SystemSurfaces[56].nWidth = 0;
+    g_SystemSurfaces[56].nHeight = 0;
 }
 
 TEST_F(StageSetUp, LivesAreTakenUntilNoneAreLeft)

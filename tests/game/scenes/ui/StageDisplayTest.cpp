@@ -187,11 +187,14 @@ protected:
 TEST_F(StageDisplayTest, HiddenLayersLeaveColour16BehindEverything)
 {
     WriteStage(false);
+    // No entry of the status window is shown: not even its bar is drawn.
+    g_SystemData.m_vHud.At(2).m_bShown = 0;
     for (int bUseD3D : {1, 0}) {
         SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
         ASSERT_NE(StartAndDraw(bUseD3D), nullptr);
         EXPECT_EQ(Screen(300, 300), Rgb32(kBlue));
         EXPECT_EQ(Screen(20, 460), Rgb32(kBlue));
+        EXPECT_EQ(Screen(100, 1), Rgb32(kBlue));
         g_SceneManager.DestroyAll();
         DDRelease();
     }
@@ -227,6 +230,79 @@ TEST_F(StageDisplayTest, LayersBlocksAndTheGaugeOfADirectStart)
         g_SceneManager.DestroyAll();
         DDRelease();
     }
+}
+
+TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
+{
+    Picture("bmp\\chara.bmp", 192, 96, [](int x, int) { return x < 96 ? kRed : kGreen; });
+    Picture("bmp\\sword.bmp", 32, 32, [](int, int) { return kGreen; });
+    cDatabase& db = g_Database;
+    const cDatabase saved = db;
+    db.m_CharaBmps.assign(2, cDbCharaBmp());
+    db.m_CharaBmps[1].m_Path = "bmp\\chara.bmp";
+    db.m_CharaBmps[1].m_bGiant = 1;
+    db.m_CharaBmps[1].m_nGiantSize = 3;
+    db.m_SwordTypes.assign(1, cDbSwordType());
+    db.m_SwordTypes[0].m_BmpLeft = "bmp\\sword.bmp";
+    db.m_SwordTypes[0].m_BmpRight = "bmp\\sword.bmp";
+    db.m_Effects.assign(3, cDbEffect());
+    db.m_Effects[1].m_Path = "bmp\\sword.bmp";
+    db.m_Effects[2].m_Path = "bmp\\missing.bmp";
+    cErrorLogCapture log;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                           kSystemBmpCount, 0));
+        cStageScene scene;
+        scene.LoadStageBitmaps();
+        scene.LoadStageSwords();
+        scene.LoadStageEffects();
+        // Entry 0 of the special bitmaps and of the effects makes no surface; sword entry 0 does.
+        ASSERT_EQ(g_CharaBmpSurfaces.Size(), 4);
+        ASSERT_EQ(g_SwordSurfaces.Size(), 4);
+        ASSERT_EQ(g_EffectSurfaces.Size(), 4);
+        EXPECT_EQ(g_CharaBmpRecords[1].nMirrorW, 96);
+        EXPECT_EQ(g_CharaBmpRecords[3].nMirrorW, 96);
+        EXPECT_EQ(g_CharaBmpSurfaces[0].nWidth, 192);
+        EXPECT_EQ(g_CharaBmpSurfaces[2].lpSubstitute, &g_CharaBmpSurfaces[0]);
+        EXPECT_EQ(g_SwordSurfaces[3].lpSubstitute, &g_SwordSurfaces[1]);
+        EXPECT_EQ(g_EffectSurfaces[1].lpSubstitute, &g_EffectSurfaces[0]);
+        EXPECT_TRUE(log.Has("エフェクト bmp\\missing.bmp 読み込み失敗！"));
+        // Loading again replaces the collection.
+        scene.LoadStageEffects();
+        EXPECT_EQ(g_EffectSurfaces.Size(), 4);
+
+        // The view mask: plain without a range, a square hole of the range for the square shapes.
+        g_Players.clear();
+        g_Players.push_back(std::make_unique<cPlayerChara>());
+        cEdChara& def = g_Players.At(0)->m_Def;
+        def.m_byViewShape = 4;
+        def.m_byViewRange = 0;
+        DDSURFACEDATA* lpMask = NewRecord();
+        DDSURFACEDATA* lpHole = NewRecord();
+        ASSERT_TRUE(ResizeWorkSurfaces(lpMask, lpHole));
+        EXPECT_EQ(lpMask->nWidth, 1280);
+        EXPECT_EQ(lpMask->nHeight, 960);
+        EXPECT_EQ(PixelOf(lpMask, 640, 480) & 0xFFFFFF, Rgb32(kBlue));
+        def.m_byViewRange = 3;
+        ASSERT_TRUE(ResizeWorkSurfaces(lpMask, lpHole));
+        EXPECT_EQ(lpMask->nWidth, 1376);
+        EXPECT_EQ(lpMask->nHeight, 1056);
+        EXPECT_NE(PixelOf(lpMask, 640, 480) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_NE(PixelOf(lpMask, 735, 575) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_EQ(PixelOf(lpMask, 639, 480) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_EQ(PixelOf(lpMask, 736, 575) & 0xFFFFFF, Rgb32(kBlue));
+        ReleaseMade();
+        DDReleaseSurfaces(g_CharaBmpSurfaces);
+        DDReleaseSurfaces(g_SwordSurfaces);
+        DDReleaseSurfaces(g_EffectSurfaces);
+        g_CharaBmpSurfaces.clear();
+        g_SwordSurfaces.clear();
+        g_EffectSurfaces.clear();
+        g_Players.clear();
+        DDRelease();
+    }
+    db = saved;
 }
 
 TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
