@@ -249,4 +249,30 @@ TEST_F(StagePlayTest, TheFadeOutOfADirectStartLoadsTheStageAgain)
     g_SceneManager.m_nCurScene = 0;
     g_SceneManager.m_nPrevScene = 0;
 }
+TEST_F(StagePlayTest, ACharacterLeavingTheStageMidWalkLeavesTheOthersStepping)
+{
+    cEdChara enemy = EnemyRec();
+    cEdCmd wait;
+    wait.m_bySet = 0;
+    wait.m_byKind = static_cast<int8_t>(kCmdWait);
+    wait.m_sTime = 50;
+    cEdFlow always;
+    always.m_byTrigger = 0;
+    always.m_vCmd.push_back(wait);
+    enemy.m_vFlow.push_back(always);
+    FloorStage(PlayerRec());
+    PlaceChara(4, 5, enemy);
+    PlaceChara(6, 5, enemy);
+    ASSERT_EQ(1, SetUpStage());
+    ASSERT_EQ(2, g_Charas.Size());
+    // The first one has vanished (as a vanish command leaves it): its move reports it and it
+    // leaves the stage in the middle of the walk.
+    cNpcChara& first = *g_Charas.front();
+    cNpcChara& second = *g_Charas.back();
+    first.m_bRemoved = 1;
+    Frame();
+    ASSERT_EQ(1, g_Charas.Size());
+    EXPECT_EQ(&second, g_Charas.front().get());
+    EXPECT_TRUE(second.m_vFlowInsts.At(0).m_bRunning);
+}
 } // namespace
