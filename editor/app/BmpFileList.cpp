@@ -14,15 +14,18 @@ void cBmpFileList::BindFiles(WORD nId, cVector<cBmpPath>* lpFiles)
     GetBind().Fill(nId, nullptr, lpFiles, nullptr, 0, &PathLine, 0, 0, kBmpFileListMax, 0, 0, 1);
 }
 
-int cBmpFileList::Append1(const std::string& path, int bUnique)
+int AppendBmpPaths(cVector<cBmpPath>& files, const std::vector<std::string>& paths, int bUnique)
 {
-    cVector<cBmpPath>* lpFiles = GetWork();
-    if (!lpFiles || lpFiles->Size() >= kBmpFileListMax)
-        return 0;
-    if (bUnique && std::find(lpFiles->begin(), lpFiles->end(), path) != lpFiles->end())
-        return 0;
-    lpFiles->push_back(cBmpPath(path));
-    return 1;
+    int nAdded = 0;
+    for (const std::string& path : paths) {
+        if (files.Size() >= kBmpFileListMax)
+            break;
+        if (bUnique && std::find(files.begin(), files.end(), path) != files.end())
+            continue;
+        files.push_back(cBmpPath(path));
+        ++nAdded;
+    }
+    return nAdded;
 }
 
 void cBmpFileList::AfterChange()
@@ -35,16 +38,12 @@ void cBmpFileList::AfterChange()
 
 int cBmpFileList::AddFile(const std::string& path, int bUnique)
 {
-    const int bAdded = Append1(path, bUnique);
-    AfterChange();
-    return bAdded;
+    return AddFiles({path}, bUnique);
 }
 
 int cBmpFileList::AddFiles(const std::vector<std::string>& paths, int bUnique)
 {
-    int nAdded = 0;
-    for (const std::string& path : paths)
-        nAdded += Append1(path, bUnique);
+    const int nAdded = GetWork() ? AppendBmpPaths(*GetWork(), paths, bUnique) : 0;
     AfterChange();
     return nAdded;
 }

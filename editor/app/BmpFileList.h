@@ -20,6 +20,10 @@ public:
 // The most paths the list holds (the list's maximum).
 constexpr int kBmpFileListMax = 1000;
 
+// Appends each path in order unless the list holds kBmpFileListMax paths or, with bUnique, the
+// path is listed already (an exact, case-sensitive comparison). The number appended.
+int AppendBmpPaths(cVector<cBmpPath>& files, const std::vector<std::string>& paths, int bUnique);
+
 class cBmpFileList : public cCtrlList<cBmpPath>
 {
 public:
@@ -36,6 +40,5 @@ public:
     int Clear() override;
 
 private:
-    int Append1(const std::string& path, int bUnique);
     void AfterChange();
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/app/BmpConvDlg.h"
+#include "editor/app/BmpFileList.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -325,6 +326,24 @@ TEST(BmpConvertPaths, DroppedItemsAddBmpFilesOfTheCurrentFolder)
                                               dir.Path() + "bmp\\sub"};
     const std::vector<std::string> expected = {".\\bmp\\A.bmp", ".\\bmp\\sub\\d.bmp"};
     EXPECT_EQ(DroppedBmpPaths(dropped), expected);
+}
+
+TEST(BmpConvertPaths, FileListKeepsDistinctPathsUpToItsMaximum)
+{
+    cVector<cBmpPath> files;
+    EXPECT_EQ(AppendBmpPaths(files, {"bmp\\A.bmp", "bmp\\a.bmp", "bmp\\A.bmp"}, 1), 2);
+    EXPECT_EQ(AppendBmpPaths(files, {"bmp\\a.bmp"}, 1), 0);
+    EXPECT_EQ(AppendBmpPaths(files, {"bmp\\a.bmp"}, 0), 1) << "without the unique flag a path may repeat";
+    ASSERT_EQ(files.Size(), 3);
+    EXPECT_EQ(files.At(1), "bmp\\a.bmp");
+
+    std::vector<std::string> many;
+    for (int i = 0; i < kBmpFileListMax; ++i)
+        many.push_back("p" + std::to_string(i) + ".bmp");
+    EXPECT_EQ(AppendBmpPaths(files, many, 1), kBmpFileListMax - 3);
+    EXPECT_EQ(files.Size(), kBmpFileListMax);
+    EXPECT_EQ(files.At(kBmpFileListMax - 1), "p996.bmp");
+    EXPECT_EQ(AppendBmpPaths(files, {"new.bmp"}, 1), 0);
 }
 
 TEST(GraphicPickerRules, CellsAreNumberedDownTheColumnsWithinTheSheet)
