@@ -20,6 +20,7 @@ const char kDropProp[] = "BMPCONV_DROP";
 constexpr int kFileDialogBytes = 260000;
 // The output path edit's limit (terminating NUL included).
 constexpr int kOutputPathLimit = MAX_PATH;
+// One description/pattern pair; the literal's own NUL ends the list.
 const char kFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 
 void EnableItem(HWND hDlg, int nId, bool bEnable)
@@ -217,7 +218,7 @@ void cBmpConvDlg::AddFromFileDialog()
     std::vector<char> buffer(kFileDialogBytes);
     std::vector<std::string> chosen;
     if (!OpenFileDialog(m_hWnd, buffer.data(), kFileDialogBytes, "bmp\\", "bmpの選択",
-                        std::string(kFilter, sizeof(kFilter)).c_str(), "bmp", 1, &chosen))
+                        kFilter, "bmp", 1, &chosen))
         return;
     for (std::string& path : chosen)
         RelativeInCurrentFolder(path);
