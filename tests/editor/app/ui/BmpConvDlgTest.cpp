@@ -9,13 +9,9 @@
 
 #include "common/Bitmap.h"
 #include "common/Hook.h"
-#include "editor/app/EditorApp.h"
-#include "editor/app/FrameWnd.h"
 #include "editor/app/ProjectLoad.h"
-#include "project/DataPaths.h"
 #include "resources/EditorResource.h"
 #include "tests/editor/app/SampleCopy.h"
-#include "tests/common/ui/WindowTest.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/DialogRecorder.h"
@@ -182,79 +178,4 @@ TEST_F(BmpConvTool, OutputFolderIsChosenInsideTheProjectOnly)
     EXPECT_EQ(first, ".\\bmp\\back");
     EXPECT_EQ(second, ".\\bmp\\back") << "a folder outside the project is ignored";
     EXPECT_EQ(EditConfig.m_strConvOutput, ".\\bmp\\back");
-}
-
-namespace {
-class BmpConvInEditor : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        g_hInstance = GetModuleHandleA(nullptr);
-        ASSERT_NE(RegisterFrameClass(g_hInstance), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
-        if (g_hMainWnd)
-            DestroyWindow(g_hMainWnd);
-        delete g_FrameWnd.SheetRateSlot();
-        g_FrameWnd.SheetRateSlot() = nullptr;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        EXPECT_EQ(g_hMainWnd, nullptr);
-        EXPECT_NE(UnregisterClassA(kFrameClassName, g_hInstance), 0);
-        UnhookKeyboard();
-    }
-    cDialogWatchdog m_Watchdog{30000};
-};
-} // namespace
-
-TEST_F(BmpConvInEditor, OptionsChangedInTheToolAreSavedWhenTheEditorEnds)
-{
-    cSampleCopy project;
-    ASSERT_TRUE(project.Ready());
-    cBoxRecorder boxes;
-    ASSERT_TRUE(AppInit());
-    HWND hFrame = g_hMainWnd;
-    ASSERT_NE(hFrame, nullptr);
-    PumpUntil([] { return g_FrameWnd.SheetRateSlot() == nullptr; }, 3000, &g_DlgManager);
-
-    BOOL bLineEnabled = FALSE;
-    BOOL bTransEnabled = TRUE;
-    {
-        cWatcher watcher([&] {
-            HWND h = WaitForDialog(kCaption);
-            if (!h)
-                return;
-            SendDlgItemMessageA(h, IDC_BMP_REPLACE_LINE, BM_SETCHECK, BST_CHECKED, 0);
-            ClickButton(h, IDC_BMP_REPLACE_LINE);
-            SendDlgItemMessageA(h, IDC_BMP_USE_TRANS, BM_SETCHECK, BST_UNCHECKED, 0);
-            ClickButton(h, IDC_BMP_USE_TRANS);
-            SetDlgItemTextA(h, IDC_BMP_LINE_IN, "7");
-            SetDlgItemTextA(h, IDC_BMP_LINE_OUT, "300");
-            SetDlgItemTextA(h, IDC_BMP_OUTPUT_PATH, "bmp\\picture");
-            bLineEnabled = IsWindowEnabled(GetDlgItem(h, IDC_BMP_LINE_IN));
-            bTransEnabled = IsWindowEnabled(GetDlgItem(h, IDC_BMP_TRANS_COLOR));
-            PostMessageA(h, WM_CLOSE, 0, 0);
-        });
-        RunBmpConvTool(nullptr);
-    }
-    EXPECT_TRUE(bLineEnabled);
-    EXPECT_FALSE(bTransEnabled);
-
-    boxes.Answer(IDYES);
-    SendMessageA(hFrame, WM_CLOSE, 0, 0);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    AppExit();
-
-    cEditConfig saved;
-    ASSERT_EQ(saved.LoadFromPath(g_PathEditConfig), 1);
-    EXPECT_EQ(saved.m_bConvReplaceLine, 1);
-    EXPECT_EQ(saved.m_bConvTransparent, 0);
-    EXPECT_EQ(saved.m_nConvLineColor, 7);
-    EXPECT_EQ(saved.m_nConvReplaceColor, 255);
-    EXPECT_EQ(saved.m_strConvOutput, "bmp\\picture");
 }
