@@ -22,7 +22,7 @@ struct BmpConvEnables
 {
     bool bTransColor;  // edit 1329: while the transparent colour is used
     bool bLineColors;  // edits 1339 and 1341: while the line colour is replaced
-    bool bOutputPath;  // edit 1332 and its browse button: while the output is not the input
+    bool bOutputPath;  // edit 1332: while the output is not the input
 };
 BmpConvEnables BmpConvEnablesFor(int bTransparent, int bReplaceLine, int bSameAsInput);
 
