@@ -46,6 +46,7 @@
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/OptionData.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
@@ -136,6 +137,8 @@ extern cEdChara g_PlayerDef;
 
 // 49: the story being played.
 extern cStorySave g_StorySave;
+// 52: the player's options (user_data\Option.dat), read by the start-up.
+extern cOptionData g_OptionData;
 // 53: the headers of the 99 story save slots.
 extern cStorySlotList g_StorySlots;
 

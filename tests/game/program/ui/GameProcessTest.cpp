@@ -1,0 +1,120 @@
+// The built game program as the editor starts it: the test-play notifications, its report log,
+// the refusals of its start-up, the second start. Each test runs the real program on a copy of the
+// sample project and answers its boxes from here.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/GameProgram.h"
+#include "game/app/StartupRules.h"
+#include "tests/game/program/GameProcess.h"
+
+namespace {
+
+const DWORD kStartMs = 60000;
+const DWORD kExitMs = 30000;
+
+const char kTitleSceneText[] = "タイトル画面（シーン 0）はこのプログラムにありません！";
+
+std::string Codes(const std::vector<CopyDataRecord>& v)
+{
+    std::string s;
+    for (const CopyDataRecord& r : v)
+        s += "(" + std::to_string(r.nCode) + "," + std::to_string(r.nBytes) + "," + std::to_string(r.nValue) + ")";
+    return s;
+}
+
+} // namespace
+
+TEST(GameProcess, TestPlayWithoutStageNotifiesShowsTheTitleBoxAndEndsWithZero)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    cEditorStandIn editor;
+    ASSERT_NE(editor.Hwnd(), nullptr);
+
+    cGameProcess game(project.Path(), SW_SHOW, "");
+    ASSERT_TRUE(game.Started());
+    game.Expect({"エラー", kTitleSceneText, IDOK});
+    ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+    const CopyDataRecord first = editor.Received().front();
+    EXPECT_EQ(first.nCode, 1u);
+    EXPECT_EQ(first.nBytes, 4u);
+    EXPECT_EQ(first.nValue, 1);
+    EXPECT_NE(first.wParam, 0u);
+
+    EXPECT_EQ(game.WaitExit(kStartMs), 0);
+    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    ASSERT_EQ(game.Boxes().size(), 1u);
+    EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+
+    const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "App : ver 890");
+}
+
+TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        std::vector<std::string> ini;
+        bool bRemoveData;
+        std::vector<ExpectedBox> boxes;
+    };
+    const Case cases[] = {
+        {"16-bit window on a 32-bit desktop",
+         {"Direct3D=1", "WindowMode=1", "Bpp=16"},
+         false,
+         {{"エラー", kBadWindowModeText, IDOK}}},
+        {"no data folder, creation refused",
+         {"Direct3D=1", "WindowMode=1"},
+         true,
+         {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
+          {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni(c.ini));
+        if (c.bRemoveData)
+            RemoveTree(project.Path() + "data");
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, "");
+        ASSERT_TRUE(game.Started());
+        for (const ExpectedBox& box : c.boxes)
+            game.Expect(box);
+        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        EXPECT_EQ(game.Boxes().size(), c.boxes.size());
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        // A failed start-up ends with code 0 and value 0, never with value 1.
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,0)");
+    }
+}
+
+TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+
+    // The first game waits in its title-scene box, unanswered.
+    cGameProcess first(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(first.Started());
+    first.Expect({"エラー", kTitleSceneText, 0});
+    ASSERT_TRUE(first.PumpUntil([&] { return first.GameWindow() != nullptr && !first.Boxes().empty(); }, kStartMs));
+
+    cGameProcess second(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(second.Started());
+    second.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    second.Expect({"エラー", kTitleSceneText, IDOK});
+    EXPECT_EQ(first.WaitExit(kStartMs), 0);
+    EXPECT_EQ(second.WaitExit(kStartMs), 0);
+    EXPECT_EQ(second.Boxes().size(), 2u);
+    EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
+}
