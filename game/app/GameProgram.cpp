@@ -137,7 +137,7 @@ HWND CreateGameWindow(HINSTANCE hInstance)
     const LONG_PTR style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
     HWND hWnd = CreateWindowExA(0, kGameClassName, "", static_cast<DWORD>(style), 100, 100,
-                                g_GameWindow.GetFullWidth(), g_GameWindow.GetFullHeight(), nullptr, nullptr,
+                                g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
                                 hInstance, nullptr);
     if (!hWnd)
         return nullptr;

@@ -151,7 +151,7 @@ void cGameProcess::AnswerBoxes()
         const std::string text = BoxText(hBox);
         if (text.empty())
             continue;
-        BoxRecord record{caption, text, 0};
+        BoxRecord record{caption, text, 0, hBox};
         auto match = std::find_if(m_Expected.begin(), m_Expected.end(), [&](const ExpectedBox& e) {
             return e.caption == record.caption && text.compare(0, e.textStart.size(), e.textStart) == 0;
         });
@@ -165,7 +165,8 @@ void cGameProcess::AnswerBoxes()
         }
         m_Boxes.push_back(record);
         m_Answered.push_back(hBox);
-        PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(record.nAnswer, BN_CLICKED), 0);
+        if (record.nAnswer)
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(record.nAnswer, BN_CLICKED), 0);
     }
 }
 

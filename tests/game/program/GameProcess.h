@@ -27,10 +27,12 @@ struct BoxRecord
 {
     std::string caption;
     std::string text;
-    int nAnswer;
+    int nAnswer; // 0: left open
+    HWND hBox;
 };
 
-// A box the test expects: caption and the start of its text, and the button to press.
+// A box the test expects: caption and the start of its text, and the button to press (0 leaves it
+// open for the test to answer).
 struct ExpectedBox
 {
     std::string caption;

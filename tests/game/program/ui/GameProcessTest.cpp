@@ -39,13 +39,25 @@ TEST(GameProcess, TestPlayWithoutStageNotifiesShowsTheTitleBoxAndEndsWithZero)
 
     cGameProcess game(project.Path(), SW_SHOW, "");
     ASSERT_TRUE(game.Started());
-    game.Expect({"エラー", kTitleSceneText, IDOK});
+    game.Expect({"エラー", kTitleSceneText, 0});
     ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
     const CopyDataRecord first = editor.Received().front();
     EXPECT_EQ(first.nCode, 1u);
     EXPECT_EQ(first.nBytes, 4u);
     EXPECT_EQ(first.nValue, 1);
     EXPECT_NE(first.wParam, 0u);
+
+    // The title scene's box comes from the running game: its window shows a 640 x 480 client area.
+    ASSERT_TRUE(game.PumpUntil([&] { return !game.Boxes().empty(); }, kStartMs));
+    HWND hGame = game.GameWindow();
+    ASSERT_NE(hGame, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(first.wParam), hGame);
+    EXPECT_TRUE(IsWindowVisible(hGame));
+    RECT rc{};
+    GetClientRect(hGame, &rc);
+    EXPECT_EQ(rc.right, 640);
+    EXPECT_EQ(rc.bottom, 480);
+    PostMessageA(game.Boxes().front().hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
     EXPECT_EQ(game.WaitExit(kStartMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
