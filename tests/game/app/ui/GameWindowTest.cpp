@@ -13,6 +13,8 @@
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
+#include "game/app/StartupRules.h"
+#include "game/display/Display.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "tests/support/BoxRecorder.h"
@@ -171,6 +173,33 @@ TEST_F(GameWindowTest, DialogRequestsThisProgramLacksEndCancelledAfterABox)
     SendMessageA(m_hWnd, WM_GAME_NAMEENTRY, 0, 0);
     EXPECT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(g_NameEntryDone, 1);
+}
+
+TEST_F(GameWindowTest, ADirect3DWindowOffersTheSizesThatFitTheWorkArea)
+{
+    // The entries are made once, at the first message after a Direct3D display opened in a window.
+    g_DisplayReady = 1;
+    g_Display.bUseD3D = 1;
+    SendMessageA(m_hWnd, WM_NULL, 0, 0);
+    g_DisplayReady = 0;
+    g_Display.bUseD3D = 0;
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int factors[kSizeEntryCount];
+    const int nFitting = FittingSizeEntries(work, factors);
+    ASSERT_GE(nFitting, 1);
+    HMENU hMenu = GetSystemMenu(m_hWnd, FALSE);
+    for (int i = 0; i < nFitting; ++i) {
+        char szText[64] = "";
+        GetMenuStringA(hMenu, static_cast<UINT>(i), szText, sizeof szText, MF_BYPOSITION);
+        EXPECT_STREQ(szText, kSizeEntryTexts[factors[i] - 1]);
+        EXPECT_EQ(GetMenuItemID(hMenu, i), static_cast<UINT>(factors[i]));
+    }
+    EXPECT_TRUE(GetMenuState(hMenu, static_cast<UINT>(nFitting), MF_BYPOSITION) & MF_SEPARATOR);
+    // Under Xvfb's 1024 x 768 work area that is "100% (640*480)" alone.
+    if (work.right == 1024 && work.bottom == 768) {
+        EXPECT_EQ(nFitting, 1);
+    }
 }
 
 TEST_F(GameWindowTest, SizeEntryResizesTheClientAndKeepsItOnTheWorkArea)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,44 +30,61 @@ std::string Codes(const std::vector<CopyDataRecord>& v)
 
 } // namespace
 
-TEST(GameProcess, TestPlayWithoutStageNotifiesShowsTheTitleBoxAndEndsWithZero)
+TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWithZero)
 {
-    cGameProject project;
-    ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    cEditorStandIn editor;
-    ASSERT_NE(editor.Hwnd(), nullptr);
+    struct Case
+    {
+        const char* lpLabel;
+        std::string argument;
+        std::string reportLine; // "" : no such line
+    };
+    const Case cases[] = {
+        {"whole game", "", ""},
+        {"an argument naming no file", "data\\stgk\\None.stgk_890",
+         "「data\\stgk\\None.stgk_890」の読み込みに失敗しました！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        cEditorStandIn editor;
+        ASSERT_NE(editor.Hwnd(), nullptr);
 
-    cGameProcess game(project.Path(), SW_SHOW, "");
-    ASSERT_TRUE(game.Started());
-    game.Expect({"エラー", kTitleSceneText, 0});
-    ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
-    const CopyDataRecord first = editor.Received().front();
-    EXPECT_EQ(first.nCode, 1u);
-    EXPECT_EQ(first.nBytes, 4u);
-    EXPECT_EQ(first.nValue, 1);
-    EXPECT_NE(first.wParam, 0u);
+        cGameProcess game(project.Path(), SW_SHOW, c.argument);
+        ASSERT_TRUE(game.Started());
+        game.Expect({"エラー", kTitleSceneText, 0});
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        const CopyDataRecord first = editor.Received().front();
+        EXPECT_EQ(first.nCode, 1u);
+        EXPECT_EQ(first.nBytes, 4u);
+        EXPECT_EQ(first.nValue, 1);
+        EXPECT_NE(first.wParam, 0u);
 
-    // The title scene's box comes from the running game: its window shows a 640 x 480 client area.
-    ASSERT_TRUE(game.PumpUntil([&] { return !game.Boxes().empty(); }, kStartMs));
-    HWND hGame = game.GameWindow();
-    ASSERT_NE(hGame, nullptr);
-    EXPECT_EQ(reinterpret_cast<HWND>(first.wParam), hGame);
-    EXPECT_TRUE(IsWindowVisible(hGame));
-    RECT rc{};
-    GetClientRect(hGame, &rc);
-    EXPECT_EQ(rc.right, 640);
-    EXPECT_EQ(rc.bottom, 480);
-    PostMessageA(game.Boxes().front().hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        // The title scene's box comes from the running game: its window shows a 640 x 480 client
+        // area.
+        ASSERT_TRUE(game.PumpUntil([&] { return !game.Boxes().empty(); }, kStartMs));
+        HWND hGame = game.GameWindow();
+        ASSERT_NE(hGame, nullptr);
+        EXPECT_EQ(reinterpret_cast<HWND>(first.wParam), hGame);
+        EXPECT_TRUE(IsWindowVisible(hGame));
+        RECT rc{};
+        GetClientRect(hGame, &rc);
+        EXPECT_EQ(rc.right, 640);
+        EXPECT_EQ(rc.bottom, 480);
+        PostMessageA(game.Boxes().front().hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 
-    EXPECT_EQ(game.WaitExit(kStartMs), 0);
-    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
-    ASSERT_EQ(game.Boxes().size(), 1u);
-    EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        ASSERT_EQ(game.Boxes().size(), 1u);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
 
-    const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "App : ver 890");
+        const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "App : ver 890");
+        const bool bHasLine = std::find(lines.begin(), lines.end(), c.reportLine) != lines.end();
+        EXPECT_EQ(bHasLine, !c.reportLine.empty());
+    }
 }
 
 TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
@@ -129,4 +147,35 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
     EXPECT_EQ(second.WaitExit(kStartMs), 0);
     EXPECT_EQ(second.Boxes().size(), 2u);
     EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
+}
+
+TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    // This test program holds the game's mutex and a window of the game's class, but carries no
+    // string 1 "GAME".
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, kGameMutexName);
+    ASSERT_NE(hMutex, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kGameClassName;
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hImpostor = CreateWindowExA(0, kGameClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                     nullptr);
+    ASSERT_NE(hImpostor, nullptr);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started());
+    game.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    game.Expect({kRestartCaption, kRestartFailedText, IDOK});
+    EXPECT_EQ(game.WaitExit(kStartMs), 0);
+    EXPECT_EQ(game.Boxes().size(), 2u);
+    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    EXPECT_TRUE(IsWindow(hImpostor));
+
+    DestroyWindow(hImpostor);
+    UnregisterClassA(kGameClassName, wc.hInstance);
+    CloseHandle(hMutex);
 }
