@@ -40,6 +40,7 @@ protected:
                                  wc.hInstance, nullptr);
         ASSERT_NE(m_hWnd, nullptr);
         g_hMainWnd = m_hWnd;
+        g_SystemIni = cSystemIni();
         g_bDirectStart = 0;
         g_TestPlay = 0;
         g_Windowed = 1;
@@ -238,6 +239,7 @@ TEST_F(GameWindowTest, AcceptedCloseSavesThePlacementUnlessMinimised)
     TearDown();
     SetUp();
     g_TestPlay = 1;
+    g_SystemIni.m_nWindowMode = 1;
     const std::string before = ReadFileBytes("user_data\\Window.dat");
     ShowWindow(m_hWnd, SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(m_hWnd));
