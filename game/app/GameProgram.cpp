@@ -340,6 +340,9 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
         Sleep(1);
     }
 
+    // A WM_QUIT that did not come from the window's destruction leaves the game thread running: it
+    // must not draw while the display is released.
+    StopGameThread();
     GameTerm();
     if (s_hQueueReady) {
         CloseHandle(s_hQueueReady);
