@@ -28,6 +28,7 @@
 #include "game/display/Surface.h"
 #include "game/objects/Arrange.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageStart.h"
 #include "project/CmdParamTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
@@ -152,6 +153,8 @@ bool StartFreeStage()
 {
     g_bDirectStart = 1;
     g_SceneManager.m_bRanking = g_SystemData.m_bFreeStageToTitle && !g_TestPlay ? 0 : 1;
+    if (!StartStageFromFile(g_SystemIni.m_szFreeStage, 1))
+        return false;
     g_StorySave.m_bMultiStage = 0;
     g_SceneManager.m_nPlayMode = 2;
     g_SceneManager.m_nTitleCmd = 3;
