@@ -19,6 +19,9 @@ const DWORD kStartMs = 60000;
 const DWORD kExitMs = 30000;
 
 const char kTitleSceneText[] = "タイトル画面（シーン 0）はこのプログラムにありません！";
+// Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
+const char kStage1[] = "data\\stgk\\Grass-1.stgk_890";
+const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
 
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
@@ -94,28 +97,40 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         const char* lpLabel;
         std::vector<std::string> ini;
         bool bRemoveData;
+        std::string argument;
         std::vector<ExpectedBox> boxes;
     };
     const Case cases[] = {
         {"16-bit window on a 32-bit desktop",
          {"Direct3D=1", "WindowMode=1", "Bpp=16"},
          false,
+         "",
          {{"エラー", kBadWindowModeText, IDOK}}},
         {"no data folder, creation refused",
          {"Direct3D=1", "WindowMode=1"},
          true,
+         "",
          {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
           {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+        {"stage file without its end mark",
+         {"Direct3D=1", "WindowMode=1"},
+         false,
+         kDamagedStage,
+         {{"エラー", "ステージファイル data\\stgk\\Broken.stgk_890 が破損しています！", IDOK}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
         cGameProject project;
         ASSERT_TRUE(project.Ready());
         ASSERT_TRUE(project.WriteSystemIni(c.ini));
+        // A stage file cut by one byte: its last four bytes are no end mark.
+        const std::string stage = ReadFileBytes(project.Path() + kStage1);
+        ASSERT_FALSE(stage.empty());
+        ASSERT_TRUE(WriteFileBytes(project.Path() + kDamagedStage, stage.substr(0, stage.size() - 1)));
         if (c.bRemoveData)
             RemoveTree(project.Path() + "data");
         cEditorStandIn editor;
-        cGameProcess game(project.Path(), SW_SHOW, "");
+        cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started());
         for (const ExpectedBox& box : c.boxes)
             game.Expect(box);
@@ -178,4 +193,32 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     DestroyWindow(hImpostor);
     UnregisterClassA(kGameClassName, wc.hInstance);
     CloseHandle(hMutex);
+}
+
+TEST(GameProcess, TestPlayOfStage1RunsUntilEscapeOnBothDrawingPaths)
+{
+    for (int nDirect3D : {1, 0}) {
+        SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=" + std::to_string(nDirect3D), "WindowMode=1"}));
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, kStage1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
+
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        game.Pump(2000);
+        EXPECT_TRUE(game.Running());
+
+        HoldKey(game, VK_ESCAPE, 100);
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    }
 }
