@@ -26,7 +26,6 @@ const char kRestartText[] =
 const char kRestartCaption[] = "二重起動";
 const char kRestartFailedText[] = "プログラムの終了に失敗しました。";
 
-int g_TestPlay = 0;
 unsigned char g_GameRunning = 0;
 volatile int g_GameActive = 0;
 int g_Windowed = 0;

@@ -32,7 +32,8 @@ extern const char kRestartText[];
 extern const char kRestartCaption[];
 extern const char kRestartFailedText[];
 
-// 1 when the program was started with SW_SHOW: the editor's test play.
+// 1 when the program was started with SW_SHOW: the editor's test play (defined with the global
+// objects, game/app/GameGlobals.cpp).
 extern int g_TestPlay;
 // Set once the start-up succeeded, just before the game thread starts: the window paints and saves
 // its placement only then.

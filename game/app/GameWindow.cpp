@@ -11,6 +11,7 @@
 #include "game/display/Present.h"
 #include "game/display/Sound.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
@@ -82,6 +83,8 @@ void cGameWindow::OnClose(HWND hWnd)
     if (thPause.IsRunning()) {
         // The pause thread ends first; the stage play closes the window again on its next frame.
         WriteErrorLog("WM_CLOSE thPause.m_hThread");
+        if (g_pStageScene)
+            g_pStageScene->m_bExit = 1;
         PostThreadMessageA(thPause.Id(), WM_QUIT, 0, 0);
         return;
     }

@@ -31,6 +31,14 @@ std::string Codes(const std::vector<CopyDataRecord>& v)
     return s;
 }
 
+// The number of distinct colours of a capture.
+int ColourCount(const std::vector<unsigned>& pixels)
+{
+    std::vector<unsigned> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
 } // namespace
 
 TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWithZero)
@@ -195,7 +203,7 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     CloseHandle(hMutex);
 }
 
-TEST(GameProcess, TestPlayOfStage1RunsUntilEscapeOnBothDrawingPaths)
+TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPaths)
 {
     for (int nDirect3D : {1, 0}) {
         SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
@@ -213,7 +221,18 @@ TEST(GameProcess, TestPlayOfStage1RunsUntilEscapeOnBothDrawingPaths)
                                    kStartMs));
         SetForegroundWindow(hGame);
         ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
-        game.Pump(2000);
+        // The stage shows once its start display is over: more than the clear colour and the texts.
+        int w = 0, h = 0;
+        int nColours = 0;
+        game.PumpUntil(
+            [&] {
+                nColours = ColourCount(CaptureClient(hGame, &w, &h));
+                return nColours > 16;
+            },
+            20000);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        EXPECT_GT(nColours, 16);
         EXPECT_TRUE(game.Running());
 
         HoldKey(game, VK_ESCAPE, 100);
