@@ -235,6 +235,9 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPa
         EXPECT_GT(nColours, 16);
         EXPECT_TRUE(game.Running());
 
+        // Escape goes to the window with the keyboard focus: the game window again.
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
         HoldKey(game, VK_ESCAPE, 100);
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
