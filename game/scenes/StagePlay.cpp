@@ -261,6 +261,11 @@ void cStageScene::UpdatePlay()
             PlaySystemSound(kSoundEnemyDeath);
             return DefeatOrMiss(chara) != 0 ? kEnded : kGoOn;
         };
+        if (chara.m_bRiding) {
+            RiderTriggers(chara, g_Charas);
+            if (walk.bCurGone)
+                return kGoOn;
+        }
         if (chara.MoveX() == kMoveVanishX) {
             RemoveChara(*this, walk.cur);
             return kGoOn;
@@ -278,6 +283,10 @@ void cStageScene::UpdatePlay()
         if (BlockCollideY(chara) == 2)
             return killed();
         if (!bBlocks) {
+            if (RidingPass(chara, g_Charas) == 2)
+                return walk.bCurGone ? kGoOn : killed();
+            if (walk.bCurGone)
+                return kGoOn;
             if (BlockSidesCheck(chara) == 2 || BlockHitsY(chara) == 2)
                 return killed();
         }
@@ -313,6 +322,8 @@ void cStageScene::UpdatePlay()
             return kEnded;
         if (passEnds(PlayerBlockPass(player)) == kEnded)
             return kEnded;
+        if (player.m_bRiding)
+            RiderTriggers(player, g_Charas);
         player.MoveX();
         KeepPlayerOnScreenX(player);
         if (BlockCollideX(player) == 2)
@@ -331,6 +342,8 @@ void cStageScene::UpdatePlay()
             player.RestorePrevPos();
             return traced("Dead SP");
         }
+        if (RidingPass(player, g_Charas) == 2 && !player.m_bDying)
+            return traced("Dead 6");
         if (BlockSidesCheck(player) == 2)
             return traced("Dead 7");
         int bCeiling = 0;
@@ -416,6 +429,8 @@ void cStageScene::UpdatePlay()
             if ((nEnd = passEnds(TakeBlockItem(player))) == kEnded)
                 break;
             if ((nEnd = passEnds(CharaCollisions(g_Charas))) == kEnded)
+                break;
+            if (!player.m_bDying && (nEnd = passEnds(ItemPickups(player))) == kEnded)
                 break;
         }
     }

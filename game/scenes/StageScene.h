@@ -173,6 +173,28 @@ public:
     // is g_Charas; the pass walks the group lists.
     int CharaCollisions(NpcList& charas);
 
+    // Riding, pushing and item pick-up (StageRiding.cpp). Block characters act as moving solid
+    // blocks. RidingPass pushes the object out of them, lets it land and ride, stops its head and
+    // reports a crush: 0, or 2 when the object is crushed or dies by touching one. The list
+    // argument is not used: the pass reads g_Charas.
+    int RidingPass(cCharaObj& obj, NpcList& charas);
+    // For a riding object before its horizontal move: the carrier's motion since the last pass is
+    // added to the rider's speed and its rider triggers fire. Always 0.
+    int RiderTriggers(cCharaObj& obj, NpcList& charas);
+    // The push-out along one axis (bVertical 1: up or down, 0: sideways) of the flying branch.
+    void PushOutOfBlockCharas(cCharaObj& obj, NpcList& charas, int bVertical);
+    // 1 when a block character other than the object and other than number nExcept overlaps it.
+    int BlockCharaAtExcept(const cCharaObj& obj, NpcList& charas, int nExcept);
+    // The carrier (by number) overlaps the 5-dot strip under the feet.
+    int CarrierStillUnder(const cCharaObj& obj);
+    // The first block character overlapping that strip, or null.
+    cNpcChara* BlockCharaUnder(const cCharaObj& obj);
+    // Every corner of the object, present or as in the start box, lies in some block character.
+    int IsCrushedByBlockCharas(const cCharaObj& obj, const double adStart[4]);
+    // The player takes the items it touches: 0, or the non-zero result of ItemGetEffects (1 the
+    // stage was cleared, 2 the player died) that ended the pass.
+    int ItemPickups(cPlayerChara& player);
+
     // Death, miss and stage clear (StageEnd.cpp).
     // 2 for a player-controlled character (a miss), 0 for one already dying, else Defeat's result.
     int ResolveDefeat(cCharaObj& chara);
@@ -369,6 +391,26 @@ void ClearWorldSums(cStorySave& story);
 // A character leaves the stage: its links, its group list and g_Charas, and it is destroyed; a
 // walk over g_Charas in progress moves on past it. The node after it.
 NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it);
+
+// A box of doubles, bounds included (left, top, right, bottom; y grows downward).
+struct cRideBox
+{
+    double l = 0, t = 0, r = 0, b = 0;
+};
+bool RideBoxesOverlap(const cRideBox& a, const cRideBox& b);
+// The contact extent of box a against box b, chosen to pick the axis of a contact: width and
+// height of the overlap plus one each, or both 0 when the boxes do not overlap.
+void RideContactExtent(const cRideBox& a, const cRideBox& b, double& dW, double& dH);
+// A correction candidate of the riding pass: -1 is none. Keep replaces it by v when none is set
+// or v is better (bLarger: a larger value is better); true when it did.
+inline bool RideCandidateKeep(double& dCand, double v, bool bLarger)
+{
+    if (dCand == -1 || (bLarger ? v > dCand : v < dCand)) {
+        dCand = v;
+        return true;
+    }
+    return false;
+}
 
 // The running stage scene; null while no stage runs.
 extern cStageScene* g_pStageScene;

@@ -275,4 +275,28 @@ TEST_F(StagePlayTest, ACharacterLeavingTheStageMidWalkLeavesTheOthersStepping)
     EXPECT_EQ(&second, g_Charas.front().get());
     EXPECT_TRUE(second.m_vFlowInsts.At(0).m_bRunning);
 }
+
+TEST_F(StagePlayTest, APlayerSqueezedBetweenBlockCharasDiesInTheRidingPass)
+{
+    cEdChara block = EnemyRec();
+    block.m_bBlock = 1;
+    FloorStage(PlayerRec());
+    PlaceChara(5, 5, block);
+    PlaceChara(8, 5, block);
+    ASSERT_EQ(1, SetUpStage());
+    ASSERT_EQ(2, g_Charas.Size());
+    cPlayerChara& player = *g_Players.At(0);
+    // Both block characters are put over the player's sides, 2 dots deep.
+    const double adX[] = {player.m_dX - 30, player.m_dRight - 1};
+    int i = 0;
+    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        lpChara->m_bAppeared = 1;
+        lpChara->m_dX = adX[i++];
+        lpChara->m_dY = player.m_dY;
+        lpChara->ClampX(2);
+        lpChara->ClampY(2);
+    }
+    Frame();
+    EXPECT_EQ(1, player.m_bDying);
+}
 } // namespace
