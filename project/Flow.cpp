@@ -26,11 +26,7 @@ cEdFlow::cEdFlow()
     SetDefaults();
 }
 
-cEdFlow::cEdFlow(const cEdFlow& src) : cSerialObj()
-{
-    SetDefaults();
-    *this = src;
-}
+cEdFlow::cEdFlow(const cEdFlow& src) = default;
 
 cEdFlow& cEdFlow::operator=(const cEdFlow& src)
 {

@@ -217,6 +217,28 @@ int ChildLoad(const char* lpPath)
     return bOk ? 0 : 1;
 }
 
+// Repeats one step N times on a stage file, for a profiler: load, save, copy or equal.
+int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
+{
+    if (!g_Stage.LoadFromPath(lpPath))
+        return 1;
+    const std::string saved = std::string(lpPath) + ".repeat";
+    const double t0 = NowMs();
+    for (int i = 0; i < nTimes; ++i) {
+        if (std::strcmp(lpWhat, "load") == 0) {
+            g_Stage.LoadFromPath(lpPath);
+        } else if (std::strcmp(lpWhat, "save") == 0) {
+            g_Stage.SaveToPath(saved.c_str());
+        } else if (std::strcmp(lpWhat, "copy") == 0) {
+            cBlockVector blocks(g_Stage.m_vBlockGrid);
+            cCharaVector charas(g_Stage.m_vCharaGrid);
+            cItemVector items(g_Stage.m_vItemGrid);
+        }
+    }
+    std::printf("%s x %d: %.1f ms each\n", lpWhat, nTimes, (NowMs() - t0) / nTimes);
+    return 0;
+}
+
 // Runs this program with --child and reads its line.
 bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::uint64_t& nBefore)
 {
@@ -269,6 +291,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return ChildLoad(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0)
+        return Repeat(argv[2], argv[3], std::atoi(argv[4]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--runs N] [--fresh N]\n");
         return 2;
