@@ -4,6 +4,9 @@
 //                     the whole table (default 7 runs, 20 fresh loads, large stage 512 x 512; a
 //                     smaller --size, a power of two from 64, gives a quicker table)
 //   kestrel_bench.exe --child STAGE_FILE                  one load in this process: "ms peak_ws ws_before"
+//   kestrel_bench.exe --repeat load|save|copy STAGE_FILE N
+//                     one step N times after a first load, for a profiler; prints the least and the
+//                     median time (a save writes STAGE_FILE.repeat)
 //
 // Every time is the median of N runs, next to the time of one ReadFile, WriteFile or memcpy of the
 // same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
@@ -217,14 +220,15 @@ int ChildLoad(const char* lpPath)
     return bOk ? 0 : 1;
 }
 
-// Repeats one step N times on a stage file, for a profiler: load, save, copy or equal.
+// Repeats one step N times on a stage file, for a profiler: load, save or the three-grid copy.
 int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
 {
     if (!g_Stage.LoadFromPath(lpPath))
         return 1;
     const std::string saved = std::string(lpPath) + ".repeat";
-    const double t0 = NowMs();
+    std::vector<double> times;
     for (int i = 0; i < nTimes; ++i) {
+        const double t0 = NowMs();
         if (std::strcmp(lpWhat, "load") == 0) {
             g_Stage.LoadFromPath(lpPath);
         } else if (std::strcmp(lpWhat, "save") == 0) {
@@ -233,9 +237,13 @@ int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
             cBlockVector blocks(g_Stage.m_vBlockGrid);
             cCharaVector charas(g_Stage.m_vCharaGrid);
             cItemVector items(g_Stage.m_vItemGrid);
+            times.push_back(NowMs() - t0);
+            continue;
         }
+        times.push_back(NowMs() - t0);
     }
-    std::printf("%s x %d: %.1f ms each\n", lpWhat, nTimes, (NowMs() - t0) / nTimes);
+    std::printf("%s x %d: min %.1f ms, median %.1f ms\n", lpWhat, nTimes, *std::min_element(times.begin(), times.end()),
+                Median(times));
     return 0;
 }
 
