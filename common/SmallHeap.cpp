@@ -186,7 +186,7 @@ constexpr std::size_t kKindPages = 0x70616765;
 constexpr std::size_t kPagesMin = std::size_t(256) << 10;
 constexpr std::size_t kPagesUnit = std::size_t(64) << 10;
 constexpr int kCacheSlots = 16;
-constexpr std::size_t kCacheMaxBytes = std::size_t(1) << 30;
+constexpr std::size_t kCacheMaxBytes = std::size_t(512) << 20;
 
 struct PageCache
 {

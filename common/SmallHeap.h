@@ -9,7 +9,7 @@
 // of that class. Memory of the range is never given back to the system; it serves later blocks of
 // the same size class. Larger blocks, and every block once the range is used up, come from malloc,
 // and blocks from 256 KB on are pages of their own: a freed one is kept (up to 16 of them and
-// 1 GB) for the next block of about its size, so that grids made and freed again and again (stage
+// 512 MB) for the next block of about its size, so that grids made and freed again and again (stage
 // loads, copies for undo) do not pay a page fault for each page each time.
 //
 // Thread-safe: the stage loader runs on a worker thread, and a block may be freed by another
