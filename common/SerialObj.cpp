@@ -33,8 +33,20 @@ T LoadAt(const void* lpBase, std::size_t nIndex)
 // Elements of one width compare as integers, so for widths 1, 2 and 4 equal bytes are equal values.
 bool ElementsEqual(const void* a, const void* b, std::int32_t nCount, std::int8_t nWidth, std::size_t nBytes)
 {
-    if (nWidth != 8)
-        return std::memcmp(a, b, nBytes) == 0;
+    if (nWidth != 8) {
+        switch (nBytes) {
+        case 1:
+            return LoadAt<std::uint8_t>(a, 0) == LoadAt<std::uint8_t>(b, 0);
+        case 2:
+            return LoadAt<std::uint16_t>(a, 0) == LoadAt<std::uint16_t>(b, 0);
+        case 4:
+            return LoadAt<std::uint32_t>(a, 0) == LoadAt<std::uint32_t>(b, 0);
+        case 8:
+            return LoadAt<std::uint64_t>(a, 0) == LoadAt<std::uint64_t>(b, 0);
+        default:
+            return std::memcmp(a, b, nBytes) == 0;
+        }
+    }
     for (std::int32_t i = 0; i < nCount; ++i) {
         std::size_t k = static_cast<std::size_t>(i);
         {

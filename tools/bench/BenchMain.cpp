@@ -4,7 +4,7 @@
 //                     the whole table (default 7 runs, 20 fresh loads, large stage 512 x 512; a
 //                     smaller --size, a power of two from 64, gives a quicker table)
 //   kestrel_bench.exe --child STAGE_FILE                  one load in this process: "ms peak_ws ws_before"
-//   kestrel_bench.exe --repeat load|save|copy STAGE_FILE N
+//   kestrel_bench.exe --repeat load|save|copy|equal STAGE_FILE N
 //                     one step N times after a first load, for a profiler; prints the least and the
 //                     median time (a save writes STAGE_FILE.repeat)
 //
@@ -220,7 +220,8 @@ int ChildLoad(const char* lpPath)
     return bOk ? 0 : 1;
 }
 
-// Repeats one step N times on a stage file, for a profiler: load, save or the three-grid copy.
+// Repeats one step N times on a stage file, for a profiler: load, save, the three-grid copy or
+// the equality of the character grid with a copy.
 int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
 {
     if (!g_Stage.LoadFromPath(lpPath))
@@ -238,6 +239,15 @@ int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
             cCharaVector charas(g_Stage.m_vCharaGrid);
             cItemVector items(g_Stage.m_vItemGrid);
             times.push_back(NowMs() - t0);
+            continue;
+        } else if (std::strcmp(lpWhat, "equal") == 0) {
+            static const cCharaVector s_Copy(g_Stage.m_vCharaGrid);
+            const double t1 = NowMs();
+            for (std::size_t c = 0; c < s_Copy.size(); ++c) {
+                if (!cEdChara::IsEqual(s_Copy[c], g_Stage.m_vCharaGrid[c]))
+                    return 1;
+            }
+            times.push_back(NowMs() - t1);
             continue;
         }
         times.push_back(NowMs() - t0);
