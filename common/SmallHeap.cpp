@@ -81,7 +81,7 @@ struct alignas(64) SizeClass
 
 SizeClass g_Classes[kClassCount];
 
-// The range; s_nRangeBytes stays 0 until the range is reserved, so that SmallHeapOwns is false
+// The range; g_nRangeBytes stays 0 until the range is reserved, so that SmallHeapOwns is false
 // for every pointer before.
 std::atomic<std::uintptr_t> g_nRangeBase{0};
 std::atomic<std::size_t> g_nRangeBytes{0};
