@@ -73,6 +73,10 @@ public:
     void Fail() { m_bFailed = true; }
     // Bytes left to read (0 for a file opened for writing).
     std::uint64_t Remaining() const { return m_nSize - m_nPos; }
+    // How deep the reader of a recursive structure (flows inside commands inside flows) now is in
+    // this file; the reader counts it up and down and refuses a file nested beyond its bound, so that
+    // a hostile file cannot exhaust the stack. 0 at the open.
+    int& NestingDepth() { return m_nNestingDepth; }
 
     // Reads exactly nBytes into lpDst; 0 (and nothing written to lpDst) when fewer bytes are left.
     int Read(void* lpDst, std::size_t nBytes);
@@ -128,6 +132,7 @@ private:
     std::uint32_t m_nVersion = 0;
     std::uint64_t m_nSize = 0;
     std::uint64_t m_nPos = 0;
+    int m_nNestingDepth = 0;
     // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;
     std::string m_TargetPath;

@@ -33,8 +33,20 @@ T LoadAt(const void* lpBase, std::size_t nIndex)
 // Elements of one width compare as integers, so for widths 1, 2 and 4 equal bytes are equal values.
 bool ElementsEqual(const void* a, const void* b, std::int32_t nCount, std::int8_t nWidth, std::size_t nBytes)
 {
-    if (nWidth != 8)
-        return std::memcmp(a, b, nBytes) == 0;
+    if (nWidth != 8) {
+        switch (nBytes) {
+        case 1:
+            return LoadAt<std::uint8_t>(a, 0) == LoadAt<std::uint8_t>(b, 0);
+        case 2:
+            return LoadAt<std::uint16_t>(a, 0) == LoadAt<std::uint16_t>(b, 0);
+        case 4:
+            return LoadAt<std::uint32_t>(a, 0) == LoadAt<std::uint32_t>(b, 0);
+        case 8:
+            return LoadAt<std::uint64_t>(a, 0) == LoadAt<std::uint64_t>(b, 0);
+        default:
+            return std::memcmp(a, b, nBytes) == 0;
+        }
+    }
     for (std::int32_t i = 0; i < nCount; ++i) {
         std::size_t k = static_cast<std::size_t>(i);
         {
@@ -45,6 +57,48 @@ bool ElementsEqual(const void* a, const void* b, std::int32_t nCount, std::int8_
         }
     }
     return true;
+}
+
+// Copies and clears of one member: most members are 1, 2, 4 or 8 bytes, which take one move each
+// here instead of a call into the run time.
+inline void CopyMember(void* lpDst, const void* lpSrc, std::size_t nBytes)
+{
+    switch (nBytes) {
+    case 1:
+        std::memcpy(lpDst, lpSrc, 1);
+        break;
+    case 2:
+        std::memcpy(lpDst, lpSrc, 2);
+        break;
+    case 4:
+        std::memcpy(lpDst, lpSrc, 4);
+        break;
+    case 8:
+        std::memcpy(lpDst, lpSrc, 8);
+        break;
+    default:
+        std::memcpy(lpDst, lpSrc, nBytes);
+    }
+}
+
+inline void ZeroMember(void* lpDst, std::size_t nBytes)
+{
+    switch (nBytes) {
+    case 1:
+        std::memset(lpDst, 0, 1);
+        break;
+    case 2:
+        std::memset(lpDst, 0, 2);
+        break;
+    case 4:
+        std::memset(lpDst, 0, 4);
+        break;
+    case 8:
+        std::memset(lpDst, 0, 8);
+        break;
+    default:
+        std::memset(lpDst, 0, nBytes);
+    }
 }
 
 // Distances beyond this from the record are not members: such an entry points at shared scratch
@@ -285,8 +339,7 @@ int cSerialObj::ReadRegistered(cDataFile& file, const SerialLayout& layout)
     const unsigned char* q = p + 4;
     for (std::uint32_t i = 0; i < plainCount; ++i) {
         const SerialPlainSlot& slot = layout.vPlain[i];
-        if (slot.nBytes)
-            std::memcpy(PlainAt(slot), q, slot.nBytes);
+        CopyMember(PlainAt(slot), q, slot.nBytes);
         q += slot.nBytes;
     }
     q = p + nStrStart;
@@ -340,8 +393,7 @@ int cSerialObj::Save(cDataFile& file)
     PutLE32(p, static_cast<std::uint32_t>(layout.vPlain.size()));
     p += 4;
     for (const SerialPlainSlot& slot : layout.vPlain) {
-        if (slot.nBytes)
-            std::memcpy(p, PlainAt(slot), slot.nBytes);
+        CopyMember(p, PlainAt(slot), slot.nBytes);
         p += slot.nBytes;
     }
     PutLE32(p, static_cast<std::uint32_t>(layout.vStr.size()));
@@ -362,7 +414,7 @@ void cSerialObj::Clear()
 {
     const SerialLayout& layout = Layout(g_DataVersion);
     for (const SerialPlainSlot& slot : layout.vPlain)
-        std::memset(PlainAt(slot), 0, slot.nBytes);
+        ZeroMember(PlainAt(slot), slot.nBytes);
     for (const SerialStrSlot& slot : layout.vStr)
         StrAt(slot)->clear();
 }

@@ -207,10 +207,15 @@ cEdCmd::cEdCmd()
     SetDefaults();
 }
 
-cEdCmd::cEdCmd(const cEdCmd& src) : cSerialObj()
+cEdCmd::cEdCmd(const cEdCmd& src)
+    : cSerialObj(src), m_bySet(src.m_bySet), m_byKind(src.m_byKind), m_sTime(src.m_sTime),
+      m_sTimePerClone(src.m_sTimePerClone), m_bParallel(src.m_bParallel), m_sSound(src.m_sSound),
+      m_bSoundOnScreenOnly(src.m_bSoundOnScreenOnly), m_sAnime(src.m_sAnime), m_strText(src.m_strText),
+      m_vFlow(src.m_vFlow), m_vParams(src.m_vParams)
 {
-    SetDefaults();
-    *this = src;
+    CopySharedMember(m_spMove, src.m_spMove);
+    CopySharedMember(m_spShot, src.m_spShot);
+    CopySharedMember(m_spCondList, src.m_spCondList);
 }
 
 cEdCmd::~cEdCmd() = default;

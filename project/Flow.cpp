@@ -16,9 +16,6 @@ constexpr std::size_t kMinFlowBytes = 20;
 // Deepest nesting of flow vectors (flows of commands of flows ...) that a file may hold.
 constexpr int kMaxFlowNesting = 8;
 
-// Per thread: a stage file may be read on a worker thread.
-thread_local int s_nFlowNesting = 0;
-
 }
 
 cEdFlow::cEdFlow()
@@ -26,11 +23,7 @@ cEdFlow::cEdFlow()
     SetDefaults();
 }
 
-cEdFlow::cEdFlow(const cEdFlow& src) : cSerialObj()
-{
-    SetDefaults();
-    *this = src;
-}
+cEdFlow::cEdFlow(const cEdFlow& src) = default;
 
 cEdFlow& cEdFlow::operator=(const cEdFlow& src)
 {
@@ -133,12 +126,12 @@ bool cEdFlow::operator==(const cEdFlow& other) const
 int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
 {
     uint32_t nCount = 0;
-    if (!file.ReadCount(nCount, kMinFlowBytes) || (nCount > 0 && s_nFlowNesting >= kMaxFlowNesting)) {
+    if (!file.ReadCount(nCount, kMinFlowBytes) || (nCount > 0 && file.NestingDepth() >= kMaxFlowNesting)) {
         file.Fail();
         return 0;
     }
     cVector<cEdFlow> vLoaded(nCount);
-    ++s_nFlowNesting;
+    ++file.NestingDepth();
     int bOk = 1;
     for (cEdFlow& flow : vLoaded) {
         if (!flow.LoadInPlace(file)) {
@@ -146,7 +139,7 @@ int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
             break;
         }
     }
-    --s_nFlowNesting;
+    --file.NestingDepth();
     if (bOk)
         vFlow.swap(vLoaded);
     return bOk;

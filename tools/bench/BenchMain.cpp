@@ -4,6 +4,9 @@
 //                     the whole table (default 7 runs, 20 fresh loads, large stage 512 x 512; a
 //                     smaller --size, a power of two from 64, gives a quicker table)
 //   kestrel_bench.exe --child STAGE_FILE                  one load in this process: "ms peak_ws ws_before"
+//   kestrel_bench.exe --repeat load|save|copy|equal STAGE_FILE N
+//                     one step N times after a first load, for a profiler; prints the least and the
+//                     median time (a save writes STAGE_FILE.repeat)
 //
 // Every time is the median of N runs, next to the time of one ReadFile, WriteFile or memcpy of the
 // same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
@@ -217,6 +220,43 @@ int ChildLoad(const char* lpPath)
     return bOk ? 0 : 1;
 }
 
+// Repeats one step N times on a stage file, for a profiler: load, save, the three-grid copy or
+// the equality of the character grid with a copy.
+int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
+{
+    if (!g_Stage.LoadFromPath(lpPath))
+        return 1;
+    const std::string saved = std::string(lpPath) + ".repeat";
+    std::vector<double> times;
+    for (int i = 0; i < nTimes; ++i) {
+        const double t0 = NowMs();
+        if (std::strcmp(lpWhat, "load") == 0) {
+            g_Stage.LoadFromPath(lpPath);
+        } else if (std::strcmp(lpWhat, "save") == 0) {
+            g_Stage.SaveToPath(saved.c_str());
+        } else if (std::strcmp(lpWhat, "copy") == 0) {
+            cBlockVector blocks(g_Stage.m_vBlockGrid);
+            cCharaVector charas(g_Stage.m_vCharaGrid);
+            cItemVector items(g_Stage.m_vItemGrid);
+            times.push_back(NowMs() - t0);
+            continue;
+        } else if (std::strcmp(lpWhat, "equal") == 0) {
+            static const cCharaVector s_Copy(g_Stage.m_vCharaGrid);
+            const double t1 = NowMs();
+            for (std::size_t c = 0; c < s_Copy.size(); ++c) {
+                if (!cEdChara::IsEqual(s_Copy[c], g_Stage.m_vCharaGrid[c]))
+                    return 1;
+            }
+            times.push_back(NowMs() - t1);
+            continue;
+        }
+        times.push_back(NowMs() - t0);
+    }
+    std::printf("%s x %d: min %.1f ms, median %.1f ms\n", lpWhat, nTimes, *std::min_element(times.begin(), times.end()),
+                Median(times));
+    return 0;
+}
+
 // Runs this program with --child and reads its line.
 bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::uint64_t& nBefore)
 {
@@ -269,6 +309,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return ChildLoad(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0)
+        return Repeat(argv[2], argv[3], std::atoi(argv[4]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--runs N] [--fresh N]\n");
         return 2;

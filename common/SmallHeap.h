@@ -1,0 +1,30 @@
+#pragma once
+// The programs' small-block heap, behind the global operator new and delete (SmallHeap.cpp).
+//
+// Records are made of many small blocks (texts, parameter vectors, commands, flows): a large stage
+// holds millions. The system heap takes a lock and searches its free lists for each of them, and
+// under Wine that costs far more than reading the bytes they hold. Blocks of up to kSmallHeapMax
+// bytes come instead from spans of 64 KB, each span serving one size class, cut from one reserved
+// address range; freed blocks go to a free list of their class and are reused by the next block
+// of that class. Memory of the range is never given back to the system; it serves later blocks of
+// the same size class. Larger blocks, and every block once the range is used up, come from malloc,
+// and blocks from 256 KB on are pages of their own: a freed one is kept (up to 16 of them and
+// 512 MB) for the next block of about its size, so that grids made and freed again and again (stage
+// loads, copies for undo) do not pay a page fault for each page each time.
+//
+// Thread-safe: the stage loader runs on a worker thread, and a block may be freed by another
+// thread than the one that made it. Each size class and the page cache has a spin lock.
+#include <cstddef>
+
+// The largest block the small-block heap serves; larger ones go to malloc.
+constexpr std::size_t kSmallHeapMax = 4096;
+
+// A block of at least nBytes bytes, 16-byte aligned, or null when the system has no memory left.
+// The global operator new serves every block with it.
+void* SmallHeapAlloc(std::size_t nBytes);
+// Frees a block of SmallHeapAlloc (null does nothing). Any other pointer is a programming fault.
+void SmallHeapFree(void* lpBlock);
+// True when the block lies in the range of the size classes.
+bool SmallHeapOwns(const void* lpBlock);
+// The usable bytes of a block of SmallHeapAlloc (at least those asked for); 0 for null.
+std::size_t SmallHeapBlockSize(const void* lpBlock);

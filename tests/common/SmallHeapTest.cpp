@@ -1,0 +1,147 @@
+#include "common/SmallHeap.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Aligned16(const void* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
+}
+
+TEST(SmallHeapTest, EverySizeGetsAnAlignedBlockOfItsOwnThatHoldsIt)
+{
+    // Sizes around every class boundary and beyond the largest class.
+    const std::size_t sizes[] = {0,   1,   15,  16,   17,   255,  256,  257,  1023,
+                                 1024, 1025, 4095, 4096, 4097, 65536, 300000, 3000000};
+    std::vector<unsigned char*> blocks;
+    for (std::size_t n : sizes) {
+        SCOPED_TRACE(n);
+        auto* p = static_cast<unsigned char*>(SmallHeapAlloc(n));
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(Aligned16(p));
+        EXPECT_GE(SmallHeapBlockSize(p), n);
+        EXPECT_EQ(SmallHeapOwns(p), n <= kSmallHeapMax);
+        std::memset(p, static_cast<int>(blocks.size() + 1), n);
+        blocks.push_back(p);
+    }
+    // No block overlaps another: each still holds its own bytes.
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        for (std::size_t k = 0; k < sizes[i]; ++k)
+            ASSERT_EQ(blocks[i][k], static_cast<unsigned char>(i + 1));
+        SmallHeapFree(blocks[i]);
+    }
+    SmallHeapFree(nullptr);
+    EXPECT_EQ(SmallHeapBlockSize(nullptr), 0u);
+}
+
+TEST(SmallHeapTest, FreedBlocksServeTheNextBlocksOfTheirSize)
+{
+    void* lpSmall = SmallHeapAlloc(40);
+    SmallHeapFree(lpSmall);
+    EXPECT_EQ(SmallHeapAlloc(48), lpSmall) << "48 shares the class of 40";
+    SmallHeapFree(lpSmall);
+
+    // A large block is kept and comes back for a block of about its size, not for a far larger one.
+    void* lpLarge = SmallHeapAlloc(8 << 20);
+    SmallHeapFree(lpLarge);
+    void* lpBigger = SmallHeapAlloc(32 << 20);
+    EXPECT_NE(lpBigger, lpLarge);
+    void* lpAgain = SmallHeapAlloc((8 << 20) - 100);
+    EXPECT_EQ(lpAgain, lpLarge);
+    SmallHeapFree(lpAgain);
+    SmallHeapFree(lpBigger);
+}
+
+TEST(SmallHeapTest, GlobalNewAndDeleteUseTheHeap)
+{
+    int* lpInt = new int(7);
+    EXPECT_TRUE(SmallHeapOwns(lpInt));
+    delete lpInt;
+    std::string text(100, 'x');
+    EXPECT_TRUE(SmallHeapOwns(text.data()));
+    std::vector<char> big(1 << 20);
+    EXPECT_FALSE(SmallHeapOwns(big.data()));
+    EXPECT_GE(SmallHeapBlockSize(big.data()), big.size());
+
+    // Far beyond any address space (volatile: the compiler must not see the size).
+    volatile std::size_t nHuge = std::numeric_limits<std::size_t>::max() - 8;
+    EXPECT_EQ(::operator new(nHuge, std::nothrow), nullptr);
+    EXPECT_THROW(static_cast<void>(::operator new(nHuge)), std::bad_alloc);
+}
+
+// Threads make and free blocks of all sizes, and free half of them on another thread than the one
+// that made them; every block keeps its bytes until it is freed.
+TEST(SmallHeapTest, ThreadsShareTheHeap)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    struct Block
+    {
+        unsigned char* p;
+        std::size_t n;
+    };
+    // Every byte of a block holds its thread's number until the block is freed.
+    auto intact = [](const Block& b, int t) {
+        for (std::size_t k = 0; k < b.n; ++k) {
+            if (b.p[k] != t)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<Block>> handed(kThreads);
+    std::vector<int> bad(kThreads, 0);
+    auto work = [&](int t) {
+        std::vector<Block> mine;
+        for (int i = 0; i < kRounds; ++i) {
+            const std::size_t n = 1 + static_cast<std::size_t>((i * 37 + t * 11) % 600);
+            auto* p = static_cast<unsigned char*>(SmallHeapAlloc(n));
+            std::memset(p, t, n);
+            mine.push_back({p, n});
+            if (i % 3 == 2) {
+                const Block b = mine[mine.size() / 2];
+                mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(mine.size() / 2));
+                bad[t] += intact(b, t) ? 0 : 1;
+                SmallHeapFree(b.p);
+            }
+        }
+        for (const Block& b : mine)
+            bad[t] += intact(b, t) ? 0 : 1;
+        handed[t] = mine;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(work, t);
+    for (std::thread& th : threads)
+        th.join();
+    std::set<unsigned char*> seen;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(bad[t], 0) << "thread " << t;
+        for (const Block& b : handed[t])
+            EXPECT_TRUE(seen.insert(b.p).second) << "a block handed out twice";
+    }
+    // The blocks of each thread are freed by another one.
+    std::vector<std::thread> freers;
+    for (int t = 0; t < kThreads; ++t) {
+        freers.emplace_back([&, t] {
+            for (const Block& b : handed[(t + 1) % kThreads])
+                SmallHeapFree(b.p);
+        });
+    }
+    for (std::thread& th : freers)
+        th.join();
+}
+
+} // namespace
