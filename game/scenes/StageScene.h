@@ -4,13 +4,21 @@
 // screens fill these members; the objects read and write them.
 #include <cstdint>
 #include <list>
+#include <memory>
 
 #include "common/Vector.h"
+#include "common/List.h"
 #include "game/objects/EffectInst.h"
+#include "game/objects/ShotObj.h"
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
 class cCond;
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+class cEdShot;
+class cNpcChara;
 class cFlowInst;
 class cCmdState;
 class cItemObj;
@@ -73,6 +81,16 @@ public:
     // The action groups ("グループ番号") of the computer characters: a switch is set while a member
     // is in its action range in this sub-step.
     cVector<uint8_t> m_vActGroups;
+    // Every live shot and sword; a node keeps its object at one address for its life.
+    std::list<cShotObj> m_lShots;
+    // Non-owning pointers into m_lShots by the group ("勢力" 0 to 7) of each object.
+    cVector<std::list<cShotObj*>> m_vShotGroups;
+    // Object numbers of the next shot or sword, character and item; 0 at every set-up.
+    int32_t m_nShotSerial = 0;
+    int32_t m_nCharaSerial = 0;
+    int32_t m_nItemSerial = 0;
+    // Grid cells that a toggling block summon has changed in its current firing.
+    cVector<int32_t> m_vToggledCells;
 
     // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
     // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,
@@ -87,6 +105,14 @@ public:
     // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
     // player's item commands (1 the stage was cleared meanwhile, 2 the player died).
     int ItemGetEffects(cItemObj* lpItem, cPlayerChara& player);
+    // Summons by a command: the character (with its clones) whose 32 x 32 cell has its top-left at
+    // (x, y) in stage dots, appended to the list with ids from the counter; one item likewise; the
+    // block of the cell under (x, y) summoned, erased or toggled by the summon type.
+    void SummonChara(cList<std::unique_ptr<cNpcChara>>& list, double x, double y, int nGroup, int nDirection,
+                     const cEdShot& params, const cEdChara& def, int32_t& nIdCounter, cCharaObj* lpSummoner);
+    void SummonItem(cList<std::unique_ptr<cItemObj>>& list, double x, double y, const cEdShot& params,
+                    const cEdItem& def, int32_t& nIdCounter);
+    void SummonBlock(double x, double y, cCharaObj* lpSummoner, const cEdShot& params, const cEdBlock& def);
 };
 
 // The running stage scene; null while no stage runs.

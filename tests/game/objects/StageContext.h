@@ -54,6 +54,8 @@ protected:
         g_BlockGrid.assign(static_cast<size_t>(nPitch) * (nHeight + 20), empty);
         m_Scene.m_vStageVars.assign(cStageScene::kStageVarCount, 0);
         m_Scene.m_vCharaGroups.assign(cStageScene::kGroupCount, {});
+        m_Scene.m_lShots.clear();
+        m_Scene.m_vShotGroups.assign(cStageScene::kGroupCount, {});
     }
 
     void SetUp() override
@@ -66,6 +68,7 @@ protected:
         g_pStageScene = &m_Scene;
         s_lpItemTaken = nullptr;
         s_nItemGetResult = 0;
+        s_vSummons.clear();
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cPlayerChara>());
@@ -76,6 +79,7 @@ protected:
 
     void TearDown() override
     {
+        m_Scene.m_lShots.clear();
         g_Items.clear();
         g_Charas.clear();
         g_Players.clear();
@@ -158,6 +162,19 @@ public:
     // The item last given to the player by cStageScene::ItemGetEffects, and its answer.
     static cItemObj* s_lpItemTaken;
     static int s_nItemGetResult;
+    // The summon operations asked of the stage scene, in order. A character summon puts a
+    // character of the definition at (x, y) into the list (the summoner its parent) and counts its
+    // id; items and blocks are only noted.
+    struct SummonCall
+    {
+        int nKind;          // 13 block, 14 character, 15 item
+        double x, y;
+        int nGroup;
+        int nDirection;
+        cCharaObj* lpSummoner;
+        int nSummonType;    // blocks: "召喚タイプ"
+    };
+    static std::vector<SummonCall> s_vSummons;
 
 protected:
     // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
