@@ -524,6 +524,14 @@ void StepShots(int nStep)
     }
 }
 
+bool ShotStepOn(const cVector<int32_t>& vFlags, int nAccuracy, int nPlayStep)
+{
+    if (nAccuracy == 0)
+        return true;
+    const int i = nPlayStep - 1;
+    return i >= 0 && i < vFlags.Size() && vFlags.At(i) != 0;
+}
+
 void SwordCommand(cCharaObj& actor, cCmdState& state)
 {
     cEdCmd& cmd = *state.m_lpCmd;

@@ -143,5 +143,10 @@ void StepShots(int nStep);
 // Appends the link unless an equal entry is there.
 void AddObjLinkOnce(cVector<cObjLink>& links, const cObjLink& link);
 
+// Whether shots meet characters in play step nPlayStep (counted from 1): in every step when the
+// chara-versus-shot accuracy is 0, else by the step's flag (flags counted from 0); a step beyond
+// the flags has none.
+bool ShotStepOn(const cVector<int32_t>& vFlags, int nAccuracy, int nPlayStep);
+
 // Command kind 12 "ソード": one sword per run of the command, on its first call.
 void SwordCommand(cCharaObj& actor, cCmdState& state);

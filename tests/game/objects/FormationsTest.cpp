@@ -215,6 +215,25 @@ TEST_F(FormationsTest, AimAngleLooksFromThePointAtTheTarget)
     }
 }
 
+TEST_F(FormationsTest, RingPointsSitJustOutsideTheUsersGraphic)
+{
+    TestChara& user = User();
+    cFormationSlot slot;
+    slot.nW = slot.nH = 16;
+    const struct
+    {
+        int nAngle;
+        int x, y;
+    } rows[] = {{0, 504, 488}, {90, 528, 464}, {180, 552, 488}, {270, 528, 512}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nAngle);
+        const cFormPoint p = PlaceOnRing(slot, user, row.nAngle);
+        // Truncated from a point computed with 1/sqrt(2): within one dot.
+        EXPECT_NEAR(row.x, p.x, 1);
+        EXPECT_NEAR(row.y, p.y, 1);
+    }
+}
+
 TEST_F(FormationsTest, DirectionsThatPlaceNothing)
 {
     // A code above 12, or "入力方向" of an old replay (code 0): the line formations make nothing,

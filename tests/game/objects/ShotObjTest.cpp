@@ -369,3 +369,28 @@ TEST_F(ShotObjTest, ShotDamageTriggersAndImpact)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(ShotStepOnTest, PlayStepsCountFromOneAndFlagsFromZero)
+{
+    const cVector<int32_t> flags = {0, 0, 1};
+    const struct
+    {
+        const char* label;
+        int nAccuracy;
+        int nStep;
+        bool bOn;
+    } rows[] = {
+        {"accuracy 0: every step", 0, 7, true},
+        {"the first step reads flag 0", 2, 1, false},
+        {"the last step reads the last flag", 2, 3, true},
+        {"a step beyond the flags", 2, 4, false},
+        {"step 0", 2, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(row.bOn, ShotStepOn(flags, row.nAccuracy, row.nStep));
+    }
+}
+} // namespace
