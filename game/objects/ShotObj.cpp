@@ -418,15 +418,11 @@ int cShotObj::StepSword()
     default:
         break;
     }
-    if (bUserLeft) {
-        m_dX += static_cast<double>(k) * P.m_nOffsetX;
-        m_dY += static_cast<double>(k) * P.m_nOffsetY;
-    } else {
-        if (P.m_bMirrorX)
-            m_dX -= static_cast<double>(k) * P.m_nOffsetX;
-        if (P.m_bMirrorY)
-            m_dY -= static_cast<double>(k) * P.m_nOffsetY;
-    }
+    // Facing right, an offset whose "右向きなら反転" is on is subtracted instead.
+    const double ox = static_cast<double>(k) * P.m_nOffsetX;
+    const double oy = static_cast<double>(k) * P.m_nOffsetY;
+    m_dX += !bUserLeft && P.m_bMirrorX ? -ox : ox;
+    m_dY += !bUserLeft && P.m_bMirrorY ? -oy : oy;
     ClampGridX();
     cGameObj::ClampY(2);
     ++m_nTicks;

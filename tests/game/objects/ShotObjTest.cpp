@@ -394,3 +394,74 @@ TEST(ShotStepOnTest, PlayStepsCountFromOneAndFlagsFromZero)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShotObjTest, SwordPositionsByDirectionFacingAndOffset)
+{
+    // User graphic 520..551 x 480..511; the sword is 24 x 8 with offset (3, 2), X mirrored.
+    const struct
+    {
+        const char* label;
+        int nDir;
+        int bRight;
+        double x, y;
+        int bFacing;
+    } rows[] = {
+        {"front, facing left", 0, 0, 496 + 3, 492 + 2, 0},
+        {"front, facing right", 0, 1, 552 - 3, 492 + 2, 1},
+        {"behind, facing left", 1, 0, 552 + 3, 492 + 2, 1},
+        {"behind, facing right", 1, 1, 496 - 3, 492 + 2, 0},
+        {"above", 2, 0, 524 + 3, 472 + 2, 0},
+        {"below, facing right", 3, 1, 524 - 3, 512 + 2, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        m_Scene.m_lShots.clear();
+        cDbSwordType& type = g_Database.m_SwordTypes.At(0);
+        type.m_Positions.assign(1, cDbSwordPos());
+        cDbSwordPos& pos = type.m_Positions.At(0);
+        pos.m_nWidth = 24;
+        pos.m_nHeight = 8;
+        pos.m_nTime = 1;
+        pos.m_nDirection = row.nDir;
+        pos.m_nOffsetX = 3;
+        pos.m_nOffsetY = 2;
+        pos.m_bMirrorX = 1;
+        TestChara& user = User();
+        user.m_bRight = row.bRight;
+        cEdCmd cmd = ShotCmd(12);
+        Fire(user, cmd);
+        cShotObj& sword = Only();
+        EXPECT_EQ(0, sword.Motion());
+        EXPECT_EQ(row.x, sword.m_dX);
+        EXPECT_EQ(row.y, sword.m_dY);
+        EXPECT_EQ(row.bFacing, sword.m_bRight);
+    }
+}
+
+TEST_F(ShotObjTest, LifetimeAndFallingShots)
+{
+    MakeStage(20, 15, 12); // two sub-steps per frame
+    TestChara& user = User();
+    cEdCmd cmd = ShotCmd();
+    cmd.m_spShot->m_bUseLifetime = 1;
+    cmd.m_spShot->m_sLifetime = 1; // a tenth of a second: 6 frames
+    Fire(user, cmd);
+    EXPECT_EQ(12, RunUntilGone(100));
+
+    // "落下" with no turn distance walks at once: gravity builds up in its vertical speed while
+    // a flying shot's is rebuilt every sub-step.
+    cmd = ShotCmd();
+    cmd.m_spShot->m_byMoveType = 9;
+    Fire(user, cmd);
+    cShotObj& shot = Only();
+    double dLast = 0;
+    for (int i = 1; i <= 4; ++i) {
+        StepShots(i % 2 + 1);
+        EXPECT_EQ(0, shot.m_bFlying);
+        EXPECT_NEAR(dLast + Gravity(), shot.m_dVY, 1e-12) << i;
+        dLast = shot.m_dVY;
+    }
+}
+} // namespace
