@@ -76,6 +76,16 @@
 #define IDM_TEST_PLAY_GAME 40131
 #define IDM_TEST_PLAY_GAME_KEY 40133
 #define IDM_BMP_CONVERT 40061
+#define IDM_EDIT_OPTIONS 40086
+// Toolbar buttons without a menu item of their own.
+#define IDM_LAYER_BLOCK_BUTTON 40048
+#define IDM_LAYER_CHARA_BUTTON 40049
+#define IDM_LAYER_ITEM_BUTTON 40050
+#define IDM_TEST_PLAY_BUTTON 40081
+#define IDM_TEST_PLAY_GAME_BUTTON 40134
+// The main window's toolbar and status bar.
+#define IDC_MAIN_TOOLBAR 124
+#define IDC_MAIN_STATUS 1
 // Accelerators without an action in the main window.
 #define IDM_KEY_COPY 40001
 #define IDM_KEY_INSERT 40002

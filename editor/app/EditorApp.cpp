@@ -16,6 +16,7 @@
 #include "common/PropSheet.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
+#include "editor/app/MainWnd.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
 #include "editor/app/StageDoc.h"
@@ -109,9 +110,15 @@ bool AppInit()
 
     if (!CreateFrameWindow())
         return false;
-    // The stage editor main window and its palette windows follow the frame where they exist; till
-    // then the frame owns the measuring sheet.
-    CheckSheetRate(&g_FrameWnd, &g_FrameWnd.SheetRateSlot(), &g_DlgManager);
+    g_FrameWnd.CreateMainWnd();
+    g_MainWnd = g_FrameWnd.GetMainWnd();
+    if (g_MainWnd) {
+        g_MainWnd->CreatePaletteWnds();
+        SetFocus(g_MainWnd->GetHwnd());
+        CheckSheetRate(g_MainWnd, &g_MainWnd->SheetRateSlot(), &g_DlgManager);
+    } else {
+        CheckSheetRate(&g_FrameWnd, &g_FrameWnd.SheetRateSlot(), &g_DlgManager);
+    }
     AppendReportLog("Sheet Rate = (%lf,%lf)", GetDlgUnitRateHorz(), GetDlgUnitRateVert());
     g_InitDone = 1;
     return true;
@@ -147,8 +154,11 @@ int OnIdle()
         g_AppActive = 0;
         return 1;
     }
-    if (g_FocusRequest)
+    if (g_FocusRequest) {
         g_FocusRequest = 0;
+        if (g_FrameWnd.GetChildKind() == cFrameWnd::kChildMain && g_MainWnd && g_MainWnd->GetHwnd())
+            SetFocus(g_MainWnd->GetHwnd());
+    }
     for (cWnd* lpWnd : g_DlgManager.GetWindows())
         lpWnd->Tick();
     return 1;

@@ -1,11 +1,17 @@
 #include "editor/app/FrameWnd.h"
 
+#include <new>
+#include <string>
+
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
+#include "editor/app/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
+#include "editor/app/MainWnd.h"
 #include "editor/app/StageDoc.h"
 #include "project/Globals.h"
+#include "resources/EditorResource.h"
 
 const char kFrameClassName[] = "Kestrel_Editor";
 const char kFrameTitle[] = "ケストレル";
@@ -28,6 +34,7 @@ INT_PTR cFrameWndBase::FrameDefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, 
 
 cFrameWnd::~cFrameWnd()
 {
+    DeleteMainWnd();
     delete m_lpSheetRate;
     m_lpSheetRate = nullptr;
 }
@@ -68,8 +75,18 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:
-        // Hiding and showing the tool windows follows the main window, which is not open here.
         g_AppActive = static_cast<int>(wParam);
+        // Another program's thread activated or deactivated: the minimised editor keeps its tool
+        // windows hidden until it is restored.
+        if (m_lpChild && m_lpChild->GetHwnd() && lParam != 0) {
+            if (wParam) {
+                Restore();
+            } else if (m_nChildKind == kChildMain && m_lpChild->IsCreated() && m_lpChild->IsMinimized()) {
+                m_lpChild->HideToolWnds();
+                m_lpChild->SetMinimized(1);
+                ShowWindow(hWnd, SW_MINIMIZE);
+            }
+        }
         return 0;
     case WM_WINDOWPOSCHANGING:
         SendMessageA(hWnd, WM_ACTIVATEAPP, 1, 0);
@@ -82,11 +99,11 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSCOMMAND:
-        // Restoring shows the main window's tool windows; without a main window there is nothing to
-        // restore, and the frame takes no other system command.
+        if ((wParam & 0xFFF0) == SC_RESTORE && m_lpChild && m_lpChild->GetHwnd())
+            Restore();
         return 0;
     case WM_USER:
-        // The main window's request to be recreated after a stage switch: no main window is open.
+        RecreateMainWnd(wParam);
         return 0;
     case WM_MOVE:
     case WM_MOUSEMOVE:
@@ -110,6 +127,8 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
     if (lpData->dwData == 0) {
         if (!g_StageDoc.m_strPath.empty())
             SetupStageUndo();
+        if (m_lpChild && m_lpChild->GetHwnd())
+            SetActiveWindow(m_lpChild->GetHwnd());
         g_TestPlayRunning = 0;
     }
 }
@@ -119,4 +138,47 @@ void cFrameWnd::Restore()
     if (m_hWnd)
         ShowWindow(m_hWnd, SW_RESTORE);
     g_FocusRequest = 1;
+    if (m_nChildKind == kChildMain && m_lpChild && m_lpChild->GetHwnd() && m_lpChild->IsCreated() &&
+        m_lpChild->IsMinimized()) {
+        m_lpChild->ShowToolWnds();
+        m_lpChild->SetMinimized(0);
+    }
+}
+
+void cFrameWnd::DeleteMainWnd()
+{
+    delete m_lpChild;
+    m_lpChild = nullptr;
+}
+
+void cFrameWnd::CreateMainWnd()
+{
+    DeleteMainWnd();
+    cMainWnd* lpWnd = new (std::nothrow) cMainWnd(IDD_MAIN_WND, m_hWnd, 1, &g_DlgManager);
+    if (!lpWnd) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpChild = lpWnd;
+    lpWnd->CreateModeless(0, 1);
+}
+
+void cFrameWnd::RecreateMainWnd(WPARAM wParam)
+{
+    if (wParam != 1)
+        return;
+    Sleep(100);
+    DeleteMainWnd();
+    const std::string path = g_StageDoc.m_strPath;
+    const int bOpen = g_StageDoc.g_StageOpen;
+    g_StageDoc.Reset();
+    g_StageDoc.m_strPath = path;
+    g_StageDoc.g_StageOpen = bOpen;
+    g_EditCursor.Reset();
+    CreateMainWnd();
+    g_MainWnd = m_lpChild;
+    if (m_lpChild) {
+        m_lpChild->CreatePaletteWnds();
+        SetFocus(m_lpChild->GetHwnd());
+    }
 }

@@ -2,12 +2,15 @@
 // The editor's frame window: the top-level window of class "Kestrel_Editor" titled "ケストレル",
 // created off-screen at start-up and never seen itself. It carries the editor's taskbar entry, ends
 // the message loop when it is destroyed and receives the game's test-play notifications
-// (WM_COPYDATA: the game finds it by its class and title). Until the stage editor main window
-// exists, the frame also owns the sheet that measures the dialog-unit scale.
+// (WM_COPYDATA: the game finds it by its class and title). It owns the stage editor main window,
+// hides and shows the editor's windows when the application is deactivated or restored, and
+// recreates the main window after a stage switch. When no main window could be made, the frame
+// owns the sheet that measures the dialog-unit scale.
 #include <windows.h>
 
 #include "common/Wnd.h"
 
+class cMainWnd;
 class cPropSheet;
 
 // The frame window's class and title, the interface with the game program.
@@ -46,7 +49,7 @@ public:
     };
 
     cFrameWnd() = default;
-    // Deletes the sheet it still owns.
+    // Deletes the main window and the sheet it still owns.
     ~cFrameWnd() override;
 
     // The window procedure of the class "Kestrel_Editor": every message goes to the one global
@@ -62,6 +65,16 @@ public:
     void OnCopyData(WPARAM wParam, const COPYDATASTRUCT* lpData);
     // Brings the editor back from its minimised state.
     void Restore();
+    // Deletes the current main window and opens a new one (dialog 104, owned by the frame,
+    // registered and shown); the child stays empty when it cannot be made.
+    void CreateMainWnd();
+    // The WM_USER request after a stage switch (wParam 1): the main window and its tool windows are
+    // made anew; the stage document starts afresh but keeps its path and open flag, and the edit
+    // cursor is reset. Other values change nothing.
+    void RecreateMainWnd(WPARAM wParam);
+    // Deletes the main window, if any.
+    void DeleteMainWnd();
+    cMainWnd* GetMainWnd() const { return m_lpChild; }
 
     int IsCreated() const { return m_bCreated; }
     int GetChildKind() const { return m_nChildKind; }
@@ -73,6 +86,7 @@ public:
 private:
     int m_bCreated = 0;
     int m_nChildKind = kChildMain;
+    cMainWnd* m_lpChild = nullptr;
     cPropSheet* m_lpSheetRate = nullptr;
     WNDPROC m_lpWndProc = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "common/MsgBox.h"
 #include "common/SysInfo.h"
+#include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
+#include "editor/app/MainWnd.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
 
@@ -268,8 +270,11 @@ void cStageDoc::SetLayer(int nLayer)
             m_nPenH = to.nPenH;
         }
         g_EditLayer = nLayer;
-        // The main window's layer ticks and buttons, its tool windows and both palette windows'
-        // tool and right-click buttons follow the layer where those windows exist.
+        if (g_MainWnd) {
+            g_MainWnd->UpdateLayerMenu();
+            g_MainWnd->UpdateLayerButtons();
+            g_MainWnd->ShowLayerTools(nLayer);
+        }
         SetTool(m_nTool);
         SetRightClickMode(RightClickMode);
     }

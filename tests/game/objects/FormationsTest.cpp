@@ -321,7 +321,6 @@ TEST_F(FormationsTest, CharaSummonTakesPositionGroupAndFacing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        s_vSummons.clear();
         TestChara& user = User();
         user.m_Def.m_byFaction = 6;
         cEdCmd cmd = ShotCmd(14);
@@ -330,58 +329,55 @@ TEST_F(FormationsTest, CharaSummonTakesPositionGroupAndFacing)
         r.m_byFactionMode = static_cast<uint8_t>(row.nMode);
         r.m_bReverseFacing = static_cast<uint8_t>(row.bReverse);
         const int nSerial = m_Scene.m_nCharaSerial;
+        const size_t nCharas = g_Charas.size();
         Fire(user, cmd);
-        ASSERT_EQ(1u, s_vSummons.size());
-        const SummonCall& call = s_vSummons[0];
-        EXPECT_EQ(14, call.nKind);
-        // "爆発" puts the 32 x 32 cell on the user's graphic centre.
-        EXPECT_EQ(520, call.x);
-        EXPECT_EQ(480, call.y);
-        EXPECT_EQ(row.nGroup, call.nGroup);
-        EXPECT_EQ(row.nFacing, call.nDirection);
-        EXPECT_EQ(&user, call.lpSummoner);
+        ASSERT_EQ(nCharas + 1, g_Charas.size());
+        const cNpcChara& made = *g_Charas.back();
+        // "爆発" puts the 32 x 32 cell on the user's graphic centre: its centre is the placement.
+        EXPECT_EQ(520 + 16, made.m_dPlaceX);
+        EXPECT_EQ(480 + 16, made.m_dPlaceY);
+        EXPECT_EQ(row.nGroup, made.m_nGroup);
+        EXPECT_EQ(row.nFacing, made.m_bRight);
+        EXPECT_EQ(&user, made.m_lpParent);
+        EXPECT_EQ(nSerial, made.m_nNo);
         EXPECT_EQ(nSerial + 1, m_Scene.m_nCharaSerial);
     }
 
     // A definition outside the list or without a character summons nothing; the command counts on.
     for (int nIndex : {3, -1, 1}) {
         SCOPED_TRACE(nIndex);
-        s_vSummons.clear();
         TestChara& user = User();
+        const size_t nCharas = g_Charas.size();
         cEdCmd cmd = ShotCmd(14);
         cmd.m_spShot->m_sSummonIndex = static_cast<int16_t>(nIndex);
         cCmdState state;
         state.m_lpCmd = &cmd;
         CharaSummonCommand(user, state);
-        EXPECT_TRUE(s_vSummons.empty());
+        EXPECT_EQ(nCharas, g_Charas.size());
         EXPECT_EQ(1, state.m_nCalls);
     }
 }
 
-TEST_F(FormationsTest, TogglingBlockSummonStartsEachFiringWithAnEmptyCellList)
+TEST_F(FormationsTest, TogglingBlockSummonChangesACellOncePerFiring)
 {
     g_CommonPalette.m_vBlock.assign(2, cEdBlock());
+    cEdBlock& def = g_CommonPalette.m_vBlock.At(1);
+    def.m_sGraphicNo = 1;
+    def.m_byBlockType = 1;
     TestChara& user = User();
     cEdCmd cmd = ShotCmd(13);
     cEdShot& r = *cmd.m_spShot;
     r.m_sSummonIndex = 1;
     r.m_byBlockSummonMode = 2;
-    r.m_byCount = 2;
-    m_Scene.m_vToggledCells.assign(1, 7);
+    r.m_byCount = 2; // both onto the cell under the user's graphic centre
+    // The cell of grid dot (520 + 16, 480 + 16); the list still names it from an older firing.
+    const int nCell = (((480 + 16) >> 5) << m_Scene.m_axisX.m_nShift) + ((520 + 16) >> 5);
+    m_Scene.m_vToggledCells.assign(1, nCell);
     Fire(user, cmd);
-    // Both objects onto the one cell, after the list of the last firing was emptied.
-    EXPECT_TRUE(m_Scene.m_vToggledCells.empty());
-    ASSERT_EQ(2u, s_vSummons.size());
-    EXPECT_EQ(s_vSummons[0].x, s_vSummons[1].x);
-    EXPECT_EQ(s_vSummons[0].y, s_vSummons[1].y);
-    EXPECT_EQ(2, s_vSummons[0].nSummonType);
-
-    // Summon or erase keeps the list alone.
-    s_vSummons.clear();
-    m_Scene.m_vToggledCells.assign(1, 7);
-    r.m_byBlockSummonMode = 1;
+    EXPECT_TRUE(g_BlockGrid.At(nCell).IsOccupied());
+    // The next firing toggles it back.
     Fire(user, cmd);
-    EXPECT_EQ(1, m_Scene.m_vToggledCells.Size());
+    EXPECT_FALSE(g_BlockGrid.At(nCell).IsOccupied());
 }
 
 TEST_F(FormationsTest, SummonFromAFlowKeepsTheWalkOfTheCharacterList)

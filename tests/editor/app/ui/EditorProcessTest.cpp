@@ -168,8 +168,15 @@ TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
     Answer(hBox, IDYES);
     EXPECT_EQ(editor.WaitExit(30000), 0);
 
-    // A first start leaves the configuration of a new workplace.
+    // A first start leaves the configuration of a new workplace, with the main window's placement
+    // (the default drawing area of 640 x 480 at 50, 50).
     cEditConfig fresh;
+    cWndPlacementRec& main = fresh.m_aPlacements[cEditConfig::kWndMain];
+    main.m_bValid = 1;
+    main.m_nX = 50;
+    main.m_nY = 50;
+    main.m_nWidth = 640;
+    main.m_nHeight = 480;
     const std::string expected = project.Path() + "expected.dat";
     ASSERT_EQ(fresh.SaveToPath(expected.c_str()), 1);
     EXPECT_EQ(ReadFileBytes("e_data\\EditConfig.dat"), ReadFileBytes(expected));

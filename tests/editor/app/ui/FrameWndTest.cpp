@@ -7,6 +7,7 @@
 #include "common/Hook.h"
 #include "common/Log.h"
 #include "editor/app/EditorApp.h"
+#include "editor/app/MainWnd.h"
 #include "editor/app/SheetRate.h"
 #include "project/DataPaths.h"
 #include "tests/editor/app/SampleCopy.h"
@@ -58,6 +59,7 @@ protected:
         EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
         if (g_hMainWnd)
             DestroyWindow(g_hMainWnd);
+        g_FrameWnd.DeleteMainWnd();
         delete g_FrameWnd.SheetRateSlot();
         g_FrameWnd.SheetRateSlot() = nullptr;
         MSG msg;
@@ -106,8 +108,12 @@ TEST_F(EditorWindow, StartUpOpensTheFrameOffScreenAndClosesOnConfirmation)
     EXPECT_EQ(rc.left, 9999);
     EXPECT_EQ(rc.top, 9999);
     EXPECT_TRUE(LogHas(log, "Sheet Rate = ("));
-    // The measuring sheet was asked to close; the loop's filter ends it.
-    EXPECT_TRUE(PumpUntil([] { return g_FrameWnd.SheetRateSlot() == nullptr; }, 3000, &g_DlgManager));
+    // The stage editor main window follows the frame and owns the measuring sheet, which was asked
+    // to close; the loop's filter ends it.
+    ASSERT_NE(g_MainWnd, nullptr);
+    EXPECT_EQ(g_MainWnd, g_FrameWnd.GetMainWnd());
+    EXPECT_TRUE(IsWindowVisible(g_MainWnd->GetHwnd()));
+    EXPECT_TRUE(PumpUntil([] { return g_MainWnd->SheetRateSlot() == nullptr; }, 3000, &g_DlgManager));
 
     // The game's notifications: only code 0 lets the next test play start.
     const struct

@@ -1,0 +1,157 @@
+#pragma once
+// cMainWnd: the stage editor main window (dialog 104). It lives inside the frame window, shows the
+// stage's three placement grids through a scrollable view of 32-pixel cells, carries the editor's
+// menu (128), toolbar (124) and status bar, and owns the tool windows of stage editing (the common
+// and stage palette of each layer and the character group info window) and the windows that its
+// commands open. One instance at a time, reachable through g_MainWnd (null while none exists); the
+// frame window deletes and recreates it after each stage switch, so everything that must survive a
+// switch lives in the stage document, EditConfig or g_Stage.
+#include <windows.h>
+
+#include "common/Dlg.h"
+#include "common/Thread.h"
+#include "editor/app/MainWndRules.h"
+
+class cDlgManager;
+class cPropSheet;
+
+class cMainWnd : public cDlg
+{
+public:
+    // The window of dialog nResId with hParent as its owner, placed where EditConfig's main-window
+    // placement says (x 50, y 50 and a 640 x 480 drawing area when none is stored). Registers the
+    // instance as g_MainWnd.
+    cMainWnd(int nResId, HWND hParent, int bModeless, cDlgManager* lpManager);
+    // Deletes the windows it owns (see the slots below), stops its worker and destroys its window.
+    ~cMainWnd() override;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    // The drawing operation of the window base: OnPaint.
+    void Draw() override;
+
+    // Creation after the base dialog initialisation: icon, title, status bar, menu, toolbar,
+    // menu and button states, the drawing surface, the view centred on the player, accelerators.
+    void OnCreate();
+    // Draws the view into the surface and copies it to the screen (nothing before OnCreate ended).
+    void OnPaint();
+    // Hides the window and its tool windows and minimises the frame window.
+    void Minimize();
+
+    void UpdateTitle();
+    void UpdateMenu();
+    void UpdateToolbar();
+    void UpdateLayerButtons();
+    void UpdateLayerMenu();
+    void UpdateViewMenu();
+    void UpdateUndoButtons();
+    void UpdateUndoMenu();
+
+    // Undo snapshots of the grids the mask names (kUndoBlocks | kUndoCharas | kUndoItems) before an
+    // edit; the redo history is dropped. No snapshot while the stage keeps no history or a test
+    // play runs.
+    void SaveUndo(int nMask);
+    void SaveUndoForLayer(int nLayer);
+    // All three grids while Shift is held, else the edited layer's.
+    void SaveUndoForEdit();
+    // Empties the undo and redo history.
+    void ResetUndo();
+    // Copies pen element nElem into grid cell nCell: of every layer whose pen is long enough while
+    // Shift is held, else of the edited layer. Characters go through the stage's placement rules
+    // (one player). A cell outside the grid changes nothing.
+    void PlacePen(int nCell, int nElem);
+
+    // Tool windows. Each slot may be empty; every operation accepts that.
+    void CreatePaletteWnds();
+    // Shows the window and the tool windows of the edited layer that their flags ask for (all
+    // tool windows hidden without a stage).
+    void ShowToolWnds();
+    // Hides the window and every tool window.
+    void HideToolWnds();
+    void ShowBlockTools();
+    void ShowCharaTools();
+    void ShowItemTools();
+    // The tool windows of one layer shown or hidden by their flags (with a stage open).
+    void ShowLayerTools(int nLayer);
+    void RepaintPalettes();
+
+    // The record under the cursor cell, of the edited layer or else of the first other layer that
+    // holds one (which becomes the edited layer, the document returning to the present one), made
+    // the target of the data window of its kind. Nothing outside the stage or on an empty cell.
+    void OpenCellData();
+    void OnBlockDataClosed();
+    void OnCharaDataClosed();
+    void OnItemDataClosed();
+    void OnDatabaseApplied();
+    void OnSystemApplied();
+    void OnPrjOptionApplied();
+    void OnStageSettingsApplied();
+    void OnWorldMapClosed();
+
+    // Ends the worker thread of the window, if one runs.
+    void StopWorker();
+
+    int IsCreated() const { return m_bCreated; }
+    int IsMinimized() const { return m_bMinimized; }
+    void SetMinimized(int bMinimized) { m_bMinimized = bMinimized; }
+    int GetViewX() const { return m_nViewX; }
+    int GetViewY() const { return m_nViewY; }
+    HMENU GetMenuHandle() const { return m_hMenu; }
+    cDlg*& ToolWndSlot(int nSlot) { return m_apToolWnd[nSlot]; }
+    cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
+    cThread& Worker() { return m_Worker; }
+    // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
+    cBitmap& Surface() { return m_Bmp.GetBitmap(); }
+
+private:
+    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    void CreateToolbar();
+    // The surface control and both bars around the drawing area; the bars' ranges and pages follow
+    // the stage size; the view origin is read back from the bars.
+    void LayoutView();
+    void ReadViewFromBars();
+    void CentreOnPlayer();
+    void OnWheel(WPARAM wParam);
+    void OnKeyDown(WPARAM wParam);
+    void DrawGrids(cBitmap& bmp);
+    void DrawLines(cBitmap& bmp);
+    void CopyToScreen(HDC hDC);
+    // The clear commands: asks, then empties the grids of the mask.
+    void ClearGrids(int nMask, const char* lpText);
+    // Inverts a visibility flag of each layer (the common or the stage palettes) or the group
+    // info flag, writes EditConfig and shows the edited layer's window by its flag.
+    void TogglePalettes(int nFirstSlot, UINT nMenuId);
+    void ToggleGroupInfo();
+    void StageSwitch();
+    void OnDataClosed(int nLayer);
+    void ShowToolWnd(int nSlot, bool bShow);
+    static bool AllLayersHeld();
+
+    int m_bCreated = 0;
+    int m_bMinimized = 0;
+    int m_nViewX = 0; // view origin: the cell shown at the top-left of the surface
+    int m_nViewY = 0;
+    HMENU m_hMenu = nullptr;
+    HICON m_hIcon = nullptr;
+
+    // Tool windows, by ToolWndSlot.
+    cDlg* m_apToolWnd[kToolWndCount] = {};
+    // Windows the commands open; opening one deletes the previous instance of its kind.
+    cDlg* m_lpNewStageDlg = nullptr;
+    cPropSheet* m_lpStageSettings = nullptr;
+    cDlg* m_lpStageOptionDlg = nullptr;
+    cDlg* m_lpEditOptionDlg = nullptr;
+    cDlg* m_lpBmpConvertDlg = nullptr;
+    cDlg* m_lpDatabaseWnd = nullptr;
+    cPropSheet* m_lpSystemSheet = nullptr;
+    cDlg* m_lpPrjOptionWnd = nullptr;
+    cDlg* m_lpWorldMapWnd = nullptr;
+    // The sheet that measures the dialog-unit scale at start-up.
+    cPropSheet* m_lpSheetRate = nullptr;
+    // The window's own worker thread.
+    cThread m_Worker;
+
+    static cMainWnd* s_lpLive;
+};

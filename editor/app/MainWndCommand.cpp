@@ -1,0 +1,174 @@
+// The command table of the stage editor main window: menu 128, the toolbar, accelerators 105 and
+// the commands forwarded by the group info window. Numbers without an action are ignored; those
+// whose window is not part of the editor yet are grayed in the menu and toolbar (MainWndRules).
+#include "editor/app/MainWnd.h"
+
+#include "common/DlgManager.h"
+#include "common/MsgBox.h"
+#include "common/Path.h"
+#include "editor/app/EditorGlobals.h"
+#include "editor/app/FrameWnd.h"
+#include "editor/app/StageDoc.h"
+#include "project/CommonPalette.h"
+#include "project/DataPaths.h"
+#include "project/EditConfig.h"
+#include "project/Globals.h"
+#include "project/Stage.h"
+#include "resources/EditorResource.h"
+
+namespace {
+const char kClearCaption[] = "データクリアの確認";
+const char kClearAllText[] = "全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？";
+const char kClearBlocksText[] = "全てのブロックをクリアしますか？";
+const char kClearCharasText[] = "全てのキャラをクリアしますか？";
+const char kClearItemsText[] = "全てのアイテムをクリアしますか？";
+const char kSaveFailedText[] = "%s の保存に失敗しました！";
+
+template <class T>
+void RefillGrid(cVector<T>& grid)
+{
+    const int nCells = grid.Size();
+    grid.clear();
+    grid.resize(static_cast<std::size_t>(nCells));
+}
+} // namespace
+
+void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    const UINT nId = LOWORD(wParam);
+    if (!CommandHandled(nId))
+        return;
+    const bool bOpen = g_StageDoc.g_StageOpen != 0;
+    switch (nId) {
+    case IDM_STAGE_CLOSE:
+        // Unsaved changes are discarded without a question.
+        SetWaitCursor();
+        g_StageDoc.g_StageOpen = 0;
+        g_StageDoc.m_strPath.clear();
+        g_Stage.ResetToDefault();
+        StageSwitch();
+        g_StageDoc.g_StageModified = 0;
+        SetArrowCursor();
+        break;
+    case IDM_SAVE_COMMON_PALETTE:
+        // A failed write keeps the modified flag: the changes are still unsaved.
+        if (SaveCommonPaletteFile())
+            g_StageDoc.g_CommonPaletteModified = 0;
+        else
+            ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
+        break;
+    case IDM_UNDO:
+    case IDM_UNDO_KEY:
+    case IDM_REDO:
+    case IDM_REDO_KEY:
+        if (!bOpen)
+            break;
+        if (nId == IDM_UNDO || nId == IDM_UNDO_KEY)
+            g_StageDoc.m_Undo.Undo(g_Stage);
+        else
+            g_StageDoc.m_Undo.Redo(g_Stage);
+        UpdateUndoButtons();
+        UpdateUndoMenu();
+        RepaintPalettes();
+        g_StageDoc.g_StageModified = 1;
+        break;
+    case IDM_LAYER_BLOCK:
+    case IDM_LAYER_BLOCK_BUTTON:
+    case IDM_LAYER_CHARA:
+    case IDM_LAYER_CHARA_BUTTON:
+    case IDM_LAYER_ITEM:
+    case IDM_LAYER_ITEM_BUTTON:
+        if (!bOpen)
+            break;
+        if (nId == IDM_LAYER_BLOCK || nId == IDM_LAYER_BLOCK_BUTTON)
+            g_StageDoc.SelectLayer(kLayerBlock);
+        else if (nId == IDM_LAYER_CHARA || nId == IDM_LAYER_CHARA_BUTTON)
+            g_StageDoc.SelectLayer(kLayerChara);
+        else
+            g_StageDoc.SelectLayer(kLayerItem);
+        SetFocus(m_hWnd);
+        break;
+    case IDM_CLEAR_ALL:
+        ClearGrids(kUndoAll, kClearAllText);
+        break;
+    case IDM_CLEAR_BLOCKS:
+        ClearGrids(kUndoBlocks, kClearBlocksText);
+        break;
+    case IDM_CLEAR_CHARAS:
+        ClearGrids(kUndoCharas, kClearCharasText);
+        break;
+    case IDM_CLEAR_ITEMS:
+        ClearGrids(kUndoItems, kClearItemsText);
+        break;
+    case IDM_TOGGLE_COMMON_PALETTE:
+        if (bOpen)
+            TogglePalettes(kToolCommonBlock, IDM_TOGGLE_COMMON_PALETTE);
+        break;
+    case IDM_TOGGLE_STAGE_PALETTE:
+        if (bOpen)
+            TogglePalettes(kToolStageBlock, IDM_TOGGLE_STAGE_PALETTE);
+        break;
+    case IDM_TOGGLE_GROUP_INFO:
+        if (bOpen)
+            ToggleGroupInfo();
+        break;
+    default:
+        break;
+    }
+}
+
+void cMainWnd::StageSwitch()
+{
+    SetupStageUndo();
+    UpdateUndoButtons();
+    UpdateUndoMenu();
+    if (HWND hFrame = g_FrameWnd.GetHwnd())
+        PostMessageA(hFrame, WM_USER, 1, 0);
+}
+
+void cMainWnd::ClearGrids(int nMask, const char* lpText)
+{
+    if (m_lpManager)
+        m_lpManager->EnableAll(0);
+    if (MsgBox(m_hWnd, lpText, kClearCaption, MB_YESNO) == IDYES) {
+        if (m_lpManager)
+            m_lpManager->EnableAll(1);
+        SaveUndo(nMask);
+        if (nMask & kUndoBlocks)
+            RefillGrid(g_Stage.m_vBlockGrid);
+        if (nMask & kUndoCharas)
+            RefillGrid(g_Stage.m_vCharaGrid);
+        if (nMask & kUndoItems)
+            RefillGrid(g_Stage.m_vItemGrid);
+        g_StageDoc.g_StageModified = 1;
+    }
+    if (m_lpManager)
+        m_lpManager->EnableAll(1);
+}
+
+void cMainWnd::TogglePalettes(int nFirstSlot, UINT nMenuId)
+{
+    for (int nLayer = 0; nLayer < kLayerCount; ++nLayer) {
+        cWndPlacementRec& place = EditConfig.m_aPlacements[ToolWndPlacement(nFirstSlot + nLayer)];
+        place.m_nExtra = place.m_nExtra ? 0 : 1;
+    }
+    EditConfig.SaveToPath(g_PathEditConfig);
+    const bool bTick = EditConfig.m_aPlacements[ToolWndPlacement(nFirstSlot)].m_nExtra != 0;
+    if (m_hMenu)
+        CheckMenuItem(m_hMenu, nMenuId, MF_BYCOMMAND | (bTick ? MF_CHECKED : MF_UNCHECKED));
+    const int nSlot = nFirstSlot + g_StageDoc.g_EditLayer;
+    if (g_StageDoc.g_EditLayer >= 0 && g_StageDoc.g_EditLayer < kLayerCount)
+        ShowToolWnd(nSlot, EditConfig.m_aPlacements[ToolWndPlacement(nSlot)].m_nExtra != 0);
+}
+
+void cMainWnd::ToggleGroupInfo()
+{
+    cWndPlacementRec& place = EditConfig.m_aPlacements[ToolWndPlacement(kToolGroupInfo)];
+    place.m_nExtra = place.m_nExtra ? 0 : 1;
+    EditConfig.SaveToPath(g_PathEditConfig);
+    if (m_hMenu)
+        CheckMenuItem(m_hMenu, IDM_TOGGLE_GROUP_INFO, MF_BYCOMMAND | (place.m_nExtra ? MF_CHECKED : MF_UNCHECKED));
+    if (g_StageDoc.g_EditLayer == kLayerChara)
+        ShowToolWnd(kToolGroupInfo, place.m_nExtra != 0);
+}
