@@ -183,6 +183,18 @@ void cEdShot::RegisterMembers(uint32_t nVersion)
     }
 }
 
+int cEdShot::FireOffsetX(int nClone, int nFacing) const
+{
+    const int n = nClone * m_sOffsetXPerClone + m_sOffsetX;
+    return nFacing == 1 && m_bMirrorOffsetX ? -n : n;
+}
+
+int cEdShot::FireOffsetY(int nClone, int nFacing) const
+{
+    const int n = nClone * m_sOffsetYPerClone + m_sOffsetY;
+    return nFacing == 1 && m_bMirrorOffsetY ? -n : n;
+}
+
 void cEdShot::SetDefaults()
 {
     Clear();

@@ -29,6 +29,11 @@ public:
     // becomes 0.
     void Validate();
 
+    // Firing offset of clone nClone in dots: nClone x the per-clone step + the offset, negated when
+    // nFacing is 1 (right) and that axis's "右向きなら反転" is on. Summons use clone 0.
+    int FireOffsetX(int nClone, int nFacing) const;
+    int FireOffsetY(int nClone, int nFacing) const;
+
     bool operator==(const cEdShot& other) const;
     bool operator!=(const cEdShot& other) const { return !(*this == other); }
 

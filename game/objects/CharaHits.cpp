@@ -8,6 +8,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/objects/EffectInst.h"
 #include "game/objects/ItemObj.h"
+#include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
@@ -98,6 +99,35 @@ void cCharaObj::FireDamageTriggers(cCharaObj& attacker)
         FireHitTrigger(*this, attacker, kTriggerDamage, kTriggerAttackDamage);
     if (attacker.m_Def.m_cBodyImpact != 0)
         FireHitTrigger(*this, attacker, kTriggerImpact, kTriggerAttackImpact);
+}
+
+int cCharaObj::TakeShotDamage(cShotObj& shot)
+{
+    const int64_t p = shot.m_shot.m_nPower;
+    const int64_t nDamage = p > 0 ? std::clamp<int64_t>(p - m_Def.m_nDefence, 0, kMaxDamage) : p;
+    const int bDead = ChangeHp(static_cast<int>(std::clamp<int64_t>(-nDamage, INT32_MIN, INT32_MAX)), 0, 1);
+    const int nEffect = static_cast<uint16_t>(shot.m_shot.m_sEffect);
+    if (nEffect != 0) {
+        const cEffectInst::cBox box = {shot.m_rcShotBox[0], shot.m_rcShotBox[1], shot.m_rcShotBox[2],
+                                       shot.m_rcShotBox[3]};
+        g_pStageScene->m_lEffects.emplace_back(nEffect, BoxOf(m_ShotBox), box, shot.m_shot.m_bySize);
+    }
+    ImpactFromShot(shot);
+    return bDead;
+}
+
+void cCharaObj::FireShotDamageTriggers(cShotObj& shot)
+{
+    cCharaObj* lpUser = shot.m_lpUser;
+    auto fire = [&](int nTarget, int nUser) {
+        FireTrigger(nTarget, lpUser, 0);
+        if (lpUser && shot.m_bAttack)
+            lpUser->FireTrigger(nUser, this, shot.m_cAttackFlowId);
+    };
+    if (shot.m_shot.m_nPower != 0)
+        fire(kTriggerDamage, kTriggerAttackDamage);
+    if (shot.m_shot.m_byImpact != 0)
+        fire(kTriggerImpact, kTriggerAttackImpact);
 }
 
 int cCharaObj::Defeat()

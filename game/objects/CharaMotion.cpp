@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/objects/FlowInst.h"
+#include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
 #include "game/scenes/StageScene.h"
@@ -240,6 +241,14 @@ void cCharaObj::ImpactFromChara(const cCharaObj& other)
     if (other.m_Def.m_byFlight == 0 && other.m_dVY < FallDelay() * Gravity())
         vy = 0;
     ApplyImpact(other.m_Def.m_cBodyImpact, other.m_dVX, vy);
+}
+
+void cCharaObj::ImpactFromShot(const cShotObj& shot)
+{
+    if (shot.m_dVX != 0 || shot.m_dVY != 0)
+        ApplyImpact(shot.m_shot.m_byImpact, shot.m_dVX, shot.m_dVY);
+    else
+        ApplyImpact(shot.m_shot.m_byImpact, shot.DirSign(), 0);
 }
 
 void cCharaObj::ApplyPushY()

@@ -6,6 +6,7 @@
 
 #include "game/objects/Arrange.h"
 #include "game/objects/CmdHandlers.h"
+#include "game/objects/ShotObj.h"
 #include "game/app/GameGlobals.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
@@ -260,6 +261,16 @@ void cCharaObj::ClearTargetLinks()
     if (m_lpParent) {
         RemoveLink(m_lpParent->m_vLinkedBy, {this, kLinkChild});
         m_lpParent = nullptr;
+    }
+    // Shots and swords that aim at this character or were used by it.
+    for (const cObjLink& link : m_vObjLinks) {
+        cShotObj* lpShot = dynamic_cast<cShotObj*>(link.lpObj);
+        if (!lpShot)
+            continue;
+        if (link.nKind == 0 && lpShot->m_lpTarget == this)
+            lpShot->m_lpTarget = nullptr;
+        else if (link.nKind == kLinkChild && lpShot->m_lpUser == this)
+            lpShot->m_lpUser = nullptr;
     }
     m_vObjLinks.clear();
 }

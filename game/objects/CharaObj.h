@@ -24,6 +24,7 @@
 
 class cCharaObj;
 class cItemObj;
+class cShotObj;
 struct cCellDraw;
 struct DDSURFACEDATA;
 
@@ -190,6 +191,8 @@ public:
     // An impact of nImpact half blocks along (vx, vy), weakened by the impact resistance.
     void ApplyImpact(int8_t nImpact, double vx, double vy);
     void ImpactFromChara(const cCharaObj& other);
+    // The shot's impact along its speeds, or along its facing when it does not move.
+    void ImpactFromShot(const cShotObj& shot);
     // Each sub-step before the vertical move.
     void ApplyPushY();
     // Once per sub-step: the push moves toward 0 by one frame's share.
@@ -231,6 +234,11 @@ public:
     // The damage and impact triggers of a body hit, on this character and on the attacker's parent
     // when the attacker is an attack of its parent.
     void FireDamageTriggers(cCharaObj& attacker);
+    // A hit by a shot or sword: damage by its "威力", its effect and knock-back. 1 when HP reached 0.
+    int TakeShotDamage(cShotObj& shot);
+    // The damage and impact triggers of a shot hit: on this character with the shot's user as
+    // partner, and the attack triggers on the user when the shot is an attack.
+    void FireShotDamageTriggers(cShotObj& shot);
     // Death trigger, one dying step, the defeat score and the carried item; then, unless the stage
     // was cleared meanwhile (result 1), the links are cleared and the death effect starts (0).
     int Defeat();

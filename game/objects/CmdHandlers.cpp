@@ -1,7 +1,9 @@
 #include "game/objects/CmdHandlers.h"
 
 #include "game/objects/FlowInst.h"
+#include "game/objects/Formations.h"
 #include "game/objects/MoveCommands.h"
+#include "game/objects/ShotObj.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
 
@@ -11,7 +13,7 @@ namespace
 void NoCommand(cCharaObj&, cCmdState&) {}
 // Kind 1 "ウエイト": the command only lasts its run time.
 void WaitCommand(cCharaObj&, cCmdState&) {}
-// Kinds 11 to 16 run nothing until their commands' handlers take their places.
+// Kind 16 runs nothing until its command's handler takes its place.
 void EmptyHandler(cCharaObj&, cCmdState&) {}
 // Kind 39 "ループ": loops are unrolled when flows are attached, so none reaches here.
 void LoopCommand(cCharaObj&, cCmdState&) {}
@@ -45,8 +47,8 @@ void ForwardMessage(cCharaObj& actor, cCmdState& state)
 const CmdHandler CmdHandlerTable[kCmdKindCount] = {
     NoCommand,          WaitCommand,        StraightMoveCommand, TurnMoveCommand, CircleMoveCommand,
     ChargeMoveCommand,  HomingMoveCommand,  AvoidMoveCommand,    DisableMoveCommand, DirectionCommand,
-    JumpCommand,        EmptyHandler,
-    EmptyHandler,   EmptyHandler,      EmptyHandler,   EmptyHandler,   EmptyHandler,   ForwardStageClear,
+    JumpCommand,        ShotCommand,
+    SwordCommand,   BlockSummonCommand, CharaSummonCommand, ItemSummonCommand, EmptyHandler, ForwardStageClear,
     ForwardCommand, ForwardMessage,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
     ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
     ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,

@@ -64,6 +64,8 @@ bool HasBodyAttack(const cCharaObj& chara)
 int cStageScene::CharaCollisions(NpcList&)
 {
     cCollisionScope scope(m_bInCollision);
+    if (const int r = ShotHitsCharas())
+        return r;
     const bool bOldOrder = g_SystemData.Compat(kCompatDamageTriggerOrder) != 0;
     const int nGroups = m_vCharaGroups.Size();
     for (int i = 0; i < nGroups; ++i) {
@@ -131,5 +133,6 @@ int cStageScene::CharaCollisions(NpcList&)
             }
         }
     }
+    ShotHitsShots();
     return 0;
 }

@@ -347,6 +347,10 @@ void cStageScene::ActivateCharas()
             item.m_bOnScreen = 0;
         }
     }
+    for (cShotObj& shot : m_lShots) {
+        shot.m_bAppeared = 1;
+        shot.m_bOnScreen = shot.IsOnScreen() ? 1 : 0;
+    }
 }
 
 void cStageScene::RequestBgmCommand(int nBgm, int bLoop)

@@ -24,6 +24,7 @@
 #include "game/objects/ItemObj.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
+#include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
@@ -53,6 +54,7 @@ constexpr int kDisplayFrames = 80;   // the start display's captions stay 79 fra
 constexpr int kTextTestPlay = 26;    // System texts of the captions
 constexpr int kTextDirectStart = 27;
 constexpr int kCaptionY = 456;
+constexpr int kObjectLayers = 8;    // draw layers of the objects with the stage's "Z座標" option
 constexpr int kMaxPlayTime = 599999; // hundredths of a second
 
 // Codes of the moves (cNpcChara::MoveX / MoveY, cPlayerChara::MoveY).
@@ -394,6 +396,7 @@ void cStageScene::UpdatePlay()
             break;
         if ((nEnd = stepCharas(false)) == kEnded)
             break;
+        StepShots(nStep);
 
         if (nStep == 1 && !player.m_bDying) {
             const struct
@@ -463,7 +466,7 @@ void cStageScene::ResolveMiss()
     m_nState = kStateStart;
 }
 
-void cStageScene::Draw(int bPlay, int /*bHold*/, int bStatus, int bNotice)
+void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
 {
     if (!g_DisplayReady)
         return;
@@ -475,6 +478,9 @@ void cStageScene::Draw(int bPlay, int /*bHold*/, int bStatus, int bNotice)
         return;
     }
     DrawBlockLayer(lpBack, 0);
+    const int nLayers = g_Stage.m_bZOn ? kObjectLayers : 1;
+    for (int nLayer = 0; nLayer < nLayers; ++nLayer)
+        DrawShots(lpBack, g_Stage.m_bZOn ? nLayer : -1, bHold);
     DrawBlockLayer(lpBack, 1);
     DrawBackLayers(lpBack, 1);
     DrawStatusWindow(lpBack);

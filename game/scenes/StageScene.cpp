@@ -328,6 +328,8 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_lpCurCmd = nullptr;
     m_lpCurItem = nullptr;
     m_vCharaGroups.assign(kGroupCount, {});
+    m_lShots.clear();
+    m_vShotGroups.assign(kGroupCount, {});
     g_Charas.clear();
     g_Items.clear();
 

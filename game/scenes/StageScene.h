@@ -13,6 +13,7 @@
 #include "game/objects/EffectInst.h"
 #include "game/objects/PictureInst.h"
 #include "game/objects/ScrEffectInst.h"
+#include "game/objects/ShotObj.h"
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
@@ -118,6 +119,10 @@ public:
     // The action groups ("グループ番号") of the computer characters: a switch is set while a member
     // is in its action range in this sub-step.
     cVector<uint8_t> m_vActGroups;
+    // Every live shot and sword; a node keeps its object at one address for its life.
+    std::list<cShotObj> m_lShots;
+    // Non-owning pointers into m_lShots by the group ("勢力" 0 to 7) of each object.
+    cVector<std::list<cShotObj*>> m_vShotGroups;
 
     // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
     // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,
@@ -172,6 +177,18 @@ public:
     // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
     // is g_Charas; the pass walks the group lists.
     int CharaCollisions(NpcList& charas);
+    // The shot passes of CharaCollisions (StageShots.cpp). Shots and swords against the characters
+    // of the other groups, in the sub-steps that test shots: the same results; a shot that does
+    // not pierce vanishes after the group it hit, and every shot pending erasure goes at the end.
+    int ShotHitsCharas();
+    // Shots against the shots of the other groups: "ショットに当たると消滅" and "消滅値" decide which
+    // vanish.
+    void ShotHitsShots();
+    // Erases the shot or sword (the object in m_lShots) with its group entry.
+    void EraseShotObject(cShotObj* lpShot);
+    // Draws the shots and swords of the draw layer ("Z座標"; -1 all) that are on screen, as one draw
+    // group; bHold keeps their animes where they are.
+    void DrawShots(DDSURFACEDATA* lpSurface, int nLayer, int bHold);
 
     // Riding, pushing and item pick-up (StageRiding.cpp). Block characters act as moving solid
     // blocks. RidingPass pushes the object out of them, lets it land and ride, stops its head and

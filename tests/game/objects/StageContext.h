@@ -55,6 +55,8 @@ protected:
         g_BlockGrid.assign(static_cast<size_t>(nPitch) * (nHeight + 20), empty);
         m_Scene.m_vStageVars.assign(cStageScene::kStageVarCount, 0);
         m_Scene.m_vCharaGroups.assign(cStageScene::kGroupCount, {});
+        m_Scene.m_lShots.clear();
+        m_Scene.m_vShotGroups.assign(cStageScene::kGroupCount, {});
     }
 
     void SetUp() override
@@ -75,6 +77,7 @@ protected:
 
     void TearDown() override
     {
+        m_Scene.m_lShots.clear();
         g_Items.clear();
         g_Charas.clear();
         g_Players.clear();
