@@ -185,6 +185,10 @@ void ClearWorldSums(cStorySave& story)
 cStageScene::cStageScene()
 {
     g_StorySave.m_nBgm = 0;
+    // States 1 to 6; 3 to 6 are the stage menu, the result, the choice and the key wait.
+    SetHandlers({static_cast<Handler>(&cStageScene::StartDisplay), static_cast<Handler>(&cStageScene::UpdatePlay),
+                 static_cast<Handler>(&cStageScene::MissingState), static_cast<Handler>(&cStageScene::MissingState),
+                 static_cast<Handler>(&cStageScene::MissingState), static_cast<Handler>(&cStageScene::MissingState)});
 }
 
 cStageScene::~cStageScene()

@@ -2,6 +2,7 @@
 // The stage being played: its scroll axes, the lists and variables that the runtime objects and
 // command handlers reach through g_pStageScene while a stage runs. The scene's set-up, frame and
 // screens fill these members; the objects read and write them.
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -125,6 +126,100 @@ public:
     // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
     // player's item commands (1 the stage was cleared meanwhile, 2 the player died).
     int ItemGetEffects(cItemObj* lpItem, cPlayerChara& player);
+
+    // Block collisions (StageBlocks.cpp). Results: 0 nothing fatal, 2 a block killed the object.
+    // A character flying through blocks ("ON (ブロックをすり抜ける)") gets 0 from every one of them.
+    // After a horizontal move: both sides, the side it moves to first.
+    int BlockCollideX(cCharaObj& obj);
+    // Right side, then left side; 2 or 0.
+    int BlockSidesCheck(cCharaObj& obj);
+    // One side: the box is put against the block face, the contact flag set and the block
+    // triggers fired.
+    int BlockHitLeft(cCharaObj& obj);
+    int BlockHitRight(cCharaObj& obj);
+    // After a vertical move: floor and ceiling, with the ground-loss count.
+    int BlockCollideY(cCharaObj& obj);
+    // Floor then ceiling without the ground-loss count (riding and the play frame). A kill tells
+    // through lpCeiling (when given) whether the ceiling (1) or the floor (0) killed.
+    int BlockHitsY(cCharaObj& obj, int* lpCeiling = nullptr);
+    int BlockHitAbove(cCharaObj& obj);
+    int BlockHitBelow(cCharaObj& obj);
+    // The g_BlockGrid cell that hits the object most along a vertical or horizontal segment of grid
+    // dots, sampled at the object's unscaled box size (see the source for the ties).
+    int ScanBlockLine(const cCharaObj& obj, double x1, double y1, double x2, double y2) const;
+    // The cell under the bottom edge that hits the object most, the one nearest the centre on ties.
+    int FootBlockCell(const cCharaObj& obj) const;
+    // Once per sub-step: the action of the block under the player (jump pad, no-jump floor, speed
+    // change, conveyor). The result of TakeBlockItem when a jump pad carries an item, else 0.
+    int PlayerBlockPass(cPlayerChara& player);
+    // The item of the block under the player, with its one-second cool-down: 0, or the non-zero
+    // result of ItemGetEffects.
+    int TakeBlockItem(cPlayerChara& player);
+    // Settles the vertical speed when a block action or an item cool-down ends.
+    void ResumeFallAfterBlock(cCharaObj& obj);
+    // Keep the player inside the view while an axis scrolls by itself or the player flies; 2 when
+    // a walking player is pushed onto the bottom edge.
+    void KeepPlayerOnScreenX(cPlayerChara& player);
+    int KeepPlayerOnScreenY(cPlayerChara& player);
+
+    // Object collisions (StageCollisions.cpp): the body hits between characters of different
+    // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
+    // is g_Charas; the pass walks the group lists.
+    int CharaCollisions(NpcList& charas);
+
+    // Death, miss and stage clear (StageEnd.cpp).
+    // 2 for a player-controlled character (a miss), 0 for one already dying, else Defeat's result.
+    int ResolveDefeat(cCharaObj& chara);
+    // ResolveDefeat, then the clear (1) or the player's defeat (2); the result of ResolveDefeat.
+    int DefeatOrMiss(cCharaObj& chara);
+    // The sweep after commands changed hit points: the player's death, vanished characters leave,
+    // defeated ones are resolved. 1 when the frame must end.
+    int PlayerDeathPass();
+    // The stage is cleared: sound, world totals, ranking values. The caller enters state 4.
+    void StageClear();
+    // The world totals and the extra lives of a clear.
+    void AddClearTotals();
+    // 1 when the Space key opens the stage menu (the System setting allows it).
+    int CheckPauseKey();
+    // Set by the window thread when the game closes; read by the play state once per frame.
+    std::atomic<int32_t> m_bExit{0};
+
+    // The play frame (StagePlay.cpp).
+    void FadeIn() override;
+    void FadeOut() override;
+    // State 1: the start display ("STAGE X", "READY" or the replay caption), then play.
+    void StartDisplay();
+    // State 2: input, the update sub-steps with their collisions, deaths and clears, the drawing.
+    void UpdatePlay();
+    // States whose screens this program does not have: an error box, then the game closes.
+    void MissingState();
+    // The stage's picture in its layer order. bPlay: from the play state; bHold: the animations
+    // stand still; bStatus: the remaining time may sound its warning; bNotice: the test-play or
+    // direct-start caption. Nothing while no display runs.
+    void Draw(int bPlay, int bHold, int bStatus, int bNotice);
+    // After the dying player's display: the restart, the choice or the key wait of a miss.
+    void ResolveMiss();
+    // Once per play frame with -1: 1 when the time is up (every 60th call counts a second).
+    int CountDownTime(int nDelta);
+    // One play frame more, and the play time in hundredths of a second (at most 599999).
+    void CountPlayTime();
+
+    // The walk over g_Charas in progress: a character removed meanwhile moves the walk on (see
+    // RemoveChara in StageEnd.cpp).
+    struct CharaWalk
+    {
+        NpcList::iterator cur;
+        NpcList::iterator next;
+        bool bCurGone = false;
+    };
+    CharaWalk* m_lpCharaWalk = nullptr;
+    // Sub-steps since set-up, frames for the message objects, and the latch that keeps a held
+    // button from acting after a menu closed.
+    int32_t m_nStepCount = 0;
+    int32_t m_nMessageFrames = 0;
+    int32_t m_bButtonLatch = 0;
+    // The state whose missing screen was reported (-1 none).
+    int32_t m_nMissingReported = -1;
 
     // --- set-up (StageScene.cpp) ---
     // A new run of stages: the world's common variable setting, lives and counters, scroll, time
@@ -264,6 +359,10 @@ void BuildShotCellSheets();
 bool ResizeWorkSurfaces(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpHole);
 // Zeroes the world score and the four world sums of the story.
 void ClearWorldSums(cStorySave& story);
+
+// A character leaves the stage: its links, its group list and g_Charas, and it is destroyed; a
+// walk over g_Charas in progress moves on past it. The node after it.
+NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it);
 
 // The running stage scene; null while no stage runs.
 extern cStageScene* g_pStageScene;

@@ -65,8 +65,6 @@ protected:
             g_SystemData.Compat(n) = 0;
         InitCmdParamTable();
         g_pStageScene = &m_Scene;
-        s_lpItemTaken = nullptr;
-        s_nItemGetResult = 0;
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cPlayerChara>());
@@ -132,12 +130,6 @@ protected:
         return chara;
     }
 
-public:
-    // The item last given to the player by cStageScene::ItemGetEffects, and its answer.
-    static cItemObj* s_lpItemTaken;
-    static int s_nItemGetResult;
-
-protected:
     // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
     static cEdFlow GatedFlow(int nTrigger, const std::vector<cEdCmd>& cmds)
     {

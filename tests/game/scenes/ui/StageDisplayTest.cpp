@@ -2,6 +2,7 @@
 // game's direct start does, and its first frame's layers read back on both drawing paths.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -9,12 +10,15 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SystemBmpTable.h"
 #include "game/display/Fill.h"
+#include "game/display/Font.h"
+#include "game/display/FontCache.h"
 #include "game/display/Palette.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
+#include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
 
 namespace {
@@ -65,6 +69,8 @@ protected:
         g_SystemData = m_SavedSystem;
         g_StorySave = m_SavedStory;
         g_bDirectStart = 0;
+        g_bTestPlay = 0;
+        Font16.Release();
         SetStageLoadProgram(StageLoadProgram::Editor);
         DrawDeviceTest::TearDown();
         std::memcpy(g_SystemBmpTable, m_SavedTable, sizeof(m_SavedTable));
@@ -297,6 +303,62 @@ TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
         DDRelease();
     }
     db = saved;
+}
+
+TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
+{
+    WriteStage(true);
+    // A direct start of a test play: the direct-start caption wins.
+    g_bTestPlay = 1;
+    g_SystemData.m_vTerms.At(26) = "TEST PLAY";
+    g_SystemData.m_vTerms.At(27) = "DIRECT";
+    const Rgb kWhite = {255, 255, 255};
+    g_Palette[241] = PALETTEENTRY{kWhite.r, kWhite.g, kWhite.b, 0};
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
+        DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+        cVector<FontDrawRecord> draws;
+        cVector<FontDrawRecord>* lpPrevRecorder = SetFontDrawRecorder(&draws);
+        lpScene->Draw(1, 0, 1, 1);
+        SetFontDrawRecorder(lpPrevRecorder);
+        std::string text;
+        for (const FontDrawRecord& r : draws)
+            text += r.szChar;
+        EXPECT_EQ(text, "DIRECT");
+        EXPECT_EQ(Screen(161, 161), Rgb32(kCyan));
+        EXPECT_EQ(Screen(100, 1), Rgb32(kGrey));
+        // On DirectDraw the text's pixels: six half-width characters from x = 320 - 8 x 6 at y 456,
+        // in the text colour; nothing else on the screen is that light. (Wine's Direct3D font
+        // renders nothing readable here; the record above shows the text was drawn.)
+        if (bUseD3D) {
+            Font16.Release();
+            g_SceneManager.DestroyAll();
+            DDRelease();
+            continue;
+        }
+        int x0 = 640, y0 = 480, y1 = -1;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const std::uint32_t c = Screen(x, y);
+                if ((c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        EXPECT_GE(x0, 272);
+        EXPECT_LT(x0, 280);
+        EXPECT_GE(y0, 456);
+        EXPECT_LT(y1, 456 + 16);
+        Font16.Release();
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
 }
 
 } // namespace
