@@ -62,6 +62,8 @@ cEdChara g_PlayerDef;                                       // 47
 
 cStorySave g_StorySave;                                     // 49
 
+cOptionData g_OptionData;                                   // 52
+
 cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
 
 int g_bDirectStart = 0;
