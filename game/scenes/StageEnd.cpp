@@ -173,6 +173,7 @@ void cStageScene::AddClearTotals()
             PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
             break;
         }
+        WaitWhileInactive();
     }
 }
 

@@ -100,6 +100,12 @@ void SetPauseWindowFlags(volatile int* lpGameActive, volatile int* lpNameEntryDo
     g_lpNameEntryDone = lpNameEntryDone;
 }
 
+void cStageScene::WaitWhileInactive()
+{
+    while (!AppActive() && !m_bExit)
+        Sleep(1);
+}
+
 int RequestPauseExit()
 {
     if (!g_pStageScene || !thPause.IsRunning())
@@ -386,7 +392,8 @@ void cStageScene::Result()
             RegisterRanking();
     }
     if (m_nPhase == 0) {
-        m_nStateFrames = 0;
+        // Without the "CLEAR！" display the decision counts from the first frame.
+        m_nStateFrames = g_Stage.m_bShowClear ? 0 : kResultFrames;
         m_nPhase = 1;
     }
     cPadState& pad = g_Pads.At(0);

@@ -414,4 +414,51 @@ TEST_F(StageResultTest, PauseRequestsDelayOnlyTheKeyWaitOfAMessage)
     EXPECT_EQ(PauseThreadProc(&Scene()), 0u);
     Scene().m_bExit = 0;
 }
+TEST_F(StageResultTest, TheResultTakesTheDecisionAfterTheClearDisplay)
+{
+    SoundRecorder sounds;
+    g_bDirectStart = 1;
+    g_SceneManager.m_nTitleCmd = 3; // a direct start plays the same stage again
+    for (int bShowClear : {1, 0}) {
+        SCOPED_TRACE(bShowClear);
+        g_Pads.assign(1, cPadState());
+        cPadState& pad = g_Pads.At(0);
+        g_Stage.m_bShowClear = bShowClear;
+        g_Stage.m_bNoWaitAfterClear = 0;
+        cStageScene scene;
+        g_pStageScene = &scene;
+        const int nQuiet = bShowClear ? 49 : 0;
+        for (int i = 0; i < nQuiet; ++i) {
+            pad.m_wButtons = 0;
+            scene.Result();
+        }
+        if (bShowClear) {
+            // Frame 50: the display still runs while the key is tested.
+            pad.m_wButtons = 1;
+            scene.Result();
+            EXPECT_EQ(scene.m_nStateFrames, 200);
+            EXPECT_NE(scene.State(), 7);
+            pad.m_wButtons = 0;
+            scene.Result();
+        }
+        pad.m_wButtons = 1;
+        scene.Result();
+        EXPECT_EQ(scene.State(), 7);
+        EXPECT_EQ(g_SceneManager.m_nNextScene, 4);
+        EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+        g_pStageScene = &Scene();
+    }
+    // Without the key wait the result moves on by itself once the display has run.
+    g_Stage.m_bShowClear = 1;
+    g_Stage.m_bNoWaitAfterClear = 1;
+    cStageScene scene;
+    int nFrames = 0;
+    while (scene.State() != 7 && nFrames < 100) {
+        scene.Result();
+        ++nFrames;
+    }
+    EXPECT_EQ(nFrames, 51);
+    EXPECT_TRUE(sounds.Take().empty());
+}
+
 } // namespace

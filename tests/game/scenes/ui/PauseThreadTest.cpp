@@ -150,8 +150,11 @@ TEST_F(PauseThreadTest, ClosingTheWindowEndsTheWaitEvenWithoutItsQuit)
     CloseHandle(m_hGame);
     m_hGame = nullptr;
     EXPECT_TRUE(s_Sounds.empty());
-    // A request made while the game closes returns at once.
+    // A request made while the game closes returns at once, also when its start waits for the
+    // thread's queue (the thread ends before it has one).
     Start();
     Join();
+    EXPECT_EQ(m_lpScene->RunPause(cStageScene::kPauseClear, 0, 30, 0, true), 1);
+    EXPECT_FALSE(thPause.IsRunning());
 }
 } // namespace
