@@ -31,7 +31,7 @@ const CmdRow kMenuRows[] = {
     {IDM_SYSTEM, kNotBuilt},
     {IDM_PRJ_OPTION, kNotBuilt},
     {IDM_TEST_PLAY_GAME, kNotBuilt},
-    {IDM_BMP_CONVERT, kNotBuilt},
+    {IDM_BMP_CONVERT, kAlways},
     {IDM_STAGE_CLOSE, kWithStage},
     {IDM_SAVE_STAGE_AS, kNotBuilt},
     {IDM_SAVE_ALL, kNotBuilt},
@@ -87,6 +87,7 @@ const UINT kHandled[] = {
     IDM_TOGGLE_COMMON_PALETTE,
     IDM_TOGGLE_STAGE_PALETTE,
     IDM_TOGGLE_GROUP_INFO,
+    IDM_BMP_CONVERT,
 };
 
 template <std::size_t N>

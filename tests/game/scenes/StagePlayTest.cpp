@@ -236,4 +236,82 @@ TEST_F(StagePlayTest, TheStageMenuResumesRetriesOrLeaves)
     g_SceneManager.m_nTitleCmd = 0;
     g_SceneManager.m_nPlayMode = 0;
 }
+TEST_F(StagePlayTest, TheStartDisplayShowsItsCaptionsFor79FramesEach)
+{
+    const struct
+    {
+        const char* label;
+        int bStageX, bReady, bTestPlay, bDirect;
+        int nFrames; // frames in the start display, the last one included
+    } rows[] = {
+        {"no captions", 0, 0, 0, 0, 1},
+        {"STAGE X", 1, 0, 0, 0, 80},
+        {"STAGE X, then READY", 1, 1, 0, 0, 159},
+        {"a test play started on the stage shows none", 1, 1, 1, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        delete m_lpScene; // a new scene: the display counts from its start
+        m_lpScene = new cStageScene();
+        g_pStageScene = m_lpScene;
+        FloorStage(PlayerRec());
+        g_Stage.m_bShowStageX = row.bStageX;
+        g_Stage.m_bShowReady = row.bReady;
+        g_bTestPlay = row.bTestPlay;
+        g_bDirectStart = row.bDirect;
+        ASSERT_EQ(1, SetUpStage());
+        int nFrames = 0;
+        while (Scene().State() != 2 && nFrames < 400) {
+            Scene().StartDisplay();
+            ++nFrames;
+        }
+        EXPECT_EQ(row.nFrames, nFrames);
+        EXPECT_EQ(0, Scene().m_nStateFrames);
+    }
+}
+
+TEST_F(StagePlayTest, TheFadeOutOfADirectStartLoadsTheStageAgain)
+{
+    // The stage file cannot be read: the game window is asked to close.
+    g_bDirectStart = 1;
+    g_PlayStagePath = "data\\stgk\\missing.stgk_890";
+    g_SceneManager.m_nFrameRate = 120;
+    cBoxRecorder boxes;
+    Scene().FadeOut();
+    EXPECT_EQ(60, g_SceneManager.m_nFrameRate);
+    EXPECT_EQ(-1, Scene().State());
+    MSG msg;
+    bool bClose = false;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        bClose = bClose || msg.message == WM_CLOSE;
+    EXPECT_TRUE(bClose);
+    g_SceneManager.m_nCurScene = 0;
+    g_SceneManager.m_nPrevScene = 0;
+}
+TEST_F(StagePlayTest, ACharacterLeavingTheStageMidWalkLeavesTheOthersStepping)
+{
+    cEdChara enemy = EnemyRec();
+    cEdCmd wait;
+    wait.m_bySet = 0;
+    wait.m_byKind = static_cast<int8_t>(kCmdWait);
+    wait.m_sTime = 50;
+    cEdFlow always;
+    always.m_byTrigger = 0;
+    always.m_vCmd.push_back(wait);
+    enemy.m_vFlow.push_back(always);
+    FloorStage(PlayerRec());
+    PlaceChara(4, 5, enemy);
+    PlaceChara(6, 5, enemy);
+    ASSERT_EQ(1, SetUpStage());
+    ASSERT_EQ(2, g_Charas.Size());
+    // The first one has vanished (as a vanish command leaves it): its move reports it and it
+    // leaves the stage in the middle of the walk.
+    cNpcChara& first = *g_Charas.front();
+    cNpcChara& second = *g_Charas.back();
+    first.m_bRemoved = 1;
+    Frame();
+    ASSERT_EQ(1, g_Charas.Size());
+    EXPECT_EQ(&second, g_Charas.front().get());
+    EXPECT_TRUE(second.m_vFlowInsts.At(0).m_bRunning);
+}
 } // namespace
