@@ -13,6 +13,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameInit.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
 #include "project/LoadFailure.h"
 #include "project/StageLoad.h"
 #include "resources/GameResource.h"
@@ -308,6 +309,8 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
 
     if (g_TestPlay)
         NotifyEditorStart();
+    // The stage's blocking screens wait while the game is inactive and for the name entry.
+    SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
 
     if (!GameInit(lpCmdLine, nShowCmd)) {
         GameTerm();

@@ -80,12 +80,9 @@ void cGameWindow::OnClose(HWND hWnd)
             g_WindowPlacement.SaveToPath(g_PathTable[kPathWindow]);
         }
     }
-    if (thPause.IsRunning()) {
+    if (RequestPauseExit()) {
         // The pause thread ends first; the stage play closes the window again on its next frame.
         WriteErrorLog("WM_CLOSE thPause.m_hThread");
-        if (g_pStageScene)
-            g_pStageScene->m_bExit = 1;
-        PostThreadMessageA(thPause.Id(), WM_QUIT, 0, 0);
         return;
     }
     WriteErrorLog("WM_CLOSE 成功！");

@@ -74,6 +74,8 @@ public:
     // Removes the top entry, never the last one: the entry below comes back as it was.
     void Pop() { m_Stack.Pop(1); }
     int Depth() const { return m_Stack.Size(); }
+    // The stack itself, for the cursor movers (MoveGridCursor, MoveListCursor).
+    cHistoryStack& Stack() { return m_Stack; }
 
     // The top entry's values.
     int32_t& Column() { return m_Stack.Top()->v[0]; }

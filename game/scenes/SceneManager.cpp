@@ -104,7 +104,7 @@ bool cSceneManager::Frame()
 {
     WaitFrame();
     MarkStartTime();
-    if (DirectDrawUp() && !RestoreLostSurfaces())
+    if (!RecoverSurfaces())
         return false;
     PollInput(g_Pads);
     try {
@@ -250,6 +250,11 @@ bool cSceneManager::RestoreLostSurfaces()
     if (!Off_Msg.empty())
         WriteErrorLogF("if ( !RestoreSurface(Off_Msg) ) Off_Msg[0].bLost = %d", Off_Msg.front().bLost);
     return true;
+}
+
+bool cSceneManager::RecoverSurfaces()
+{
+    return !DirectDrawUp() || RestoreLostSurfaces();
 }
 
 void cSceneManager::PollInput(cVector<cPadState>& pads)

@@ -67,6 +67,8 @@ public:
     void Present();
     // DirectDraw: restores lost surfaces; false when they cannot be restored.
     bool RestoreLostSurfaces();
+    // The frame's recovery step: RestoreLostSurfaces while DirectDraw runs; true otherwise.
+    bool RecoverSurfaces();
     static bool RestoreSurface(DDSURFACEDATA& sd);
     // Player 0's input for this frame: the configured or the fixed input (retry 60 frames).
     void PollInput(cVector<cPadState>& pads);

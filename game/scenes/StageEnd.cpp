@@ -14,6 +14,7 @@
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/PadState.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
@@ -125,13 +126,26 @@ void cStageScene::StageClear()
     m_bRegistered = 0;
     m_bRankable = 0;
     m_vRankPos.assign(cStage::kRankItemCount, -1);
-    // Outside a direct start the places are taken only at the last stage of a ranked world; the
-    // last-stage test comes with the result screen.
-    if (!g_bDirectStart)
+    // Outside a direct start the places are taken only at the last stage of a ranked world.
+    if (!g_bDirectStart && (!g_SceneManager.m_bRanking || !IsLastStage(m_nNextStage)))
         return;
     const cStorySave& save = g_StorySave;
     m_vRankValue.assign({save.m_nWorldScore, save.m_nSumRestTime, save.m_nSumClearTime, save.m_nSumRestHp,
                          save.m_nSumRestSp});
+    if (g_TestPlay)
+        return;
+    const int nMode = g_SceneManager.m_nPlayMode;
+    if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
+        return;
+    const cVector<uint8_t>& items = g_SystemData.m_vRanking[nMode].m_vItems;
+    for (int i = 0; i < cStage::kRankItemCount; ++i) {
+        if (i >= items.Size() || !items[i] || i >= g_Stage.m_vRankItem.Size() || !g_Stage.m_vRankItem[i] ||
+            i >= static_cast<int>(g_Rankings.m_vRankings.size()))
+            continue;
+        m_vRankPos[i] = g_Rankings.m_vRankings[static_cast<size_t>(i)].FindInsertPos(m_vRankValue[i]);
+        if (m_vRankPos[i] != -1)
+            m_bRankable = 1;
+    }
 }
 
 void cStageScene::AddClearTotals()
@@ -153,10 +167,13 @@ void cStageScene::AddClearTotals()
     for (int32_t i = 0; i < k; ++i) {
         save.m_nLives = std::min(save.m_nLives + 1, kMaxLives);
         PlaySystemSound(kSoundExtraLife);
+        // The extra life shows while play stands still for 30 frames.
+        RunPause(kPauseClear, 0, 30, 0, true);
         if (m_bExit) {
             PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
             break;
         }
+        WaitWhileInactive();
     }
 }
 

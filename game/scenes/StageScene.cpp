@@ -22,6 +22,7 @@
 #include "game/objects/FlowInst.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
 #include "project/Globals.h"
@@ -187,8 +188,8 @@ cStageScene::cStageScene()
     g_StorySave.m_nBgm = 0;
     // States 1 to 6; 3 to 6 are the stage menu, the result, the choice and the key wait.
     SetHandlers({static_cast<Handler>(&cStageScene::StartDisplay), static_cast<Handler>(&cStageScene::UpdatePlay),
-                 static_cast<Handler>(&cStageScene::MissingState), static_cast<Handler>(&cStageScene::MissingState),
-                 static_cast<Handler>(&cStageScene::MissingState), static_cast<Handler>(&cStageScene::MissingState)});
+                 static_cast<Handler>(&cStageScene::StageMenu), static_cast<Handler>(&cStageScene::Result),
+                 static_cast<Handler>(&cStageScene::Choice), static_cast<Handler>(&cStageScene::KeyWait)});
 }
 
 cStageScene::~cStageScene()
@@ -264,6 +265,8 @@ void cStageScene::EnterReset()
     m_nMessageCount = 0;
     if (g_bDirectStart)
         story.m_nStageNo = 1;
+    LoadRanking(g_Rankings, g_SceneManager.m_nPlayMode, story.m_strWorldPath.c_str(), story.m_bVarSet,
+                story.m_nVarSetNo, story.m_nVarSetValue);
 }
 
 bool cStageScene::TakeLife(cStorySave& story)

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "common/List.h"
+#include "common/Thread.h"
 #include "common/Vector.h"
+#include "game/scenes/CmdList.h"
 #include "game/objects/EffectInst.h"
 #include "game/objects/PictureInst.h"
 #include "game/objects/ScrEffectInst.h"
@@ -340,6 +342,60 @@ public:
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
 
+    // --- pauses and blocking screens (StagePause.cpp) ---
+    // The request of the pause thread.
+    enum
+    {
+        kPauseWait = 0,
+        kPauseMessage = 1,
+        kPauseEffect = 2,
+        kPausePicture = 3,
+        kPauseClear = 4,
+    };
+    struct PauseRequest
+    {
+        int32_t nKind = 0;
+        int32_t nDelay = 0;    // frames in which the decision key is not yet accepted
+        int32_t bWaitKey = 0;  // 1: ends on a new press of button 1; 0: after nFrames
+        int32_t nFrames = 0;   // counts down; the wait ends when it falls below 0
+        int32_t nSpare = 0;
+    };
+    PauseRequest m_pauseReq;
+    // Stores a request: a key wait of a message (kind 1) starts with 10 frames of delay unless
+    // bNoDelay; every other request has none.
+    void SetPauseRequest(int nKind, int bWaitKey, int nFrames, int bNoDelay);
+    // Starts the thread on lpProc with this scene and waits until it has ended; bWaitQueue: WM_APP
+    // is posted first until the thread's queue takes it (or the thread has ended). 0 when the
+    // thread could not be started.
+    int RunBlockingThread(cThread& thread, ThreadProc lpProc, bool bWaitQueue);
+    // Sleeps in 1 ms steps while the game is not the active application (until an exit request).
+    void WaitWhileInactive();
+    // SetPauseRequest, then the pause thread started and joined (see RunBlockingThread).
+    int RunPause(int nKind, int bWaitKey, int nFrames, int bNoDelay, bool bWaitQueue);
+    // State 3: the stage menu (ids 0 title, 1 continue, 2 retry, 3 world map).
+    void StageMenu();
+    // State 4: the result after a clear.
+    void Result();
+    // State 5: the choice after a miss (retry or world map).
+    void Choice();
+    // State 6: the key wait after the last life.
+    void KeyWait();
+    // The stage menu's items with those the play mode leaves out disabled.
+    void BuildStageMenu();
+    CmdList m_vMenu;
+
+    // --- result and next stage (StageResult.cpp) ---
+    // 1 and the newest file of stage n of the current world (or of m_strNextStage); else 0 and "".
+    int NextStageFileName(std::string& out, int n);
+    // 1 when stage n has no file.
+    int IsLastStage(int n);
+    // The scene after the result: 0 title, 1 world map, 3 stage select, 4 stage (the next stage
+    // of a numbered world is loaded already).
+    int DecideNext();
+    // Enters the result into g_Rankings once (when rankings are on and the clear found a place),
+    // saves the file and runs the ranking screen.
+    void RegisterRanking();
+
     // State and phase to return to when the stage menu closes.
     int32_t m_nSavedState = 0;
     int32_t m_nSavedPhase = 0;
@@ -386,6 +442,15 @@ public:
     int32_t m_bInCollision = 0;
 
 private:
+    // The next stage of a numbered world loaded into g_Stage: 1; 0 when the world ends here.
+    int TryNextStage();
+    // The name of a registration through the window thread's name dialog.
+    void AskRankingName();
+    // The result's decision: next scene, counters and phase 0, fade-out.
+    void EndResult();
+    void DrawMenuScreen(const CmdList& list);
+    void MoveMenuCursor(const CmdList& list);
+
     // Init loaded the stage's system pictures and resources: the scene releases them when it goes.
     int32_t m_bOwnsSurfaces = 0;
 };
@@ -431,3 +496,14 @@ inline bool RideCandidateKeep(double& dCand, double v, bool bLarger)
 
 // The running stage scene; null while no stage runs.
 extern cStageScene* g_pStageScene;
+
+// The body of thPause: runs the scene's m_pauseReq on private copies of the input records. 1, or 0
+// when the scene's exit request was already set.
+unsigned __stdcall PauseThreadProc(void* lpArg);
+// The body of thRanking: the ranking table over the frozen stage until button 1. 1.
+unsigned __stdcall RankingScreenProc(void* lpArg);
+// For the game window's WM_CLOSE: while thPause runs, sets the stage's exit request and posts
+// WM_QUIT to the thread; 1 then (the window closes later), else 0.
+int RequestPauseExit();
+// The window thread's flags the pause threads read (null: always active; no name dialog wait).
+void SetPauseWindowFlags(volatile int* lpGameActive, volatile int* lpNameEntryDone);

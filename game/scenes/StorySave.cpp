@@ -383,16 +383,21 @@ void cStorySave::SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int
     m_bMultiStage = bMulti ? 1 : 0;
     m_strWorldPath = path;
     m_strResultKey = path;
-    if (bVarSet) {
-        const bool bDot = !m_strResultKey.empty() && m_strResultKey.back() == '.';
-        if (bDot)
-            m_strResultKey.pop_back();
-        char szTail[40];
-        std::snprintf(szTail, sizeof(szTail), "_c%03d_%d", nVarNo, nValue);
-        m_strResultKey += szTail;
-        if (bDot)
-            m_strResultKey += '.';
-    }
+    AppendVarKey(m_strResultKey, bVarSet, nVarNo, nValue);
+}
+
+void AppendVarKey(std::string& key, int bVarSet, int nVarNo, int nValue)
+{
+    if (!bVarSet)
+        return;
+    const bool bDot = !key.empty() && key.back() == '.';
+    if (bDot)
+        key.pop_back();
+    char szTail[40];
+    std::snprintf(szTail, sizeof(szTail), "_c%03d_%d", nVarNo, nValue);
+    key += szTail;
+    if (bDot)
+        key += '.';
 }
 
 void cStorySave::RecordResult(const std::string& strName, const std::string& strKey, int bVarSet, int nVarNo,

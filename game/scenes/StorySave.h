@@ -219,6 +219,9 @@ public:
 
 typedef cVector<cStorySlotInfo> cStorySlotList;
 
+// With bVarSet, the common-variable setting "_cNNN_value" joins the key before its final point
+// (world paths and result keys end in one); without, the key is unchanged.
+void AppendVarKey(std::string& key, int bVarSet, int nVarNo, int nValue);
 // The path of slot i (0..98): user_data\story\Story01.dat .. Story99.dat; lpOut holds 260 bytes.
 void MakeStorySavePath(char* lpOut, int nSlot);
 // The challenge file.

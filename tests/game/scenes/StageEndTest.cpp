@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/objects/FlowInst.h"
+#include "game/scenes/Ranking.h"
 #include "tests/game/objects/StageContext.h"
 #include "tests/game/scenes/SoundRecorder.h"
 
@@ -189,8 +190,11 @@ TEST_F(StageEndTest, ADirectStartKeepsTheRankingValuesOfItsClear)
     m_Scene.StageClear();
     EXPECT_EQ(cVector<int32_t>(5, 0), m_Scene.m_vRankValue); // a world goes on: no values
     g_bDirectStart = 1;
+    g_Rankings.Reset();
     m_Scene.StageClear();
-    EXPECT_EQ(0, m_Scene.m_bRankable);
+    // Empty rankings: every enabled category finds place 0.
+    EXPECT_EQ(1, m_Scene.m_bRankable);
+    EXPECT_EQ(cVector<int32_t>(5, 0), m_Scene.m_vRankPos);
     EXPECT_EQ(0, m_Scene.m_bRegistered);
     EXPECT_EQ(save.m_nWorldScore, m_Scene.m_vRankValue.At(0));
     EXPECT_EQ(save.m_nSumClearTime, m_Scene.m_vRankValue.At(2));

@@ -180,22 +180,61 @@ TEST_F(StagePlayTest, ADirectStartWalksDiesRestartsAndClears)
     EXPECT_EQ(cVector<int32_t>(5, -1), Scene().m_vRankPos);
 }
 
-TEST_F(StagePlayTest, TheStageMenuIsNotBuiltYetAndClosesTheGame)
+TEST_F(StagePlayTest, TheStageMenuResumesRetriesOrLeaves)
 {
     FloorStage(PlayerRec());
     ASSERT_EQ(1, SetUpStage());
     g_SystemData.m_bSpacePause = 1;
+    g_SceneManager.m_nPlayMode = 2;
+    const int nPlayState = Scene().State();
     s_bSpace = true;
-    cBoxRecorder boxes;
     Frame();
+    s_bSpace = false;
     EXPECT_EQ(3, Scene().State());
     EXPECT_EQ(std::vector<int>{4}, m_Sounds.Take());
+    // The first menu frame puts the cursor on row 1 ("continue"); free play leaves out the map.
+    cPadState& pad = g_Pads.At(0);
+    pad.m_wButtons = 0;
     Scene().Frame();
+    EXPECT_EQ(1, g_MenuCursor.Row());
+    ASSERT_EQ(4, Scene().m_vMenu.Size());
+    EXPECT_EQ(0, Scene().m_vMenu[3].m_bEnabled);
+    EXPECT_EQ(1, Scene().m_vMenu[2].m_bEnabled);
+    // Cancel: back to play with the buttons latched.
+    pad.m_wButtons = 2;
     Scene().Frame();
-    EXPECT_EQ(1u, boxes.Count());
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    EXPECT_EQ(nPlayState, Scene().State());
+    EXPECT_EQ(1, Scene().m_bButtonLatch);
+    EXPECT_EQ(std::vector<int>{2}, m_Sounds.Take());
+
+    // Item 0 goes to the title, or closes the game in a direct start.
+    for (int bDirect : {0, 1}) {
+        SCOPED_TRACE(bDirect);
+        g_bDirectStart = bDirect;
+        g_SceneManager.m_nTitleCmd = 3;
+        s_bSpace = true;
+        Frame();
+        s_bSpace = false;
+        ASSERT_EQ(3, Scene().State());
+        pad.m_wButtons = 0;
+        Scene().Frame();
+        g_MenuCursor.Row() = 0;
+        pad.m_wButtons = 1;
+        Scene().Frame();
+        MSG msg;
+        bool bClose = false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            bClose = bClose || msg.message == WM_CLOSE;
+        EXPECT_EQ(bClose, bDirect != 0);
+        if (!bDirect) {
+            EXPECT_EQ(7, Scene().State());
+            EXPECT_EQ(0, g_SceneManager.m_nNextScene);
+            EXPECT_EQ(3, g_MenuCursor.Row());
+        }
     }
+    g_bDirectStart = 0;
+    g_SceneManager.m_nTitleCmd = 0;
+    g_SceneManager.m_nPlayMode = 0;
 }
 TEST_F(StagePlayTest, TheStartDisplayShowsItsCaptionsFor79FramesEach)
 {

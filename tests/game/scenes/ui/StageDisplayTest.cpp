@@ -13,6 +13,7 @@
 #include "game/display/Font.h"
 #include "game/display/FontCache.h"
 #include "game/display/Palette.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
@@ -359,6 +360,87 @@ TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
         g_SceneManager.DestroyAll();
         DDRelease();
     }
+}
+
+TEST_F(StageDisplayTest, TheStageMenuAndTheRankingTableOnTheScreen)
+{
+    WriteStage(true);
+    const Rgb kCursor = {10, 250, 10};
+    const Rgb kIcon = {250, 10, 250};
+    // The menu cursor at (64, 0) and the place icon at (16, 48) of "Accessory".
+    Picture("bmp\\Accessory.bmp", 128, 176, [&](int x, int y) {
+        if (y < 16 && x >= 64 && x < 80)
+            return kCursor;
+        if (y >= 48 && y < 64 && x >= 16 && x < 32)
+            return kIcon;
+        return kMagenta;
+    });
+    for (int i = 0; i < 4; ++i)
+        g_SystemData.m_vTerms.At(19 + i) = std::string("ITEM") + static_cast<char>('A' + i);
+    const int nSavedMode = g_SceneManager.m_nPlayMode;
+    g_SceneManager.m_nPlayMode = 2; // free play: the map item is left out
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
+        DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+        g_Pads.At(0).m_wButtons = 0;
+        g_Pads.At(0).m_wDir = 0;
+        cVector<FontDrawRecord> draws;
+        cVector<FontDrawRecord>* lpPrevRecorder = SetFontDrawRecorder(&draws);
+        lpScene->StageMenu();
+        SetFontDrawRecorder(lpPrevRecorder);
+        // Three rows of five characters: the window spans 96 pixels centred on 320, from y 272.
+        const int x = 320 - 48;
+        // Direct3D records the characters where they land; DirectDraw renders them onto the font's
+        // work surface first, so there only the text is compared.
+        std::string text;
+        for (const FontDrawRecord& r : draws)
+            text += r.szChar;
+        EXPECT_NE(text.find("ITEMAITEMBITEMC"), std::string::npos);
+        EXPECT_EQ(text.find("ITEMD"), std::string::npos);
+        auto firstAt = [&draws](int y) {
+            for (const FontDrawRecord& r : draws) {
+                if (r.y == y)
+                    return r.x;
+            }
+            return -1;
+        };
+        if (bUseD3D) {
+            EXPECT_EQ(firstAt(272), x + 16);
+            EXPECT_EQ(firstAt(288), x + 16);
+            EXPECT_EQ(firstAt(304), x + 16);
+            EXPECT_EQ(firstAt(320), -1);
+        }
+        // The cursor on row 1.
+        EXPECT_EQ(g_MenuCursor.Row(), 1);
+        EXPECT_EQ(Screen(x + 8, 288 + 8), Rgb32(kCursor));
+        EXPECT_NE(Screen(x + 8, 272 + 8), Rgb32(kCursor));
+
+        // The ranking table at (184, 64) with the icon beside place 1.
+        g_Rankings.Reset();
+        g_Rankings.m_vRankings[0].Add("AB", 500);
+        g_Rankings.m_vRankings[0].Add("CD", 400);
+        DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+        draws.clear();
+        lpPrevRecorder = SetFontDrawRecorder(&draws);
+        g_Rankings.Draw(&g_BackBufferSD, 184, 64, 0, 1);
+        SetFontDrawRecorder(lpPrevRecorder);
+        ASSERT_FALSE(draws.empty());
+        if (bUseD3D) {
+            EXPECT_EQ(draws[0].x, 184);
+            EXPECT_EQ(draws[0].y, 64);
+        }
+        EXPECT_EQ(Screen(184 + 8, 64 + 32 + 8), Rgb32(kIcon));
+        EXPECT_NE(Screen(184 + 8, 64 + 16 + 8), Rgb32(kIcon));
+        g_Rankings.Reset();
+        Font16.Release();
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
+    g_SceneManager.m_nPlayMode = nSavedMode;
 }
 
 } // namespace

@@ -1,0 +1,229 @@
+// Ranking records, their files and the ranking panel.
+#include "game/scenes/Ranking.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/Path.h"
+#include "common/StrUtil.h"
+#include "game/app/GameGlobals.h"
+#include "game/display/Blit.h"
+#include "game/display/Font.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageResult.h"
+#include "game/scenes/StorySave.h"
+#include "project/Globals.h"
+
+namespace
+{
+constexpr int kBmpAccessory = 50;
+constexpr int kTermCategory = 5;   // System texts 5..9: the category labels
+constexpr int kTermSwitchHint = 25; // "Vキーでジャンルの切り替え"
+constexpr int kPathSize = 260;
+// Files up to this version may hold other than five rankings, and rankings 3 and 4 in order 0.
+constexpr std::uint32_t kLastOldRankingVersion = 180;
+
+const char* Term(int n)
+{
+    return n >= 0 && n < g_SystemData.m_vTerms.Size() ? g_SystemData.m_vTerms.At(n).c_str() : "";
+}
+
+// Draws with Font16's layout-text switch off when the System data sets it, so that the text is
+// drawn exactly as it stands.
+void DrawLiteral(DDSURFACEDATA* lpSurface, int x, int y, const char* lpText)
+{
+    const int bPrev = Font16.m_bSymbols;
+    if (g_SystemData.m_bSymbolText)
+        Font16.m_bSymbols = 0;
+    Font16.DrawText(lpSurface, x, y, lpText);
+    Font16.m_bSymbols = bPrev;
+}
+} // namespace
+
+cRankingSet g_Rankings;
+
+void cRankingEntry::RegisterMembers(std::uint32_t)
+{
+    ClearRegistrations();
+    Add(m_bUsed);
+    Add(m_strName);
+    Add(m_nValue);
+}
+
+cRanking::cRanking()
+{
+    Clear();
+    m_vEntries.resize(kPlaces);
+}
+
+void cRanking::RegisterMembers(std::uint32_t)
+{
+    ClearRegistrations();
+    cSerialObj::Add(m_nOrder);
+}
+
+int cRanking::Load(cDataFile& file)
+{
+    return cSerialObj::Load(file) && LoadRecordVector(file, m_vEntries);
+}
+
+int cRanking::Save(cDataFile& file)
+{
+    return cSerialObj::Save(file) && SaveRecordVector(file, m_vEntries);
+}
+
+void cRanking::ClearRanking()
+{
+    Clear();
+    m_vEntries.resize(kPlaces);
+}
+
+int cRanking::FindInsertPos(std::int32_t nValue) const
+{
+    for (size_t i = 0; i < m_vEntries.size(); ++i) {
+        const cRankingEntry& e = m_vEntries[i];
+        if (!e.m_bUsed || (m_nOrder == 0 && e.m_nValue > nValue) || (m_nOrder == 1 && e.m_nValue < nValue))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void cRanking::Add(const std::string& strName, std::int32_t nValue)
+{
+    const int p = FindInsertPos(nValue);
+    if (p < 0 || m_vEntries.empty())
+        return;
+    cRankingEntry entry;
+    entry.m_bUsed = 1;
+    entry.m_strName = strName;
+    entry.m_nValue = nValue;
+    m_vEntries.insert(m_vEntries.begin() + p, entry);
+    m_vEntries.pop_back();
+}
+
+int cRankingSet::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cRankingSet::LoadInPlace);
+}
+
+int cRankingSet::LoadInPlace(cDataFile& file)
+{
+    if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_vRankings))
+        return 0;
+    // Every caller indexes five rankings.
+    const size_t nRead = m_vRankings.size();
+    if (nRead > static_cast<size_t>(kRankings))
+        m_vRankings.resize(kRankings);
+    const cRankingSet defaults;
+    for (size_t i = nRead; i < static_cast<size_t>(kRankings); ++i)
+        m_vRankings.push_back(defaults.m_vRankings[i]);
+    if (g_FileDataVersion <= kLastOldRankingVersion) {
+        m_vRankings[3].m_nOrder = 1;
+        m_vRankings[4].m_nOrder = 1;
+    }
+    return 1;
+}
+
+int cRankingSet::Save(cDataFile& file)
+{
+    return cSerialObj::Save(file) && SaveRecordVector(file, m_vRankings);
+}
+
+void cRankingSet::Reset()
+{
+    static const std::int32_t kOrders[kRankings] = {1, 1, 0, 1, 1};
+    m_vRankings.assign(kRankings, cRanking());
+    for (int i = 0; i < kRankings; ++i)
+        m_vRankings[i].m_nOrder = kOrders[i];
+}
+
+void cRankingSet::Draw(DDSURFACEDATA* lpSurface, int x, int y, int nCategory, int nHighlight) const
+{
+    if (nCategory >= 0 && nCategory < static_cast<int>(m_vRankings.size()))
+        DrawRanking(m_vRankings[nCategory], lpSurface, x, y, nCategory, nHighlight);
+}
+
+int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
+{
+    static const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
+    lpOut[0] = '\0';
+    if (nMode < 0 || nMode > 2)
+        return 0;
+    std::string key = lpWorldPath ? lpWorldPath : "";
+    if (nMode == 0)
+        AppendVarKey(key, bVarSet, nVarNo, nValue);
+    StripToFileNameInPlace(key);
+    const int n = std::snprintf(lpOut, kPathSize, "%s%s%s", kFolders[nMode], key.c_str(), "rkg");
+    if (n < 0 || n >= kPathSize) {
+        lpOut[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
+{
+    char szPath[kPathSize];
+    if (RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue) && set.LoadFromPath(szPath))
+        return 1;
+    set.Reset();
+    return 0;
+}
+
+int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
+{
+    char szPath[kPathSize];
+    if (!RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue))
+        return 0;
+    return set.SaveToPath(szPath);
+}
+
+int CountRankCategories(int nMode)
+{
+    if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
+        return 0;
+    int n = 0;
+    for (uint8_t b : g_SystemData.m_vRanking.At(nMode).m_vItems)
+        n += b != 0;
+    return n;
+}
+
+void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y, int nCategory, int nHighlight)
+{
+    Font16.DrawWindow(lpSurface, x + 1, y + 1, 270, 350);
+    std::string title;
+    if (g_SystemIni.m_nEnglish) {
+        StrFormat(title, "Ranking     %s", Term(kTermCategory + nCategory));
+        DrawLiteral(lpSurface, x, y, title.c_str());
+    } else {
+        StrFormat(title, "ランキング    %s", Term(kTermCategory + nCategory));
+        Font16.DrawText(lpSurface, x, y, title.c_str());
+    }
+    const int nPlaces = static_cast<int>(ranking.m_vEntries.size());
+    if (nPlaces == 0)
+        return;
+    {
+        const int nWidth = nCategory == 2 ? 8 : CountDigits(ranking.m_vEntries[0].m_nValue);
+        std::string text;
+        for (int i = 0; i < nPlaces; ++i) {
+            const cRankingEntry& e = ranking.m_vEntries[i];
+            if (!e.m_bUsed)
+                continue;
+            const int ry = y + 16 * (i + 1);
+            Font16.DrawTextF(lpSurface, x + 16, ry, "%d", i + 1);
+            DrawLiteral(lpSurface, x + 64, ry, e.m_strName.c_str());
+            if (nCategory == 2) {
+                FormatTime(text, e.m_nValue);
+                Font16.DrawText(lpSurface, x + 144, ry, text.c_str());
+            } else {
+                Font16.DrawTextF(lpSurface, x + 16 * (nWidth + 9 - CountDigits(e.m_nValue)), ry, "%d", e.m_nValue);
+            }
+        }
+    }
+    if (CountRankCategories(g_SceneManager.m_nPlayMode) > 1) {
+        const char* lpHint = Term(kTermSwitchHint);
+        Font16.DrawText(lpSurface, x + 136 - 8 * CountTextChars(lpHint), y + 16 * (nPlaces + 1), lpHint);
+    }
+    if (nHighlight != -1)
+        DDBlt(lpSurface, x, y + 16 * (nHighlight + 1), 16, 16, &g_SystemSurfaces[kBmpAccessory], 16, 48, 1);
+}
