@@ -23,18 +23,18 @@ struct CmdRow
 
 // Menu 128 and the toolbar by command number. Commands not listed are grayed in the menu.
 const CmdRow kMenuRows[] = {
-    {IDM_STAGE_NEW, kNotBuilt},
-    {IDM_STAGE_OPEN, kNotBuilt},
+    {IDM_STAGE_NEW, kAlways},
+    {IDM_STAGE_OPEN, kAlways},
     {IDM_SAVE_COMMON_PALETTE, kAlways},
     {IDM_DATABASE, kNotBuilt},
     {IDM_WORLD_MAP, kNotBuilt},
     {IDM_SYSTEM, kNotBuilt},
     {IDM_PRJ_OPTION, kNotBuilt},
-    {IDM_TEST_PLAY_GAME, kNotBuilt},
+    {IDM_TEST_PLAY_GAME, kAlways},
     {IDM_BMP_CONVERT, kNotBuilt},
     {IDM_STAGE_CLOSE, kWithStage},
-    {IDM_SAVE_STAGE_AS, kNotBuilt},
-    {IDM_SAVE_ALL, kNotBuilt},
+    {IDM_SAVE_STAGE_AS, kWithStage},
+    {IDM_SAVE_ALL, kWithStage},
     {IDM_UNDO, kWithStage},
     {IDM_REDO, kWithStage},
     {IDM_LAYER_BLOCK, kWithStage},
@@ -47,23 +47,23 @@ const CmdRow kMenuRows[] = {
     // chosen at all).
     {IDM_CLEAR_ALL, kWithStage},
     {IDM_STAGE_SETTINGS, kNotBuilt},
-    {IDM_LOAD_STAGE_PALETTE, kNotBuilt},
-    {IDM_SAVE_STAGE_PALETTE, kNotBuilt},
-    {IDM_STAGE_OPTIONS, kNotBuilt},
-    {IDM_TEST_PLAY, kNotBuilt},
+    {IDM_LOAD_STAGE_PALETTE, kWithStage},
+    {IDM_SAVE_STAGE_PALETTE, kWithStage},
+    {IDM_STAGE_OPTIONS, kWithStage},
+    {IDM_TEST_PLAY, kWithStage},
 };
 
 const CmdRow kToolRows[] = {
-    {IDM_STAGE_NEW, kNotBuilt},
-    {IDM_STAGE_OPEN, kNotBuilt},
-    {IDM_TEST_PLAY_GAME_BUTTON, kNotBuilt},
-    {IDM_SAVE_ALL, kNotBuilt},
+    {IDM_STAGE_NEW, kAlways},
+    {IDM_STAGE_OPEN, kAlways},
+    {IDM_TEST_PLAY_GAME_BUTTON, kAlways},
+    {IDM_SAVE_ALL, kWithStage},
     {IDM_UNDO, kWithStage},
     {IDM_REDO, kWithStage},
     {IDM_LAYER_BLOCK_BUTTON, kWithStage},
     {IDM_LAYER_CHARA_BUTTON, kWithStage},
     {IDM_LAYER_ITEM_BUTTON, kWithStage},
-    {IDM_TEST_PLAY_BUTTON, kNotBuilt},
+    {IDM_TEST_PLAY_BUTTON, kWithStage},
 };
 
 // The numbers OnCommand acts on.
@@ -87,6 +87,24 @@ const UINT kHandled[] = {
     IDM_TOGGLE_COMMON_PALETTE,
     IDM_TOGGLE_STAGE_PALETTE,
     IDM_TOGGLE_GROUP_INFO,
+    IDM_STAGE_NEW,
+    IDM_STAGE_NEW_KEY,
+    IDM_STAGE_OPEN,
+    IDM_STAGE_OPEN_KEY,
+    IDM_SAVE_ALL,
+    IDM_SAVE_ALL_KEY,
+    IDM_SAVE_STAGE_AS,
+    IDM_LOAD_STAGE_PALETTE,
+    IDM_SAVE_STAGE_PALETTE,
+    IDM_STAGE_OPTIONS,
+    IDM_EDIT_OPTIONS,
+    IDM_TEST_PLAY,
+    IDM_TEST_PLAY_KEY,
+    IDM_TEST_PLAY_F5,
+    IDM_TEST_PLAY_BUTTON,
+    IDM_TEST_PLAY_GAME,
+    IDM_TEST_PLAY_GAME_KEY,
+    IDM_TEST_PLAY_GAME_BUTTON,
 };
 
 template <std::size_t N>
