@@ -107,15 +107,14 @@ bool MakeNewStage(const std::string& templatePath, int nChoice, const std::strin
     // The stage being edited stays whole until every step succeeded.
     cStage kept = g_Stage;
     if (!templatePath.empty()) {
-        std::string stem = templatePath;
-        RemoveExtensionInPlace(stem);
+        // The template's name with "stgk_" and the highest number found.
         char found[MAX_PATH] = "";
-        if (!FindLatestNumbered(found, stem.c_str(), g_ExtStage)) {
+        if (!FindLatestNumbered(found, templatePath.c_str(), g_ExtStage)) {
             BeforeBox(lpBeforeBox);
             ShowError(kNoTemplateText, templatePath.c_str());
             return false;
         }
-        if (!LoadStageThreaded(stem.c_str(), true)) {
+        if (!LoadStageThreaded(templatePath.c_str(), true)) {
             g_Stage = kept;
             if (lpBeforeBox)
                 lpBeforeBox();
