@@ -99,7 +99,7 @@ public:
     bool LoadStagePalette();
     bool SaveStagePalette();
     // The save questions before the editor closes (stage, then common palette); false when the
-    // user cancels or a save he asked for did not happen.
+    // user cancels or a save the user asked for did not happen.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.
