@@ -4,6 +4,7 @@
 
 #include <io.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/Log.h"
@@ -413,4 +414,31 @@ int FindLatestNumberedInPlace(std::string& path, const char* lpExt)
         return 0;
     path = found;
     return 1;
+}
+
+int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes)
+{
+    if (!lpPath || !lpPath[0] || (!lpData && nBytes))
+        return 0;
+    const std::string target = lpPath;
+    std::string aside;
+    if (!AsideName(target, aside))
+        return 0;
+    HANDLE h = CreateFileA(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    bool ok = true;
+    const unsigned char* p = static_cast<const unsigned char*>(lpData);
+    for (std::size_t done = 0; ok && done < nBytes;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(nBytes - done, kBlockBytes));
+        DWORD written = 0;
+        ok = WriteFile(h, p + done, chunk, &written, nullptr) && written == chunk;
+        done += written;
+    }
+    if (!CloseHandle(h))
+        ok = false;
+    if (ok && MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(aside.c_str());
+    return 0;
 }

@@ -164,6 +164,11 @@ cDataFile* OpenDataFileWrite(const char* lpPath);
 // and the previous target stays. Returns 1 on success, 0 on any failure.
 int CloseDataFile(cDataFile* lpFile);
 
+// Writes the bytes as the whole content of the file: they go to an aside file first, which replaces
+// the target only once every byte is written; on any failure the aside file is deleted and the
+// previous target stays. 1 on success, 0 on failure (also for a null or empty path).
+int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes);
+
 // Finds the newest numbered copy of a file: the path with its extension replaced by lpExt (a null
 // lpExt cuts the dot; a path without a dot stays whole) followed by "_999" down to "_000"; the first
 // name that exists (file or folder) is copied to lpOut (MAX_PATH bytes) and 1 is returned; 0 when

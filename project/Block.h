@@ -70,6 +70,10 @@ public:
     uint8_t m_byItemSrc = 0;      // 0 none, 1 common palette, 2 stage palette
     int16_t m_sItemNo = 0;
     uint8_t m_bNoSummon = 0;
+
+    // Run time, never stored: the condition latch of a cell of the game's block grid (set once its
+    // conditions were found true). Copies of the record copy it.
+    mutable uint8_t m_bCondLatched = 0;
 };
 
 using cBlockVector = cVector<cEdBlock>;

@@ -163,4 +163,23 @@
 #define IDM_LIST4_INSERT 40119
 #define IDM_LIST4_DELETE 40120
 
+// The bitmap conversion tool (dialog 188) and the graphic picker (dialog 276).
+#define IDD_BMP_CONVERT 188   // "ビットマップ変換ツール"
+#define IDD_GRAPHIC_PICK 276  // "グラフィック"
+#define IDC_BMP_CONVERT_RUN 1007
+#define IDC_BMP_ADD 1008
+#define IDC_BMP_CLEAR 1009
+#define IDC_BMP_FILE_LIST 1328
+#define IDC_BMP_TRANS_COLOR 1329
+#define IDC_BMP_TRANS_SPIN 1330
+#define IDC_BMP_SAME_AS_INPUT 1331
+#define IDC_BMP_OUTPUT_PATH 1332
+#define IDC_BMP_BROWSE 1333
+#define IDC_BMP_USE_TRANS 1334
+#define IDC_BMP_REPLACE_LINE 1338
+#define IDC_BMP_LINE_IN 1339
+#define IDC_BMP_LINE_IN_SPIN 1340
+#define IDC_BMP_LINE_OUT 1341
+#define IDC_BMP_LINE_OUT_SPIN 1342
+
 #endif

@@ -153,8 +153,6 @@ cMainWnd::~cMainWnd()
     }
     delete m_lpWorldMapWnd;
     m_lpWorldMapWnd = nullptr;
-    delete m_lpBmpConvertDlg;
-    m_lpBmpConvertDlg = nullptr;
     delete m_lpEditOptionDlg;
     m_lpEditOptionDlg = nullptr;
     delete m_lpSheetRate;

@@ -171,7 +171,6 @@ private:
     cPropSheet* m_lpStageSettings = nullptr;
     cDlg* m_lpStageOptionDlg = nullptr;
     cDlg* m_lpEditOptionDlg = nullptr;
-    cDlg* m_lpBmpConvertDlg = nullptr;
     cDlg* m_lpDatabaseWnd = nullptr;
     cPropSheet* m_lpSystemSheet = nullptr;
     cDlg* m_lpPrjOptionWnd = nullptr;

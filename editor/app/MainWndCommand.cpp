@@ -8,6 +8,7 @@
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "editor/app/BmpConvDlg.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/NewStageDlg.h"
@@ -163,6 +164,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_TOGGLE_GROUP_INFO:
         if (bOpen)
             ToggleGroupInfo();
+        break;
+    case IDM_BMP_CONVERT:
+        RunBmpConvTool(this);
         break;
     default:
         break;

@@ -31,7 +31,7 @@ const CmdRow kMenuRows[] = {
     {IDM_SYSTEM, kNotBuilt},
     {IDM_PRJ_OPTION, kNotBuilt},
     {IDM_TEST_PLAY_GAME, kAlways},
-    {IDM_BMP_CONVERT, kNotBuilt},
+    {IDM_BMP_CONVERT, kAlways},
     {IDM_STAGE_CLOSE, kWithStage},
     {IDM_SAVE_STAGE_AS, kWithStage},
     {IDM_SAVE_ALL, kWithStage},
@@ -105,6 +105,7 @@ const UINT kHandled[] = {
     IDM_TEST_PLAY_GAME,
     IDM_TEST_PLAY_GAME_KEY,
     IDM_TEST_PLAY_GAME_BUTTON,
+    IDM_BMP_CONVERT,
 };
 
 template <std::size_t N>

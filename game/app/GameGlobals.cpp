@@ -65,6 +65,7 @@ cStorySave g_StorySave;                                     // 49
 cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
 
 int g_bDirectStart = 0;
+int g_bTestPlay = 0;
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;
 cWindowPlacement g_WindowPlacement;

@@ -24,7 +24,7 @@
 //   41 g_Players   42 g_BlockGrid   43 g_Charas   44 g_Items
 //   45 (g_Stage)   46 g_StageSnapshot   47 g_PlayerDef   48 (g_WorldMap)
 //   49-51 the story saves   52 g_OptionData   53 the story slot list   54 g_RankingSet
-//   after the table: g_bDirectStart, g_PlayStagePath, g_SystemIni, g_WindowPlacement
+//   after the table: g_bDirectStart, g_bTestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
 #include <memory>
@@ -141,6 +141,8 @@ extern cStorySlotList g_StorySlots;
 
 // 1 when the game was started on a stage of its command line (no title).
 extern int g_bDirectStart;
+// 1 when the game runs as the editor's test play.
+extern int g_bTestPlay;
 // The stage file being played, relative to the current folder.
 extern std::string g_PlayStagePath;
 // The System.ini settings of this run.

@@ -123,6 +123,8 @@ void cCharaObj::ResetMotion()
     m_dPrevX = m_dPrevY = m_dPrevRight = m_dPrevBottom = 0;
     m_dDrawHoldX = m_dDrawHoldY = 0;
     m_bMoveHold = 0;
+    m_nGroundLoss = 0;
+    m_lpLandBlock = nullptr;
 }
 
 void cCharaObj::ApplyGravity()

@@ -173,6 +173,8 @@ void cCharaObj::CopyFrom(const cCharaObj& other)
     m_dDrawHoldX = other.m_dDrawHoldX;
     m_dDrawHoldY = other.m_dDrawHoldY;
     m_bMoveHold = other.m_bMoveHold;
+    m_nGroundLoss = other.m_nGroundLoss;
+    m_lpLandBlock = other.m_lpLandBlock;
 }
 
 void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int nCloneValue)

@@ -297,6 +297,8 @@ public:
     double m_dDrawHoldX = 0;               // draw-position holds of a warp to screen coordinates
     double m_dDrawHoldY = 0;
     int32_t m_bMoveHold = 0;               // not carried by the auto-scroll in this sub-step
+    int32_t m_nGroundLoss = 0;             // sub-steps without a block under the feet
+    const cEdBlock* m_lpLandBlock = nullptr; // the foot block of the last landing (g_BlockGrid)
 };
 
 // Writes target slot nSlot (0 to 3) of lpChara keeping the back-links: the old target loses

@@ -74,6 +74,10 @@ void cPlayerChara::AssignAll(const cPlayerChara& other)
     m_lTouched = other.m_lTouched;
     m_ItemBox = other.m_ItemBox;
     m_lpPrevFootBlock = other.m_lpPrevFootBlock;
+    m_nBlockAction = other.m_nBlockAction;
+    m_dBlockAmount = other.m_dBlockAmount;
+    m_nBlockActionTimer = other.m_nBlockActionTimer;
+    m_nItemCooldown = other.m_nItemCooldown;
     m_vBoxViews = other.m_vBoxViews;
     m_vItemFlowQueue = other.m_vItemFlowQueue;
     m_lPendingArranges = other.m_lPendingArranges;
@@ -98,6 +102,10 @@ void cPlayerChara::SetUp(int nNo, cEdChara& def, double x, double y)
     m_nJumpHold = 0;
     m_bJumpReady = 1;
     m_lpPrevFootBlock = nullptr;
+    m_nBlockAction = 0;
+    m_dBlockAmount = 0;
+    m_nBlockActionTimer = 0;
+    m_nItemCooldown = 0;
     RebuildBoxViews();
     m_lTouched.clear();
     InsertFlows(m_Def.m_vFlow, 0, 0);

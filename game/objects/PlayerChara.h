@@ -99,4 +99,11 @@ public:
     cVector<cBoxView> m_vBoxViews;
     cVector<cEdCmd> m_vItemFlowQueue;        // "フローの変更" of items taken while the flows run
     cList<cVector<int32_t>> m_lPendingArranges; // arrange entries for the next item command
+    // The action of the block stood on ("アクション"): kind 3 speed change, 4 and 5 conveyors, the
+    // amount (a factor, or dots per sub-step) and the sub-steps it still lasts.
+    int32_t m_nBlockAction = 0;
+    double m_dBlockAmount = 0;
+    int32_t m_nBlockActionTimer = 0;
+    // Sub-steps before a block's item can be taken again.
+    int32_t m_nItemCooldown = 0;
 };

@@ -1,9 +1,12 @@
 #include "game/scenes/BlockGrid.h"
 
 #include "game/app/GameGlobals.h"
+#include "game/scenes/StageScene.h"
 
 uint8_t BlockHitTest(const cEdBlock& cell, int nGroup)
 {
+    if (!cell.m_vCond.empty() && g_pStageScene && !g_pStageScene->CheckBlockConds(cell))
+        return 0;
     if (static_cast<int8_t>(cell.m_byIgnoreFaction) == nGroup)
         return 0;
     return cell.m_byBlockType;

@@ -7,10 +7,16 @@
 #include "project/Block.h"
 
 // The block-hit value of a cell for a character group: 0 when the block does not hit that group
-// (no hit type, or the group is the block's no-hit group), else the block type (1 hits, 2 kills
-// the player).
+// (its conditions do not hold for the player, no hit type, or the group is the block's no-hit
+// group), else the block type (1 hits, 2 kills the player).
 uint8_t BlockHitTest(const cEdBlock& cell, int nGroup);
 
 // Whether cell nCell of g_BlockGrid stops a character of the group (its block hits the group). A
 // cell outside the grid stops nothing.
 bool IsCellSolid(int nCell, int nGroup);
+
+struct DDSURFACEDATA;
+// Draws the cell's block at screen position (x, y): its 32 x 32 picture from the block bitmap
+// (system picture 2; graphic n at column n / 15, row n % 15) and, when the block shows a mark, mark
+// tile n from g_lpBlockTagPicture over it.
+void DrawBlockCell(const cEdBlock& cell, DDSURFACEDATA* lpSurface, int x, int y);

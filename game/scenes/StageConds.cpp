@@ -1,5 +1,5 @@
-// Condition lists of the stage: flows (and later blocks, characters and items) ask these whether
-// they take part. The latch memory of a list's owner is written on every success; the latch flag
+// Condition lists of the stage: block cells, placed characters and items, and flows ask these
+// whether they take part. The latch memory of a list's owner is written on every success; the latch flag
 // only decides whether it is consulted.
 #include "game/scenes/StageScene.h"
 
@@ -8,7 +8,9 @@
 #include "game/objects/CharaObj.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/KeyConditions.h"
+#include "game/objects/NpcChara.h"
 #include "game/scenes/StorySave.h"
+#include "project/Block.h"
 #include "project/Cond.h"
 #include "project/Flow.h"
 
@@ -20,6 +22,23 @@ int CompareVariable(const cVector<int32_t>& vVars, const cCond& cond)
     if (cond.m_sNumber < 0 || cond.m_sNumber >= vVars.Size())
         return 0;
     return CompareByOperator(vVars[cond.m_sNumber], cond.m_nValue, cond.m_byCompare) ? 1 : 0;
+}
+
+// The latch rule: a list without conditions always holds; a latched list that held once holds
+// again unevaluated; otherwise the list is evaluated for the character and a success is kept in
+// the latch memory.
+template <class Latch>
+int CheckLatched(cStageScene& scene, cVector<cCond>& vConds, int nMode, int bLatch, Latch& latch, cCharaObj* lpChara)
+{
+    if (vConds.empty())
+        return 1;
+    if (bLatch && latch)
+        return 1;
+    // Blocks and items are judged for the player; without one their conditions cannot hold.
+    if (!lpChara || !scene.CheckCondList(vConds, nMode, *lpChara))
+        return 0;
+    latch = 1;
+    return 1;
 }
 
 } // namespace
@@ -67,4 +86,25 @@ int cStageScene::CheckFlowConds(cFlowInst& inst, cCharaObj& chara)
         return 0;
     inst.m_bCondLatched = 1;
     return 1;
+}
+
+int cStageScene::CheckBlockConds(const cEdBlock& cell)
+{
+    // The conditions are evaluated in place (a kind-4 condition keeps its computed operand); the
+    // cell's record stays the same block.
+    cEdBlock& block = const_cast<cEdBlock&>(cell);
+    return CheckLatched(*this, block.m_vCond, block.m_byCondJudge, block.m_bCondLatch, block.m_bCondLatched,
+                        ThePlayer());
+}
+
+int cStageScene::CheckCharaAppearConds(cNpcChara& chara)
+{
+    return CheckLatched(*this, chara.m_Def.m_vCond, chara.m_Def.m_byCondJudge, chara.m_Def.m_bCondLatch,
+                        chara.m_cCollFlag, &chara);
+}
+
+int cStageScene::CheckItemConds(cItemObj& item)
+{
+    return CheckLatched(*this, item.m_Item.m_vCond, item.m_Item.m_byCondJudge, item.m_Item.m_bCondLatch,
+                        item.m_cCollFlag, ThePlayer());
 }

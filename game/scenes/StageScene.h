@@ -2,19 +2,35 @@
 // The stage being played: its scroll axes, the lists and variables that the runtime objects and
 // command handlers reach through g_pStageScene while a stage runs. The scene's set-up, frame and
 // screens fill these members; the objects read and write them.
+#include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <string>
 
+#include "common/List.h"
 #include "common/Vector.h"
 #include "game/objects/EffectInst.h"
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
 class cCond;
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+class cEdShot;
 class cFlowInst;
 class cCmdState;
+class cGameObj;
 class cItemObj;
+class cNpcChara;
 class cPlayerChara;
+class cStorySave;
+struct DDSURFACEDATA;
+
+// The computer characters and the items of a stage (g_Charas, g_Items).
+typedef cList<std::unique_ptr<cNpcChara>> NpcList;
+typedef cList<std::unique_ptr<cItemObj>> ItemList;
 
 // One scroll direction of the stage. Positions are dots of the runtime grid, which is the stage
 // with 10 empty cells on every side.
@@ -36,6 +52,20 @@ public:
     int32_t m_nShift = 0;       // X: pitch = 1 << shift; Y: 0
     double m_dScrollSpeed = 0;  // auto-scroll step per sub-step
     int32_t m_bAutoScroll = 0;
+
+    // One auto-scroll step, then Clamp.
+    void Step();
+    // Holds the position within m_nMin .. m_nMax - view (the lower limit wins when the view does
+    // not fit); m_bAtEdge tells whether a limit was applied.
+    void Clamp();
+    // On: the speed of nValue tenths of a dot per frame spread over the frame's sub-steps. Off: no
+    // auto-scroll. 0.
+    int SetAutoScroll(int bOn, int nValue);
+    // Scroll limits in cells from the stage's start (each only when its flag is set).
+    void SetLimits(int a, int b, int bUseA, int bUseB);
+    // The axis of a stage nSize cells long (X: nAxis 0, 640 dots of view; Y: 1, 480), no limits
+    // yet and no auto-scroll.
+    void SetUp(int nAxis, int nSize);
 };
 
 // Scene type 4. Its states: 0 fade-in, 1 start display, 2 play, 3 stage menu, 4 result, 5 choice,
@@ -43,6 +73,15 @@ public:
 class cStageScene : public cGameScene
 {
 public:
+    // Scene type 4 of the scene manager (the factory registers it) with the stage's own frame
+    // pattern.
+    cStageScene();
+    ~cStageScene() override;
+    void Frame() override;
+    // The set-up of a stage entry: loading picture, work surfaces, background layers, the stage
+    // system pictures and resources (when entered from another scene), then SetStage.
+    void Init() override;
+
     // Character groups ("勢力" 0 to 7).
     static constexpr int kGroupCount = 8;
     // Stage variables S0 to S999.
@@ -87,7 +126,243 @@ public:
     // Gives an item's effects to the player: 0 when nothing was taken, else the result of the
     // player's item commands (1 the stage was cleared meanwhile, 2 the player died).
     int ItemGetEffects(cItemObj* lpItem, cPlayerChara& player);
+
+    // Block collisions (StageBlocks.cpp). Results: 0 nothing fatal, 2 a block killed the object.
+    // A character flying through blocks ("ON (ブロックをすり抜ける)") gets 0 from every one of them.
+    // After a horizontal move: both sides, the side it moves to first.
+    int BlockCollideX(cCharaObj& obj);
+    // Right side, then left side; 2 or 0.
+    int BlockSidesCheck(cCharaObj& obj);
+    // One side: the box is put against the block face, the contact flag set and the block
+    // triggers fired.
+    int BlockHitLeft(cCharaObj& obj);
+    int BlockHitRight(cCharaObj& obj);
+    // After a vertical move: floor and ceiling, with the ground-loss count.
+    int BlockCollideY(cCharaObj& obj);
+    // Floor then ceiling without the ground-loss count (riding and the play frame). A kill tells
+    // through lpCeiling (when given) whether the ceiling (1) or the floor (0) killed.
+    int BlockHitsY(cCharaObj& obj, int* lpCeiling = nullptr);
+    int BlockHitAbove(cCharaObj& obj);
+    int BlockHitBelow(cCharaObj& obj);
+    // The g_BlockGrid cell that hits the object most along a vertical or horizontal segment of grid
+    // dots, sampled at the object's unscaled box size (see the source for the ties).
+    int ScanBlockLine(const cCharaObj& obj, double x1, double y1, double x2, double y2) const;
+    // The cell under the bottom edge that hits the object most, the one nearest the centre on ties.
+    int FootBlockCell(const cCharaObj& obj) const;
+    // Once per sub-step: the action of the block under the player (jump pad, no-jump floor, speed
+    // change, conveyor). The result of TakeBlockItem when a jump pad carries an item, else 0.
+    int PlayerBlockPass(cPlayerChara& player);
+    // The item of the block under the player, with its one-second cool-down: 0, or the non-zero
+    // result of ItemGetEffects.
+    int TakeBlockItem(cPlayerChara& player);
+    // Settles the vertical speed when a block action or an item cool-down ends.
+    void ResumeFallAfterBlock(cCharaObj& obj);
+    // Keep the player inside the view while an axis scrolls by itself or the player flies; 2 when
+    // a walking player is pushed onto the bottom edge.
+    void KeepPlayerOnScreenX(cPlayerChara& player);
+    int KeepPlayerOnScreenY(cPlayerChara& player);
+
+    // Object collisions (StageCollisions.cpp): the body hits between characters of different
+    // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
+    // is g_Charas; the pass walks the group lists.
+    int CharaCollisions(NpcList& charas);
+
+    // Death, miss and stage clear (StageEnd.cpp).
+    // 2 for a player-controlled character (a miss), 0 for one already dying, else Defeat's result.
+    int ResolveDefeat(cCharaObj& chara);
+    // ResolveDefeat, then the clear (1) or the player's defeat (2); the result of ResolveDefeat.
+    int DefeatOrMiss(cCharaObj& chara);
+    // The sweep after commands changed hit points: the player's death, vanished characters leave,
+    // defeated ones are resolved. 1 when the frame must end.
+    int PlayerDeathPass();
+    // The stage is cleared: sound, world totals, ranking values. The caller enters state 4.
+    void StageClear();
+    // The world totals and the extra lives of a clear.
+    void AddClearTotals();
+    // 1 when the Space key opens the stage menu (the System setting allows it).
+    int CheckPauseKey();
+    // Set by the window thread when the game closes; read by the play state once per frame.
+    std::atomic<int32_t> m_bExit{0};
+
+    // The play frame (StagePlay.cpp).
+    void FadeIn() override;
+    void FadeOut() override;
+    // State 1: the start display ("STAGE X", "READY" or the replay caption), then play.
+    void StartDisplay();
+    // State 2: input, the update sub-steps with their collisions, deaths and clears, the drawing.
+    void UpdatePlay();
+    // States whose screens this program does not have: an error box, then the game closes.
+    void MissingState();
+    // The stage's picture in its layer order. bPlay: from the play state; bHold: the animations
+    // stand still; bStatus: the remaining time may sound its warning; bNotice: the test-play or
+    // direct-start caption. Nothing while no display runs.
+    void Draw(int bPlay, int bHold, int bStatus, int bNotice);
+    // After the dying player's display: the restart, the choice or the key wait of a miss.
+    void ResolveMiss();
+    // Once per play frame with -1: 1 when the time is up (every 60th call counts a second).
+    int CountDownTime(int nDelta);
+    // One play frame more, and the play time in hundredths of a second (at most 599999).
+    void CountPlayTime();
+
+    // The walk over g_Charas in progress: a character removed meanwhile moves the walk on (see
+    // RemoveChara in StageEnd.cpp).
+    struct CharaWalk
+    {
+        NpcList::iterator cur;
+        NpcList::iterator next;
+        bool bCurGone = false;
+    };
+    CharaWalk* m_lpCharaWalk = nullptr;
+    // Sub-steps since set-up, frames for the message objects, and the latch that keeps a held
+    // button from acting after a menu closed.
+    int32_t m_nStepCount = 0;
+    int32_t m_nMessageFrames = 0;
+    int32_t m_bButtonLatch = 0;
+    // The state whose missing screen was reported (-1 none).
+    int32_t m_nMissingReported = -1;
+
+    // --- set-up (StageScene.cpp) ---
+    // A new run of stages: the world's common variable setting, lives and counters, scroll, time
+    // and message list back to their start.
+    void EnterReset();
+    // Takes a life of the story for the next attempt: true in a direct start or with infinite
+    // lives, false with none left.
+    bool TakeLife(cStorySave& story);
+    // Builds the runtime stage from g_Stage: bLoadStage first puts back the settings as loaded
+    // (g_StageSnapshot); bEnter 1 for a stage entry, 0 for a restart after a miss. 0 when the
+    // set-up failed (the game window was asked to close).
+    int SetStage(int bLoadStage, int bEnter);
+    // Removes a computer character from its list and its group list and destroys it; the node
+    // after it.
+    NpcList::iterator EraseStageObject(NpcList& list, NpcList::iterator it);
+    // Both scroll axes for g_Stage (bounds, auto-scroll, scroll limits).
+    void SetUpAxes();
+    // The sub-steps (of nSteps) in which characters are tested against shots, for an accuracy of
+    // nAccuracy tests per frame (0: every sub-step).
+    static cVector<int32_t> ShotStepFlags(int nSteps, int nAccuracy);
+
+    // --- objects (StageObjects.cpp) ---
+    // The placed character and its clones on stage cell (column, row); each kept clone takes the
+    // next id of nId. lpItem: the item it carries, or null.
+    void CreateCharas(NpcList& list, int nColumn, int nRow, int32_t& nId, const cEdChara& placed,
+                      const cItemObj* lpItem);
+    // One placed item on stage cell (column, row).
+    void CreateItems(ItemList& list, int nColumn, int nRow, int32_t& nId, const cEdItem& placed);
+    // A summoned character and its clones, the top-left of their 32 x 32 cell at grid dot (x, y).
+    void SummonChara(NpcList& list, double x, double y, int nGroup, int nDir, const cEdShot& params,
+                     const cEdChara& def, int32_t& nId, cCharaObj* lpSummoner);
+    // A summoned item at grid dot (x, y).
+    void SummonItem(ItemList& list, double x, double y, const cEdShot& params, const cEdItem& def, int32_t& nId);
+    // Summons, erases or toggles the block of the cell under (x, y) by the summon type.
+    void SummonBlock(double x, double y, cCharaObj* lpSummoner, const cEdShot& params, const cEdBlock& def);
+    // The object overlaps a solid block cell or a block character.
+    int IsBlocked(const cCharaObj& obj);
+    // Of the four corner cells of the cell rectangle, the first with the highest block-hit value
+    // for the group (the top-left one when none hits): its cell index.
+    int HitCornerCell(int nLeft, int nTop, int nRight, int nBottom, int nGroup);
+    // The object's box touches a block character of the list other than itself.
+    int TouchesBlockChara(const cCharaObj& obj, NpcList& list);
+    // After a block was put into cell nCell at (column, row) of the grid: characters under it are
+    // marked as squeezed; 1 when a fail option of the summon meets one.
+    int FlagBlockOccupants(int nCell, int nColumn, int nRow, const cEdShot& params);
+    // Which placed characters and items appear when play begins.
+    void ActivateCharas();
+    // Music request of the stage: the story save keeps the loop flag, the window thread plays
+    // database music entry nBgm.
+    void RequestBgmCommand(int nBgm, int bLoop);
+
+    // --- condition latches (StageConds.cpp): 1 = the owner takes part ---
+    // A block cell (for the player).
+    int CheckBlockConds(const cEdBlock& cell);
+    // A placed character (for itself).
+    int CheckCharaAppearConds(cNpcChara& chara);
+    // A placed item (for the player).
+    int CheckItemConds(cItemObj& item);
+
+    // --- resources (StageResources.cpp) ---
+    // The surfaces of the database's special bitmaps, sword types and effects.
+    void LoadStageBitmaps();
+    void LoadStageSwords();
+    void LoadStageEffects();
+    // Releases the shown pictures' and the message windows' surfaces and empties their lists.
+    void ClearPictures();
+    void ClearMessageSurfaces();
+
+    // --- layers (StageLayers.cpp); lpSurface is the back buffer ---
+    void ScrollBackLayers();
+    void DrawBackLayers(DDSURFACEDATA* lpSurface, int nKey);
+    void DrawBlockLayer(DDSURFACEDATA* lpSurface, int nKey);
+    void DrawStatusWindow(DDSURFACEDATA* lpSurface);
+    void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
+
+    // State and phase to return to when the stage menu closes.
+    int32_t m_nSavedState = 0;
+    int32_t m_nSavedPhase = 0;
+    // The item in the player's item handling.
+    cItemObj* m_lpCurItem = nullptr;
+    int32_t m_nPlayers = 0;
+    // Sub-steps of a frame in which characters meet shots (1 per sub-step).
+    cVector<int32_t> m_vShotSteps;
+    // Remaining stage time in seconds (999 and the flag without a time limit).
+    int32_t m_nTimeLeft = 0;
+    int32_t m_bNoTimeLimit = 0;
+    // Frames played and play time in centiseconds.
+    int32_t m_nPlayFrames = 0;
+    int32_t m_nPlayTime = 0;
+    // Frames in the current display state and the second display counter.
+    int32_t m_nStateFrames = 0;
+    int32_t m_nStateFrames2 = 0;
+    // Random seed of this run.
+    uint32_t m_nSeed = 0;
+    // Serial numbers of the next character, item and shot.
+    int32_t m_nCharaSerial = 0;
+    int32_t m_nItemSerial = 0;
+    int32_t m_nShotSerial = 0;
+    // Auto-vanish is on at some side for non-block enemies, block enemies, items.
+    int32_t m_bVanishChara = 0;
+    int32_t m_bVanishBlock = 0;
+    int32_t m_bVanishItem = 0;
+    // Cells already changed by the running toggling block summon.
+    cVector<int32_t> m_vToggledCells;
+    // Message bookkeeping.
+    int32_t m_nMessageCount = 0;
+    // Next stage number and path.
+    int32_t m_nNextStage = 0;
+    std::string m_strNextStage;
+    // Ranking state of a clear.
+    int32_t m_bRankable = 0;
+    cVector<int32_t> m_vRankPos;
+    cVector<int32_t> m_vRankValue;
+    std::string m_strRegName;
+    int32_t m_bRegistered = 0;
+    // The stage shows its status window.
+    int32_t m_bStatusWindow = 0;
+    // 1 while the object collision pass runs.
+    int32_t m_bInCollision = 0;
+
+private:
+    // Init loaded the stage's system pictures and resources: the scene releases them when it goes.
+    int32_t m_bOwnsSurfaces = 0;
 };
+
+// The pictures of the drawing mode: the blocks' mark tiles and the two effect work copies.
+extern DDSURFACEDATA* g_lpBlockTagPicture;
+extern DDSURFACEDATA* g_lpEffectWork2;
+extern DDSURFACEDATA* g_lpEffectWork3;
+// Sets the three pictures for the drawing path in use.
+void SelectWorkSurfaces();
+// System pictures 64 and 65: the 16 x 16 shot cells of pictures 20 and 21, each centred in a
+// 32 x 32 cell.
+void BuildShotCellSheets();
+// Remakes the view mask and its hole for the player's view ("視界"); false when a surface could not
+// be made (reported, the game window asked to close).
+bool ResizeWorkSurfaces(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpHole);
+// Zeroes the world score and the four world sums of the story.
+void ClearWorldSums(cStorySave& story);
+
+// A character leaves the stage: its links, its group list and g_Charas, and it is destroyed; a
+// walk over g_Charas in progress moves on past it. The node after it.
+NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it);
 
 // The running stage scene; null while no stage runs.
 extern cStageScene* g_pStageScene;

@@ -66,6 +66,7 @@ TEST(MainWndRules, MenuAndToolbarStates)
         MenuItemRule closed, open;
     } menu[] = {
         {IDM_SAVE_COMMON_PALETTE, kItemEnabled, kItemEnabled},
+        {IDM_BMP_CONVERT, kItemEnabled, kItemEnabled},
         {IDM_STAGE_CLOSE, kItemGrayed, kItemEnabled},
         {IDM_UNDO, kItemGrayed, kItemEnabled},
         {IDM_CLEAR_BLOCKS, kItemGrayed, kItemEnabled},
@@ -74,7 +75,6 @@ TEST(MainWndRules, MenuAndToolbarStates)
         // Windows that the editor does not have yet: grayed with or without a stage.
         {IDM_DATABASE, kItemGrayed, kItemGrayed},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemGrayed},
-        {IDM_BMP_CONVERT, kItemGrayed, kItemGrayed},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
         {IDM_STAGE_NEW, kItemEnabled, kItemEnabled},

@@ -9,6 +9,8 @@
 
 namespace
 {
+constexpr int kTriggerUnfired = 20; // a trigger the tests never fire
+
 class CharaHitsTest : public StageContext
 {
 protected:
@@ -183,27 +185,35 @@ TEST_F(CharaHitsTest, DefeatScoresGivesTheItemAndStartsTheDeathEffect)
     PrepareCharaEffectInsts(g_CharaEffectInsts, g_CharaEffectInstsRev);
     SetUpPlayer(CharaDef(0), 1, 1);
 
+    // The carried item adds a flow to the player when it is given.
+    cEdCmd add = Cmd(0);
+    add.m_bySet = 1;
+    add.m_byKind = 1;
+    add.m_vParams.assign(2, 0);
+    add.m_vFlow.push_back(Flow(kTriggerUnfired, {Cmd(kCmdWait, 3)}));
+
     const struct
     {
         const char* label;
         int32_t nScore;
         int32_t nDefeatScore;
         int nEndRequest;
-        int nItemResult;
+        int32_t nPlayerHp;
         int32_t nExpectScore;
         int nExpect;
     } rows[] = {
-        {"a plain defeat", 100, 23, 0, 0, 123, 0},
-        {"the total holds at 999999", 999999, 5, 0, 0, 999999, 0},
-        {"a negative score stops at 0", 10, -50, 0, 0, 0, 0},
-        {"a stage clear was requested", 0, 7, 1, 0, 7, 1},
-        {"the carried item cleared the stage", 0, 7, 0, 1, 7, 1},
+        {"a plain defeat", 100, 23, 0, 100, 123, 0},
+        {"the total holds at 999999", 999999, 5, 0, 100, 999999, 0},
+        {"a negative score stops at 0", 10, -50, 0, 100, 0, 0},
+        {"a stage clear was requested", 0, 7, 1, 100, 7, 1},
+        {"an item given to a player without HP is no clear", 0, 7, 0, 0, 7, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         cItemObj item;
         cEdItem record;
         record.m_sGraphicNo = 3;
+        record.m_vCmd.push_back(add);
         item.SetUp(0, record, 1);
         cEdChara def = CharaDef(1, {Flow(kTriggerDeath, {Cmd(kCmdWait, 10)}), Flow(kTriggerAlways, {Cmd(kCmdWait, 10)})});
         def.m_nScore = row.nDefeatScore;
@@ -213,11 +223,13 @@ TEST_F(CharaHitsTest, DefeatScoresGivesTheItemAndStartsTheDeathEffect)
         chara.m_vFlowInsts.At(1).Start();
         g_StorySave.m_nScore = row.nScore;
         m_Scene.m_nEndRequest = row.nEndRequest;
-        s_nItemGetResult = row.nItemResult;
+        Player().m_vFlowInsts.clear();
+        Player().m_Def.m_vFlow.clear();
+        Player().m_nHp = row.nPlayerHp;
 
         EXPECT_EQ(row.nExpect, chara.Defeat());
         EXPECT_EQ(row.nExpectScore, g_StorySave.m_nScore);
-        EXPECT_EQ(&chara.m_CarriedItem, s_lpItemTaken);
+        EXPECT_EQ(1, Player().m_vFlowInsts.Size());
         // The death flow took its first step at once; the running "常時" flow did not.
         EXPECT_EQ(1, chara.m_vFlowInsts.At(0).m_nFrame);
         EXPECT_EQ(0, chara.m_vFlowInsts.At(1).m_nFrame);
@@ -235,10 +247,11 @@ TEST_F(CharaHitsTest, DefeatScoresGivesTheItemAndStartsTheDeathEffect)
     }
 
     // A character without a carried item gives none.
-    s_lpItemTaken = nullptr;
     m_Scene.m_nEndRequest = 0;
+    Player().m_vFlowInsts.clear();
+    Player().m_Def.m_vFlow.clear();
     cNpcChara& plain = AddNpc(CharaDef(1), 3, 3);
     EXPECT_EQ(0, plain.Defeat());
-    EXPECT_EQ(nullptr, s_lpItemTaken);
+    EXPECT_TRUE(Player().m_vFlowInsts.empty());
 }
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// The stage context that the object tests run in, standing in for the stage scene's set-up: the
-// stage record's level and gravity, the two scroll axes of a W x H stage, an empty block grid, one
-// player, the database tables the objects read, compatibility switches off. Everything is put back
+// The stage context that the object tests run in: a stage scene whose scroll axes are set up by the
+// scene's own axis set-up for a W x H stage, the stage record's level and gravity, an empty block
+// grid (scripted by the tests), one player, the database tables the objects read, compatibility
+// switches off. Everything is put back
 // when the context goes.
 #include <algorithm>
 #include <memory>
@@ -46,8 +47,8 @@ protected:
     {
         g_Stage.m_dGravity = dGravity;
         g_Stage.RecalcDerived(nLevel);
-        SetAxis(m_Scene.m_axisX, 0, nWidth);
-        SetAxis(m_Scene.m_axisY, 1, nHeight);
+        m_Scene.m_axisX.SetUp(0, nWidth);
+        m_Scene.m_axisY.SetUp(1, nHeight);
         const int nPitch = 1 << m_Scene.m_axisX.m_nShift;
         cEdBlock empty;
         empty.Validate(); // a cell without a block does not hit
@@ -64,8 +65,6 @@ protected:
             g_SystemData.Compat(n) = 0;
         InitCmdParamTable();
         g_pStageScene = &m_Scene;
-        s_lpItemTaken = nullptr;
-        s_nItemGetResult = 0;
         MakeStage(20, 15, 1);
         g_Players.clear();
         g_Players.push_back(std::make_unique<cPlayerChara>());
@@ -89,29 +88,6 @@ protected:
         g_Pads.assign(1, cPadState());
         g_SceneManager.m_nTitleCmd = 0;
         g_FileDataVersion = g_DataVersion;
-    }
-
-    static void SetAxis(cScrollAxis& axis, int nAxis, int nSize)
-    {
-        axis = cScrollAxis();
-        axis.m_nAxis = nAxis;
-        axis.m_nView = nAxis == 0 ? 640 : 480;
-        axis.m_nMargin = 10;
-        axis.m_nCells = nSize + 20;
-        axis.m_nStageMin = 320;
-        axis.m_nStageMax = (nSize + 10) * 32;
-        axis.m_nOuter = nSize * 32 + 640;
-        axis.m_nMin = axis.m_nStageMin;
-        axis.m_nMax = axis.m_nStageMax;
-        if (nAxis == 0) {
-            int nBits = 0;
-            while ((nSize + 19) >> nBits)
-                ++nBits;
-            axis.m_nShift = nBits;
-            axis.m_nPitch = 1 << nBits;
-        } else {
-            axis.m_nPitch = nSize + 20;
-        }
     }
 
     cPlayerChara& Player() { return *g_Players.At(0); }
@@ -154,12 +130,6 @@ protected:
         return chara;
     }
 
-public:
-    // The item last given to the player by cStageScene::ItemGetEffects, and its answer.
-    static cItemObj* s_lpItemTaken;
-    static int s_nItemGetResult;
-
-protected:
     // A flow that may start only while stage variable S1 is 1 (see SetFlowCondsHold).
     static cEdFlow GatedFlow(int nTrigger, const std::vector<cEdCmd>& cmds)
     {

@@ -1,6 +1,7 @@
 #include "editor/app/MainWnd.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 
 TEST_F(MainWindow, OpensWithTheDefaultPlacementAndKeepsItsLimits)
 {
@@ -513,4 +514,50 @@ TEST_F(MainWindow, CallbacksEnableTheWindowsAndFollowTheStage)
     g_Stage.m_nWheelDir = 0;
     SendMessageA(hMain, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
     EXPECT_EQ(lpMain->GetViewX(), 70);
+}
+
+TEST_F(MainWindow, BitmapToolOpensFromItsCommandAndItsOptionsAreSavedWhenTheEditorEnds)
+{
+    EXPECT_FALSE(MenuState(IDM_BMP_CONVERT) & MF_GRAYED);
+    const HWND hMain = g_MainWnd->GetHwnd();
+    BOOL bMainEnabled = TRUE;
+    BOOL bLineEnabled = FALSE;
+    BOOL bTransEnabled = TRUE;
+    {
+        cWatcher watcher([&] {
+            HWND h = WaitForDialog("ビットマップ変換ツール");
+            if (!h)
+                return;
+            bMainEnabled = IsWindowEnabled(hMain);
+            SendDlgItemMessageA(h, IDC_BMP_REPLACE_LINE, BM_SETCHECK, BST_CHECKED, 0);
+            ClickButton(h, IDC_BMP_REPLACE_LINE);
+            SendDlgItemMessageA(h, IDC_BMP_USE_TRANS, BM_SETCHECK, BST_UNCHECKED, 0);
+            ClickButton(h, IDC_BMP_USE_TRANS);
+            SetDlgItemTextA(h, IDC_BMP_LINE_IN, "7");
+            SetDlgItemTextA(h, IDC_BMP_LINE_OUT, "300");
+            SetDlgItemTextA(h, IDC_BMP_OUTPUT_PATH, "bmp\\picture");
+            bLineEnabled = IsWindowEnabled(GetDlgItem(h, IDC_BMP_LINE_IN));
+            bTransEnabled = IsWindowEnabled(GetDlgItem(h, IDC_BMP_TRANS_COLOR));
+            PostMessageA(h, WM_CLOSE, 0, 0);
+        });
+        Command(IDM_BMP_CONVERT);
+    }
+    EXPECT_FALSE(bMainEnabled) << "the main window waits while the tool is open";
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+    EXPECT_TRUE(bLineEnabled);
+    EXPECT_FALSE(bTransEnabled);
+
+    cBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_CLOSE, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    AppExit();
+    cEditConfig saved;
+    ASSERT_EQ(saved.LoadFromPath(g_PathEditConfig), 1);
+    EXPECT_EQ(saved.m_bConvReplaceLine, 1);
+    EXPECT_EQ(saved.m_bConvTransparent, 0);
+    EXPECT_EQ(saved.m_nConvLineColor, 7);
+    EXPECT_EQ(saved.m_nConvReplaceColor, 255);
+    EXPECT_EQ(saved.m_strConvOutput, "bmp\\picture");
 }

@@ -130,6 +130,7 @@ protected:
         g_Pads.At(0).InitButtonMasks();
         m_Previous[kSceneTitle] = RegisterSceneFactory(kSceneTitle, MakeTitle);
         m_Previous[kSceneWorldMap] = RegisterSceneFactory(kSceneWorldMap, MakeWorldMap);
+        m_Previous[kSceneStage] = RegisterSceneFactory(kSceneStage, nullptr);
         g_SceneManager.DestroyAll();
         g_SceneManager.m_nCurScene = kSceneTitle;
         g_SceneManager.m_nNextScene = kSceneTitle;
@@ -143,7 +144,7 @@ protected:
         g_SceneManager.DestroyAll();
         RegisterSceneFactory(kSceneTitle, m_Previous[kSceneTitle]);
         RegisterSceneFactory(kSceneWorldMap, m_Previous[kSceneWorldMap]);
-        RegisterSceneFactory(kSceneStage, nullptr);
+        RegisterSceneFactory(kSceneStage, m_Previous[kSceneStage]);
         SetKeyStateSource(nullptr);
         SetMillisecondSource(nullptr);
         g_KeyConfig = m_SavedConfig;
@@ -218,7 +219,7 @@ TEST_F(SceneManagerTest, TypesWithoutSceneLeaveNone)
     g_SceneManager.Frame();
     ASSERT_NE(Title(), nullptr);
 
-    // The stage scene does not exist yet: one box naming it, WM_CLOSE, no scene.
+    // Without a registered stage scene: one box naming it, WM_CLOSE, no scene.
     g_SceneManager.m_nCurScene = kSceneStage;
     g_SceneManager.Frame();
     ASSERT_EQ(boxes.Count(), 1u);

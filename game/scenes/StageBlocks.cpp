@@ -1,0 +1,492 @@
+// Block collisions of the stage in play: after each move along one axis a character is put back
+// against the faces of the g_BlockGrid cells it ran into, gets its contact flags and fires the
+// block triggers; blocks may kill on contact, act on the player standing on them (jump pad, no-jump
+// floor, speed change, conveyor) and hand it their item. Positions are dots of the runtime grid;
+// the cell of (x, y) is ((y >> 5) << the X axis's shift) + (x >> 5).
+#include "game/scenes/StageScene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "game/app/GameGlobals.h"
+#include "game/objects/FlowInst.h"
+#include "game/objects/ItemObj.h"
+#include "game/objects/PlayerChara.h"
+#include "game/objects/StepValues.h"
+#include "game/scenes/BlockGrid.h"
+#include "game/scenes/SceneManager.h"
+#include "project/Globals.h"
+
+namespace
+{
+constexpr int kCompatBlockRide = 7;          // standing on blocks, as up to 6.76
+constexpr int kCompatBlockLeaveGravity = 23; // falling after leaving action or item blocks, as up to 7.92
+
+constexpr int kTriggerBlock = 9;       // "ブロックに当たった時"
+constexpr int kTriggerBlockSide = 10;  // "自分の左右にブロックが当たった時"
+constexpr int kTriggerBlockLeft = 11;  // "自分の左にブロックが当たった時"
+constexpr int kTriggerBlockRight = 12; // "自分の右にブロックが当たった時"
+
+constexpr int kSoundJumpPad = 10;
+
+enum
+{
+    kActionJump = 1,
+    kActionNoJump = 2,
+    kActionSpeed = 3,
+    kActionLeft = 4,
+    kActionRight = 5,
+};
+
+enum
+{
+    kHitNone = 0,
+    kHitSolid = 1,
+    kHitKillsPlayer = 2,
+};
+
+// Flying through blocks: no block collision at all.
+bool PassesBlocks(const cCharaObj& obj)
+{
+    return obj.m_bFlying && obj.m_cBlockMode == 0;
+}
+
+bool FliesAndHits(const cCharaObj& obj)
+{
+    return obj.m_bFlying && obj.m_cBlockMode == 1;
+}
+
+// Flying in the mode "ON (ブロックに当たると即死)".
+bool DiesOnBlocks(const cCharaObj& obj)
+{
+    return obj.m_bFlying && obj.m_cBlockMode == 2;
+}
+
+// The enlargement factor of the samples; a damaged 0 samples as 1.
+int SampleScale(const cCharaObj& obj)
+{
+    return std::max<int>(obj.m_Def.m_byGiant, 1);
+}
+
+int HitValue(int nCell, int nGroup)
+{
+    if (nCell < 0 || nCell >= g_BlockGrid.Size())
+        return kHitNone;
+    return BlockHitTest(g_BlockGrid.At(nCell), nGroup);
+}
+
+int CellIndex(int x, int y)
+{
+    return ((y >> 5) << g_pStageScene->m_axisX.m_nShift) + (x >> 5);
+}
+
+// The cell's address for the standing-block members; null outside the grid.
+const cEdBlock* CellPtr(int nCell)
+{
+    if (nCell < 0 || nCell >= g_BlockGrid.Size())
+        return nullptr;
+    return &g_BlockGrid.At(nCell);
+}
+} // namespace
+
+int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2) const
+{
+    const int nMaxX = std::max(m_axisX.m_nOuter - 1, 0);
+    const int nMaxY = std::max(m_axisY.m_nOuter - 1, 0);
+    const int x1 = std::clamp(TruncToInt(dX1), 0, nMaxX);
+    const int x2 = std::clamp(TruncToInt(dX2), 0, nMaxX);
+    const int y1 = std::clamp(TruncToInt(dY1), 0, nMaxY);
+    const int y2 = std::clamp(TruncToInt(dY2), 0, nMaxY);
+    const int nSamples = SampleScale(obj) + 1;
+    const int nGroup = obj.m_nGroup;
+
+    int nFirst = -1;
+    int nBest = -1;
+    int nBestValue = 0;
+    if (x1 == x2) {
+        const int nStep = std::max(obj.m_nBaseH - 1, 1);
+        int y = y1;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = CellIndex(x1, y);
+            if (nFirst < 0)
+                nFirst = nCell;
+            const int v = HitValue(nCell, nGroup);
+            if (v > nBestValue) {
+                nBestValue = v;
+                nBest = nCell;
+            }
+            y = std::min(y + nStep, nMaxY);
+        }
+    } else if (y1 == y2) {
+        const int nStep = std::max(obj.m_nBaseW - 1, 1);
+        const int nMid = (x1 + x2) >> 1;
+        int nBestDist = 0;
+        int x = x1;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = CellIndex(x, y1);
+            if (nFirst < 0)
+                nFirst = nCell;
+            const int v = HitValue(nCell, nGroup);
+            const int nDist = std::abs(x - nMid);
+            if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
+                nBestValue = v;
+                nBest = nCell;
+                nBestDist = nDist;
+            }
+            x = std::min(x + nStep, nMaxX);
+        }
+    } else {
+        nFirst = CellIndex(x1, y1);
+    }
+    if (nBest >= 0)
+        return nBest;
+    return nFirst >= 0 ? nFirst : 0;
+}
+
+int cStageScene::FootBlockCell(const cCharaObj& obj) const
+{
+    const int nMaxX = std::max(m_axisX.m_nOuter - 1, 0);
+    const int nMaxY = std::max(m_axisY.m_nOuter - 1, 0);
+    const int s = SampleScale(obj);
+    const int nCount = (s % 2 != 0) ? s + 2 : s + 1;
+    const int nStep = obj.m_nW / (nCount - 1);
+    const int nLeft = TruncToInt(obj.m_dX);
+    const int nRight = TruncToInt(obj.m_dRight);
+    const int y = std::clamp(TruncToInt(obj.m_dBottom), 0, nMaxY);
+    const int nMid = (nLeft + nRight) >> 1;
+
+    int nBest = -1;
+    int nBestValue = -1;
+    int nBestDist = 0;
+    for (int i = 0; i < nCount; ++i) {
+        const int x = std::clamp(i == nCount - 1 ? nRight : nLeft + nStep * i, 0, nMaxX);
+        const int nCell = CellIndex(x, y);
+        const int v = HitValue(nCell, obj.m_nGroup);
+        const int nDist = std::abs(x - nMid);
+        if (v > nBestValue || (v == nBestValue && nDist < nBestDist)) {
+            nBestValue = v;
+            nBest = nCell;
+            nBestDist = nDist;
+        }
+    }
+    return nBest;
+}
+
+int cStageScene::BlockCollideX(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    if (FliesAndHits(obj) || obj.m_dVX > 0) {
+        if (BlockHitRight(obj) == 2)
+            return 2;
+        return BlockHitLeft(obj) == 2 ? 2 : 0;
+    }
+    if (BlockHitLeft(obj) == 2)
+        return 2;
+    return BlockHitRight(obj) == 2 ? 2 : 0;
+}
+
+int cStageScene::BlockSidesCheck(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    if (BlockHitRight(obj) == 2)
+        return 2;
+    return BlockHitLeft(obj) == 2 ? 2 : 0;
+}
+
+int cStageScene::BlockHitLeft(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    const int v = HitValue(ScanBlockLine(obj, obj.m_dX, obj.m_dY, obj.m_dX, obj.m_dBottom), obj.m_nGroup);
+    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
+        return 2;
+    if (v == kHitNone)
+        return 0;
+    if (DiesOnBlocks(obj))
+        return 2;
+    obj.m_bHitLeft = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 0;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockLeft);
+    return 0;
+}
+
+int cStageScene::BlockHitRight(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    const int v = HitValue(ScanBlockLine(obj, obj.m_dRight, obj.m_dY, obj.m_dRight, obj.m_dBottom), obj.m_nGroup);
+    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
+        return 2;
+    if (v == kHitNone)
+        return 0;
+    if (DiesOnBlocks(obj))
+        return 2;
+    obj.m_bHitRight = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 1;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockRight);
+    return 0;
+}
+
+int cStageScene::BlockCollideY(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    obj.m_lpFootBlock = nullptr;
+    if (FliesAndHits(obj) || obj.m_dVY > 0) {
+        if (BlockHitBelow(obj) == 2)
+            return 2;
+        return BlockHitAbove(obj) == 2 ? 2 : 0;
+    }
+    if (BlockHitAbove(obj) == 2)
+        return 2;
+    return BlockHitBelow(obj) == 2 ? 2 : 0;
+}
+
+int cStageScene::BlockHitBelow(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
+    obj.m_lpFootBlock = CellPtr(nCell);
+    const int v = HitValue(nCell, obj.m_nGroup);
+    if (v == kHitNone) {
+        obj.m_lpFootBlock = nullptr;
+        ++obj.m_nGroundLoss;
+        if (obj.m_nGroundLoss == FallDelay()) {
+            if (obj.m_nOperation != 0) {
+                obj.m_bFalling = 1;
+            } else if (!obj.m_bRiding) {
+                obj.m_bFalling = 1;
+                if (cPlayerChara* lpPlayer = dynamic_cast<cPlayerChara*>(&obj))
+                    lpPlayer->m_bJumpReady = 1;
+            }
+        }
+        return 0;
+    }
+    if (v == kHitKillsPlayer) {
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+        if (obj.m_nOperation == 0)
+            return 2;
+    }
+    if (DiesOnBlocks(obj))
+        return 2;
+    if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
+        if (obj.m_nOperation == 0)
+            obj.m_lpFootBlock = CellPtr(FootBlockCell(obj));
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+        obj.m_nGroundLoss = 0;
+        obj.OnBlockBelow();
+    }
+    return 0;
+}
+
+int cStageScene::BlockHitAbove(cCharaObj& obj)
+{
+    if (PassesBlocks(obj))
+        return 0;
+    const int v = HitValue(ScanBlockLine(obj, obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dY), obj.m_nGroup);
+    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
+        return 2;
+    if (v == kHitNone)
+        return 0;
+    if (DiesOnBlocks(obj))
+        return 2;
+    obj.OnBlockAbove();
+    return 0;
+}
+
+int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
+{
+    if (lpCeiling)
+        *lpCeiling = 0;
+    if (PassesBlocks(obj))
+        return 0;
+    const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
+    const int v = HitValue(nCell, obj.m_nGroup);
+    if (v != kHitNone) {
+        obj.m_lpFootBlock = CellPtr(nCell);
+        if (v == kHitKillsPlayer) {
+            obj.m_lpLandBlock = obj.m_lpFootBlock;
+            if (obj.m_nOperation == 0)
+                return 2;
+        }
+        if (DiesOnBlocks(obj))
+            return 2;
+        if (!(obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)))
+            return 0;
+        if (obj.m_nOperation == 0)
+            obj.m_lpFootBlock = CellPtr(FootBlockCell(obj));
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+        obj.m_nGroundLoss = 0;
+        obj.OnBlockBelow();
+    }
+    const int r = BlockHitAbove(obj);
+    if (lpCeiling)
+        *lpCeiling = r == 2 ? 1 : 0;
+    return r;
+}
+
+int cStageScene::PlayerBlockPass(cPlayerChara& player)
+{
+    if (player.m_bFlying)
+        return 0;
+    int r = 0;
+    const cEdBlock* lpBlock = player.m_lpFootBlock;
+    if (lpBlock && player.m_nBlockActionTimer == 0 && BlockHitTest(*lpBlock, player.m_nGroup) != 0) {
+        switch (lpBlock->m_byAction) {
+        case kActionJump:
+            PlaySystemSound(kSoundJumpPad);
+            player.m_dVY = JumpSpeedForHeight(static_cast<int8_t>(lpBlock->m_nActionX), &player);
+            player.m_bAirborne = 1;
+            player.m_bJumping = 1;
+            player.m_bJumpReady = 0;
+            if (lpBlock->m_byItemSrc != 0)
+                r = TakeBlockItem(player);
+            break;
+        case kActionNoJump:
+            player.m_bJumpLock = 1;
+            break;
+        case kActionSpeed:
+            player.m_nBlockAction = kActionSpeed;
+            player.m_dBlockAmount = lpBlock->m_nActionX * 0.01;
+            player.m_nBlockActionTimer = StepsPerFrame();
+            break;
+        case kActionLeft:
+        case kActionRight:
+            player.m_nBlockAction = lpBlock->m_byAction;
+            player.m_dBlockAmount = lpBlock->m_nActionX * 0.1 / StepScale();
+            player.m_nBlockActionTimer = StepsPerFrame();
+            break;
+        default:
+            break;
+        }
+        if (lpBlock->m_byAction != kActionNoJump)
+            player.m_bJumpLock = 0;
+    }
+    if (player.m_nBlockActionTimer != 0) {
+        switch (player.m_nBlockAction) {
+        case kActionSpeed:
+            player.m_dVX *= player.m_dBlockAmount;
+            break;
+        case kActionLeft:
+            player.m_dVX -= player.m_dBlockAmount;
+            if (player.m_dPushX > 0)
+                player.m_dPushX = 0;
+            break;
+        case kActionRight:
+            player.m_dVX += player.m_dBlockAmount;
+            if (player.m_dPushX < 0)
+                player.m_dPushX = 0;
+            break;
+        default:
+            break;
+        }
+        if (--player.m_nBlockActionTimer == 0)
+            ResumeFallAfterBlock(player);
+    }
+    return r;
+}
+
+int cStageScene::TakeBlockItem(cPlayerChara& player)
+{
+    if (player.m_bFlying)
+        return 0;
+    bool bTaken = false;
+    const cEdBlock* lpBlock = player.m_lpFootBlock;
+    if (lpBlock && player.m_nItemCooldown == 0 && BlockHitTest(*lpBlock, player.m_nGroup) != 0
+        && lpBlock->m_byItemSrc != 0) {
+        cItemVector* lpList = lpBlock->m_byItemSrc == 1 ? &g_CommonPalette.m_vItem
+                              : lpBlock->m_byItemSrc == 2 ? &g_Stage.m_vPalItem
+                                                          : nullptr;
+        if (lpList && lpBlock->m_sItemNo >= 0 && lpBlock->m_sItemNo < lpList->Size()) {
+            cEdItem record = lpList->At(lpBlock->m_sItemNo);
+            cItemObj item;
+            item.SetUp(0, record, 1);
+            item.m_bAppeared = 1;
+            const int r = ItemGetEffects(&item, player);
+            if (r != 0)
+                return r;
+            player.m_nItemCooldown = 60 * StepsPerFrame();
+            bTaken = true;
+        }
+    }
+    if (player.m_nItemCooldown != 0) {
+        if (player.m_bFalling) {
+            player.m_nItemCooldown = 0;
+        } else {
+            player.m_nItemCooldown = std::max(player.m_nItemCooldown - 1, 0);
+            if (player.m_lpFootBlock && player.m_lpLandBlock && !bTaken) {
+                player.m_nItemCooldown = 0;
+                ResumeFallAfterBlock(player);
+            }
+        }
+    }
+    return 0;
+}
+
+void cStageScene::ResumeFallAfterBlock(cCharaObj& obj)
+{
+    if (g_SystemData.Compat(kCompatBlockLeaveGravity)) {
+        if (obj.m_dVY >= 0)
+            obj.m_dVY += 1;
+        return;
+    }
+    if (obj.m_dVY >= 0 && obj.m_dVY <= 1.0 / StepsPerFrame() && !obj.m_bRiding && !obj.m_bFalling) {
+        const double y = obj.m_dBottom + 4;
+        const int nCell = ScanBlockLine(obj, obj.m_dX + obj.m_dVX, y, obj.m_dRight + obj.m_dVX, y);
+        if (HitValue(nCell, obj.m_nGroup) != kHitNone)
+            obj.m_dVY = 7.0 / StepsPerFrame();
+    }
+}
+
+void cStageScene::KeepPlayerOnScreenX(cPlayerChara& player)
+{
+    if (!m_axisX.m_bAutoScroll && !player.m_bFlying)
+        return;
+    player.UpdateScreenRect();
+    const double dLeft = player.m_dX - m_axisX.m_dPos;
+    const double dRight = player.m_dRight - m_axisX.m_dPos;
+    if (dLeft < 0) {
+        player.m_bHitLeft = 1;
+        player.m_dX = m_axisX.m_dPos;
+        player.ClampX(2);
+    } else if (dRight + 1 >= m_axisX.m_nView) {
+        player.m_bHitRight = 1;
+        player.m_dX = m_axisX.m_dPos + m_axisX.m_nView - player.m_nW - 1;
+        player.ClampX(2);
+    }
+}
+
+int cStageScene::KeepPlayerOnScreenY(cPlayerChara& player)
+{
+    if (!m_axisY.m_bAutoScroll && !player.m_bFlying)
+        return 0;
+    player.UpdateScreenRect();
+    const double dTop = player.m_dY - m_axisY.m_dPos;
+    const double dBottom = player.m_dBottom - m_axisY.m_dPos;
+    if (dTop < 0) {
+        player.m_bHitTop = 1;
+        player.m_dY = m_axisY.m_dPos;
+        player.ClampY(2);
+    } else if (dBottom + 1 >= m_axisY.m_nView) {
+        player.m_bLanded = 1;
+        player.m_dY = m_axisY.m_dPos + m_axisY.m_nView - player.m_nH - 1;
+        player.ClampY(2);
+        if (!player.m_bFlying)
+            return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+// Contacts between the objects of the stage in play, once per update sub-step after every object
+// moved: characters of different groups ("勢力") touch with their contact boxes (bounds included);
+// the touch triggers, the body damage, the damage triggers, the hit sound, the cool-downs and the
+// defeats follow in a fixed order. Block characters take no part (the riding code handles them).
+#include "game/scenes/StageScene.h"
+
+#include "game/objects/CharaObj.h"
+#include "game/objects/NpcChara.h"
+#include "game/scenes/SceneManager.h"
+#include "project/Globals.h"
+
+namespace
+{
+constexpr int kCompatDamageTriggerOrder = 16; // "ダメージを受けた時" and "衝撃を受けた時" timing, as up to 7.59
+
+constexpr int kTriggerTouch = 4;   // "キャラに当たった時"
+constexpr int kTriggerAttack = 20; // "アタックを当てた時"
+
+constexpr int kSoundHit = 7;
+constexpr int kSoundEnemyDeath = 9;
+
+// Sets a flag for its lifetime: the pass clears m_bInCollision on every way out.
+class cCollisionScope
+{
+public:
+    explicit cCollisionScope(int32_t& bFlag) : m_bFlag(bFlag) { m_bFlag = 1; }
+    ~cCollisionScope() { m_bFlag = 0; }
+    cCollisionScope(const cCollisionScope&) = delete;
+    cCollisionScope& operator=(const cCollisionScope&) = delete;
+
+private:
+    int32_t& m_bFlag;
+};
+
+bool TakesPart(const cCharaObj& chara)
+{
+    if (chara.m_Def.m_bBlock || !chara.m_bAppeared || chara.m_bDying)
+        return false;
+    return !g_Stage.m_bNoDamageOffScreen || chara.m_bOnScreen;
+}
+
+bool BoxesOverlap(const cCharaBox& a, const cCharaBox& b)
+{
+    return a.dLeft <= b.dRight && b.dLeft <= a.dRight && a.dTop <= b.dBottom && b.dTop <= a.dBottom;
+}
+
+// Trigger 4 on the touched character; the touch of an attack also fires trigger 20 on its summoner.
+void FireTouch(cCharaObj& touched, cCharaObj& other)
+{
+    if (other.m_lpParent && other.m_bAttack) {
+        touched.FireTrigger(kTriggerTouch, other.m_lpParent, 0);
+        other.m_lpParent->FireTrigger(kTriggerAttack, &touched, other.m_cAttackFlowId);
+    } else {
+        touched.FireTrigger(kTriggerTouch, &other, 0);
+    }
+}
+
+bool HasBodyAttack(const cCharaObj& chara)
+{
+    return chara.m_Def.m_nBodyPower != 0 || chara.m_Def.m_cBodyImpact != 0;
+}
+} // namespace
+
+int cStageScene::CharaCollisions(NpcList&)
+{
+    cCollisionScope scope(m_bInCollision);
+    const bool bOldOrder = g_SystemData.Compat(kCompatDamageTriggerOrder) != 0;
+    const int nGroups = m_vCharaGroups.Size();
+    for (int i = 0; i < nGroups; ++i) {
+        for (int j = i + 1; j < nGroups; ++j) {
+            std::list<cCharaObj*>& listA = m_vCharaGroups.At(i);
+            std::list<cCharaObj*>& listB = m_vCharaGroups.At(j);
+            // The next node is taken before a pair is handled, so that a character leaving its
+            // list meanwhile does not break the walk.
+            for (auto itA = listA.begin(); itA != listA.end();) {
+                cCharaObj& a = **itA++;
+                for (auto itB = listB.begin(); itB != listB.end();) {
+                    cCharaObj& b = **itB++;
+                    if (!TakesPart(a) || !TakesPart(b) || !BoxesOverlap(a.m_ContactBox, b.m_ContactBox))
+                        continue;
+                    const bool bHitA = !a.IsImmuneTo(b.m_nNo);
+                    const bool bHitB = !b.IsImmuneTo(a.m_nNo);
+                    if (bHitA)
+                        FireTouch(a, b);
+                    if (bHitB)
+                        FireTouch(b, a);
+
+                    bool bDamagedA = false;
+                    bool bDamagedB = false;
+                    if (bHitA && HasBodyAttack(b)) {
+                        a.TakeHitDamage(b);
+                        bDamagedA = true;
+                        if (bOldOrder)
+                            a.FireDamageTriggers(b);
+                    }
+                    if (bHitB && HasBodyAttack(a)) {
+                        b.TakeHitDamage(a);
+                        bDamagedB = true;
+                        if (bOldOrder)
+                            b.FireDamageTriggers(a);
+                    }
+                    if (!bOldOrder) {
+                        if (bDamagedA)
+                            a.FireDamageTriggers(b);
+                        if (bDamagedB)
+                            b.FireDamageTriggers(a);
+                    }
+                    if (!bDamagedA && !bDamagedB)
+                        continue;
+                    PlaySystemSound(kSoundHit);
+                    const struct
+                    {
+                        bool bDamaged;
+                        cCharaObj& hit;
+                        cCharaObj& attacker;
+                    } sides[] = {{bDamagedA, a, b}, {bDamagedB, b, a}};
+                    for (const auto& side : sides) {
+                        if (!side.bDamaged)
+                            continue;
+                        if (side.hit.m_nHp <= 0) {
+                            if (side.hit.m_nOperation != 0)
+                                PlaySystemSound(kSoundEnemyDeath);
+                            const int r = ResolveDefeat(side.hit);
+                            if (r == 1 || r == 2)
+                                return r;
+                        } else {
+                            side.hit.AddHitCooldown(side.attacker.m_nNo);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,488 @@
+// The stage scene's frame while a stage is played: the fade-in, the start display, the play state
+// with its fixed order (input, the update sub-steps with the characters' moves, block and object
+// collisions, deaths and clears), the drawing in layer order, the miss and the fade-out.
+//
+// A frame runs g_nStepsPerFrame update sub-steps; input, the time count and drawing run once.
+#include "game/scenes/StageScene.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/StrUtil.h"
+#include "game/app/GameGlobals.h"
+#include "game/display/Blit.h"
+#include "game/display/Display.h"
+#include "game/display/DrawHelpers.h"
+#include "game/display/Font.h"
+#include "game/display/FrameTiming.h"
+#include "game/objects/ItemObj.h"
+#include "game/objects/NpcChara.h"
+#include "game/objects/PlayerChara.h"
+#include "game/objects/StepValues.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageStart.h"
+#include "game/scenes/StorySave.h"
+#include "project/Globals.h"
+
+namespace
+{
+enum
+{
+    kStateStart = 1,
+    kStatePlay = 2,
+    kStateMenu = 3,
+    kStateResult = 4,
+    kStateChoice = 5,
+    kStateKeyWait = 6,
+};
+
+constexpr int kSoundPlayerDeath = 8; // "主人公死亡"
+constexpr int kSoundEnemyDeath = 9;  // "敵死亡"
+
+constexpr int kAnimeStand = 0;       // "立ち"
+constexpr int kAnimeFly = 2;         // "飛行"
+
+constexpr int kBmpWord = 52;         // system picture "Word"
+constexpr int kDisplayFrames = 80;   // the start display's captions stay 79 frames
+constexpr int kTextTestPlay = 26;    // System texts of the captions
+constexpr int kTextDirectStart = 27;
+constexpr int kCaptionY = 456;
+constexpr int kMaxPlayTime = 599999; // hundredths of a second
+
+// Codes of the moves (cNpcChara::MoveX / MoveY, cPlayerChara::MoveY).
+constexpr int kMoveVanishX = 4;
+constexpr int kMoveKilled = 7;
+constexpr int kMoveVanishY = 8;
+
+// Sets the scene's walk over g_Charas for its lifetime.
+class cWalkScope
+{
+public:
+    cWalkScope(cStageScene& scene, cStageScene::CharaWalk& walk) : m_Scene(scene)
+    {
+        walk.cur = walk.next = g_Charas.end();
+        m_lpPrev = scene.m_lpCharaWalk;
+        scene.m_lpCharaWalk = &walk;
+    }
+    ~cWalkScope() { m_Scene.m_lpCharaWalk = m_lpPrev; }
+    cWalkScope(const cWalkScope&) = delete;
+    cWalkScope& operator=(const cWalkScope&) = delete;
+
+private:
+    cStageScene& m_Scene;
+    cStageScene::CharaWalk* m_lpPrev = nullptr;
+};
+
+cPlayerChara* PlayerOf()
+{
+    return g_Players.empty() ? nullptr : g_Players.At(0).get();
+}
+
+// The end of a frame's updates.
+enum FrameEnd
+{
+    kGoOn = 0,
+    kEnded = 1,
+};
+
+bool Squeezed(const cCharaObj& chara)
+{
+    return (chara.m_bHitLeft && chara.m_bHitRight) || (chara.m_bHitTop && chara.m_bLanded);
+}
+} // namespace
+
+void cStageScene::FadeIn()
+{
+    Draw(0, 1, 0, 1);
+    StepFadeIn();
+}
+
+void cStageScene::StartDisplay()
+{
+    Draw(0, 1, 0, 1);
+    const bool bWords = g_DisplayReady != 0;
+    DDSURFACEDATA* lpWord = &g_SystemSurfaces[kBmpWord];
+    if (!(g_bTestPlay && g_bDirectStart)) {
+        if (g_SceneManager.m_nTitleCmd == 4) {
+            if (++m_nStateFrames < kDisplayFrames) {
+                if (bWords)
+                    DDBlt(&g_BackBufferSD, 256, 224, 128, 32, lpWord, 0, 32, 1);
+                return;
+            }
+        } else {
+            if (g_Stage.m_bShowStageX && ++m_nStateFrames < kDisplayFrames) {
+                if (bWords) {
+                    DDBlt(&g_BackBufferSD, 256, 224, 128, 32, lpWord, 0, 0, 1);
+                    DrawNumber(&g_BackBufferSD, 384, 224, 32, 32, lpWord, 0, 128, 1, g_StorySave.m_nStageNo, 1, 0);
+                }
+                return;
+            }
+            if (g_Stage.m_bShowReady && ++m_nStateFrames2 < kDisplayFrames) {
+                if (bWords)
+                    DDBlt(&g_BackBufferSD, 280, 224, 80, 32, lpWord, 160, 0, 1);
+                return;
+            }
+        }
+    }
+    if (cPlayerChara* lpPlayer = PlayerOf())
+        lpPlayer->m_anime.ChangeAnime(lpPlayer->m_bFlying ? kAnimeFly : kAnimeStand, 1);
+    m_nStateFrames = 0;
+    m_nState = kStatePlay;
+}
+
+void cStageScene::MissingState()
+{
+    if (m_nMissingReported != m_nState) {
+        m_nMissingReported = m_nState;
+        ShowError("ステージの状態 %d の画面はこのプログラムにありません！", m_nState);
+        PostCloseMainWindow();
+    }
+}
+
+int cStageScene::CountDownTime(int nDelta)
+{
+    if (m_bNoTimeLimit)
+        return 0;
+    if (!FrameSkipCounter(1, 60))
+        return 0;
+    m_nTimeLeft = std::min(m_nTimeLeft + nDelta, 999);
+    if (m_nTimeLeft <= 0) {
+        m_nTimeLeft = 0;
+        return 1;
+    }
+    return 0;
+}
+
+void cStageScene::CountPlayTime()
+{
+    if (m_nPlayTime >= kMaxPlayTime)
+        return;
+    ++m_nPlayFrames;
+    m_nPlayTime = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(m_nPlayFrames) * 100 / 60, kMaxPlayTime));
+}
+
+void cStageScene::UpdatePlay()
+{
+    if (m_bExit) {
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (CheckPauseKey()) {
+        m_nPhase = 0;
+        m_nState = kStateMenu;
+        return;
+    }
+    ++m_nMessageFrames;
+
+    cPadState& pad = g_Pads.At(0);
+    if (pad.m_wButtons == 0)
+        m_bButtonLatch = 0;
+    if (m_bButtonLatch)
+        pad.m_wButtons = 0;
+    pad.RecordHistory();
+    pad.RecordRuns();
+
+    cPlayerChara* lpPlayer = PlayerOf();
+    if (!lpPlayer) {
+        PostCloseMainWindow();
+        return;
+    }
+    cPlayerChara& player = *lpPlayer;
+    auto deathPath = [this, &player]() {
+        PlaySystemSound(kSoundPlayerDeath);
+        if (player.Defeat() == 1) {
+            StageClear();
+            m_nState = kStateResult;
+        }
+        return kEnded;
+    };
+    auto clearPath = [this]() {
+        StageClear();
+        m_nState = kStateResult;
+        return kEnded;
+    };
+    auto traced = [&deathPath](const char* lpTrace) {
+        WriteErrorLog(lpTrace);
+        return deathPath();
+    };
+    // The result of a pass: 1 the clear path, 2 the player-death path.
+    auto passEnds = [&](int r) { return r == 1 ? clearPath() : r == 2 ? deathPath() : kGoOn; };
+
+    CountPlayTime();
+    int nEnd = kGoOn;
+    if (CountDownTime(-1) && !player.m_bDying)
+        nEnd = deathPath();
+
+    if (nEnd == kGoOn) {
+        player.ResetFlowFlags();
+        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+            if (!lpChara->m_bDying)
+                lpChara->ResetFlowFlags();
+        }
+    }
+
+    // One computer character's sub-step; kEnded ends the frame. The walk moves past a character
+    // that leaves the stage.
+    auto stepChara = [&](CharaWalk& walk, bool bBlocks) -> int {
+        cNpcChara& chara = **walk.cur;
+        chara.FireTriggerSimple(kTriggerAlways);
+        if (walk.bCurGone)
+            return kGoOn;
+        if (chara.Move(0)) {
+            if (walk.bCurGone)
+                return kGoOn;
+            if (chara.m_bRemoved && chara.m_nHp > 0) {
+                RemoveChara(*this, walk.cur);
+                return kGoOn;
+            }
+            if (g_SystemData.m_bDeathByStatus) {
+                const int r = DefeatOrMiss(chara);
+                if (r == 1)
+                    return kEnded;
+                PlaySystemSound(kSoundEnemyDeath);
+                return r != 0 ? kEnded : kGoOn;
+            }
+            const int r = DefeatOrMiss(chara);
+            if (!walk.bCurGone)
+                RemoveChara(*this, walk.cur);
+            return r != 0 ? kEnded : kGoOn;
+        }
+        if (m_bPendingDefeat && PlayerDeathPass())
+            return kEnded;
+        if (walk.bCurGone)
+            return kGoOn;
+        auto killed = [&]() {
+            PlaySystemSound(kSoundEnemyDeath);
+            return DefeatOrMiss(chara) != 0 ? kEnded : kGoOn;
+        };
+        if (chara.MoveX() == kMoveVanishX) {
+            RemoveChara(*this, walk.cur);
+            return kGoOn;
+        }
+        if (BlockCollideX(chara) == 2)
+            return killed();
+        chara.ApplyGravity();
+        const int nY = chara.MoveY();
+        if (nY == kMoveKilled)
+            return killed();
+        if (nY == kMoveVanishY) {
+            RemoveChara(*this, walk.cur);
+            return kGoOn;
+        }
+        if (BlockCollideY(chara) == 2)
+            return killed();
+        if (!bBlocks) {
+            if (BlockSidesCheck(chara) == 2 || BlockHitsY(chara) == 2)
+                return killed();
+        }
+        chara.DecayPushX();
+        chara.DecayPushY();
+        return kGoOn;
+    };
+    auto stepCharas = [&](bool bBlocks) -> int {
+        CharaWalk walk;
+        cWalkScope scope(*this, walk);
+        walk.next = g_Charas.begin();
+        while (walk.next != g_Charas.end()) {
+            walk.cur = walk.next++;
+            walk.bCurGone = false;
+            cNpcChara& chara = **walk.cur;
+            if ((chara.m_Def.m_bBlock != 0) != bBlocks || !chara.m_bAppeared || !chara.m_bActivated ||
+                chara.m_bDying)
+                continue;
+            if (stepChara(walk, bBlocks) == kEnded)
+                return kEnded;
+        }
+        return kGoOn;
+    };
+    auto stepPlayer = [&]() -> int {
+        player.FireTriggerSimple(kTriggerAlways);
+        if (player.Move(0))
+            return deathPath();
+        if (m_nEndRequest == 1)
+            return clearPath();
+        if (m_nEndRequest == 2)
+            return deathPath();
+        if (m_bPendingDefeat && PlayerDeathPass())
+            return kEnded;
+        if (passEnds(PlayerBlockPass(player)) == kEnded)
+            return kEnded;
+        player.MoveX();
+        KeepPlayerOnScreenX(player);
+        if (BlockCollideX(player) == 2)
+            return traced("Dead 1");
+        KeepPlayerOnScreenX(player);
+        player.ApplyGravity();
+        if (player.MoveY() == kMoveKilled)
+            return traced("Dead 2");
+        if (KeepPlayerOnScreenY(player) == 2)
+            return traced("Dead 3");
+        if (BlockCollideY(player) == 2)
+            return traced("Dead 4");
+        if (KeepPlayerOnScreenY(player) == 2)
+            return traced("Dead 5");
+        if (Squeezed(player) && !player.SqueezeGrace()) {
+            player.RestorePrevPos();
+            return traced("Dead SP");
+        }
+        if (BlockSidesCheck(player) == 2)
+            return traced("Dead 7");
+        int bCeiling = 0;
+        if (BlockHitsY(player, &bCeiling) == 2)
+            return traced(bCeiling ? "Dead 9" : "Dead 8");
+        return kGoOn;
+    };
+
+    const int nSteps = StepsPerFrame();
+    for (int nStep = 1; nStep <= nSteps && nEnd == kGoOn; ++nStep) {
+        m_nPlayStep = nStep;
+        ++m_nStepCount;
+        ActivateCharas();
+
+        if (!player.m_bDying) {
+            for (auto it = g_Charas.begin(); it != g_Charas.end();) {
+                cNpcChara& chara = **it;
+                if (!chara.m_bDying && chara.m_nLifeSteps != INT32_MAX && --chara.m_nLifeSteps < 0)
+                    it = RemoveChara(*this, it);
+                else
+                    ++it;
+            }
+            for (auto it = g_Items.begin(); it != g_Items.end();) {
+                cItemObj& item = **it;
+                if (item.m_nLifeSteps != INT32_MAX && --item.m_nLifeSteps < 0)
+                    it = g_Items.Erase(it);
+                else
+                    ++it;
+            }
+        }
+
+        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+            lpChara->TickHitCooldowns();
+            lpChara->ClearContactFlags();
+            lpChara->SavePrevPos();
+        }
+        player.TickHitCooldowns();
+        player.ClearContactFlags();
+        player.SavePrevPos();
+        player.LatchState();
+
+        m_axisX.Step();
+        m_axisY.Step();
+
+        if (!player.m_bDying && (nEnd = stepCharas(true)) == kEnded)
+            break;
+        if (!player.m_bDying && (nEnd = stepPlayer()) == kEnded)
+            break;
+        if ((nEnd = stepCharas(false)) == kEnded)
+            break;
+
+        if (nStep == 1 && !player.m_bDying) {
+            const struct
+            {
+                int bOn;
+                bool bBlocks;
+                int nSection;
+            } vanish[] = {{m_bVanishChara, false, cStage::kVanishEnemy},
+                          {m_bVanishBlock, true, cStage::kVanishEnemyBlock}};
+            for (const auto& v : vanish) {
+                if (!v.bOn)
+                    continue;
+                for (auto it = g_Charas.begin(); it != g_Charas.end();) {
+                    cNpcChara& chara = **it;
+                    if ((chara.m_Def.m_bBlock != 0) == v.bBlocks && chara.m_bAppeared && !chara.m_bDying &&
+                        chara.IsOutsideVanishArea(g_Stage.m_Vanish[v.nSection]))
+                        it = RemoveChara(*this, it);
+                    else
+                        ++it;
+                }
+            }
+            if (m_bVanishItem) {
+                for (auto it = g_Items.begin(); it != g_Items.end();) {
+                    if ((*it)->IsOutsideVanishArea(g_Stage.m_Vanish[cStage::kVanishItem]))
+                        it = g_Items.Erase(it);
+                    else
+                        ++it;
+                }
+            }
+        }
+
+        if (!player.m_bDying) {
+            if ((nEnd = passEnds(TakeBlockItem(player))) == kEnded)
+                break;
+            if ((nEnd = passEnds(CharaCollisions(g_Charas))) == kEnded)
+                break;
+        }
+    }
+
+    if (m_nState == kStatePlay)
+        Draw(1, 0, 1, 1);
+}
+
+void cStageScene::ResolveMiss()
+{
+    if (g_SceneManager.m_nTitleCmd == 4) {
+        g_StorySave.RestoreStageStart(1);
+        SetStage(1, 1);
+        m_nState = kStateStart;
+        return;
+    }
+    if (!TakeLife(g_StorySave)) {
+        m_nState = kStateKeyWait;
+        return;
+    }
+    if (g_StageSnapshot.m_bStatusFromStock)
+        g_StorySave.ResetStockOnDeath();
+    g_StorySave.RestoreStageStart(0);
+    if (g_SceneManager.m_nPlayMode == 0 && g_SystemData.m_bStoryMapAfterDeath) {
+        m_nPhase = 0;
+        m_nState = kStateChoice;
+        return;
+    }
+    SetStage(1, 0);
+    m_nState = kStateStart;
+}
+
+void cStageScene::Draw(int bPlay, int /*bHold*/, int bStatus, int bNotice)
+{
+    if (!g_DisplayReady)
+        return;
+    DDSURFACEDATA* lpBack = &g_BackBufferSD;
+    ScrollBackLayers();
+    DrawBackLayers(lpBack, 0);
+    if (!bPlay && m_nState == kStateMenu && g_SystemData.m_bHideOnPause) {
+        DrawBackLayers(lpBack, 1);
+        return;
+    }
+    DrawBlockLayer(lpBack, 0);
+    DrawBlockLayer(lpBack, 1);
+    DrawBackLayers(lpBack, 1);
+    DrawStatusWindow(lpBack);
+    DrawTimeLeft(lpBack, bStatus);
+    if (bNotice) {
+        const int nText = g_bDirectStart ? kTextDirectStart : g_bTestPlay ? kTextTestPlay : -1;
+        if (nText >= 0 && nText < g_SystemData.m_vTerms.Size()) {
+            const char* lpText = g_SystemData.m_vTerms.At(nText).c_str();
+            Font16.DrawText(lpBack, 320 - 8 * CountTextChars(lpText), kCaptionY, lpText);
+        }
+    }
+    AnimateInvincibleColors();
+}
+
+void cStageScene::FadeOut()
+{
+    if (!StepFadeOut(kSceneStage))
+        return;
+    if ((g_SceneManager.m_nTitleCmd == 3 && !g_StorySave.m_bMultiStage) || g_bDirectStart) {
+        g_StorySave.m_bMultiStage = 0;
+        if (!StartStageFromFile(g_PlayStagePath.c_str(), 0))
+            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    }
+    g_SceneManager.m_nFrameRate = 60;
+    m_nState = -1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Driving a modal dialog from a second thread: the test thread sits in the dialog's own loop while
+// the watcher finds the dialog and sends it what a person would (SendMessage waits until the
+// dialog's thread has handled each message, so a step sees the result of the one before).
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The visible dialog with the caption, once it exists (null after about 5 s).
+inline HWND WaitForDialog(const char* lpCaption)
+{
+    for (int i = 0; i < 500; ++i) {
+        HWND h = FindWindowA("#32770", lpCaption);
+        if (h && IsWindowVisible(h))
+            return h;
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+// A click on a button as its notification reaches the dialog.
+inline void ClickButton(HWND hDlg, int nId)
+{
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+}
+
+// The lines of a list box.
+inline std::vector<std::string> ListLines(HWND hList)
+{
+    std::vector<std::string> lines;
+    const int n = static_cast<int>(SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char buf[MAX_PATH + 16] = "";
+        if (SendMessageA(hList, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof(buf)))
+            SendMessageA(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+        lines.push_back(buf);
+    }
+    return lines;
+}
+
+// Runs the watcher's steps on a thread of its own; the destructor joins it.
+class cWatcher
+{
+public:
+    explicit cWatcher(std::function<void()> steps) : m_Thread(std::move(steps)) {}
+    ~cWatcher() { m_Thread.join(); }
+    cWatcher(const cWatcher&) = delete;
+    cWatcher& operator=(const cWatcher&) = delete;
+
+private:
+    std::thread m_Thread;
+};

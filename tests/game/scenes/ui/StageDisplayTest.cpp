@@ -1,0 +1,364 @@
+// A small project written by the test (its pictures drawn here), started on a stage file as the
+// game's direct start does, and its first frame's layers read back on both drawing paths.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/SystemBmpTable.h"
+#include "game/display/Fill.h"
+#include "game/display/Font.h"
+#include "game/display/FontCache.h"
+#include "game/display/Palette.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
+#include "game/scenes/StageStart.h"
+#include "project/Globals.h"
+#include "project/StageLoad.h"
+#include "tests/game/display/FontFixtures.h"
+#include "tests/game/display/ui/DrawDeviceTest.h"
+
+namespace {
+
+const Rgb kMagenta = {255, 0, 255}; // the transparent colour
+const Rgb kRed = {200, 0, 0};
+const Rgb kGreen = {0, 200, 0};
+const Rgb kCyan = {0, 200, 200};
+const Rgb kGrey = {128, 128, 128};
+const Rgb kDark = {50, 50, 50};
+const Rgb kOrange = {255, 128, 0};
+const Rgb kPink = {255, 100, 100};
+const Rgb kBlue = {0, 0, 255};     // palette colour 16
+const Rgb kYellow = {255, 255, 0}; // palette colour 17
+
+class StageDisplayTest : public DrawDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawDeviceTest::SetUp();
+        char szDir[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, szDir);
+        m_PrevDir = szDir;
+        std::memcpy(m_SavedTable, g_SystemBmpTable, sizeof(m_SavedTable));
+        m_SavedSystem = g_SystemData;
+        m_SavedStory = g_StorySave;
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Dir.Path().c_str()));
+        for (const char* lpDir : {"bmp", "bmp\\plt", "data", "data\\stgk"})
+            CreateDirectoryA(lpDir, nullptr);
+        WriteProject();
+        SetStageLoadProgram(StageLoadProgram::Game);
+        g_bDirectStart = 1;
+        g_Palette[16] = PALETTEENTRY{kBlue.r, kBlue.g, kBlue.b, 0};
+        g_Palette[17] = PALETTEENTRY{kYellow.r, kYellow.g, kYellow.b, 0};
+    }
+    void TearDown() override
+    {
+        g_SceneManager.DestroyAll();
+        g_SceneManager.m_nCurScene = kSceneTitle;
+        g_SceneManager.m_nPrevScene = kSceneTitle;
+        g_SceneManager.m_nFrameRate = 60;
+        g_Charas.clear();
+        g_Items.clear();
+        g_Players.clear();
+        g_BlockGrid.clear();
+        g_Stage.ResetToDefault();
+        g_SystemData = m_SavedSystem;
+        g_StorySave = m_SavedStory;
+        g_bDirectStart = 0;
+        g_bTestPlay = 0;
+        Font16.Release();
+        SetStageLoadProgram(StageLoadProgram::Editor);
+        DrawDeviceTest::TearDown();
+        std::memcpy(g_SystemBmpTable, m_SavedTable, sizeof(m_SavedTable));
+        std::memset(g_SystemSurfaces, 0, sizeof(g_SystemSurfaces));
+        SetCurrentDirectoryA(m_PrevDir.c_str());
+    }
+
+    void Picture(const char* lpName, int w, int h, const std::function<Rgb(int, int)>& colour)
+    {
+        Fixture(lpName, MakeBmp(w, h, 24, colour));
+    }
+
+    // The system pictures that must load, and the pictures of the stage.
+    void WriteProject()
+    {
+        for (const char* lpName : {"bmp\\plt\\Palette.bmp", "bmp\\Debug.bmp", "bmp\\Character1.bmp", "bmp\\Item.bmp",
+                                   "bmp\\Item_Mini.bmp", "bmp\\Mark.bmp", "bmp\\Window.bmp", "bmp\\Title.bmp",
+                                   "bmp\\Symbol.bmp", "bmp\\Word.bmp", "bmp\\WorldMapChip.bmp",
+                                   "bmp\\WorldEvent.bmp"})
+            Picture(lpName, 32, 32, [](int, int) { return kMagenta; });
+        Picture("bmp\\Shot.bmp", 128, 480, [](int, int) { return kMagenta; });
+        // Block graphic 1 is the cell at (0, 32).
+        Picture("bmp\\Block.bmp", 64, 64, [](int, int y) { return y >= 32 ? kCyan : kMagenta; });
+        Picture("bmp\\StatusWindow.bmp", 640, 20, [](int, int) { return kGrey; });
+        // Symbols on row 32, the gauge's back on row 128, its fills on rows 144 and 160.
+        Picture("bmp\\Accessory.bmp", 128, 176, [](int, int y) {
+            if (y >= 160)
+                return kPink;
+            if (y >= 144)
+                return kOrange;
+            if (y >= 128)
+                return kDark;
+            return kMagenta;
+        });
+        // Layer 0: red with a transparent square; layer 1: green with a transparent left half.
+        Picture("bmp\\back0.bmp", 64, 64, [](int x, int y) { return x < 16 && y < 16 ? kMagenta : kRed; });
+        Picture("bmp\\back1.bmp", 64, 64, [](int x, int) { return x < 32 ? kMagenta : kGreen; });
+    }
+
+    // A 20 x 15 stage: the player on (1, 1), a block on (5, 5), two layers behind the characters,
+    // the status window with the HP gauge only.
+    void WriteStage(bool bLayersShown)
+    {
+        g_Stage.ResetToDefault();
+        ASSERT_EQ(g_Stage.SetSize(20, 15, 0, 0), 1);
+        cEdChara player;
+        player.m_byOperation = 0;
+        player.m_sGraphicNo = 1;
+        player.m_nHp = 100;
+        g_Stage.PlaceChara(g_Stage.CellIndex(1, 1), player);
+        cEdBlock block;
+        block.m_sGraphicNo = 1;
+        block.m_byBlockType = 1;
+        block.m_byIgnoreFaction = 255;
+        g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(5, 5)) = block;
+        g_Stage.m_vBackLayer.assign(2, cStageBackLayer());
+        for (int i = 0; i < 2; ++i) {
+            cStageBackLayer& layer = g_Stage.m_vBackLayer[i];
+            layer.m_bShowAtStart = bLayersShown ? 1 : 0;
+            layer.m_bColorFill = 0;
+            layer.m_bFront = 0;
+            layer.m_dScrollX = 0;
+            layer.m_dScrollY = 0;
+            layer.m_strPicture = i == 0 ? "bmp\\back0.bmp" : "bmp\\back1.bmp";
+        }
+        g_Stage.m_bStatusWindow = 1;
+        ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\T.stgk_890"), 1);
+        g_Stage.ResetToDefault();
+        for (int e = 0; e < g_SystemData.m_vHud.Size(); ++e)
+            g_SystemData.m_vHud[e].m_bShown = 0;
+        cSysEntry& hp = g_SystemData.m_vHud.At(2);
+        hp.m_bShown = 1;
+        hp.m_bSymbol = 1;
+        hp.m_bNumber = 0;
+    }
+
+    // The display on the game's system tables, the direct start, the stage's first frame; then
+    // the stage's layers in the frame's order over a back buffer filled with colour 17.
+    cStageScene* StartAndDraw(int bUseD3D)
+    {
+        if (!DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                    kSystemBmpCount, 0))
+            return nullptr;
+        InitSlotPointerTables();
+        DDSetTransmit(kMagenta.r, kMagenta.g, kMagenta.b);
+        if (!StartStageFromFile("data\\stgk\\T.stgk_890", 0))
+            return nullptr;
+        g_SceneManager.DestroyAll();
+        g_SceneManager.m_nPrevScene = kSceneTitle;
+        g_SceneManager.m_nCurScene = kSceneStage;
+        if (!g_SceneManager.Frame() || !g_pStageScene)
+            return nullptr;
+        cStageScene& scene = *g_pStageScene;
+        g_Players.At(0)->m_nHp = 150; // above its maximum of 100
+        DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+        scene.ScrollBackLayers();
+        scene.DrawBackLayers(&g_BackBufferSD, 0);
+        scene.DrawBlockLayer(&g_BackBufferSD, 0);
+        scene.DrawBlockLayer(&g_BackBufferSD, 1);
+        scene.DrawBackLayers(&g_BackBufferSD, 1);
+        scene.DrawStatusWindow(&g_BackBufferSD);
+        scene.DrawTimeLeft(&g_BackBufferSD, 0);
+        return &scene;
+    }
+
+    static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
+
+    std::string m_PrevDir;
+    SystemBmpRecord m_SavedTable[kSystemBmpCount];
+    cSystemData m_SavedSystem;
+    cStorySave m_SavedStory;
+};
+
+TEST_F(StageDisplayTest, HiddenLayersLeaveColour16BehindEverything)
+{
+    WriteStage(false);
+    // No entry of the status window is shown: not even its bar is drawn.
+    g_SystemData.m_vHud.At(2).m_bShown = 0;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_NE(StartAndDraw(bUseD3D), nullptr);
+        EXPECT_EQ(Screen(300, 300), Rgb32(kBlue));
+        EXPECT_EQ(Screen(20, 460), Rgb32(kBlue));
+        EXPECT_EQ(Screen(100, 1), Rgb32(kBlue));
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
+}
+
+TEST_F(StageDisplayTest, LayersBlocksAndTheGaugeOfADirectStart)
+{
+    WriteStage(true);
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        // The view stands at the stage's top-left: the layers' tiles start at the screen's corner.
+        ASSERT_EQ(lpScene->m_axisX.m_dPos, 320);
+        ASSERT_EQ(lpScene->m_axisY.m_dPos, 320);
+        // The second layer is keyed: its transparent half shows the first.
+        EXPECT_EQ(Screen(40, 100), Rgb32(kGreen));
+        EXPECT_EQ(Screen(20, 100), Rgb32(kRed));
+        EXPECT_EQ(Screen(84, 300), Rgb32(kRed));
+        // The first layer is opaque: nothing of the colour-17 fill shows through its keyed square.
+        EXPECT_NE(Screen(5, 69), Rgb32(kYellow));
+        EXPECT_NE(Screen(5, 69), Rgb32(kRed));
+        // The block on stage cell (5, 5), in front of the layers behind the characters.
+        EXPECT_EQ(Screen(161, 161), Rgb32(kCyan));
+        EXPECT_EQ(Screen(190, 190), Rgb32(kCyan));
+        EXPECT_EQ(Screen(230, 161), Rgb32(kGreen));
+        // The status window: bar, then the HP gauge of 50 pixels at x = 286 + 16 however far the HP
+        // exceeds its maximum.
+        EXPECT_EQ(Screen(100, 1), Rgb32(kGrey));
+        EXPECT_EQ(Screen(302, 10), Rgb32(kOrange));
+        EXPECT_EQ(Screen(351, 10), Rgb32(kOrange));
+        EXPECT_EQ(Screen(360, 10), Rgb32(kGrey));
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
+}
+
+TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
+{
+    Picture("bmp\\chara.bmp", 192, 96, [](int x, int) { return x < 96 ? kRed : kGreen; });
+    Picture("bmp\\sword.bmp", 32, 32, [](int, int) { return kGreen; });
+    cDatabase& db = g_Database;
+    const cDatabase saved = db;
+    db.m_CharaBmps.assign(2, cDbCharaBmp());
+    db.m_CharaBmps[1].m_Path = "bmp\\chara.bmp";
+    db.m_CharaBmps[1].m_bGiant = 1;
+    db.m_CharaBmps[1].m_nGiantSize = 3;
+    db.m_SwordTypes.assign(1, cDbSwordType());
+    db.m_SwordTypes[0].m_BmpLeft = "bmp\\sword.bmp";
+    db.m_SwordTypes[0].m_BmpRight = "bmp\\sword.bmp";
+    db.m_Effects.assign(3, cDbEffect());
+    db.m_Effects[1].m_Path = "bmp\\sword.bmp";
+    db.m_Effects[2].m_Path = "bmp\\missing.bmp";
+    cErrorLogCapture log;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                           kSystemBmpCount, 0));
+        cStageScene scene;
+        scene.LoadStageBitmaps();
+        scene.LoadStageSwords();
+        scene.LoadStageEffects();
+        // Entry 0 of the special bitmaps and of the effects makes no surface; sword entry 0 does.
+        ASSERT_EQ(g_CharaBmpSurfaces.Size(), 4);
+        ASSERT_EQ(g_SwordSurfaces.Size(), 4);
+        ASSERT_EQ(g_EffectSurfaces.Size(), 4);
+        EXPECT_EQ(g_CharaBmpRecords[1].nMirrorW, 96);
+        EXPECT_EQ(g_CharaBmpRecords[3].nMirrorW, 96);
+        EXPECT_EQ(g_CharaBmpSurfaces[0].nWidth, 192);
+        EXPECT_EQ(g_CharaBmpSurfaces[2].lpSubstitute, &g_CharaBmpSurfaces[0]);
+        EXPECT_EQ(g_SwordSurfaces[3].lpSubstitute, &g_SwordSurfaces[1]);
+        EXPECT_EQ(g_EffectSurfaces[1].lpSubstitute, &g_EffectSurfaces[0]);
+        EXPECT_TRUE(log.Has("エフェクト bmp\\missing.bmp 読み込み失敗！"));
+        // Loading again replaces the collection.
+        scene.LoadStageEffects();
+        EXPECT_EQ(g_EffectSurfaces.Size(), 4);
+
+        // The view mask: plain without a range, a square hole of the range for the square shapes.
+        g_Players.clear();
+        g_Players.push_back(std::make_unique<cPlayerChara>());
+        cEdChara& def = g_Players.At(0)->m_Def;
+        def.m_byViewShape = 4;
+        def.m_byViewRange = 0;
+        DDSURFACEDATA* lpMask = NewRecord();
+        DDSURFACEDATA* lpHole = NewRecord();
+        ASSERT_TRUE(ResizeWorkSurfaces(lpMask, lpHole));
+        EXPECT_EQ(lpMask->nWidth, 1280);
+        EXPECT_EQ(lpMask->nHeight, 960);
+        EXPECT_EQ(PixelOf(lpMask, 640, 480) & 0xFFFFFF, Rgb32(kBlue));
+        def.m_byViewRange = 3;
+        ASSERT_TRUE(ResizeWorkSurfaces(lpMask, lpHole));
+        EXPECT_EQ(lpMask->nWidth, 1376);
+        EXPECT_EQ(lpMask->nHeight, 1056);
+        EXPECT_NE(PixelOf(lpMask, 640, 480) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_NE(PixelOf(lpMask, 735, 575) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_EQ(PixelOf(lpMask, 639, 480) & 0xFFFFFF, Rgb32(kBlue));
+        EXPECT_EQ(PixelOf(lpMask, 736, 575) & 0xFFFFFF, Rgb32(kBlue));
+        ReleaseMade();
+        DDReleaseSurfaces(g_CharaBmpSurfaces);
+        DDReleaseSurfaces(g_SwordSurfaces);
+        DDReleaseSurfaces(g_EffectSurfaces);
+        g_CharaBmpSurfaces.clear();
+        g_SwordSurfaces.clear();
+        g_EffectSurfaces.clear();
+        g_Players.clear();
+        DDRelease();
+    }
+    db = saved;
+}
+
+TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
+{
+    WriteStage(true);
+    // A direct start of a test play: the direct-start caption wins.
+    g_bTestPlay = 1;
+    g_SystemData.m_vTerms.At(26) = "TEST PLAY";
+    g_SystemData.m_vTerms.At(27) = "DIRECT";
+    const Rgb kWhite = {255, 255, 255};
+    g_Palette[241] = PALETTEENTRY{kWhite.r, kWhite.g, kWhite.b, 0};
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
+        DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+        cVector<FontDrawRecord> draws;
+        cVector<FontDrawRecord>* lpPrevRecorder = SetFontDrawRecorder(&draws);
+        lpScene->Draw(1, 0, 1, 1);
+        SetFontDrawRecorder(lpPrevRecorder);
+        std::string text;
+        for (const FontDrawRecord& r : draws)
+            text += r.szChar;
+        EXPECT_EQ(text, "DIRECT");
+        EXPECT_EQ(Screen(161, 161), Rgb32(kCyan));
+        EXPECT_EQ(Screen(100, 1), Rgb32(kGrey));
+        // On DirectDraw the text's pixels: six half-width characters from x = 320 - 8 x 6 at y 456,
+        // in the text colour; nothing else on the screen is that light. (Wine's Direct3D font
+        // renders nothing readable here; the record above shows the text was drawn.)
+        if (bUseD3D) {
+            Font16.Release();
+            g_SceneManager.DestroyAll();
+            DDRelease();
+            continue;
+        }
+        int x0 = 640, y0 = 480, y1 = -1;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const std::uint32_t c = Screen(x, y);
+                if ((c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        EXPECT_GE(x0, 272);
+        EXPECT_LT(x0, 280);
+        EXPECT_GE(y0, 456);
+        EXPECT_LT(y1, 456 + 16);
+        Font16.Release();
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
+}
+
+} // namespace
