@@ -95,6 +95,20 @@ int StageFileIsWhole(const char* lpPath)
     return ReadLastU32(lpPath, nMark) && nMark == kStageEndMark;
 }
 
+int CheckStageFileEnd(const char* lpPath)
+{
+    if (StageFileIsWhole(lpPath))
+        return 1;
+    ShowError("ステージファイル %s が破損しています！", lpPath);
+    PostCloseMainWindow();
+    return 0;
+}
+
+bool HasPlayerStart(const cStage& stage)
+{
+    return stage.HasPlayer();
+}
+
 int CheckAndRecoverFile(const char* lpPath)
 {
     if (StageFileIsWhole(lpPath))
@@ -126,11 +140,8 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
             return 0;
     }
     if (bGame) {
-        if (!StageFileIsWhole(path.c_str())) {
-            ShowError("ステージファイル %s が破損しています！", path.c_str());
-            PostCloseMainWindow();
+        if (!CheckStageFileEnd(path.c_str()))
             return 0;
-        }
     } else {
         CheckAndRecoverFile(path.c_str());
     }
@@ -159,7 +170,7 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
         return 0;
     }
     if (bGame) {
-        if (!g_Stage.HasPlayer()) {
+        if (!HasPlayerStart(g_Stage)) {
             ShowErrorText("主人公が配置されていないのでプレイできません！");
             PostCloseMainWindow();
             return 0;

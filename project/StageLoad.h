@@ -30,6 +30,13 @@ std::string StrMid(const std::string& text, int nStart, int nCount);
 // version, or was written before data version 174); 0 when it is damaged.
 int StageFileIsWhole(const char* lpPath);
 
+// The game's test before a load: 1 when the file may be read (StageFileIsWhole); otherwise the box
+// "ステージファイル %s が破損しています！", WM_CLOSE to the main window and 0. The file is not touched.
+int CheckStageFileEnd(const char* lpPath);
+// True when the stage places a player character: an occupied cell of the character grid whose
+// record's operation byte is 0.
+bool HasPlayerStart(const cStage& stage);
+
 // The editor's test before a load: a damaged file is replaced by its safety copy
 // data\work\<file name> ("ファイルの復旧" box); without a copy, or when the copy cannot be put in
 // place, nothing is deleted and the user is told that the file could not be repaired. Always 1:

@@ -4,6 +4,11 @@
 #ifndef KESTREL_GAME_RESOURCE_H
 #define KESTREL_GAME_RESOURCE_H
 
+// The program icon (the window class's large and small icon).
+#define IDI_GAME 101
+// String 1 "GAME": the editor recognises a game program by it.
+#define IDS_GAME_MARK 1
+
 // The launcher: the drawing path asked before the display opens.
 #define IDD_LAUNCHER 103
 #define IDC_LAUNCH_START 1000

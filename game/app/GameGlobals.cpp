@@ -62,10 +62,12 @@ cEdChara g_PlayerDef;                                       // 47
 
 cStorySave g_StorySave;                                     // 49
 
+cOptionData g_OptionData;                                   // 52
+
 cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
 
 int g_bDirectStart = 0;
-int g_bTestPlay = 0;
+int g_TestPlay = 0;
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;
 cWindowPlacement g_WindowPlacement;

@@ -24,7 +24,7 @@
 //   41 g_Players   42 g_BlockGrid   43 g_Charas   44 g_Items
 //   45 (g_Stage)   46 g_StageSnapshot   47 g_PlayerDef   48 (g_WorldMap)
 //   49-51 the story saves   52 g_OptionData   53 the story slot list   54 g_RankingSet
-//   after the table: g_bDirectStart, g_bTestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
+//   after the table: g_bDirectStart, g_TestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
 #include <memory>
@@ -46,6 +46,7 @@
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/OptionData.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
@@ -136,13 +137,15 @@ extern cEdChara g_PlayerDef;
 
 // 49: the story being played.
 extern cStorySave g_StorySave;
+// 52: the player's options (user_data\Option.dat), read by the start-up.
+extern cOptionData g_OptionData;
 // 53: the headers of the 99 story save slots.
 extern cStorySlotList g_StorySlots;
 
 // 1 when the game was started on a stage of its command line (no title).
 extern int g_bDirectStart;
-// 1 when the game runs as the editor's test play.
-extern int g_bTestPlay;
+// 1 when the game runs as the editor's test play: started with SW_SHOW (set by the entry point).
+extern int g_TestPlay;
 // The stage file being played, relative to the current folder.
 extern std::string g_PlayStagePath;
 // The System.ini settings of this run.

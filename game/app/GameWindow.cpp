@@ -1,8 +1,24 @@
 #include "game/app/GameWindow.h"
 
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/app/StartupRules.h"
+#include "game/display/DialogMode.h"
+#include "game/display/Display.h"
+#include "game/display/Present.h"
+#include "game/display/Sound.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+#include "project/StageLoad.h"
+
 INT_PTR cGameWindow::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return FrameDefaultMessage(hWnd, uMsg, wParam, lParam);
+    return WndProc(hWnd, uMsg, wParam, lParam);
 }
 
 INT_PTR cGameWindow::FrameDefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -11,4 +27,226 @@ INT_PTR cGameWindow::FrameDefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LP
     if (uMsg == WM_CREATE)
         OnCreateWindow();
     return nResult;
+}
+
+void cGameWindow::SetWndProc(int nResId, HWND hParent, cDlgManager* lpManager)
+{
+    InitCreate(nResId, hParent, lpManager);
+}
+
+void cGameWindow::AddSizeEntries(HWND hWnd)
+{
+    m_bSizeEntriesDone = 1;
+    RECT rcWork = {0, 0, 0, 0};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    HMENU hMenu = GetSystemMenu(hWnd, FALSE);
+    if (!hMenu)
+        return;
+    int factors[kSizeEntryCount];
+    const int nCount = FittingSizeEntries(rcWork, factors);
+    InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    for (int i = nCount - 1; i >= 0; --i)
+        InsertMenuA(hMenu, 0, MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(factors[i]),
+                    kSizeEntryTexts[factors[i] - 1]);
+}
+
+void cGameWindow::OnSizeEntry(HWND hWnd, int n)
+{
+    RECT rcWindow;
+    RECT rcClient;
+    RECT rcWork = {0, 0, 0, 0};
+    if (!GetWindowRect(hWnd, &rcWindow) || !::GetClientRect(hWnd, &rcClient))
+        return;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    const POINT pt = SizeEntryPosition({rcWindow.left, rcWindow.top}, rcClient.right - rcClient.left, n, rcWork);
+    ResizeAt(pt.x, pt.y, 640 * n, 480 * n);
+}
+
+void cGameWindow::OnClose(HWND hWnd)
+{
+    if (AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
+        SuspendWorkerThreads();
+        const int bQuit = ConfirmQuit(hWnd, g_SystemIni.m_nEnglish);
+        ResumeWorkerThreads();
+        if (!bQuit)
+            return;
+    }
+    if (g_SystemIni.m_nWindowMode != 0 && g_GameRunning && !IsIconic(hWnd)) {
+        RECT rcWindow;
+        RECT rcClient;
+        if (GetWindowRect(hWnd, &rcWindow) && ::GetClientRect(hWnd, &rcClient)) {
+            g_WindowPlacement.Set(rcWindow.left, rcWindow.top, rcClient.right - rcClient.left,
+                                  rcClient.bottom - rcClient.top, IsZoomed(hWnd) ? 1 : 0);
+            g_WindowPlacement.SaveToPath(g_PathTable[kPathWindow]);
+        }
+    }
+    if (thPause.IsRunning()) {
+        // The pause thread ends first; the stage play closes the window again on its next frame.
+        WriteErrorLog("WM_CLOSE thPause.m_hThread");
+        if (g_pStageScene)
+            g_pStageScene->m_bExit = 1;
+        PostThreadMessageA(thPause.Id(), WM_QUIT, 0, 0);
+        return;
+    }
+    WriteErrorLog("WM_CLOSE 成功！");
+    g_BgmPlayer.Stop();
+    // The game's stage reader is the stage worker of the record layer.
+    g_WorkerThread.Exit();
+    thStageLoad.Exit();
+    thPause.Exit();
+    thRanking.Exit();
+    WriteErrorLog("thPause.Exit()");
+    StopGameThread();
+    WriteErrorLog("thGame.Exit()");
+    DestroyWindow(hWnd);
+}
+
+void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
+{
+    const cSystemData& sys = g_SystemData;
+    if (wParam <= 3) {
+        const int k = static_cast<int>(wParam);
+        const int b = sys.m_vMusic.At(k);
+        if (b == 0) {
+            g_BgmPlayer.Stop();
+            return;
+        }
+        const cDbBgm& bgm = g_Database.m_Bgms.At(b);
+        g_BgmPlayer.SetBgm(k, bgm.m_Path.c_str(), bgm.m_nVolume);
+        g_BgmPlayer.Play(0, k, sys.m_vMusicLoop.At(k), 0, 1);
+        return;
+    }
+    if (wParam == 4) {
+        const int b = static_cast<int>(lParam);
+        g_StorySave.m_nBgm = b;
+        const cDbBgm& bgm = g_Database.m_Bgms.At(b);
+        g_BgmPlayer.SetBgm(4, bgm.m_Path.c_str(), bgm.m_nVolume);
+        if (b == 0)
+            g_BgmPlayer.Stop();
+        else
+            g_BgmPlayer.Play(0, 4, g_StorySave.m_bBgmLoop, 0, 1);
+    }
+}
+
+void cGameWindow::RefuseDialogRequest(const char* lpWhat)
+{
+    D3DSetDialogBoxMode(1);
+    SuspendWorkerThreads();
+    ShowError("%sはこのプログラムにありません！", lpWhat);
+    D3DSetDialogBoxMode(0);
+    ResumeWorkerThreads();
+}
+
+LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_NCDESTROY) {
+        m_hWnd = nullptr;
+        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    }
+    m_hWnd = hWnd;
+    if (!m_bSizeEntriesDone && g_DisplayReady && g_Display.bUseD3D && g_Windowed)
+        AddSizeEntries(hWnd);
+    MouseState(0, kMouseAll);
+
+    switch (uMsg) {
+    case WM_CREATE:
+        OnCreateWindow();
+        return 0;
+    case WM_MOVE: {
+        RECT rc;
+        if (::GetClientRect(hWnd, &rc)) {
+            MapWindowPoints(hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+            g_ScreenRect = rc;
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        RefreshFrame();
+        return 0;
+    case WM_PAINT: {
+        if (g_Display.bUseD3D || !g_DisplayReady)
+            break;
+        PAINTSTRUCT ps;
+        BeginPaint(hWnd, &ps);
+        if (g_GameRunning && g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && g_BackBufferSD.lpDDS &&
+            g_BackBufferSD.lpDDS->lpSurface)
+            g_PrimarySD.lpDDS->lpSurface->Blt(&g_ScreenRect, g_BackBufferSD.lpDDS->lpSurface, nullptr, DDBLT_WAIT,
+                                              nullptr);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_CLOSE:
+        OnClose(hWnd);
+        return 0;
+    case WM_DESTROY:
+        WriteErrorLog("WM_DESTROY");
+        m_hWnd = nullptr;
+        if (g_hMainWnd == hWnd)
+            g_hMainWnd = nullptr;
+        if (g_TestPlay)
+            NotifyEditorEnd(1);
+        PostQuitMessage(0);
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (!g_GameActive && wParam && g_DisplayReady && g_Display.bUseD3D && !g_Windowed && g_hMainWnd)
+            SendMessageA(g_hMainWnd, WM_GAME_RESETDEVICE, 0, 0);
+        g_GameActive = static_cast<int>(wParam);
+        return 0;
+    case WM_GETMINMAXINFO:
+        if (g_Display.bUseD3D)
+            break;
+        GetMinMax(reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE)
+            PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_COMMAND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return 0;
+    case WM_SYSCOMMAND: {
+        const int n = LOWORD(wParam);
+        if (n >= 1 && n <= kSizeEntryCount) {
+            OnSizeEntry(hWnd, n);
+            return 0;
+        }
+        break;
+    }
+    case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) == hWnd)
+            return 0;
+        [[fallthrough]];
+    case WM_QUERYNEWPALETTE:
+        if (!g_Display.bUseD3D && g_DisplayReady && g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && lpDDPalette)
+            g_PrimarySD.lpDDS->lpSurface->SetPalette(lpDDPalette);
+        return 0;
+    case WM_GAME_NAMEENTRY:
+        RefuseDialogRequest("登録名の入力");
+        g_NameEntryDone = 1;
+        return 0;
+    case WM_GAME_LOADSTAGE:
+    case WM_GAME_LOADREPLAY:
+    case WM_GAME_SAVEREPLAY:
+        RefuseDialogRequest(uMsg == WM_GAME_LOADSTAGE ? "ステージファイルの選択" : "リプレイファイルの選択");
+        g_DialogResult = 0;
+        g_DialogDone = 1;
+        return 0;
+    case WM_GAME_SOUND:
+        // A bad index is reported by the checked access, which also closes the game; slot 0 plays.
+        DSPlay(&g_SoundSlots.At(wParam <= 0x7FFFFFFF ? static_cast<int>(wParam) : -1), 0);
+        return 0;
+    case WM_GAME_BGM:
+        OnBgmRequest(wParam, lParam);
+        return 0;
+    case WM_GAME_RESETDEVICE:
+        DDRestoreSurface();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }

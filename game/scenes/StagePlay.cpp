@@ -108,7 +108,7 @@ void cStageScene::StartDisplay()
     Draw(0, 1, 0, 1);
     const bool bWords = g_DisplayReady != 0;
     DDSURFACEDATA* lpWord = &g_SystemSurfaces[kBmpWord];
-    if (!(g_bTestPlay && g_bDirectStart)) {
+    if (!(g_TestPlay && g_bDirectStart)) {
         if (g_SceneManager.m_nTitleCmd == 4) {
             if (++m_nStateFrames < kDisplayFrames) {
                 if (bWords)
@@ -465,7 +465,7 @@ void cStageScene::Draw(int bPlay, int /*bHold*/, int bStatus, int bNotice)
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {
-        const int nText = g_bDirectStart ? kTextDirectStart : g_bTestPlay ? kTextTestPlay : -1;
+        const int nText = g_bDirectStart ? kTextDirectStart : g_TestPlay ? kTextTestPlay : -1;
         if (nText >= 0 && nText < g_SystemData.m_vTerms.Size()) {
             const char* lpText = g_SystemData.m_vTerms.At(nText).c_str();
             Font16.DrawText(lpBack, 320 - 8 * CountTextChars(lpText), kCaptionY, lpText);

@@ -46,7 +46,7 @@ protected:
     void TearDown() override
     {
         SetKeyStateSource(nullptr);
-        g_bTestPlay = 0;
+        g_TestPlay = 0;
         g_SceneManager.m_nPlayMode = 0;
         StageFixture::TearDown();
     }
@@ -144,7 +144,7 @@ TEST_F(StagePlayTest, AStageClearedDuringThePlayersDeathGoesToTheResult)
 TEST_F(StagePlayTest, ADirectStartWalksDiesRestartsAndClears)
 {
     g_bDirectStart = 1;
-    g_bTestPlay = 1;
+    g_TestPlay = 1;
     g_SceneManager.m_nPlayMode = 2;
     g_StorySave.m_nLives = 999999;
     cEdChara player = PlayerRec();
@@ -218,7 +218,7 @@ TEST_F(StagePlayTest, TheStartDisplayShowsItsCaptionsFor79FramesEach)
         FloorStage(PlayerRec());
         g_Stage.m_bShowStageX = row.bStageX;
         g_Stage.m_bShowReady = row.bReady;
-        g_bTestPlay = row.bTestPlay;
+        g_TestPlay = row.bTestPlay;
         g_bDirectStart = row.bDirect;
         ASSERT_EQ(1, SetUpStage());
         int nFrames = 0;

@@ -69,7 +69,7 @@ protected:
         g_SystemData = m_SavedSystem;
         g_StorySave = m_SavedStory;
         g_bDirectStart = 0;
-        g_bTestPlay = 0;
+        g_TestPlay = 0;
         Font16.Release();
         SetStageLoadProgram(StageLoadProgram::Editor);
         DrawDeviceTest::TearDown();
@@ -309,7 +309,7 @@ TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
 {
     WriteStage(true);
     // A direct start of a test play: the direct-start caption wins.
-    g_bTestPlay = 1;
+    g_TestPlay = 1;
     g_SystemData.m_vTerms.At(26) = "TEST PLAY";
     g_SystemData.m_vTerms.At(27) = "DIRECT";
     const Rgb kWhite = {255, 255, 255};

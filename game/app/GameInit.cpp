@@ -1,0 +1,342 @@
+#include "game/app/GameInit.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "common/DataFile.h"
+#include "common/Hook.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/SysInfo.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/app/LauncherDialog.h"
+#include "game/app/StartupRules.h"
+#include "game/display/Display.h"
+#include "game/display/DisplayReport.h"
+#include "game/display/Font.h"
+#include "game/display/FontCache.h"
+#include "game/display/Palette.h"
+#include "game/display/Sound.h"
+#include "game/display/Surface.h"
+#include "game/objects/Arrange.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageStart.h"
+#include "project/CmdParamTable.h"
+#include "project/DataPaths.h"
+#include "project/DefaultData.h"
+#include "project/Globals.h"
+#include "project/SystemNames.h"
+
+namespace {
+
+// The folders of a project that the start-up makes when they are missing, in this order.
+const char* const kGameFolders[] = {
+    "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rplk",
+    "data",      "data\\database",   "data\\stgk",           "data\\stgk\\old_ver", "data\\work",
+    "data\\pltk", "bmp",             "bmp\\back",            "bmp\\chara_sp",   "bmp\\effect",
+    "bmp\\picture", "bmp\\sword",    "bmp\\convert",         "bmp\\plt",        "bmp\\hbt",
+    "wave",      "bgm"};
+
+const char kTextureFailText[] =
+    "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで"
+    "「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+
+// Set by GameInit step 1; GameTerm restores the timer resolution only then.
+bool s_bTimerRaised = false;
+
+bool OpenDisplay(HWND hWnd, int nShowCmd)
+{
+    cSystemIni& ini = g_SystemIni;
+    const int bVSync = ini.m_nVSync != 0;
+    auto open = [&] {
+        return DDInit(ini.m_nDirect3D, hWnd, 640, 480, ini.m_nBpp, bVSync, g_Windowed, 1, 60, bVSync,
+                      g_SystemSurfaces, g_SystemBmpTable, kSystemBmpCount, 0);
+    };
+    if (open())
+        return true;
+    if (ini.m_nDirect3D) {
+        DDRelease();
+        ini.m_nDirect3D = 0;
+        ShowWindow(hWnd, g_Windowed ? nShowCmd : SW_MAXIMIZE);
+        if (open())
+            return true;
+    }
+    ReportAndTrace("DDInit失敗");
+    return false;
+}
+
+// Step 23: the stored placement (window mode), then the window shown.
+void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
+{
+    int nShow = nShowCmd;
+    if (g_Windowed && g_WindowPlacement.LoadFromPath(g_PathTable[kPathWindow])) {
+        const cWindowPlacement& wp = g_WindowPlacement;
+        if (g_SystemIni.m_nDirect3D && g_SystemIni.m_nWindowMode == 2 && wp.HasApplicableSize())
+            g_GameWindow.ResizeAt(wp.m_nX, wp.m_nY, wp.m_nWidth, wp.m_nHeight);
+        else
+            g_GameWindow.MoveTo(wp.m_nX, wp.m_nY);
+        if (wp.m_bMaximised)
+            nShow = SW_SHOWMAXIMIZED;
+    }
+    if (!g_SystemIni.m_nDirect3D && !g_Windowed)
+        nShow = SW_MAXIMIZE;
+    ShowWindow(hWnd, nShow);
+    UpdateWindow(hWnd);
+    WriteDisplayReport(0);
+    WriteErrorLog("DDInit成功");
+}
+
+// Step 24.
+bool SetPaletteAndTransparentColour()
+{
+    const bool bPalette = g_SystemIni.m_nDirect3D || g_Display.nBpp == 8;
+    if (!bPalette)
+        return true;
+    const char* lpPaletteFile = g_SystemBmpTable[0].szFile;
+    if (!DDLoadPaletteFromFile(g_Palette, lpPaletteFile, g_Windowed)) {
+        ReportAndTrace("DDLoadPaletteFromFile失敗");
+        return false;
+    }
+    std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    const cSystemData& sys = g_SystemData;
+    if (sys.m_nBitmapFormat == 0 || g_Display.nBpp == 16) {
+        if (!DDSetTransmitFromFile(lpPaletteFile)) {
+            ReportAndTrace("DDSetTransmit失敗");
+            return false;
+        }
+        if (sys.m_nBitmapFormat != 0)
+            DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
+        return true;
+    }
+    DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
+    return true;
+}
+
+// Steps 26 and 27.
+bool LoadPicturesAndFonts()
+{
+    const SystemBmpRecord& loading = g_SystemBmpTable[kSystemBmpLoading];
+    DDCreateSurfaceFromFile(&g_SystemSurfaces[kSystemBmpLoading], loading.szFile, loading.bColorKey, g_Display.nBpp,
+                            loading.nDDMemoryType, loading.nD3DMemoryType, loading.lpSubstitute, loading.bPalMap,
+                            loading.nMirrorW, loading.nMirrorH, 0);
+    DrawLoadingPicture();
+    static const int kFirstPictures[] = {1, 51, kSystemBmpLoading};
+    if (!LoadSystemSurfaces(g_SystemSurfaces, kFirstPictures, 3))
+        return false;
+
+    const cSystemData& sys = g_SystemData;
+    const int nFont = sys.m_nFont >= 0 && sys.m_nFont <= kSysFontCount ? sys.m_nFont : 0;
+    for (FontSpec& spec : g_FontSpecs) {
+        std::strncpy(spec.szFace, g_SysFontNames[nFont].c_str(), FontSpec::kFaceSize - 1);
+        spec.szFace[FontSpec::kFaceSize - 1] = '\0';
+        if (spec.nCache == 2)
+            spec.nCache = g_SystemIni.m_nDirect3D ? g_SystemIni.m_nD3DFontCache : g_SystemIni.m_nDDFontCache;
+    }
+    if (!CreateGameFonts(g_Fonts, g_FontSpecs, kGameFontCount))
+        return false;
+    for (int i = 0; i < kGameFontCount; ++i)
+        g_Fonts[i].m_bSymbols = i == 1 ? sys.m_bSymbolText : 0;
+    g_Fonts[1].m_bCentre = static_cast<DWORD>(sys.m_bEvenSpacing);
+    return CreateFontWorkSurfaces(g_FontSurfaces, g_FontSurfaceSpecs, kGameFontCount, g_Fonts, g_FontSpecs) != 0;
+}
+
+// Steps 36.1 to 36.4 (the direct start of "FreeStage").
+bool StartFreeStage()
+{
+    g_bDirectStart = 1;
+    g_SceneManager.m_bRanking = g_SystemData.m_bFreeStageToTitle && !g_TestPlay ? 0 : 1;
+    if (!StartStageFromFile(g_SystemIni.m_szFreeStage, 1))
+        return false;
+    g_StorySave.m_bMultiStage = 0;
+    g_SceneManager.m_nPlayMode = 2;
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nCurScene = kSceneStage;
+    g_SceneManager.m_nPrevScene = kSceneTitle;
+    return true;
+}
+
+} // namespace
+
+bool GameInit(const char* lpCmdLine, int nShowCmd)
+{
+    HWND hWnd = g_GameWindow.GetHwnd();
+
+    // 1-3
+    timeBeginPeriod(1);
+    s_bTimerRaised = true;
+    std::srand(static_cast<unsigned>(timeGetTime()));
+    SetDataVersion(kDataVersion, 1);
+    g_TooNewFlag = 0;
+    InitCmdParamTable();
+    InitArrangeBounds();
+
+    // 4-5
+    if (!CreateDefaultData(hWnd)) {
+        ReportAndShow("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+        return false;
+    }
+    for (const char* lpFolder : kGameFolders)
+        CreateDirectoryA(lpFolder, nullptr);
+
+    // 6-8
+    if (!g_Database.Load()) {
+        ReportAndShow("データベースの読み込みに失敗…");
+        return false;
+    }
+    g_Database.m_CharaEffectsCopy = g_Database.m_CharaEffects;
+    g_Database.m_ScrEffectsCopy = g_Database.m_ScrEffects;
+    BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
+    BuildDbRuntimeArrays(g_EffectSteps, g_Database.m_Effects);
+    PrepareCharaEffectInsts(g_CharaEffectInsts, g_CharaEffectInstsRev);
+
+    // 9-10
+    if (!g_SystemData.LoadFromPath(g_PathTable[kPathSystem])) {
+        ReportAndShow("%s の読み込みに失敗…", g_PathTable[kPathSystem]);
+        return false;
+    }
+    g_SystemData.ClampMusic(MusicTableSize());
+    if (!LoadSystemIni("System.ini", g_SystemIni, g_SystemData.m_vIniKeys))
+        ReportAndShow("System.ini の読み込みに失敗しました！");
+
+    // 11-14
+    if (!RunLauncherStep())
+        return false;
+    const bool bArgumentTaken = TakeTestPlayStage(g_SystemIni.m_szFreeStage, StageArgument(lpCmdLine), g_TestPlay,
+                                                  g_SystemData.m_bFreeStageToTitle) != 0;
+    g_SceneManager.m_nFrameRate = 60;
+    g_SceneManager.m_nFadeSpeed = 10;
+    for (cPadState& pad : g_Pads)
+        pad.SetRepeat(18, 6);
+
+    // 15-17
+    cSystemIni& ini = g_SystemIni;
+    DisplayModeRequest request{};
+    request.bUseD3D = ini.m_nDirect3D;
+    request.nWindowMode = ini.m_nWindowMode;
+    request.nBpp = ini.m_nBpp;
+    request.nVSync = ini.m_nVSync;
+    if (HDC hDC = GetDC(hWnd)) {
+        request.nDesktopBpp = GetDeviceCaps(hDC, BITSPIXEL);
+        ReleaseDC(hWnd, hDC);
+    }
+    request.nDepthD3D = g_SystemData.m_nDepthD3D;
+    request.nDepthDD = g_SystemData.m_nDepthDD;
+    request.bBitmaps24 = g_SystemData.m_nBitmapFormat != 0;
+    request.bVistaOrLater = IsWindowsAtLeast(6, 0);
+    const DisplayModeChoice mode = ChooseDisplayMode(request);
+    g_Windowed = mode.bWindowed;
+    ini.m_nVSync = mode.nVSync;
+    ini.m_nBpp = mode.nBpp;
+    if (mode.lpError) {
+        ShowErrorText(mode.lpError);
+        return false;
+    }
+
+    // 18-20
+    if (ini.m_nDirect3D && g_Windowed && ini.m_nWindowMode == 2)
+        g_GameWindow.AddStyle(WS_THICKFRAME);
+    InitCommonControls();
+    g_GameWindow.SetWndProc(0, nullptr, &g_DlgManager);
+    g_hMainWnd = hWnd;
+    SetWindowTextA(hWnd, g_SystemData.m_strTitle.c_str());
+    if (ini.m_nBpp == 8)
+        ini.m_nDDVideoStretch = 0;
+
+    // 21-23
+    if (!OpenDisplay(hWnd, nShowCmd))
+        return false;
+    if (ini.m_nDirect3D) {
+        if (g_D3DContext)
+            g_D3DContext->m_TextureFailText = kTextureFailText;
+        InitSlotPointerTables();
+    }
+    PlaceAndShowWindow(hWnd, nShowCmd);
+
+    // 24-25
+    if (!SetPaletteAndTransparentColour())
+        return false;
+    if (!ini.m_nDirect3D) {
+        DWORD nRefresh = 0;
+        if (!g_Windowed && lpDD)
+            lpDD->GetMonitorFrequency(&nRefresh);
+        g_SceneManager.m_bNoFlip = ChooseNoFlip(g_Windowed, ini.m_nVSync, static_cast<int>(nRefresh), 60);
+    }
+
+    // 26-27
+    if (!LoadPicturesAndFonts())
+        return false;
+
+    // 28-31
+    for (cPadState& pad : g_Pads)
+        pad.InitButtonMasks();
+    if (!LoadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig))
+        SetDefaultKeyConfig(g_KeyConfig);
+    g_OptionData.LoadFromPath(g_PathTable[kPathOption]);
+    if (g_Display.nBpp == 8 && !LoadHbtPalette(g_OptionData.m_nColor))
+        return false;
+    if (!g_Windowed)
+        ini.m_nMidiDirectMusic = 0;
+    if (g_OptionData.m_bBgm)
+        g_BgmPlayer.Init(1, g_GameBgmOgg, g_GameBgmMidi, 5, ini.m_nMidiDirectMusic);
+
+    // 32-33
+    BuildSoundNames(g_SoundNames, g_SystemData.m_vSounds, g_Database.m_Sounds);
+    g_SoundSlots.assign(g_SoundNames.size(), SoundSlot{});
+    if (!DS_Init(hWnd, 22050, 8, 1)) {
+        ReportAndTrace("DS_Init失敗！");
+        return false;
+    }
+    DSLoadSounds(g_SoundSlots, g_SoundNames, kSoundVolumeTable[g_OptionData.m_nSeVolume]);
+
+    // 34-35
+    for (PathId id : {kPathWorldMap, kPathCommonPalette}) {
+        cSerialObj& record = id == kPathWorldMap ? static_cast<cSerialObj&>(g_WorldMap) : g_CommonPalette;
+        if (!record.LoadFromPath(g_PathTable[id])) {
+            ReportAndShow("%s のロードに失敗！", g_PathTable[id]);
+            return false;
+        }
+    }
+    g_StorySave.Reset(g_SystemData.m_nChallengeWorlds);
+
+    // 36
+    const std::string argument = StageArgument(lpCmdLine);
+    if (!bArgumentTaken) {
+        ReportAndTrace("「%s」の読み込みに失敗しました！", argument.c_str());
+    } else if (ini.m_szFreeStage[0] && !ResolveFreeStage(ini.m_szFreeStage)) {
+        ReportAndTrace("「%s」の読み込みに失敗しました！", ini.m_szFreeStage);
+        ini.m_szFreeStage[0] = '\0';
+    }
+    if (ini.m_szFreeStage[0] && !StartFreeStage())
+        return false;
+    return true;
+}
+
+void GameTerm()
+{
+    if (g_D3DContext || g_DDContext) {
+        for (int i = 0; i < 2; ++i)
+            if (g_Fonts[i].m_lpFastFont_FullAdd)
+                AppendReportLog("Font%d : %d", i == 0 ? 10 : 16, g_Fonts[i].m_lpFastFont_FullAdd->m_nCount);
+    }
+    if (s_bTimerRaised) {
+        timeEndPeriod(1);
+        s_bTimerRaised = false;
+    }
+    DSRelease();
+    g_BgmPlayer.Release();
+    g_SceneManager.DestroyAll();
+    for (Font& font : g_Fonts)
+        font.Release();
+    for (DDSURFACEDATA& sd : g_FontSurfaces)
+        DDReleaseSurface(&sd);
+    DDRelease();
+    UnhookKeyboard();
+}

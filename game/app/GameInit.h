@@ -1,0 +1,11 @@
+#pragma once
+// The game's start-up and shutdown, on the window thread.
+
+// Turns the created, still hidden game window into a running game: data folder, project, settings,
+// drawing path and display mode, display, pictures, fonts, input and options, music, sounds, world
+// map and common palette, the new-game reset and, when a stage is named (System.ini "FreeStage", or
+// a test play's command line), its direct start. True when the game may run; every failure has been
+// reported (boxes, or report- and error-log lines where no box is shown). Closes nothing itself.
+bool GameInit(const char* lpCmdLine, int nShowCmd);
+// Releases what the start-up and the running game acquired; safe after a failed GameInit.
+void GameTerm();

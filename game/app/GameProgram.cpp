@@ -1,0 +1,352 @@
+#include "game/app/GameProgram.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/DataFile.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/Path.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameInit.h"
+#include "game/scenes/SceneManager.h"
+#include "project/LoadFailure.h"
+#include "project/StageLoad.h"
+#include "resources/GameResource.h"
+
+const char kGameClassName[] = "Kestrel";
+const char kEditorClassName[] = "Kestrel_Editor";
+const char kEditorTitle[] = "ケストレル";
+const char kGameMutexName[] = "ゲーム";
+const char kRestartText[] =
+    "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the game?";
+const char kRestartCaption[] = "二重起動";
+const char kRestartFailedText[] = "プログラムの終了に失敗しました。";
+
+unsigned char g_GameRunning = 0;
+volatile int g_GameActive = 0;
+int g_Windowed = 0;
+volatile int g_NameEntryDone = 0;
+volatile int g_DialogDone = 0;
+volatile int g_DialogResult = 0;
+
+BgmEntry g_GameBgmOgg[5] = {{"bgm\\Title.ogg", 100},
+                            {"bgm\\WorldMap.ogg", 100},
+                            {"bgm\\Challenge.ogg", 100},
+                            {"bgm\\Option.ogg", 100},
+                            {"bgm\\Stage.ogg", 100}};
+BgmEntry g_GameBgmMidi[5] = {{"bgm\\Title.mid", 100},
+                             {"bgm\\WorldMap.mid", 100},
+                             {"bgm\\Challenge.mid", 100},
+                             {"bgm\\Option.mid", 100},
+                             {"bgm\\Stage.mid", 100}};
+
+namespace {
+
+// Pause requests of the window thread, and whether the game thread is inside a frame.
+std::atomic<int> s_nPauseDepth{0};
+std::atomic<int> s_bInFrame{0};
+// Signalled by the game thread once its message queue exists.
+HANDLE s_hQueueReady = nullptr;
+
+// The longest wait for the game thread to finish its frame before a dialog opens, in ms.
+constexpr DWORD kPauseWaitMs = 2000;
+// The longest wait for the game thread's queue at its start, in ms.
+constexpr DWORD kQueueWaitMs = 5000;
+
+void SendCopyData(WPARAM wParam, ULONG_PTR nCode, int nValue)
+{
+    HWND hEditor = FindWindowA(kEditorClassName, kEditorTitle);
+    if (!hEditor)
+        return;
+    std::int32_t value = nValue;
+    COPYDATASTRUCT cds;
+    cds.dwData = nCode;
+    cds.cbData = sizeof(value);
+    cds.lpData = &value;
+    SendMessageA(hEditor, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&cds));
+}
+
+// Runs the messages other threads send to this one for at most nMs, until bDone gives true.
+template <class Done>
+void TakeSentMessagesUntil(Done bDone, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    while (!bDone() && GetTickCount() - nStart < nMs) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// String 1 of a module's string table in one language; false when the table has none.
+bool ReadString1(HMODULE hModule, WORD wLanguage, std::string& text)
+{
+    HRSRC hRes = FindResourceExA(hModule, RT_STRING, MAKEINTRESOURCEA(1), wLanguage);
+    if (!hRes)
+        return false;
+    HGLOBAL hData = LoadResource(hModule, hRes);
+    const DWORD nSize = SizeofResource(hModule, hRes);
+    const WCHAR* lpWords = hData ? static_cast<const WCHAR*>(LockResource(hData)) : nullptr;
+    if (!lpWords || nSize < 4)
+        return false;
+    // Block 1 holds strings 0 to 15: each a length word and that many UTF-16 units.
+    const DWORD nWords = nSize / 2;
+    DWORD i = 0;
+    for (int n = 0; n < 1 && i < nWords; ++n)
+        i += 1 + lpWords[i];
+    if (i >= nWords || i + 1 + lpWords[i] > nWords)
+        return false;
+    char buf[64] = "";
+    const int nLength = WideCharToMultiByte(CP_ACP, 0, lpWords + i + 1, lpWords[i], buf, sizeof(buf) - 1, nullptr,
+                                            nullptr);
+    text.assign(buf, nLength > 0 ? static_cast<std::size_t>(nLength) : 0);
+    return true;
+}
+
+void ReleaseMutexHandle(HANDLE hMutex)
+{
+    if (!hMutex)
+        return;
+    ReleaseMutex(hMutex);
+    CloseHandle(hMutex);
+}
+
+ATOM RegisterGameClass(HINSTANCE hInstance)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &MainWndProc;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_GAME));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    wc.lpszClassName = kGameClassName;
+    return RegisterClassExA(&wc);
+}
+
+// The hidden 640 x 480 game window, centred on the desktop; null when it cannot be made.
+HWND CreateGameWindow(HINSTANCE hInstance)
+{
+    const LONG_PTR style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
+    HWND hWnd = CreateWindowExA(0, kGameClassName, "", static_cast<DWORD>(style), 100, 100,
+                                g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
+                                hInstance, nullptr);
+    if (!hWnd)
+        return nullptr;
+    RECT desk;
+    RECT win;
+    if (GetWindowRect(GetDesktopWindow(), &desk) && GetWindowRect(hWnd, &win))
+        SetWindowPos(hWnd, nullptr, (win.left + desk.right - win.right) / 2, (win.top + desk.bottom - win.bottom) / 2,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return hWnd;
+}
+
+} // namespace
+
+void NotifyEditorStart()
+{
+    SendCopyData(reinterpret_cast<WPARAM>(g_GameWindow.GetHwnd()), 1, 1);
+}
+
+void NotifyEditorEnd(int nValue)
+{
+    SendCopyData(reinterpret_cast<WPARAM>(g_GameWindow.GetHwnd()), 0, nValue);
+}
+
+void StopGameThread()
+{
+    if (thGame.IsRunning()) {
+        PostThreadMessageA(thGame.Id(), WM_QUIT, 0, 0);
+        TakeSentMessagesUntil([] { return !thGame.IsRunning(); }, 200);
+    }
+    thGame.Exit();
+}
+
+void SuspendWorkerThreads()
+{
+    ++s_nPauseDepth;
+    if (InSendMessage())
+        return;
+    TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
+}
+
+void ResumeWorkerThreads()
+{
+    if (s_nPauseDepth.load() > 0)
+        --s_nPauseDepth;
+}
+
+bool WorkersPaused()
+{
+    return s_nPauseDepth.load() > 0;
+}
+
+void WaitWhileWorkersPaused()
+{
+    while (WorkersPaused())
+        Sleep(1);
+}
+
+LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return g_GameWindow.WndProc(hWnd, uMsg, wParam, lParam);
+}
+
+unsigned __stdcall GameLoop(void*)
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    if (s_hQueueReady)
+        SetEvent(s_hQueueReady);
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                WriteErrorLog("GameLoop WM_QUIT!");
+                return 1;
+            }
+            continue;
+        }
+        if (!g_GameActive || WorkersPaused()) {
+            Sleep(1);
+            continue;
+        }
+        s_bInFrame = 1;
+        // A dialog may have been asked for between the test and the flag: wait for it first.
+        if (WorkersPaused()) {
+            s_bInFrame = 0;
+            continue;
+        }
+        const bool bOk = g_SceneManager.Frame();
+        s_bInFrame = 0;
+        if (!bOk) {
+            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+            return 1;
+        }
+    }
+}
+
+bool ProgramCarriesGameString(const char* lpPath)
+{
+    HMODULE hModule = LoadLibraryExA(lpPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!hModule)
+        return false;
+    std::string text;
+    const bool bFound = ReadString1(hModule, GetUserDefaultLangID(), text) ||
+                        ReadString1(hModule, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), text);
+    FreeLibrary(hModule);
+    return bFound && text == "GAME";
+}
+
+bool EndRunningGame()
+{
+    HWND hRunning = FindWindowA(kGameClassName, nullptr);
+    if (!hRunning)
+        return true;
+    DWORD nProcessId = 0;
+    GetWindowThreadProcessId(hRunning, &nProcessId);
+    // The program is identified first through a handle that can only query the image name.
+    bool bGame = false;
+    if (HANDLE hQuery = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, nProcessId)) {
+        char szImage[MAX_PATH];
+        DWORD nSize = MAX_PATH;
+        if (QueryFullProcessImageNameA(hQuery, 0, szImage, &nSize))
+            bGame = ProgramCarriesGameString(szImage);
+        CloseHandle(hQuery);
+    }
+    HANDLE hProcess = bGame ? OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, nProcessId) : nullptr;
+    if (!hProcess) {
+        MsgBox(nullptr, kRestartFailedText, kRestartCaption, MB_OK);
+        return false;
+    }
+    TerminateProcess(hProcess, 0);
+    WaitForSingleObject(hProcess, 500);
+    CloseHandle(hProcess);
+    return true;
+}
+
+int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
+{
+    SetErrorLog(0, "EC_Game.txt");
+    SetFaultClose(FaultClose::PostClose);
+    SetLoadFailureTexts(LoadFailureTexts::Game);
+    SetStageLoadProgram(StageLoadProgram::Game);
+
+    char szLog[MAX_PATH] = "Report_Game.txt";
+    MakeAbsolutePath(szLog);
+    char szVersion[16];
+    std::snprintf(szVersion, sizeof(szVersion), "%u", static_cast<unsigned>(kDataVersion));
+    if (!StartReportLog(szLog, szVersion))
+        return 0;
+
+    g_TestPlay = nShowCmd == SW_SHOW ? 1 : 0;
+
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, kGameMutexName);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (MsgBox(nullptr, kRestartText, kRestartCaption, MB_YESNO) != IDYES || !EndRunningGame()) {
+            ReleaseMutexHandle(hMutex);
+            return 0;
+        }
+    }
+
+    if (!RegisterGameClass(hInstance)) {
+        ReleaseMutexHandle(hMutex);
+        return 0;
+    }
+    HWND hWnd = CreateGameWindow(hInstance);
+    if (!hWnd) {
+        ShowErrorText("ウインドウが生成出来ません！");
+        ReleaseMutexHandle(hMutex);
+        return 0;
+    }
+
+    if (g_TestPlay)
+        NotifyEditorStart();
+
+    if (!GameInit(lpCmdLine, nShowCmd)) {
+        GameTerm();
+        if (g_TestPlay)
+            NotifyEditorEnd(0);
+        ReleaseMutexHandle(hMutex);
+        return 0;
+    }
+
+    g_GameRunning = 1;
+    s_hQueueReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (thGame.Start(&GameLoop, nullptr)) {
+        // The first message waits for the game thread's queue instead of retrying the post.
+        if (s_hQueueReady)
+            WaitForSingleObject(s_hQueueReady, kQueueWaitMs);
+        PostThreadMessageA(thGame.Id(), WM_APP, 0, 0);
+    }
+
+    MSG msg{};
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                break;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else if (!g_GameActive) {
+            WaitMessage();
+        }
+        Sleep(1);
+    }
+
+    // A WM_QUIT that did not come from the window's destruction leaves the game thread running: it
+    // must not draw while the display is released.
+    StopGameThread();
+    GameTerm();
+    if (s_hQueueReady) {
+        CloseHandle(s_hQueueReady);
+        s_hQueueReady = nullptr;
+    }
+    ReleaseMutexHandle(hMutex);
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The game program's process: the entry point's work (report log, single instance, window class and
+// window, test-play notifications, start-up, the game thread, the window thread's message loop,
+// shutdown), the game thread's body and the pause of the worker threads around the window thread's
+// dialogs. The program's WinMain calls RunGame.
+//
+// Test-play notification (game to editor): WM_COPYDATA sent to the window of class "Kestrel_Editor"
+// titled "ケストレル", dwData the code, cbData 4, lpData one 32-bit value:
+//   code 1, value 1, wParam the game window: the game window exists (before the start-up);
+//   code 0, value 1, wParam 0: the game window is being destroyed;
+//   code 0, value 0, wParam the game window: the start-up failed and the game has shut down.
+// Only a test play (started with SW_SHOW) sends them; without the editor's window nothing happens.
+#include <windows.h>
+
+#include "common/BgmPlayer.h"
+
+// The private messages of the game window, sent with SendMessageA by the game, pause and ranking
+// threads (WM_GAME_SOUND, WM_GAME_BGM and WM_GAME_RESETDEVICE: game/scenes/SceneManager.h).
+constexpr UINT WM_GAME_NAMEENTRY = WM_USER + 1;
+constexpr UINT WM_GAME_LOADSTAGE = WM_USER + 2;
+constexpr UINT WM_GAME_LOADREPLAY = WM_USER + 3;
+// wParam: which kept recording to write (0 the first, other values the second).
+constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;
+
+// The window class and the editor's frame window that the notifications go to.
+extern const char kGameClassName[];
+extern const char kEditorClassName[];
+extern const char kEditorTitle[];
+// The single-instance mutex and the second-start texts.
+extern const char kGameMutexName[];
+extern const char kRestartText[];
+extern const char kRestartCaption[];
+extern const char kRestartFailedText[];
+
+// 1 when the program was started with SW_SHOW: the editor's test play (defined with the global
+// objects, game/app/GameGlobals.cpp).
+extern int g_TestPlay;
+// Set once the start-up succeeded, just before the game thread starts: the window paints and saves
+// its placement only then.
+extern unsigned char g_GameRunning;
+// The last WM_ACTIVATEAPP wParam: frames run and the window thread stays awake only while non-zero.
+extern volatile int g_GameActive;
+// 1 when the display runs in a window (set by the start-up).
+extern int g_Windowed;
+// Set to 1 when the name entry request has ended.
+extern volatile int g_NameEntryDone;
+// Set to 1 when a file request (stage, replay load or save) has ended; its outcome: 1 confirmed,
+// 0 cancelled.
+extern volatile int g_DialogDone;
+extern volatile int g_DialogResult;
+
+// The five screen songs of the music layer (slots 0-4: title, world map, challenge, options, stage).
+extern BgmEntry g_GameBgmOgg[5];
+extern BgmEntry g_GameBgmMidi[5];
+
+// The whole run of the game in the current folder: the exit code (WM_QUIT's wParam), 0 when the
+// program ends during its start.
+int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd);
+
+// The window procedure of the class "Kestrel": every message to g_GameWindow.
+LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The body of thGame: one scene-manager frame per turn while the game is active and no dialog of
+// the window thread is open; WM_QUIT ends it. A frame that reports failure closes the game window.
+// Returns 1.
+unsigned __stdcall GameLoop(void* lpArg);
+
+// Stops the game thread: WM_QUIT, then at most 200 ms taking the messages it may be sending to this
+// thread meanwhile, then cThread::Exit (which ends it by force when it has not ended).
+void StopGameThread();
+
+// The test-play notifications (see above); nothing without the editor's window.
+void NotifyEditorStart();
+void NotifyEditorEnd(int nValue);
+
+// The pause of the worker threads around a modal dialog or question of the window thread. The
+// threads pause cooperatively: Suspend raises a flag that they test between frames, then waits (at
+// most 2 s, taking the messages other threads send meanwhile) until no frame is being run; Resume
+// lowers it. Called from a message another thread sent, Suspend does not wait: that sender is
+// blocked until the request ends. Pairs nest.
+void SuspendWorkerThreads();
+void ResumeWorkerThreads();
+// True while the threads are to pause; WaitWhileWorkersPaused sleeps in 1 ms steps until they may
+// go on (the pause and ranking threads call it between their frames, as GameLoop does).
+bool WorkersPaused();
+void WaitWhileWorkersPaused();
+
+// Whether the program file carries string resource 1 "GAME" (looked up with the user's default
+// language, then language-neutral), read from the file as a resource-only image: nothing of it runs.
+bool ProgramCarriesGameString(const char* lpPath);
+// The second start's answer Yes: ends the running game found by its window class, when its program
+// carries string 1 "GAME", opened with terminate and synchronize rights only. False (after the box
+// "プログラムの終了に失敗しました。") when it cannot be ended; true when ended or none was found.
+bool EndRunningGame();

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# run.sh [PROJECT_DIR]: installs what is missing, builds (which also writes the sample project into
+# build/sample), and starts the game (Kestrel_Game.exe) under Wine on the user's display (inside
+# Xvfb when there is none) in a project folder. Without PROJECT_DIR the folder is build/game-project,
+# a copy of the sample project made on the first run and kept afterwards (the game writes its user
+# files into it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build
+bash "$root/scripts/build.sh" "$build"
+project=${1:-$build/game-project}
+if [ ! -d "$project" ]; then
+  cp -r "$build/sample" "$project"
+fi
+cd "$project"
+exec bash "$root/scripts/with-wine.sh" "$build" wine "$build/game/program/Kestrel_Game.exe"

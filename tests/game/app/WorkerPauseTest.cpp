@@ -1,0 +1,130 @@
+// The game thread's loop and the cooperative pause around the window thread's dialogs: no frame
+// runs between SuspendWorkerThreads and ResumeWorkerThreads, and a frame under way is finished
+// before Suspend returns.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/scenes/SceneManager.h"
+
+namespace {
+
+std::atomic<int> s_nFrames{0};
+std::atomic<int> s_bInside{0};
+// When set, every frame sends a message to this window of the test's thread in its middle.
+std::atomic<HWND> s_hTarget{nullptr};
+
+// A title scene whose frames take 20 ms.
+class cSlowScene : public cGameScene
+{
+public:
+    void Frame() override
+    {
+        s_bInside = 1;
+        Sleep(10);
+        if (HWND hTarget = s_hTarget.load())
+            SendMessageA(hTarget, WM_NULL, 0, 0);
+        Sleep(10);
+        ++s_nFrames;
+        s_bInside = 0;
+    }
+};
+
+cGameScene* MakeSlowScene()
+{
+    return new cSlowScene;
+}
+
+bool WaitFor(bool (*done)(), DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    while (!done() && GetTickCount() - nStart < nMs) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(1);
+    }
+    return done();
+}
+
+class WorkerPause : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Previous = RegisterSceneFactory(kSceneTitle, &MakeSlowScene);
+        g_SceneManager.m_nCurScene = kSceneTitle;
+        s_nFrames = 0;
+        g_GameActive = 1;
+        ASSERT_TRUE(thGame.Start(&GameLoop, nullptr));
+    }
+    void TearDown() override
+    {
+        StopGameThread();
+        s_hTarget = nullptr;
+        g_GameActive = 0;
+        g_SceneManager.DestroyAll();
+        RegisterSceneFactory(kSceneTitle, m_Previous);
+    }
+    SceneFactory m_Previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorkerPause, NoFrameRunsWhileTheThreadsArePaused)
+{
+    ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 3; }, 5000));
+    SuspendWorkerThreads();
+    EXPECT_EQ(s_bInside.load(), 0);
+    const int nPaused = s_nFrames.load();
+    Sleep(150);
+    EXPECT_EQ(s_nFrames.load(), nPaused);
+    // Pairs nest: the inner resume does not let frames run.
+    SuspendWorkerThreads();
+    ResumeWorkerThreads();
+    Sleep(60);
+    EXPECT_EQ(s_nFrames.load(), nPaused);
+    ResumeWorkerThreads();
+    EXPECT_FALSE(WorkersPaused());
+    const int nTarget = nPaused + 2;
+    const DWORD nStart = GetTickCount();
+    while (s_nFrames.load() < nTarget && GetTickCount() - nStart < 5000)
+        Sleep(1);
+    EXPECT_GE(s_nFrames.load(), nTarget);
+}
+
+TEST_F(WorkerPause, AFrameSendingToTheWindowThreadIsFinishedBeforeThePause)
+{
+    HWND hTarget = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(hTarget, nullptr);
+    s_hTarget = hTarget;
+    ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 3; }, 5000));
+    // Inside a frame: it waits in its send until this thread takes messages again.
+    ASSERT_TRUE(WaitFor([] { return s_bInside.load() == 1; }, 1000));
+    const DWORD nStart = GetTickCount();
+    SuspendWorkerThreads();
+    EXPECT_LT(GetTickCount() - nStart, 1000u);
+    EXPECT_EQ(s_bInside.load(), 0);
+    ResumeWorkerThreads();
+    StopGameThread();
+    DestroyWindow(hTarget);
+}
+
+TEST_F(WorkerPause, AnInactiveGameRunsNoFramesAndQuitEndsTheLoop)
+{
+    ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 1; }, 5000));
+    g_GameActive = 0;
+    Sleep(40);
+    const int nInactive = s_nFrames.load();
+    Sleep(100);
+    EXPECT_EQ(s_nFrames.load(), nInactive);
+    PostThreadMessageA(thGame.Id(), WM_QUIT, 0, 0);
+    EXPECT_TRUE(WaitFor([] { return !thGame.IsRunning(); }, 2000));
+    DWORD code = 0;
+    GetExitCodeThread(thGame.Handle(), &code);
+    EXPECT_EQ(code, 1u);
+}

@@ -1,0 +1,252 @@
+// The game window's procedure on a real window of the test: closing with and without the quit
+// question, the requests of the other threads (bad sound index, music off, dialogs this program does
+// not have) and a size entry of the system menu.
+#include "game/app/GameWindow.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/app/StartupRules.h"
+#include "game/display/Display.h"
+#include "game/scenes/SceneManager.h"
+#include "project/Globals.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// A hidden game window on MainWndProc, with the program's flags of a normal windowed start.
+class GameWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &MainWndProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kGameClassName;
+        ASSERT_TRUE(RegisterClassExA(&wc));
+        g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, 0);
+        m_hWnd = CreateWindowExA(0, kGameClassName, "", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
+                                 g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+        g_hMainWnd = m_hWnd;
+        g_SystemIni = cSystemIni();
+        g_bDirectStart = 0;
+        g_TestPlay = 0;
+        g_Windowed = 1;
+        g_SceneManager.m_nCurScene = kSceneStage;
+        ASSERT_TRUE(CreateReportLog(m_Log.File("Report_Game.txt").c_str()));
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_hWnd))
+            DestroyWindow(m_hWnd);
+        g_hMainWnd = nullptr;
+        UnregisterClassA(kGameClassName, GetModuleHandleA(nullptr));
+        g_SceneManager.m_nCurScene = 0;
+        g_Windowed = 0;
+        // The quit message the window posted when it was destroyed.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
+    }
+    // True when a WM_CLOSE for the window waits in the queue (it is taken off).
+    bool TakeClose()
+    {
+        MSG msg;
+        return PeekMessageA(&msg, m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+    }
+
+    cTempDir m_Log;
+    HWND m_hWnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameWindowTest, CloseAsksOutsideTheTitleAndNoKeepsTheWindow)
+{
+    cBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "終了確認");
+    EXPECT_TRUE(IsWindow(m_hWnd));
+
+    boxes.Answer(IDYES);
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(g_hMainWnd, nullptr);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(GameWindowTest, TestPlayDirectStartTitleAndFullScreenCloseAtOnce)
+{
+    struct Row
+    {
+        const char* lpLabel;
+        int bDirectStart;
+        int bTestPlay;
+        int bWindowed;
+        int nScene;
+    };
+    const Row rows[] = {
+        {"test play", 0, 1, 1, kSceneStage},
+        {"direct start", 1, 0, 1, kSceneStage},
+        {"full screen", 0, 0, 0, kSceneStage},
+        {"title scene", 0, 0, 1, kSceneTitle},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lpLabel);
+        if (!IsWindow(m_hWnd)) {
+            TearDown();
+            SetUp();
+        }
+        g_bDirectStart = r.bDirectStart;
+        g_TestPlay = r.bTestPlay;
+        g_Windowed = r.bWindowed;
+        g_SceneManager.m_nCurScene = r.nScene;
+        cBoxRecorder boxes;
+        SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_FALSE(IsWindow(m_hWnd));
+    }
+    g_bDirectStart = 0;
+    g_TestPlay = 0;
+}
+
+TEST_F(GameWindowTest, BadSoundIndexIsReportedPlaysSlotZeroAndClosesTheGame)
+{
+    g_SoundSlots.assign(3, SoundSlot{});
+    SendMessageA(m_hWnd, WM_GAME_SOUND, 3, 0);
+    bool bFound = false;
+    for (const std::string& line : ReadFileLines(m_Log.File("Report_Game.txt")))
+        bFound = bFound || line.rfind("err V[3] ( 3 , ", 0) == 0;
+    EXPECT_TRUE(bFound);
+    EXPECT_TRUE(TakeClose());
+    // A good index closes nothing.
+    SendMessageA(m_hWnd, WM_GAME_SOUND, 2, 0);
+    EXPECT_FALSE(TakeClose());
+    g_SoundSlots.clear();
+}
+
+TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
+{
+    ASSERT_GE(g_SystemData.m_vMusic.Size(), 4);
+    g_SystemData.m_vMusic.At(0) = 0;
+    SendMessageA(m_hWnd, WM_GAME_BGM, 0, 0);
+    EXPECT_FALSE(TakeClose());
+    // A database music index outside the table is a fault: reported, entry 0 used, game closed.
+    SendMessageA(m_hWnd, WM_GAME_BGM, 4, 100000);
+    EXPECT_TRUE(TakeClose());
+    EXPECT_EQ(g_StorySave.m_nBgm, 100000);
+    g_StorySave.m_nBgm = 0;
+}
+
+TEST_F(GameWindowTest, DialogRequestsThisProgramLacksEndCancelledAfterABox)
+{
+    const UINT requests[] = {WM_GAME_LOADSTAGE, WM_GAME_LOADREPLAY, WM_GAME_SAVEREPLAY};
+    for (UINT uMsg : requests) {
+        SCOPED_TRACE(uMsg);
+        cBoxRecorder boxes;
+        g_DialogDone = 0;
+        g_DialogResult = 1;
+        SendMessageA(m_hWnd, uMsg, 0, 0);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(g_DialogDone, 1);
+        EXPECT_EQ(g_DialogResult, 0);
+        EXPECT_FALSE(WorkersPaused());
+    }
+    cBoxRecorder boxes;
+    g_NameEntryDone = 0;
+    SendMessageA(m_hWnd, WM_GAME_NAMEENTRY, 0, 0);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(g_NameEntryDone, 1);
+}
+
+TEST_F(GameWindowTest, ADirect3DWindowOffersTheSizesThatFitTheWorkArea)
+{
+    // The entries are made once, at the first message after a Direct3D display opened in a window.
+    g_DisplayReady = 1;
+    g_Display.bUseD3D = 1;
+    SendMessageA(m_hWnd, WM_NULL, 0, 0);
+    g_DisplayReady = 0;
+    g_Display.bUseD3D = 0;
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int factors[kSizeEntryCount];
+    const int nFitting = FittingSizeEntries(work, factors);
+    ASSERT_GE(nFitting, 1);
+    HMENU hMenu = GetSystemMenu(m_hWnd, FALSE);
+    for (int i = 0; i < nFitting; ++i) {
+        char szText[64] = "";
+        GetMenuStringA(hMenu, static_cast<UINT>(i), szText, sizeof szText, MF_BYPOSITION);
+        EXPECT_STREQ(szText, kSizeEntryTexts[factors[i] - 1]);
+        EXPECT_EQ(GetMenuItemID(hMenu, i), static_cast<UINT>(factors[i]));
+    }
+    EXPECT_TRUE(GetMenuState(hMenu, static_cast<UINT>(nFitting), MF_BYPOSITION) & MF_SEPARATOR);
+    // Under Xvfb's 1024 x 768 work area that is "100% (640*480)" alone.
+    if (work.right == 1024 && work.bottom == 768) {
+        EXPECT_EQ(nFitting, 1);
+    }
+}
+
+TEST_F(GameWindowTest, SizeEntryResizesTheClientAndKeepsItOnTheWorkArea)
+{
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(m_hWnd, nullptr, work.right - 200, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(m_hWnd, WM_SYSCOMMAND, 1, 0);
+    RECT rcClient;
+    RECT rcWindow;
+    GetClientRect(m_hWnd, &rcClient);
+    GetWindowRect(m_hWnd, &rcWindow);
+    EXPECT_EQ(rcClient.right, 640);
+    EXPECT_EQ(rcClient.bottom, 480);
+    EXPECT_EQ(rcWindow.left, work.right - 640);
+}
+
+TEST_F(GameWindowTest, AcceptedCloseSavesThePlacementUnlessMinimised)
+{
+    cScopedCurrentDir cwd;
+    ASSERT_TRUE(CreateDirectoryA("user_data", nullptr));
+    g_SystemIni.m_nWindowMode = 1;
+    g_GameRunning = 1;
+    g_TestPlay = 1;
+    SetWindowPos(m_hWnd, nullptr, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    cWindowPlacement saved;
+    ASSERT_TRUE(saved.LoadFromPath("user_data\\Window.dat"));
+    EXPECT_EQ(saved.m_nX, 120);
+    EXPECT_EQ(saved.m_nY, 80);
+    EXPECT_EQ(saved.m_nWidth, 640);
+    EXPECT_EQ(saved.m_nHeight, 480);
+    EXPECT_EQ(saved.m_bMaximised, 0);
+
+    // A minimised window leaves the file as it was.
+    TearDown();
+    SetUp();
+    g_TestPlay = 1;
+    g_SystemIni.m_nWindowMode = 1;
+    const std::string before = ReadFileBytes("user_data\\Window.dat");
+    ShowWindow(m_hWnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(m_hWnd));
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(ReadFileBytes("user_data\\Window.dat"), before);
+    g_SystemIni.m_nWindowMode = 0;
+    g_GameRunning = 0;
+    g_TestPlay = 0;
+}

@@ -1,0 +1,262 @@
+#include "tests/game/program/GameProcess.h"
+
+#include <algorithm>
+
+#include "tests/support/BuildTree.h"
+
+namespace {
+
+std::vector<CopyDataRecord> s_Received;
+// Every started process: a wait for one answers the boxes of all.
+std::vector<cGameProcess*> s_Live;
+
+LRESULT CALLBACK StandInProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_COPYDATA) {
+        const COPYDATASTRUCT* lpData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        CopyDataRecord record{lpData->dwData, lpData->cbData, -1, wParam};
+        if (lpData->cbData == 4 && lpData->lpData)
+            record.nValue = *static_cast<const int*>(lpData->lpData);
+        s_Received.push_back(record);
+        return TRUE;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+const char kStandInClass[] = "Kestrel_Editor";
+
+// The text a message box shows (its static controls, the icon's empty one aside).
+std::string BoxText(HWND hBox)
+{
+    std::string text;
+    EnumChildWindows(
+        hBox,
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[32] = "", buf[1024] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
+                *reinterpret_cast<std::string*>(lp) += buf;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+} // namespace
+
+cEditorStandIn::cEditorStandIn()
+{
+    s_Received.clear();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &StandInProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kStandInClass;
+    RegisterClassA(&wc);
+    m_hWnd = CreateWindowExA(0, kStandInClass, "ケストレル", WS_POPUP, 9999, 9999, 10, 10, nullptr, nullptr,
+                             wc.hInstance, nullptr);
+}
+
+cEditorStandIn::~cEditorStandIn()
+{
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
+    UnregisterClassA(kStandInClass, GetModuleHandleA(nullptr));
+}
+
+const std::vector<CopyDataRecord>& cEditorStandIn::Received() const
+{
+    return s_Received;
+}
+
+cGameProject::cGameProject()
+{
+    m_bReady = CopyTree(BuildFolder("sample"), m_Dir.File("project"));
+}
+
+bool cGameProject::WriteSystemIni(const std::vector<std::string>& lines) const
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    text += "Exit\n";
+    return WriteFileBytes(Path() + "System.ini", text);
+}
+
+cGameProcess::cGameProcess(const std::string& folder, int nShowCmd, const std::string& argument)
+{
+    const std::string program = BuildFolder("game\\program\\Kestrel_Game.exe");
+    std::string command = "\"" + program + "\"";
+    if (!argument.empty())
+        command += " " + argument;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(nShowCmd);
+    m_bStarted = CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                &si, &m_Info) != 0;
+    s_Live.push_back(this);
+}
+
+cGameProcess::~cGameProcess()
+{
+    s_Live.erase(std::find(s_Live.begin(), s_Live.end(), this));
+    if (!m_bStarted)
+        return;
+    if (WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_Info.hProcess, 99);
+        WaitForSingleObject(m_Info.hProcess, 10000);
+    }
+    CloseHandle(m_Info.hThread);
+    CloseHandle(m_Info.hProcess);
+}
+
+bool cGameProcess::Running() const
+{
+    return m_bStarted && WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+long cGameProcess::WaitExit(DWORD nMs)
+{
+    if (!PumpUntil([this] { return !Running(); }, nMs))
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_Info.hProcess, &code);
+    return static_cast<long>(code);
+}
+
+void cGameProcess::AnswerBoxes()
+{
+    struct Search
+    {
+        DWORD pid;
+        std::vector<HWND> boxes;
+    } search{Id(), {}};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            char cls[64] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (pid == s->pid && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h))
+                s->boxes.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND hBox : search.boxes) {
+        if (std::find(m_Answered.begin(), m_Answered.end(), hBox) != m_Answered.end())
+            continue;
+        char caption[256] = "";
+        GetWindowTextA(hBox, caption, sizeof caption);
+        const std::string text = BoxText(hBox);
+        if (text.empty())
+            continue;
+        BoxRecord record{caption, text, 0, hBox};
+        auto match = std::find_if(m_Expected.begin(), m_Expected.end(), [&](const ExpectedBox& e) {
+            return e.caption == record.caption && text.compare(0, e.textStart.size(), e.textStart) == 0;
+        });
+        if (match != m_Expected.end()) {
+            record.nAnswer = match->nAnswer;
+            m_Expected.erase(match);
+        } else {
+            // An unexpected box is closed with its cancelling button.
+            record.nAnswer = GetDlgItem(hBox, IDNO) ? IDNO : (GetDlgItem(hBox, IDCANCEL) ? IDCANCEL : IDOK);
+            m_Unexpected.push_back(record);
+        }
+        m_Boxes.push_back(record);
+        m_Answered.push_back(hBox);
+        if (record.nAnswer)
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(record.nAnswer, BN_CLICKED), 0);
+    }
+}
+
+bool cGameProcess::PumpUntil(const std::function<bool()>& done, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done())
+            return true;
+        for (cGameProcess* lpGame : s_Live)
+            if (lpGame->m_bStarted)
+                lpGame->AnswerBoxes();
+        if (GetTickCount() - nStart >= nMs)
+            return done();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+HWND cGameProcess::GameWindow() const
+{
+    struct Search
+    {
+        DWORD pid;
+        HWND found;
+    } search{Id(), nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            char cls[64] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (pid == s->pid && lstrcmpA(cls, "Kestrel") == 0) {
+                s->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<unsigned> CaptureClient(HWND hWnd, int* lpWidth, int* lpHeight)
+{
+    RECT rc{};
+    GetClientRect(hWnd, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(hWnd, &origin);
+    const int w = rc.right;
+    const int h = rc.bottom;
+    *lpWidth = w;
+    *lpHeight = h;
+    std::vector<unsigned> pixels(static_cast<std::size_t>(w > 0 && h > 0 ? w * h : 0));
+    if (pixels.empty())
+        return pixels;
+    HDC hScreen = GetDC(nullptr);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* lpBits = nullptr;
+    HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hMem, hBmp);
+    BitBlt(hMem, 0, 0, w, h, hScreen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const unsigned* lpSrc = static_cast<const unsigned*>(lpBits);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = lpSrc[i] & 0xFFFFFFu;
+    SelectObject(hMem, hOld);
+    DeleteObject(hBmp);
+    DeleteDC(hMem);
+    ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = wKey;
+    SendInput(1, &in, sizeof(in));
+    game.Pump(nMs);
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &in, sizeof(in));
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The built game program started as a process on a copy of the build's sample project, as the
+// editor starts it, with a stand-in for the editor's frame window: a window of class "Kestrel_Editor"
+// titled "ケストレル" in the test process that records the game's WM_COPYDATA notifications. While
+// the test waits, it pumps its own messages (so the notifications arrive) and answers the game's
+// message boxes from a list of expected ones; any other box is recorded as unexpected and closed.
+// A game still running at the end is ended by its handle.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+// One WM_COPYDATA as the editor's frame sees it.
+struct CopyDataRecord
+{
+    ULONG_PTR nCode;
+    DWORD nBytes;
+    int nValue;
+    WPARAM wParam;
+};
+
+// One box of the game: its caption and text, and the button the test pressed.
+struct BoxRecord
+{
+    std::string caption;
+    std::string text;
+    int nAnswer; // 0: left open
+    HWND hBox;
+};
+
+// A box the test expects: caption and the start of its text, and the button to press (0 leaves it
+// open for the test to answer).
+struct ExpectedBox
+{
+    std::string caption;
+    std::string textStart;
+    int nAnswer;
+};
+
+// The editor's frame window stand-in; one at a time.
+class cEditorStandIn
+{
+public:
+    cEditorStandIn();
+    ~cEditorStandIn();
+    cEditorStandIn(const cEditorStandIn&) = delete;
+    cEditorStandIn& operator=(const cEditorStandIn&) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+    const std::vector<CopyDataRecord>& Received() const;
+
+private:
+    HWND m_hWnd = nullptr;
+};
+
+// A copy of <build>\sample\ in a fresh temporary folder (Path() ends in a backslash).
+class cGameProject
+{
+public:
+    cGameProject();
+    bool Ready() const { return m_bReady; }
+    std::string Path() const { return m_Dir.File("project\\"); }
+    // Replaces System.ini by the given lines (each ended by a line feed) and "Exit".
+    bool WriteSystemIni(const std::vector<std::string>& lines) const;
+
+private:
+    cTempDir m_Dir;
+    bool m_bReady = false;
+};
+
+class cGameProcess
+{
+public:
+    // Starts Kestrel_Game.exe in the folder with the show command and the argument (none when
+    // empty).
+    cGameProcess(const std::string& folder, int nShowCmd, const std::string& argument);
+    ~cGameProcess();
+    cGameProcess(const cGameProcess&) = delete;
+    cGameProcess& operator=(const cGameProcess&) = delete;
+
+    bool Started() const { return m_bStarted; }
+    DWORD Id() const { return m_Info.dwProcessId; }
+    bool Running() const;
+    // The exit code once ended within the time (pumping meanwhile); -1 otherwise.
+    long WaitExit(DWORD nMs);
+
+    // The boxes this game may show; each is answered once when it appears.
+    void Expect(const ExpectedBox& box) { m_Expected.push_back(box); }
+    // Pumps messages and answers the boxes of every started game until the condition holds or the time has passed; the
+    // condition's last value.
+    bool PumpUntil(const std::function<bool()>& done, DWORD nMs);
+    // Pumps for the time.
+    void Pump(DWORD nMs) { PumpUntil([] { return false; }, nMs); }
+    // Every box seen, in order, and those that were not expected.
+    const std::vector<BoxRecord>& Boxes() const { return m_Boxes; }
+    const std::vector<BoxRecord>& Unexpected() const { return m_Unexpected; }
+
+    // The game window (class "Kestrel") of the process, or null.
+    HWND GameWindow() const;
+
+private:
+    void AnswerBoxes();
+
+    bool m_bStarted = false;
+    PROCESS_INFORMATION m_Info{};
+    std::vector<ExpectedBox> m_Expected;
+    std::vector<BoxRecord> m_Boxes;
+    std::vector<BoxRecord> m_Unexpected;
+    std::vector<HWND> m_Answered;
+};
+
+// The client area of a window captured from the screen by GDI, as 0x00RRGGBB pixels, row by row.
+std::vector<unsigned> CaptureClient(HWND hWnd, int* lpWidth, int* lpHeight);
+// Holds a key down for the time (SendInput), pumping meanwhile through the process.
+void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);

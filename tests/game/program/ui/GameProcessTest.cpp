@@ -1,0 +1,243 @@
+// The built game program as the editor starts it: the test-play notifications, its report log,
+// the refusals of its start-up, the second start. Each test runs the real program on a copy of the
+// sample project and answers its boxes from here.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/app/GameProgram.h"
+#include "game/app/StartupRules.h"
+#include "tests/game/program/GameProcess.h"
+
+namespace {
+
+const DWORD kStartMs = 60000;
+const DWORD kExitMs = 30000;
+
+const char kTitleSceneText[] = "タイトル画面（シーン 0）はこのプログラムにありません！";
+// Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
+const char kStage1[] = "data\\stgk\\Grass-1.stgk_890";
+const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
+
+std::string Codes(const std::vector<CopyDataRecord>& v)
+{
+    std::string s;
+    for (const CopyDataRecord& r : v)
+        s += "(" + std::to_string(r.nCode) + "," + std::to_string(r.nBytes) + "," + std::to_string(r.nValue) + ")";
+    return s;
+}
+
+// The number of distinct colours of a capture.
+int ColourCount(const std::vector<unsigned>& pixels)
+{
+    std::vector<unsigned> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
+} // namespace
+
+TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWithZero)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        std::string argument;
+        std::string reportLine; // "" : no such line
+    };
+    const Case cases[] = {
+        {"whole game", "", ""},
+        {"an argument naming no file", "data\\stgk\\None.stgk_890",
+         "「data\\stgk\\None.stgk_890」の読み込みに失敗しました！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        cEditorStandIn editor;
+        ASSERT_NE(editor.Hwnd(), nullptr);
+
+        cGameProcess game(project.Path(), SW_SHOW, c.argument);
+        ASSERT_TRUE(game.Started());
+        game.Expect({"エラー", kTitleSceneText, 0});
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        const CopyDataRecord first = editor.Received().front();
+        EXPECT_EQ(first.nCode, 1u);
+        EXPECT_EQ(first.nBytes, 4u);
+        EXPECT_EQ(first.nValue, 1);
+        EXPECT_NE(first.wParam, 0u);
+
+        // The title scene's box comes from the running game: its window shows a 640 x 480 client
+        // area.
+        ASSERT_TRUE(game.PumpUntil([&] { return !game.Boxes().empty(); }, kStartMs));
+        HWND hGame = game.GameWindow();
+        ASSERT_NE(hGame, nullptr);
+        EXPECT_EQ(reinterpret_cast<HWND>(first.wParam), hGame);
+        EXPECT_TRUE(IsWindowVisible(hGame));
+        RECT rc{};
+        GetClientRect(hGame, &rc);
+        EXPECT_EQ(rc.right, 640);
+        EXPECT_EQ(rc.bottom, 480);
+        PostMessageA(game.Boxes().front().hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        ASSERT_EQ(game.Boxes().size(), 1u);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+
+        const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "App : ver 890");
+        const bool bHasLine = std::find(lines.begin(), lines.end(), c.reportLine) != lines.end();
+        EXPECT_EQ(bHasLine, !c.reportLine.empty());
+    }
+}
+
+TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        std::vector<std::string> ini;
+        bool bRemoveData;
+        std::string argument;
+        std::vector<ExpectedBox> boxes;
+    };
+    const Case cases[] = {
+        {"16-bit window on a 32-bit desktop",
+         {"Direct3D=1", "WindowMode=1", "Bpp=16"},
+         false,
+         "",
+         {{"エラー", kBadWindowModeText, IDOK}}},
+        {"no data folder, creation refused",
+         {"Direct3D=1", "WindowMode=1"},
+         true,
+         "",
+         {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
+          {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+        {"stage file without its end mark",
+         {"Direct3D=1", "WindowMode=1"},
+         false,
+         kDamagedStage,
+         {{"エラー", "ステージファイル data\\stgk\\Broken.stgk_890 が破損しています！", IDOK}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni(c.ini));
+        // A stage file cut by one byte: its last four bytes are no end mark.
+        const std::string stage = ReadFileBytes(project.Path() + kStage1);
+        ASSERT_FALSE(stage.empty());
+        ASSERT_TRUE(WriteFileBytes(project.Path() + kDamagedStage, stage.substr(0, stage.size() - 1)));
+        if (c.bRemoveData)
+            RemoveTree(project.Path() + "data");
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, c.argument);
+        ASSERT_TRUE(game.Started());
+        for (const ExpectedBox& box : c.boxes)
+            game.Expect(box);
+        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        EXPECT_EQ(game.Boxes().size(), c.boxes.size());
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        // A failed start-up ends with code 0 and value 0, never with value 1.
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,0)");
+    }
+}
+
+TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+
+    // The first game waits in its title-scene box, unanswered.
+    cGameProcess first(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(first.Started());
+    first.Expect({"エラー", kTitleSceneText, 0});
+    ASSERT_TRUE(first.PumpUntil([&] { return first.GameWindow() != nullptr && !first.Boxes().empty(); }, kStartMs));
+
+    cGameProcess second(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(second.Started());
+    second.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    second.Expect({"エラー", kTitleSceneText, IDOK});
+    EXPECT_EQ(first.WaitExit(kStartMs), 0);
+    EXPECT_EQ(second.WaitExit(kStartMs), 0);
+    EXPECT_EQ(second.Boxes().size(), 2u);
+    EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
+}
+
+TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    // This test program holds the game's mutex and a window of the game's class, but carries no
+    // string 1 "GAME".
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, kGameMutexName);
+    ASSERT_NE(hMutex, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kGameClassName;
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hImpostor = CreateWindowExA(0, kGameClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                     nullptr);
+    ASSERT_NE(hImpostor, nullptr);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started());
+    game.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    game.Expect({kRestartCaption, kRestartFailedText, IDOK});
+    EXPECT_EQ(game.WaitExit(kStartMs), 0);
+    EXPECT_EQ(game.Boxes().size(), 2u);
+    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    EXPECT_TRUE(IsWindow(hImpostor));
+
+    DestroyWindow(hImpostor);
+    UnregisterClassA(kGameClassName, wc.hInstance);
+    CloseHandle(hMutex);
+}
+
+TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPaths)
+{
+    for (int nDirect3D : {1, 0}) {
+        SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=" + std::to_string(nDirect3D), "WindowMode=1"}));
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, kStage1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
+
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        // The stage shows once its start display is over: more than the clear colour and the texts.
+        int w = 0, h = 0;
+        int nColours = 0;
+        game.PumpUntil(
+            [&] {
+                nColours = ColourCount(CaptureClient(hGame, &w, &h));
+                return nColours > 16;
+            },
+            20000);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        EXPECT_GT(nColours, 16);
+        EXPECT_TRUE(game.Running());
+
+        HoldKey(game, VK_ESCAPE, 100);
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    }
+}
