@@ -359,7 +359,10 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_CLOSE:
-        // The window ends and takes the editor with it (its frame window ends the loop).
+        // After the save questions the window ends and takes the editor with it (its frame window
+        // ends the loop); a cancelled question keeps everything open.
+        if (!ConfirmSave())
+            return TRUE;
         if (HWND hFrame = g_FrameWnd.GetHwnd())
             DestroyWindow(hFrame);
         else

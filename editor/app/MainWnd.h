@@ -89,6 +89,24 @@ public:
     void OnStageSettingsApplied();
     void OnWorldMapClosed();
 
+    // Stage files. OpenStage: true when a stage was loaded (a file that does not load leaves the
+    // open stage, its path and flags as they were). SaveStage (1 overwrite, 0 save as): true when
+    // the stage counts as saved; a failed write shows a box naming the file, keeps the modified
+    // flag and gives false. The palette operations: true when a file was read or written.
+    bool OpenStage();
+    bool SaveStage(int bOverwrite);
+    void CheckStageFileExists();
+    bool LoadStagePalette();
+    bool SaveStagePalette();
+    // The save questions before the editor closes (stage, then common palette); false when the
+    // user cancels or a save the user asked for did not happen.
+    bool ConfirmSave();
+    // The stage question alone, before the open stage goes away: IDNO without changes or when
+    // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.
+    int AskSaveStage();
+    // Starts the game program on the current stage (0) or on the whole game (1).
+    void TestPlay(int bWholeGame);
+
     // Ends the worker thread of the window, if one runs.
     void StopWorker();
 
@@ -128,6 +146,16 @@ private:
     void OnDataClosed(int nLayer);
     void ShowToolWnd(int nSlot, bool bShow);
     static bool AllLayersHeld();
+    void ShowDriveBox();
+    // The commands that disable the other windows around a stage file or dialog step.
+    void NewStageCommand();
+    void OpenStageCommand();
+    void SaveStageCommand(int bOverwrite);
+    void LoadStagePaletteCommand();
+    void SaveStagePaletteCommand();
+    void StageOptionsCommand();
+    void EditOptionsCommand();
+    void EnableAll(int bEnable);
 
     int m_bCreated = 0;
     int m_bMinimized = 0;

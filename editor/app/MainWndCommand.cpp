@@ -3,12 +3,16 @@
 // whose window is not part of the editor yet are grayed in the menu and toolbar (MainWndRules).
 #include "editor/app/MainWnd.h"
 
+#include <new>
+
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "editor/app/BmpConvDlg.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
+#include "editor/app/NewStageDlg.h"
+#include "editor/app/StageOptionDlg.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -42,8 +46,55 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         return;
     const bool bOpen = g_StageDoc.g_StageOpen != 0;
     switch (nId) {
+    case IDM_STAGE_NEW:
+    case IDM_STAGE_NEW_KEY:
+        NewStageCommand();
+        break;
+    case IDM_STAGE_OPEN:
+    case IDM_STAGE_OPEN_KEY:
+        if (AskSaveStage() != IDCANCEL)
+            OpenStageCommand();
+        break;
+    case IDM_SAVE_ALL:
+    case IDM_SAVE_ALL_KEY:
+        if (bOpen)
+            SaveStageCommand(1);
+        break;
+    case IDM_SAVE_STAGE_AS:
+        if (bOpen)
+            SaveStageCommand(0);
+        break;
+    case IDM_LOAD_STAGE_PALETTE:
+        if (bOpen)
+            LoadStagePaletteCommand();
+        break;
+    case IDM_SAVE_STAGE_PALETTE:
+        if (bOpen)
+            SaveStagePaletteCommand();
+        break;
+    case IDM_STAGE_OPTIONS:
+        if (bOpen)
+            StageOptionsCommand();
+        break;
+    case IDM_EDIT_OPTIONS:
+        EditOptionsCommand();
+        break;
+    case IDM_TEST_PLAY:
+    case IDM_TEST_PLAY_KEY:
+    case IDM_TEST_PLAY_F5:
+    case IDM_TEST_PLAY_BUTTON:
+        if (bOpen)
+            TestPlay(0);
+        break;
+    case IDM_TEST_PLAY_GAME:
+    case IDM_TEST_PLAY_GAME_KEY:
+    case IDM_TEST_PLAY_GAME_BUTTON:
+        TestPlay(1);
+        break;
     case IDM_STAGE_CLOSE:
-        // Unsaved changes are discarded without a question.
+        // A modified stage is offered for saving first; Cancel keeps it open.
+        if (AskSaveStage() == IDCANCEL)
+            break;
         SetWaitCursor();
         g_StageDoc.g_StageOpen = 0;
         g_StageDoc.m_strPath.clear();
@@ -175,4 +226,107 @@ void cMainWnd::ToggleGroupInfo()
         CheckMenuItem(m_hMenu, IDM_TOGGLE_GROUP_INFO, MF_BYCOMMAND | (place.m_nExtra ? MF_CHECKED : MF_UNCHECKED));
     if (g_StageDoc.g_EditLayer == kLayerChara)
         ShowToolWnd(kToolGroupInfo, place.m_nExtra != 0);
+}
+
+void cMainWnd::EnableAll(int bEnable)
+{
+    if (m_lpManager)
+        m_lpManager->EnableAll(bEnable);
+}
+
+void cMainWnd::NewStageCommand()
+{
+    EnableAll(0);
+    delete m_lpNewStageDlg;
+    m_lpNewStageDlg = nullptr;
+    cNewStageDlg* lpDlg = new (std::nothrow) cNewStageDlg(this, m_lpManager);
+    if (!lpDlg) {
+        EnableAll(1);
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpNewStageDlg = lpDlg;
+    const INT_PTR nResult = lpDlg->DoModal(kDlgDisableOthers);
+    delete lpDlg;
+    m_lpNewStageDlg = nullptr;
+    EnableAll(1);
+    if (nResult != 0) {
+        StageSwitch();
+        g_StageDoc.g_StageModified = 0;
+    }
+}
+
+void cMainWnd::OpenStageCommand()
+{
+    EnableAll(0);
+    const bool bOpened = OpenStage();
+    EnableAll(1);
+    if (bOpened) {
+        StageSwitch();
+        g_StageDoc.g_StageModified = 0;
+    }
+}
+
+void cMainWnd::SaveStageCommand(int bOverwrite)
+{
+    EnableAll(0);
+    // A failed write keeps the modified flag: the changes are still unsaved.
+    if (SaveCommonPaletteFile())
+        g_StageDoc.g_CommonPaletteModified = 0;
+    else
+        ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
+    if (SaveStage(bOverwrite))
+        g_StageDoc.g_StageModified = 0;
+    EnableAll(1);
+    UpdateTitle();
+    if (bOverwrite)
+        SetActiveWindow(m_hWnd);
+}
+
+void cMainWnd::LoadStagePaletteCommand()
+{
+    EnableAll(0);
+    const bool bLoaded = LoadStagePalette();
+    EnableAll(1);
+    if (bLoaded) {
+        StageSwitch();
+        g_StageDoc.g_StageModified = 1;
+    }
+}
+
+void cMainWnd::SaveStagePaletteCommand()
+{
+    EnableAll(0);
+    SaveStagePalette();
+    EnableAll(1);
+}
+
+namespace {
+// Runs a dialog modally with the other registered windows disabled; the previous instance in the
+// slot is deleted first and the dialog afterwards.
+template <class D>
+void RunModalIn(cDlg*& slot, cDlg* lpOwner, cDlgManager* lpManager)
+{
+    delete slot;
+    slot = nullptr;
+    D* lpDlg = new (std::nothrow) D(lpOwner, lpManager);
+    if (!lpDlg) {
+        ReportOutOfMemory();
+        return;
+    }
+    slot = lpDlg;
+    lpDlg->DoModal(kDlgDisableOthers);
+    delete lpDlg;
+    slot = nullptr;
+}
+} // namespace
+
+void cMainWnd::StageOptionsCommand()
+{
+    RunModalIn<cStageOptionDlg>(m_lpStageOptionDlg, this, m_lpManager);
+}
+
+void cMainWnd::EditOptionsCommand()
+{
+    RunModalIn<cEditOptionDlg>(m_lpEditOptionDlg, this, m_lpManager);
 }

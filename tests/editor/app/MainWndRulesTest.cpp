@@ -75,8 +75,15 @@ TEST(MainWndRules, MenuAndToolbarStates)
         // Windows that the editor does not have yet: grayed with or without a stage.
         {IDM_DATABASE, kItemGrayed, kItemGrayed},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemGrayed},
-        {IDM_TEST_PLAY, kItemGrayed, kItemGrayed},
-        {IDM_STAGE_OPEN, kItemGrayed, kItemGrayed},
+        // Stage files, options and test play.
+        {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
+        {IDM_STAGE_NEW, kItemEnabled, kItemEnabled},
+        {IDM_TEST_PLAY_GAME, kItemEnabled, kItemEnabled},
+        {IDM_TEST_PLAY, kItemGrayed, kItemEnabled},
+        {IDM_SAVE_ALL, kItemGrayed, kItemEnabled},
+        {IDM_SAVE_STAGE_AS, kItemGrayed, kItemEnabled},
+        {IDM_STAGE_OPTIONS, kItemGrayed, kItemEnabled},
+        {IDM_LOAD_STAGE_PALETTE, kItemGrayed, kItemEnabled},
         {IDM_TOGGLE_COMMON_PALETTE, kItemUntouched, kItemUntouched},
         {IDM_TOGGLE_GROUP_INFO, kItemUntouched, kItemUntouched},
         {12345, kItemGrayed, kItemGrayed},
@@ -93,8 +100,10 @@ TEST(MainWndRules, MenuAndToolbarStates)
     EXPECT_TRUE(ToolButtonEnabled(IDM_LAYER_BLOCK_BUTTON, true));
     EXPECT_FALSE(ToolButtonEnabled(IDM_LAYER_BLOCK_BUTTON, false));
     EXPECT_TRUE(ToolButtonEnabled(IDM_REDO, true));
-    EXPECT_FALSE(ToolButtonEnabled(IDM_TEST_PLAY_BUTTON, true));
-    EXPECT_FALSE(ToolButtonEnabled(IDM_STAGE_NEW, false));
+    EXPECT_TRUE(ToolButtonEnabled(IDM_TEST_PLAY_BUTTON, true));
+    EXPECT_FALSE(ToolButtonEnabled(IDM_TEST_PLAY_BUTTON, false));
+    EXPECT_TRUE(ToolButtonEnabled(IDM_STAGE_NEW, false));
+    EXPECT_TRUE(ToolButtonEnabled(IDM_TEST_PLAY_GAME_BUTTON, false));
     // Accelerators without an action in the main window.
     for (UINT nId : {IDM_KEY_COPY, IDM_KEY_INSERT, IDM_KEY_PASTE, IDM_KEY_DELETE, IDM_KEY_CUT, IDM_KEY_DUPLICATE,
                      IDM_KEY_SPACE})

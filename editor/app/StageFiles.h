@@ -1,0 +1,25 @@
+#pragma once
+// The file steps of saving g_Stage: the extension the editor writes, the safety copy in
+// data\work\ around an overwrite, and what happens to a stage file of an older data version once
+// the stage was saved under the current one. Plain functions: the main window adds the dialogs.
+#include <string>
+
+// The extension of the stage files this editor writes: "stgk_" and the data version ("stgk_890").
+std::string StageSaveExtension();
+// The text after the last dot of the path ("" without one).
+std::string PathExtension(const std::string& path);
+// The name the save-as dialog proposes: with bOverwrite and a path, the path with the current
+// extension; else "".
+std::string ProposedStageName(const std::string& path, int bOverwrite);
+// data\work\ followed by the path's file name.
+std::string StageBackupPath(const std::string& path);
+// Overwrites the stage file at the path with g_Stage: the file is first moved to its safety copy
+// (replacing an older copy), then written; the copy is deleted after a good write (a failed
+// deletion goes to the error log only) and moved back after a failed one. false when the write
+// failed; the previous file is then in place again.
+bool OverwriteStageFile(const std::string& path);
+// After g_Stage was saved as newPath: when oldPath names the same stage (equal without their
+// extensions, compared as full paths) in another file, policy 0 moves oldPath into
+// data\stgk\old_ver\ (replacing a file of that name), 2 deletes it, any other keeps it. An old
+// path equal to the new file, or naming another stage, is never touched.
+void ApplyOldStagePolicy(const std::string& oldPath, const std::string& newPath, int nPolicy);
