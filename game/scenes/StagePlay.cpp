@@ -21,6 +21,7 @@
 #include "game/display/DrawHelpers.h"
 #include "game/display/Font.h"
 #include "game/display/FrameTiming.h"
+#include "game/objects/CharaDraw.h"
 #include "game/objects/ItemObj.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
@@ -478,11 +479,12 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
         return;
     }
     DrawBlockLayer(lpBack, 0);
-    const int nLayers = g_Stage.m_bZOn ? kObjectLayers : 1;
-    for (int nLayer = 0; nLayer < nLayers; ++nLayer)
-        DrawShots(lpBack, g_Stage.m_bZOn ? nLayer : -1, bHold);
+    const int bMissEnded = DrawObjectLayers(lpBack, bHold);
     DrawBlockLayer(lpBack, 1);
     DrawBackLayers(lpBack, 1);
+    DrawDistanceRanges(lpBack);
+    if (g_Players.Size() > 0 && g_Players.At(0))
+        g_Players.At(0)->DrawSight(lpBack);
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {
@@ -493,6 +495,75 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
         }
     }
     AnimateInvincibleColors();
+    // The miss is resolved after the drawing: it sets the stage up again.
+    if (bMissEnded && bPlay && !bHold && m_nState == kStatePlay)
+        ResolveMiss();
+}
+
+int cStageScene::DrawPlayer(cPlayerChara& player, int bHold)
+{
+    DDSURFACEDATA* lpBack = &g_BackBufferSD;
+    player.UpdateScreenRect();
+    if (player.m_bDying)
+        return player.DrawDying(lpBack, bHold);
+    player.Draw(lpBack, bHold);
+    player.DrawHpGauge(lpBack);
+    player.DrawSpGauge(lpBack);
+    return 0;
+}
+
+int cStageScene::DrawChara(cNpcChara& chara, int bHold)
+{
+    DDSURFACEDATA* lpBack = &g_BackBufferSD;
+    chara.UpdateScreenRect();
+    if (chara.m_bDying)
+        return chara.DrawDying(lpBack, bHold);
+    if (!chara.m_bAppeared || !chara.IsOnScreen())
+        return 0;
+    chara.Draw(lpBack, bHold);
+    chara.DrawHpGauge(lpBack);
+    chara.DrawSpGauge(lpBack);
+    chara.DrawMarker(lpBack);
+    return 0;
+}
+
+void cStageScene::DrawItems(DDSURFACEDATA* lpSurface, int nLayer, int bHold)
+{
+    DDBeginDrawGroup(1);
+    for (auto& lpItem : g_Items) {
+        if (!lpItem || !lpItem->m_bAppeared || (nLayer >= 0 && lpItem->m_Item.m_byZ != nLayer))
+            continue;
+        if (!lpItem->IsOnScreen())
+            continue;
+        lpItem->UpdateScreenRect();
+        lpItem->Draw(lpSurface, bHold);
+    }
+    DDEndDrawGroup();
+}
+
+int cStageScene::DrawObjectLayers(DDSURFACEDATA* lpSurface, int bHold)
+{
+    int bMissEnded = 0;
+    const int nLayers = g_Stage.m_bZOn ? kObjectLayers : 1;
+    for (int nLayer = 0; nLayer < nLayers; ++nLayer) {
+        const int nKey = g_Stage.m_bZOn ? nLayer : -1;
+        if (g_Players.Size() > 0 && g_Players.At(0)) {
+            cPlayerChara& player = *g_Players.At(0);
+            if (nKey < 0 || player.m_Def.m_byZ == nKey)
+                bMissEnded |= DrawPlayer(player, bHold);
+        }
+        DrawItems(lpSurface, nKey, bHold);
+        // A character whose dying display ended leaves the stage.
+        for (auto it = g_Charas.begin(); it != g_Charas.end();) {
+            cNpcChara* lpChara = it->get();
+            if (lpChara && (nKey < 0 || lpChara->m_Def.m_byZ == nKey) && DrawChara(*lpChara, bHold))
+                it = RemoveChara(*this, it);
+            else
+                ++it;
+        }
+        DrawShots(lpSurface, nKey, bHold);
+    }
+    return bMissEnded;
 }
 
 void cStageScene::FadeOut()

@@ -191,6 +191,16 @@ public:
     // Draws the shots and swords of the draw layer ("Z座標"; -1 all) that are on screen, as one draw
     // group; bHold keeps their animes where they are.
     void DrawShots(DDSURFACEDATA* lpSurface, int nLayer, int bHold);
+    // The player: the dying display, or the player with its gauges. 1 when the dying display has
+    // ended (the frame then resolves the miss, after the drawing).
+    int DrawPlayer(cPlayerChara& player, int bHold);
+    // A computer character: 1 when its dying display has ended (the caller removes it).
+    int DrawChara(cNpcChara& chara, int bHold);
+    // The shown items of the draw layer ("Z座標"; -1 all), as one draw group.
+    void DrawItems(DDSURFACEDATA* lpSurface, int nLayer, int bHold);
+    // The player, items, characters and shots of every draw layer; 1 when the player's dying
+    // display has ended.
+    int DrawObjectLayers(DDSURFACEDATA* lpSurface, int bHold);
 
     // Riding, pushing and item pick-up (StageRiding.cpp). Block characters act as moving solid
     // blocks. RidingPass pushes the object out of them, lets it land and ride, stops its head and
