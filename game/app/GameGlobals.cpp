@@ -51,6 +51,8 @@ PlayStepTable g_EffectSteps;                                // 34
 
 cVector<cCharaEffectInst> g_CharaEffectInsts;              // 35
 cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
+cVector<cScrEffectInst> g_ScrEffectInsts;                   // 37
+cVector<cScrEffectInst> g_ScrEffectInstsRev;                // 38
 
 cVector<std::unique_ptr<cPlayerChara>> g_Players;          // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42

@@ -42,6 +42,7 @@
 #include "game/display/Sound.h"
 #include "game/display/SurfaceData.h"
 #include "game/objects/CharaEffectInst.h"
+#include "game/objects/ScrEffectInst.h"
 #include "game/objects/ItemObj.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
@@ -118,6 +119,9 @@ extern PlayStepTable g_EffectSteps;
 // (PrepareCharaEffectInsts).
 extern cVector<cCharaEffectInst> g_CharaEffectInsts;
 extern cVector<cCharaEffectInst> g_CharaEffectInstsRev;
+// 37-38: the same for every ScrEffect entry (PrepareScrEffectInsts).
+extern cVector<cScrEffectInst> g_ScrEffectInsts;
+extern cVector<cScrEffectInst> g_ScrEffectInstsRev;
 
 // 41: the player characters; element 0 is the player of the stage in play. The list owns them
 // through pointers, so a character keeps its address while others point at it.

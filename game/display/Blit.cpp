@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "game/display/Display.h"
+#include "game/display/Palette.h"
 #include "game/display/PixelLayout.h"
 #include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
@@ -257,6 +258,42 @@ int DDBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFAC
     return static_cast<int>(lpDest->lpDDS->lpSurface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y),
                                                               lpSrc->lpDDS->lpSurface, &rect,
                                                               dwFlags | DDBLTFAST_WAIT));
+}
+
+int DDStretchBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+                 int sw, int sh, DWORD dwFlags)
+{
+    if (g_D3DContext)
+        return D3DBlt(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, sw, sh, dwFlags) ? 1 : 0;
+    if (!g_DDContext || !lpDest || !lpSrc || nWidth <= 0 || nHeight <= 0 || sw <= 0 || sh <= 0)
+        return 0;
+    if (nWidth == sw && nHeight == sh)
+        return DDBlt(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, dwFlags) == DD_OK ? 1 : 0;
+    // Nearest pixel, as the Direct3D path samples, rather than the filtered stretch of Blt.
+    if (!ClipBltRect(lpDest, &x, &y, &nWidth, &nHeight, lpSrc, &sx, &sy, &sw, &sh) || nWidth <= 0 || nHeight <= 0 ||
+        sw <= 0 || sh <= 0)
+        return 0;
+    cSurfaceLock destLock;
+    cSurfaceLock srcLock;
+    if (!destLock.Lock(lpDest))
+        return 0;
+    const bool bSame = destLock.Surface() == lpSrc;
+    if (!bSame && !srcLock.Lock(lpSrc))
+        return 0;
+    const cSurfaceLock& from = bSame ? destLock : srcLock;
+    const int nDepth = destLock.Depth();
+    const std::uint32_t nMask = nDepth >= 32 ? 0xFFFFFFu : nDepth == 16 ? 0xFFFFu : 0xFFu;
+    for (int j = 0; j < nHeight; ++j) {
+        const int ry = StretchSource(sy, sh, j, nHeight);
+        for (int k = 0; k < nWidth; ++k) {
+            const int rx = StretchSource(sx, sw, k, nWidth);
+            const std::uint32_t v = ReadPixel(from.Pixel(rx, ry), nDepth);
+            if ((dwFlags & DDBLTFAST_SRCCOLORKEY) && (v & nMask) == (g_ColorKey & nMask))
+                continue;
+            WritePixel(destLock.Pixel(x + k, y + j), nDepth, v);
+        }
+    }
+    return 1;
 }
 
 int DDBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,

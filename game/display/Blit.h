@@ -48,6 +48,13 @@ int DDBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, 
 int D3DBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
                    int sw, int sh, DWORD dwFlags, const ModulateSettings& settings);
 
+// A stretched copy on either path: Direct3D draws it as D3DBlt does; DirectDraw copies the clipped
+// rectangle nearest pixel by nearest pixel through locks (flags 1: pixels of the colour key are
+// left out), or with DDBlt when the sizes are equal. 1 when drawn, 0 when nothing is left after
+// clipping, a size is not positive or a lock fails.
+int DDStretchBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
+                 int sw, int sh, DWORD dwFlags);
+
 // ClipCopyRect with the two surfaces' sizes on the running path.
 bool ClipBltRect(DDSURFACEDATA* lpDest, int* x, int* y, int* w, int* h, DDSURFACEDATA* lpSrc, int* sx, int* sy,
                  int* sw, int* sh);

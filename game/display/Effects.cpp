@@ -269,8 +269,12 @@ bool EffectBlur(DDSURFACEDATA* lpDest, int dx, int dy, int nWidth, int nHeight, 
     cLockPair locks;
     if (!locks.Lock(t.lpDest, t.lpSrc))
         return false;
-    BlurPixels(locks.Dest(), dx, dy, nWidth, nHeight, nRadiusX, nRadiusY, locks.Src(),
-               MapSource(t.sx, t.sy, t.sw, t.sh), bUseKey, lpTint, locks.Rules(nullptr));
+    if (locks.Dest().nDepth == 8)
+        BlurPalettePixels(locks.Dest(), dx, dy, nWidth, nHeight, nRadiusX, nRadiusY, locks.Src(),
+                          MapSource(t.sx, t.sy, t.sw, t.sh), bUseKey, locks.Rules(g_BlendTable));
+    else
+        BlurPixels(locks.Dest(), dx, dy, nWidth, nHeight, nRadiusX, nRadiusY, locks.Src(),
+                   MapSource(t.sx, t.sy, t.sw, t.sh), bUseKey, lpTint, locks.Rules(nullptr));
     return true;
 }
 

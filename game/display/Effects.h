@@ -67,7 +67,8 @@ bool EffectLens(const EffectLensArgs& args);
 
 // Box blur of the rectangle (radii in pixels) and blocks of one colour, both per pixel; lpTint
 // (Direct3D) with operation 7 adds its 0x00RRGGBB colour. A radius or block size below 1 returns
-// true at once; 8 bits changes nothing under the blur. False when a lock fails.
+// true at once; at 8 bits the blur is the palette form (BlurPalettePixels over g_BlendTable).
+// False when a lock fails.
 bool EffectBlur(DDSURFACEDATA* lpDest, int dx, int dy, int nWidth, int nHeight, int nRadiusX, int nRadiusY,
                 DDSURFACEDATA* lpSrc, int sx, int sy, int bUseKey, const ModulateSettings* lpTint);
 bool EffectMosaic(DDSURFACEDATA* lpDest, int dx, int dy, int nWidth, int nHeight, int nBlock, DDSURFACEDATA* lpSrc,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // Degrees to radians for the rotation and the lens.
@@ -367,6 +368,51 @@ bool LensPixels(const PixelView& dest, const PixelView& src, const EffectLensArg
         }
     }
     return true;
+}
+
+void BlurPalettePixels(const PixelView& dest, int x, int y, int nWidth, int nHeight, int rx, int ry,
+                       const PixelView& src, const SourceMap& from, int bUseKey, const PixelRules& rules)
+{
+    if (rx <= 0 || ry <= 0 || dest.nDepth != 8 || src.nDepth != 8 || !rules.lpBlendTable)
+        return;
+    const std::uint8_t* lpTable = rules.lpBlendTable;
+    auto usable = [&](int i, int j) -> const std::uint8_t* {
+        const int sx = from.X(i);
+        const int sy = from.Y(j);
+        if (!src.Contains(sx, sy))
+            return nullptr;
+        const std::uint8_t* p = src.Pixel(sx, sy);
+        return bUseKey && *p == static_cast<std::uint8_t>(rules.nColorKey) ? nullptr : p;
+    };
+    std::vector<std::uint8_t> box;
+    for (int j = 0; j < nHeight; ++j) {
+        for (int i = 0; i < nWidth; ++i) {
+            if (!dest.Contains(x + i, y + j) || !usable(i, j))
+                continue;
+            box.clear();
+            const int l0 = std::max(-ry, -j);
+            const int l1 = static_cast<int>(std::min<long long>(ry - 1LL, nHeight - 1LL - j));
+            const int k0 = std::max(-rx, -i);
+            const int k1 = static_cast<int>(std::min<long long>(rx - 1LL, nWidth - 1LL - i));
+            for (int dl = l0; dl <= l1; ++dl) {
+                for (int dk = k0; dk <= k1; ++dk) {
+                    if (const std::uint8_t* p = usable(i + dk, j + dl))
+                        box.push_back(*p);
+                }
+            }
+            if (box.empty())
+                continue;
+            while (box.size() > 1) {
+                size_t n = 0;
+                for (size_t k = 0; k + 1 < box.size(); k += 2)
+                    box[n++] = lpTable[box[k] * 256 + box[k + 1]];
+                if (box.size() % 2)
+                    box[n++] = box.back();
+                box.resize(n);
+            }
+            *dest.Pixel(x + i, y + j) = box[0];
+        }
+    }
 }
 
 void BlurPixels(const PixelView& dest, int x, int y, int nWidth, int nHeight, int rx, int ry, const PixelView& src,

@@ -103,6 +103,11 @@ struct EffectLensArgs
 // sphere); the surfaces in the arguments are not used.
 bool LensPixels(const PixelView& dest, const PixelView& src, const EffectLensArgs& args, const PixelRules& rules);
 
+// The palette form of the blur at 8 bits: the indexes of the box (as BlurPixels takes it) are
+// blended pairwise through the blend table, neighbour with neighbour, until one index is left (a
+// 2 x 2 box gives blend(blend(a, b), blend(c, d))). Nothing without a table or at other depths.
+void BlurPalettePixels(const PixelView& dest, int x, int y, int nWidth, int nHeight, int rx, int ry,
+                       const PixelView& src, const SourceMap& from, int bUseKey, const PixelRules& rules);
 // Box blur over 2 rx by 2 ry pixels (one more to the left and up), summing only pixels inside the
 // rectangle and the source (and not transparent with bUseKey). Nothing at 8 bits or for a radius
 // below 1.

@@ -175,6 +175,7 @@ void cCharaObj::CopyFrom(const cCharaObj& other)
     m_bMoveHold = other.m_bMoveHold;
     m_nGroundLoss = other.m_nGroundLoss;
     m_lpLandBlock = other.m_lpLandBlock;
+    m_nDyingCount = other.m_nDyingCount;
 }
 
 void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int nCloneValue)
@@ -213,6 +214,7 @@ void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int
     m_Effect.Reset();
     if (m_Def.m_sStartEffect != 0)
         m_Effect.Start(m_Def.m_sStartEffect, m_Def.m_byStartEffectExec, m_Def.m_bStartEffectLoop);
+    m_nDyingCount = 0;
     m_nInvincible = 0;
     m_lHitCooldowns.clear();
     SetAnimeSet(m_Def.m_sAnimeSet, 1);

@@ -24,6 +24,8 @@
 
 class cCharaObj;
 class cItemObj;
+struct cCellDraw;
+struct DDSURFACEDATA;
 
 // A back-link: lpChara holds this character in target slot nKind + 1 (kinds 0 to 3), or is its
 // child (kind 4).
@@ -235,6 +237,37 @@ public:
     // Player-controlled ("操作" 0): the player's damage settings apply.
     bool IsPlayerControlled() const { return m_Def.m_byOperation == 0; }
 
+    // Drawing (CharaDraw.cpp) into the drawing context lpDest; bNoAdvance keeps the animations and
+    // the chara effect where they are (the game is frozen).
+    // Draws the living character: its frame, through its chara effect, with its mark.
+    virtual void Draw(DDSURFACEDATA* lpDest, int bNoAdvance);
+    // Draws the dying character; 1 when its dying display is over (a computer character's with
+    // its death effect, the player's about one second after it).
+    int DrawDying(DDSURFACEDATA* lpDest, int bNoAdvance);
+    // Runs the chara effect without drawing; 1 (and the effect cleared) when it ended.
+    int DrawEffectOnly(int bNoAdvance);
+    // Steps the basic animation and the flow animes (unless bNoAdvance) and gives the frame to draw.
+    int CurrentFrame(int bNoAdvance);
+    // The frame offset of the definition, the flying, block and invincible offsets of the anime
+    // set; the tint of an invincible character goes into the record.
+    int FrameOffset(cCellDraw& cell) const;
+    // The cell of frame b (+ c) of graphic number a of the kind; mode 1 takes the facing of lpObj.
+    static cCellDraw SelectFrame(int nMode, int nKind, int a, int b, const cGameObj* lpObj, int c);
+    // The cell drawn at the graphic's size (m_nImgW x m_nImgH) into the work surface's top-left,
+    // plain or with the record's tint; false when there is no work surface.
+    bool DrawCellToWork(const cCellDraw& cell, DDSURFACEDATA* lpWork) const;
+    bool DrawCellTinted(const cCellDraw& cell, DDSURFACEDATA* lpWork) const;
+    // The scale ("巨大化"), at least 1.
+    int DrawScale() const;
+    // The character is drawn larger than its cell.
+    bool IsEnlarged(const cCellDraw& cell) const;
+    // The HP and SP gauges after a change (120 frames).
+    void DrawGauge(DDSURFACEDATA* lpDest, cGaugeAnime& gauge, int bSp);
+    void DrawHpGauge(DDSURFACEDATA* lpDest) { DrawGauge(lpDest, m_HpGauge, 0); }
+    void DrawSpGauge(DDSURFACEDATA* lpDest) { DrawGauge(lpDest, m_SpGauge, 1); }
+    // The sight overlay of a character with a "視界"; nothing when lpDest is null.
+    void DrawSight(DDSURFACEDATA* lpDest);
+
     cVector<cCharaObj*> m_vTargets;        // target slots 1 to 4; null = none
     cCharaObj* m_lpParent = nullptr;       // the character that summoned this one
     cVector<cCharaLink> m_vLinkedBy;
@@ -299,6 +332,7 @@ public:
     int32_t m_bMoveHold = 0;               // not carried by the auto-scroll in this sub-step
     int32_t m_nGroundLoss = 0;             // sub-steps without a block under the feet
     const cEdBlock* m_lpLandBlock = nullptr; // the foot block of the last landing (g_BlockGrid)
+    int32_t m_nDyingCount = 0;             // frames of the player's dying display after its effect
 };
 
 // Writes target slot nSlot (0 to 3) of lpChara keeping the back-links: the old target loses

@@ -4,7 +4,10 @@
 
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/display/Blit.h"
+#include "game/objects/CharaDraw.h"
 #include "game/objects/GameObj.h"
+#include "game/scenes/StageScene.h"
 #include "project/Globals.h"
 
 cEffectInst::cEffectInst(int nEffect, const cBox& a, const cBox& b, int n)
@@ -41,4 +44,45 @@ void cEffectInst::StartAnime(int nEffect)
         sequences.At(0).push_back({step.nPicture, step.nTime, step.nFlag});
     m_anime.Set(sequences);
     m_anime.SetAnime(0, 1);
+}
+
+cEffectInst::cEffectInst(int nEffect, double x, double y, int w, int h, int bPause)
+{
+    m_nEffect = nEffect;
+    m_dX = x;
+    m_dY = y;
+    m_nW = w;
+    m_nH = h;
+    m_bPause = bPause;
+    m_bStretched = w != g_Database.m_Effects.At(nEffect & 0xFFFF).m_nWidth ? 1 : 0;
+    StartAnime(nEffect);
+}
+
+int cEffectInst::Draw(DDSURFACEDATA* lpDest, int bHold)
+{
+    const int nEntry = m_nEffect & 0xFFFF;
+    const cVector<cDbEffect>& effects = g_Database.m_Effects;
+    if (nEntry >= effects.Size() || effects[nEntry].m_Frames.empty())
+        return 1;
+    const int f = bHold && !m_bPause ? m_anime.Current() : m_anime.Step();
+    if (f == PlayStep::kEnd)
+        return 1;
+    // Effect entry e (from 1) owns the surfaces 2e - 2 and 2e - 1 of the stage's effect pictures.
+    const int nFirst = 2 * nEntry - 2;
+    if (!lpDest || f < 0 || nEntry <= 0 || nFirst + 1 >= g_EffectSurfaces.Size())
+        return 0;
+    const int x = TruncToInt(m_dX - g_pStageScene->m_axisX.m_dPos);
+    const int y = TruncToInt(m_dY - g_pStageScene->m_axisY.m_dPos);
+    const cDbEffect& e = effects[nEntry];
+    if (m_bStretched) {
+        DDSURFACEDATA* lpSrc = &g_EffectSurfaces[UseFirstSurfaces() ? nFirst : nFirst + 1];
+        const int64_t sx = static_cast<int64_t>(f) * e.m_nWidth;
+        if (sx <= INT32_MAX)
+            DDStretchBlt(lpDest, x, y, m_nW, m_nH, lpSrc, static_cast<int>(sx), 0, e.m_nWidth, e.m_nHeight, 1);
+    } else {
+        const int64_t sx = static_cast<int64_t>(f) * m_nW;
+        if (sx <= INT32_MAX)
+            DDBlt(lpDest, x, y, m_nW, m_nH, &g_EffectSurfaces[nFirst], static_cast<int>(sx), 0, 1);
+    }
+    return 0;
 }

@@ -7,6 +7,8 @@
 
 #include "common/AnimePlayer.h"
 
+struct DDSURFACEDATA;
+
 class cEffectInst
 {
 public:
@@ -22,9 +24,17 @@ public:
     // then also drawn n times its size). An entry outside the table is reported by the checked
     // access and entry 0 is used.
     cEffectInst(int nEffect, const cBox& a, const cBox& b, int n);
+    // The command's effect: entry nEffect (low 16 bits; outside the table the checked access
+    // reports it and entry 0 is used) with its top-left at (x, y) in stage dots, drawn w x h
+    // (stretched when w is not the entry's width); bPause: it plays on while the game is frozen.
+    cEffectInst(int nEffect, double x, double y, int w, int h, int bPause);
 
     // The animation player gets the entry's sequence and starts it by force.
     void StartAnime(int nEffect);
+    // One drawn frame at the position less the scroll: the animation steps one tick unless bHold
+    // is set and the effect does not play while frozen. 1 when the effect has ended (its list
+    // reached its end, or the entry has no frames), else 0.
+    int Draw(DDSURFACEDATA* lpDest, int bHold);
 
     int32_t m_nEffect = 0;
     double m_dX = 0;          // top-left in stage dots

@@ -8,6 +8,8 @@
 #include "game/objects/GameObj.h"
 #include "project/Item.h"
 
+struct DDSURFACEDATA;
+
 // The item anime: the two cells of an item graphic, 15 frames each, in a loop.
 extern const cVector<AnimeSequence> kItemAnimeSeq;
 
@@ -35,6 +37,8 @@ public:
     // Every member of another item: the geometry, the record (commands and strings as copies) and
     // the held flag.
     void CopyFrom(const cItemObj& other);
+    // Draws the item at its screen rectangle with its mark; bNoAdvance keeps its anime (CharaDraw.cpp).
+    void Draw(DDSURFACEDATA* lpDest, int bNoAdvance);
 
     cEdItem m_Item;          // own copy of the item record
     int32_t m_bHeld = 0;

@@ -49,6 +49,9 @@ public:
     int TryActivate(const cVector<uint8_t>& vActGroups);
     // The hit box overlaps the rectangle (touching edges count).
     int OverlapsRect(double x1, double y1, double x2, double y2) const;
+    // The blinking icon of a carried item over the character: hidden for 63 and shown for 33 of
+    // every 96 drawn frames while the character is on screen (CharaDraw.cpp).
+    void DrawMarker(DDSURFACEDATA* lpDest);
 
     int32_t m_bInRange = 0;
     cItemObj m_CarriedItem;        // m_bHeld is 0 when the character carries no item

@@ -53,6 +53,8 @@ public:
     // less.
     int Move(int bDying) override;
     void StartJump(cCmdState& state) override;
+    // The character, then its box views with a display mode, largest first (CharaDraw.cpp).
+    void Draw(DDSURFACEDATA* lpDest, int bNoAdvance) override;
 
     // Prepares the player at stage start from its definition (a "巨大化" of 0 is set to 1 in the
     // definition itself); (x, y) is the placement position.

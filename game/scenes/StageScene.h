@@ -11,6 +11,8 @@
 #include "common/List.h"
 #include "common/Vector.h"
 #include "game/objects/EffectInst.h"
+#include "game/objects/PictureInst.h"
+#include "game/objects/ScrEffectInst.h"
 #include "game/scenes/GameScene.h"
 
 class cCharaObj;
@@ -102,6 +104,10 @@ public:
     cVector<int32_t> m_vStageVars;
     // The running effect animations, in drawing order.
     std::list<cEffectInst> m_lEffects;
+    // The shown pictures, in drawing order.
+    std::list<cPictureInst> m_lPictures;
+    // The running screen effect.
+    cScrEffectInst m_scrEffect;
     // 1-based index of the update sub-step being run.
     int32_t m_nPlayStep = 0;
     // Raised by the commands that vanish or kill a character other than the one acting; cleared

@@ -336,6 +336,36 @@ TEST(PixelEffects, BlurAveragesThePixelAndItsUpperLeftNeighboursInsideTheRectang
     EXPECT_EQ(dest8.At(1, 1), 3u);
 }
 
+TEST(PixelEffects, PaletteBlurBlendsTheBoxPairwiseThroughTheBlendTable)
+{
+    // A table whose blend of a and b is their mean index.
+    std::vector<std::uint8_t> table(65536);
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            table[a * 256 + b] = static_cast<std::uint8_t>((a + b) / 2);
+    Picture src(3, 2, 8);
+    const std::uint8_t values[2][3] = {{0, 40, 80}, {120, 160, 200}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            src.Set(x, y, values[y][x]);
+    Picture dest(3, 2, 8, 7);
+    BlurPalettePixels(dest.View(), 0, 0, 3, 2, 1, 1, src.View(), kPlain, 0, DD(8, 0, table.data()));
+    // (1, 1): blend(blend(0, 40), blend(120, 160)) = (20 + 140) / 2.
+    EXPECT_EQ(dest.At(1, 1), 80u);
+    EXPECT_EQ(dest.At(0, 0), 0u) << "a box of one pixel";
+    EXPECT_EQ(dest.At(2, 0), 60u) << "(40 + 80) / 2: only the pixels inside the rectangle";
+    EXPECT_TRUE(dest.Intact());
+    // With the transparent colour honoured, index 0 is neither written nor summed.
+    Picture keyed(3, 2, 8, 7);
+    BlurPalettePixels(keyed.View(), 0, 0, 3, 2, 1, 1, src.View(), kPlain, 1, DD(8, 0, table.data()));
+    EXPECT_EQ(keyed.At(0, 0), 7u);
+    EXPECT_EQ(keyed.At(1, 1), 120u) << "blend(blend(40, 120), 160)";
+    // No table, or another depth: nothing.
+    Picture untouched(3, 2, 8, 7);
+    BlurPalettePixels(untouched.View(), 0, 0, 3, 2, 1, 1, src.View(), kPlain, 0, DD(8, 0));
+    EXPECT_EQ(untouched.At(1, 1), 7u);
+}
+
 TEST(PixelEffects, MosaicBlocksAndTheirTransparentPixels)
 {
     // Block 8 on 20 x 20: blocks of 8, 8 and 4 on each axis, each the colour of its origin.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/display/Blit.h"
+#include "game/display/Effects.h"
 #include "game/display/Fill.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
@@ -297,6 +298,41 @@ TEST_F(InDesktop, Direct3DCopiesAndFillsAt16Bits)
     DDFillRectPal(&g_BackBufferSD, 10, 10, 2, 2, 5);
     EXPECT_EQ(backBuffer(11, 11), 0xF800u);
     DDReleaseSurface(&sd);
+}
+
+TEST_F(InDesktop, PaletteBlurAt8BitsBlendsIndexesThroughTheBlendTable)
+{
+    ASSERT_TRUE(Start(0, 8, 0));
+    // A blend table whose blend of a and b is their mean index.
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            g_BlendTable[a * 256 + b] = static_cast<std::uint8_t>((a + b) / 2);
+    DDSURFACEDATA src;
+    DDSURFACEDATA dest;
+    ClearSurfaceRecord(&src);
+    ClearSurfaceRecord(&dest);
+    ASSERT_TRUE(DDCreateOffScreen(&src, 4, 2, 0, DDMEMORYTYPE_SYSTEM, 0, nullptr, 0));
+    ASSERT_TRUE(DDCreateOffScreen(&dest, 4, 2, 0, DDMEMORYTYPE_SYSTEM, 0, nullptr, 0));
+    const std::uint8_t values[2][4] = {{20, 40, 80, 120}, {100, 160, 200, 240}};
+    {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&src));
+        ASSERT_EQ(lock.Depth(), 8);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                *lock.Pixel(x, y) = values[y][x];
+    }
+    EXPECT_TRUE(EffectBlur(&dest, 0, 0, 4, 2, 1, 1, &src, 0, 0, 0, nullptr));
+    {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&dest));
+        EXPECT_EQ(*lock.Pixel(0, 0), 20) << "a box of one pixel";
+        EXPECT_EQ(*lock.Pixel(1, 0), 30);
+        // blend(blend(20, 40), blend(100, 160)) = (30 + 130) / 2.
+        EXPECT_EQ(*lock.Pixel(1, 1), 80);
+    }
+    DDReleaseSurface(&src);
+    DDReleaseSurface(&dest);
 }
 
 } // namespace
