@@ -83,6 +83,18 @@ void cCommonPalette::Validate()
     }
 }
 
+void cCommonPalette::ReapplyAllInherit(bool bValidate)
+{
+    for (cEdBlock& block : m_vBlock)
+        block.ApplyInherit();
+    for (cEdChara& chara : m_vChara)
+        chara.ApplyInherit();
+    for (cEdItem& item : m_vItem)
+        item.ApplyInherit();
+    if (bValidate)
+        ValidateAll(true);
+}
+
 void cCommonPalette::ValidateAll(bool bSecondary)
 {
     for (cEdBlock& block : m_vBlock)

@@ -44,6 +44,9 @@ public:
     // Validate of every entry; with bSecondary also the secondary checks (item references,
     // command parameters) afterwards.
     void ValidateAll(bool bSecondary);
+    // ApplyInherit of every entry (common entries name no parent, so this only drops stale
+    // links), then with bValidate ValidateAll with the secondary checks.
+    void ReapplyAllInherit(bool bValidate);
 
     cBlockVector m_vBlock;
     cCharaVector m_vChara;

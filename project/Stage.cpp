@@ -898,6 +898,15 @@ void cStage::ReapplyStageInheritItems()
     ReapplyGrid(m_vItemGrid, kInheritStage);
 }
 
+void cStage::ReapplyAllInherit(bool bValidate)
+{
+    ReapplyInheritBlocks();
+    ReapplyInheritCharas();
+    ReapplyInheritItems();
+    if (bValidate)
+        ValidateAll(true);
+}
+
 void cStage::CopySettingsFrom(const cStage& src)
 {
     if (this == &src)

@@ -161,6 +161,9 @@ public:
     void ReapplyStageInheritBlocks();
     void ReapplyStageInheritCharas();
     void ReapplyStageInheritItems();
+    // Every kind's common passes (stage palette entries, then placed records of both sources);
+    // with bValidate also ValidateAll with the secondary checks.
+    void ReapplyAllInherit(bool bValidate);
 
     // Copies the settings of another stage (plain part, name, ranking items, sections, background
     // layers and variable names), without palette and grids.

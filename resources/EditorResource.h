@@ -182,4 +182,14 @@
 #define IDC_BMP_LINE_OUT 1341
 #define IDC_BMP_LINE_OUT_SPIN 1342
 
+// The data move dialog (dialog 138) of the palette windows.
+#define IDD_DATA_MOVE 138 // "データの移動"
+#define IDC_DATAMOVE_LAST 1004
+#define IDC_DATAMOVE_DEST 1005
+#define IDC_DATAMOVE_LAST_SPIN 1012
+#define IDC_DATAMOVE_DEST_SPIN 1013
+#define IDC_DATAMOVE_FIRST 1038
+#define IDC_DATAMOVE_FIRST_SPIN 1039
+#define IDC_DATAMOVE_OP 1040
+
 #endif
