@@ -196,6 +196,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
     BuildDbRuntimeArrays(g_EffectSteps, g_Database.m_Effects);
     PrepareCharaEffectInsts(g_CharaEffectInsts, g_CharaEffectInstsRev);
+    PrepareScrEffectInsts(g_ScrEffectInsts, g_ScrEffectInstsRev);
 
     // 9-10
     if (!g_SystemData.LoadFromPath(g_PathTable[kPathSystem])) {

@@ -12,6 +12,7 @@
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
 #include "game/display/FrameTiming.h"
+#include "game/display/Surface.h"
 #include "game/scenes/BlockGrid.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
@@ -260,4 +261,24 @@ void cStageScene::DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound)
     // Once a second of play: the count-down's frame counter stands at its start.
     if (m_nTimeLeft >= 1 && m_nTimeLeft <= g_Stage.m_nWarnTime && FrameSkipCounter(2, 60) && bSound)
         PlaySystemSound(13);
+}
+
+void cStageScene::DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold)
+{
+    auto itPicture = m_lPictures.begin();
+    auto itSurface = g_PictureSurfaces.begin();
+    auto itRecord = g_PictureBmpRecords.begin();
+    while (itPicture != m_lPictures.end() && itSurface != g_PictureSurfaces.end() &&
+           itRecord != g_PictureBmpRecords.end()) {
+        if ((itPicture->m_bFront != 0) == (nKey != 0) && itPicture->Draw(lpSurface, &*itSurface, bHold) == 1) {
+            DDReleaseSurface(&*itSurface);
+            itPicture = m_lPictures.erase(itPicture);
+            itSurface = g_PictureSurfaces.erase(itSurface);
+            itRecord = g_PictureBmpRecords.erase(itRecord);
+            continue;
+        }
+        ++itPicture;
+        ++itSurface;
+        ++itRecord;
+    }
 }

@@ -478,6 +478,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
         DrawBackLayers(lpBack, 1);
         return;
     }
+    DrawPictures(lpBack, 0, bHold);
     DrawBlockLayer(lpBack, 0);
     const int bMissEnded = DrawObjectLayers(lpBack, bHold);
     DrawBlockLayer(lpBack, 1);
@@ -485,6 +486,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     DrawDistanceRanges(lpBack);
     if (g_Players.Size() > 0 && g_Players.At(0))
         g_Players.At(0)->DrawSight(lpBack);
+    DrawPictures(lpBack, 1, bHold);
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {

@@ -349,6 +349,10 @@ public:
     void ScrollBackLayers();
     void DrawBackLayers(DDSURFACEDATA* lpSurface, int nKey);
     void DrawBlockLayer(DDSURFACEDATA* lpSurface, int nKey);
+    // The shown pictures whose in-front flag is nKey, each from its surface (g_PictureSurfaces and
+    // g_PictureBmpRecords run parallel to m_lPictures); a picture that has ended leaves all three
+    // lists and its surface is released.
+    void DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold);
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
 

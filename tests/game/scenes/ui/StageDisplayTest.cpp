@@ -13,6 +13,8 @@
 #include "game/display/Font.h"
 #include "game/display/FontCache.h"
 #include "game/display/Palette.h"
+#include "game/objects/NpcChara.h"
+#include "game/objects/PlayerChara.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
@@ -304,6 +306,50 @@ TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
         DDRelease();
     }
     db = saved;
+}
+
+TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersAndPicturesAndKeepsTheOthers)
+{
+    WriteStage(true);
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        // A computer character whose dying display is over leaves the stage; a living one stays.
+        for (int bDying : {1, 0}) {
+            auto lpChara = std::make_unique<cNpcChara>();
+            lpChara->m_Def.m_byOperation = 1;
+            lpChara->m_nOperation = 1;
+            lpChara->m_bDying = bDying;
+            g_Charas.push_back(std::move(lpChara));
+        }
+        // An ended timed picture behind the stage, and one in front that the key-0 pass leaves.
+        for (int bFront : {0, 1}) {
+            cPictureInst picture;
+            picture.m_nDispKind = cPictureInst::kTimed;
+            picture.m_bFront = bFront;
+            lpScene->m_lPictures.push_back(picture);
+            g_PictureSurfaces.push_back(DDSURFACEDATA());
+            g_PictureBmpRecords.push_back(SystemBmpRecord());
+        }
+        lpScene->DrawPictures(&g_BackBufferSD, 0, 0);
+        ASSERT_EQ(lpScene->m_lPictures.size(), 1u);
+        EXPECT_EQ(lpScene->m_lPictures.front().m_bFront, 1);
+        EXPECT_EQ(g_PictureSurfaces.size(), 1u);
+        EXPECT_EQ(g_PictureBmpRecords.size(), 1u);
+
+        const int nState = lpScene->State();
+        lpScene->Draw(1, 0, 1, 0);
+        ASSERT_EQ(g_Charas.size(), 1u);
+        EXPECT_EQ(g_Charas.front()->m_bDying, 0);
+        EXPECT_TRUE(lpScene->m_lPictures.empty()) << "the front picture ended in the frame's own pass";
+        EXPECT_TRUE(g_PictureSurfaces.empty());
+        // The player is not dying: drawn, no miss resolved.
+        EXPECT_EQ(lpScene->State(), nState);
+        g_Charas.clear();
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
 }
 
 TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
