@@ -939,8 +939,8 @@ void DrawDistanceRanges(DDSURFACEDATA* lpDest)
 {
     auto drawConds = [&](cCharaObj& chara, const cVector<cCond>& conds) {
         for (const cCond& cond : conds) {
-            // "表示する"; "テストプレイ時のみ表示" needs the test-play flag of the start-up.
-            if (cond.m_byKind != 7 || cond.m_byLeftKind != 1)
+            // "表示する", or "テストプレイ時のみ表示" during a test play.
+            if (cond.m_byKind != 7 || !(cond.m_byLeftKind == 1 || (cond.m_byLeftKind == 2 && g_TestPlay)))
                 continue;
             if (chara.m_Def.m_bTransparent && !cond.m_byRightSubject)
                 continue;

@@ -510,13 +510,18 @@ TEST_F(ObjectDraw, DistanceRangesAreDrawnAtTheirBorders)
         cEdFlow flow;
         flow.m_vCond.push_back(range(6, 1));
         flow.m_vCond.push_back(range(3, 0)); // not shown
+        flow.m_vCond.push_back(range(3, 2)); // shown in a test play only
         chara.m_Def.m_vFlow.push_back(flow);
         DrawDistanceRanges(&m_Target);
         EXPECT_EQ(At(68, 5), 0xC80000u) << "left border: 32 dots before the graphic";
         EXPECT_EQ(At(164, 400), 0xC80000u) << "right border: 32 dots after it";
         EXPECT_EQ(At(69, 5), kBlue);
         EXPECT_EQ(At(148, 116), 0xC80000u) << "the radius around the centre";
-        EXPECT_EQ(At(20, 68), kBlue) << "the vertical range is not shown";
+        EXPECT_EQ(At(20, 68), kBlue) << "the vertical range is not shown outside a test play";
+        g_TestPlay = 1;
+        DrawDistanceRanges(&m_Target);
+        g_TestPlay = 0;
+        EXPECT_EQ(At(20, 68), 0xC80000u) << "the vertical range of a test play";
         Stop();
     }
 }
