@@ -134,11 +134,11 @@ bool LoadPicturesAndFonts()
 
     const cSystemData& sys = g_SystemData;
     const int nFont = sys.m_nFont >= 0 && sys.m_nFont <= kSysFontCount ? sys.m_nFont : 0;
-    for (FontSpec& spec : g_FontSpecs) {
-        std::strncpy(spec.szFace, g_SysFontNames[nFont].c_str(), FontSpec::kFaceSize - 1);
-        spec.szFace[FontSpec::kFaceSize - 1] = '\0';
-        if (spec.nCache == 2)
-            spec.nCache = g_SystemIni.m_nDirect3D ? g_SystemIni.m_nD3DFontCache : g_SystemIni.m_nDDFontCache;
+    for (FontSpec& font : g_FontSpecs) {
+        std::strncpy(font.szFace, g_SysFontNames[nFont].c_str(), FontSpec::kFaceSize - 1);
+        font.szFace[FontSpec::kFaceSize - 1] = '\0';
+        if (font.nCache == 2)
+            font.nCache = g_SystemIni.m_nDirect3D ? g_SystemIni.m_nD3DFontCache : g_SystemIni.m_nDDFontCache;
     }
     if (!CreateGameFonts(g_Fonts, g_FontSpecs, kGameFontCount))
         return false;
