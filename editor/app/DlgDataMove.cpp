@@ -21,10 +21,10 @@ cDlgDataMove::cDlgDataMove(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, 
     SetDlgProc(&cDlgDataMove::DlgProc);
     m_vOpNames = {"移動", "コピー＆挿入", "削除"};
     const int nTop = m_nCount - 1 >= 1 ? m_nCount - 1 : 1;
-    m_EditFirst.Bind(IDC_DATAMOVE_FIRST, &m_nFirst, 1, nTop, IDC_DATAMOVE_FIRST_SPIN, 1);
-    m_EditLast.Bind(IDC_DATAMOVE_LAST, &m_nLast, 1, nTop, IDC_DATAMOVE_LAST_SPIN, 1);
-    m_EditDest.Bind(IDC_DATAMOVE_DEST, &m_nDest, 1, m_nCount >= 1 ? m_nCount : 1, IDC_DATAMOVE_DEST_SPIN, 1);
-    m_ComboOp.GetBind().Init(IDC_DATAMOVE_OP, &m_nOp, &m_vOpNames, 0);
+    BindSpinEdits(m_Edits, {{IDC_DATAMOVE_FIRST, IDC_DATAMOVE_FIRST_SPIN, &m_nFirst, 1, nTop},
+                            {IDC_DATAMOVE_LAST, IDC_DATAMOVE_LAST_SPIN, &m_nLast, 1, nTop},
+                            {IDC_DATAMOVE_DEST, IDC_DATAMOVE_DEST_SPIN, &m_nDest, 1, m_nCount >= 1 ? m_nCount : 1}});
+    BindCombo(m_ComboOp, IDC_DATAMOVE_OP, &m_nOp, &m_vOpNames, 0);
 }
 
 cDlgDataMove::~cDlgDataMove()
@@ -41,9 +41,7 @@ INT_PTR CALLBACK cDlgDataMove::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
 void cDlgDataMove::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    AttachCtrl(m_EditFirst);
-    AttachCtrl(m_EditLast);
-    AttachCtrl(m_EditDest);
+    AttachCtrls(m_Edits);
     AttachCtrl(m_ComboOp);
     UpdateCtrls();
     UpdateDestEnable();

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "common/Dlg.h"
-#include "editor/controls/CtrlCombo.h"
-#include "editor/controls/CtrlEditVal.h"
+#include "editor/controls/BindRows.h"
 
 class cDlgManager;
 
@@ -40,9 +39,7 @@ private:
     int m_nDest = 1;
     int m_nOp = 0;
     std::vector<std::string> m_vOpNames;
-    cCtrlEditVal<int> m_EditFirst;
-    cCtrlEditVal<int> m_EditLast;
-    cCtrlEditVal<int> m_EditDest;
+    cCtrlVector<cCtrlEditVal<int>> m_Edits; // first, last, destination
     cCtrlCombo<int> m_ComboOp;
     int m_bInitDone = 0;
 };

@@ -42,31 +42,69 @@ INT_PTR Forward(D* lpLive, HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 }
 } // namespace
 
+// ---- the common part of the value and string input ----
+
+cInputDlgBase::cInputDlgBase(int nResId, cDlg* lpOwner, cDlgManager* lpManager, const std::string& caption,
+                             const cCtrl* lpOwnerCtrl, int nPlaceMode)
+    : cDlg(nResId, lpOwner, kInputDlgKind, lpManager), m_strCaption(caption)
+{
+    m_hOwnerCtrl = CtrlHwnd(lpOwnerCtrl);
+    ConstructWithOwner(nResId, lpOwner, kInputDlgKind, lpManager, m_hOwnerCtrl ? &m_hOwnerCtrl : nullptr,
+                       nPlaceMode);
+}
+
+cInputDlgBase::cInputDlgBase(int nResId, cDlg* lpOwner, cDlgManager* lpManager, const std::string& caption, int x,
+                             int y)
+    : cDlg(nResId, lpOwner, kInputDlgKind, lpManager), m_strCaption(caption)
+{
+    ConstructAt(nResId, lpOwner, kInputDlgKind, lpManager, x, y);
+}
+
+void cInputDlgBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnInitDialog(wParam, lParam);
+    SetWindowTextA(m_hWnd, m_strCaption.c_str());
+    AttachEdit();
+    UpdateCtrls();
+    // The whole text selected: typing replaces it.
+    SendDlgItemMessageA(m_hWnd, IDC_INPUT_EDIT, EM_SETSEL, 0, 99);
+    m_bInitDone = 1;
+}
+
+void cInputDlgBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    cDlg::OnCommand(wParam, lParam);
+    EndOnButton(*this, wParam);
+}
+
+INT_PTR cInputDlgBase::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR result = DefaultMessage(hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_CLOSE)
+        EndDlg(0);
+    return result;
+}
+
 // ---- value input ----
 
 cValueInputDlg::cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
                                const std::string& caption, const cCtrl* lpOwnerCtrl, int nPlaceMode)
-    : cDlg(IDD_VALUE_INPUT, lpOwner, kInputDlgKind, lpManager)
+    : cInputDlgBase(IDD_VALUE_INPUT, lpOwner, lpManager, caption, lpOwnerCtrl, nPlaceMode)
 {
-    m_hOwnerCtrl = CtrlHwnd(lpOwnerCtrl);
-    ConstructWithOwner(IDD_VALUE_INPUT, lpOwner, kInputDlgKind, lpManager, m_hOwnerCtrl ? &m_hOwnerCtrl : nullptr,
-                       nPlaceMode);
-    Init(lpValue, nMin, nMax, caption);
+    Init(lpValue, nMin, nMax);
 }
 
 cValueInputDlg::cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
                                const std::string& caption, int x, int y)
-    : cDlg(IDD_VALUE_INPUT, lpOwner, kInputDlgKind, lpManager)
+    : cInputDlgBase(IDD_VALUE_INPUT, lpOwner, lpManager, caption, x, y)
 {
-    ConstructAt(IDD_VALUE_INPUT, lpOwner, kInputDlgKind, lpManager, x, y);
-    Init(lpValue, nMin, nMax, caption);
+    Init(lpValue, nMin, nMax);
 }
 
-void cValueInputDlg::Init(int* lpValue, int nMin, int nMax, const std::string& caption)
+void cValueInputDlg::Init(int* lpValue, int nMin, int nMax)
 {
     s_lpInstance = this;
     SetDlgProc(&cValueInputDlg::DlgProc);
-    m_strCaption = caption;
     m_Edit.Bind(IDC_INPUT_EDIT, lpValue, nMin, nMax, IDC_INPUT_SPIN, 1);
 }
 
@@ -81,43 +119,19 @@ INT_PTR CALLBACK cValueInputDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
     return Forward(s_lpInstance, hWnd, uMsg, wParam, lParam);
 }
 
-void cValueInputDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
+void cValueInputDlg::AttachEdit()
 {
-    cDlg::OnInitDialog(wParam, lParam);
-    SetWindowTextA(m_hWnd, m_strCaption.c_str());
     AttachCtrl(m_Edit);
-    UpdateCtrls();
-    // The whole text selected: typing replaces it.
-    SendDlgItemMessageA(m_hWnd, IDC_INPUT_EDIT, EM_SETSEL, 0, 99);
-    m_bInitDone = 1;
-}
-
-void cValueInputDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    EndOnButton(*this, wParam);
-}
-
-INT_PTR cValueInputDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = DefaultMessage(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE)
-        EndDlg(0);
-    return result;
 }
 
 // ---- string input ----
 
 cStringInputDlg::cStringInputDlg(cDlg* lpOwner, cDlgManager* lpManager, std::string* lpText, int nLimit, int bDbcs,
                                  const std::string& caption, const cCtrl* lpOwnerCtrl, int nPlaceMode)
-    : cDlg(IDD_STRING_INPUT, lpOwner, kInputDlgKind, lpManager)
+    : cInputDlgBase(IDD_STRING_INPUT, lpOwner, lpManager, caption, lpOwnerCtrl, nPlaceMode)
 {
-    m_hOwnerCtrl = CtrlHwnd(lpOwnerCtrl);
-    ConstructWithOwner(IDD_STRING_INPUT, lpOwner, kInputDlgKind, lpManager, m_hOwnerCtrl ? &m_hOwnerCtrl : nullptr,
-                       nPlaceMode);
     s_lpInstance = this;
     SetDlgProc(&cStringInputDlg::DlgProc);
-    m_strCaption = caption;
     m_Edit.Bind({IDC_INPUT_EDIT, lpText, nLimit, 0, 0, bDbcs});
 }
 
@@ -132,28 +146,9 @@ INT_PTR CALLBACK cStringInputDlg::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, L
     return Forward(s_lpInstance, hWnd, uMsg, wParam, lParam);
 }
 
-void cStringInputDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
+void cStringInputDlg::AttachEdit()
 {
-    cDlg::OnInitDialog(wParam, lParam);
-    SetWindowTextA(m_hWnd, m_strCaption.c_str());
     AttachCtrl(m_Edit);
-    UpdateCtrls();
-    SendDlgItemMessageA(m_hWnd, IDC_INPUT_EDIT, EM_SETSEL, 0, 99);
-    m_bInitDone = 1;
-}
-
-void cStringInputDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    EndOnButton(*this, wParam);
-}
-
-INT_PTR cStringInputDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = DefaultMessage(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE)
-        EndDlg(0);
-    return result;
 }
 
 // ---- message window ----

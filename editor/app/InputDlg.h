@@ -15,54 +15,65 @@
 class cCtrl;
 class cDlgManager;
 
-class cValueInputDlg : public cDlg
+// The common part of the value and the string dialog: a caption set by the caller, one edit
+// (IDC_INPUT_EDIT) whose text starts selected, OK storing it and ending with IDOK, Cancel and the
+// close box ending with 0.
+class cInputDlgBase : public cDlg
 {
 public:
-    // Placed relative to the owner control (nPlaceMode != 0 centres on it); null places the
-    // dialog as its template does.
-    cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
-                   const std::string& caption, const cCtrl* lpOwnerCtrl, int nPlaceMode);
-    // Placed at the screen position (x, y), kept inside the work area.
-    cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
-                   const std::string& caption, int x, int y);
-    ~cValueInputDlg() override;
-
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    static cValueInputDlg* s_lpInstance;
+protected:
+    // Placed relative to the owner control (nPlaceMode != 0 centres on it); null places the
+    // dialog as its template does.
+    cInputDlgBase(int nResId, cDlg* lpOwner, cDlgManager* lpManager, const std::string& caption,
+                  const cCtrl* lpOwnerCtrl, int nPlaceMode);
+    // Placed at the screen position (x, y), kept inside the work area.
+    cInputDlgBase(int nResId, cDlg* lpOwner, cDlgManager* lpManager, const std::string& caption, int x, int y);
+    // Attaches the dialog's edit (OnInitDialog).
+    virtual void AttachEdit() = 0;
 
 private:
-    void Init(int* lpValue, int nMin, int nMax, const std::string& caption);
-    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-
     std::string m_strCaption;
-    cCtrlEditVal<int> m_Edit;
     HWND m_hOwnerCtrl = nullptr;
     int m_bInitDone = 0;
 };
 
-class cStringInputDlg : public cDlg
+class cValueInputDlg : public cInputDlgBase
+{
+public:
+    cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
+                   const std::string& caption, const cCtrl* lpOwnerCtrl, int nPlaceMode);
+    cValueInputDlg(cDlg* lpOwner, cDlgManager* lpManager, int* lpValue, int nMin, int nMax,
+                   const std::string& caption, int x, int y);
+    ~cValueInputDlg() override;
+
+    static cValueInputDlg* s_lpInstance;
+
+private:
+    void Init(int* lpValue, int nMin, int nMax);
+    void AttachEdit() override;
+    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    cCtrlEditVal<int> m_Edit;
+};
+
+class cStringInputDlg : public cInputDlgBase
 {
 public:
     cStringInputDlg(cDlg* lpOwner, cDlgManager* lpManager, std::string* lpText, int nLimit, int bDbcs,
                     const std::string& caption, const cCtrl* lpOwnerCtrl, int nPlaceMode);
     ~cStringInputDlg() override;
 
-    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-
     static cStringInputDlg* s_lpInstance;
 
 private:
+    void AttachEdit() override;
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-    std::string m_strCaption;
     cCtrlEditStr m_Edit;
-    HWND m_hOwnerCtrl = nullptr;
-    int m_bInitDone = 0;
 };
 
 class cMessageWnd : public cDlg

@@ -161,9 +161,7 @@ cNewStageDlg::cNewStageDlg(cDlg* lpParent, cDlgManager* lpManager)
     SetDlgProc(&cNewStageDlg::DlgProc);
     SetLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
     m_Template.Bind({IDC_NEW_TEMPLATE, &EditConfig.m_strNewTemplateStage, kPathChars, 0, 0, 0});
-    cBindCombo<int> choice;
-    choice.Init(IDC_NEW_PALETTE_CHOICE, &EditConfig.m_nNewPaletteChoice, g_NewStagePaletteNames, 0);
-    m_Choice.Bind(choice);
+    BindCombo(m_Choice, IDC_NEW_PALETTE_CHOICE, &EditConfig.m_nNewPaletteChoice, g_NewStagePaletteNames, 0);
     m_PaletteFile.Bind({IDC_NEW_PALETTE_FILE, &EditConfig.m_strNewPaletteFile, kPathChars, 0, 0, 0});
 }
 

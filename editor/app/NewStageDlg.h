@@ -10,7 +10,7 @@
 
 #include "common/CtrlEditStr.h"
 #include "common/Dlg.h"
-#include "editor/controls/CtrlCombo.h"
+#include "editor/controls/BindRows.h"
 
 class cDlgManager;
 

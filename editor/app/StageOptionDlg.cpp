@@ -39,10 +39,8 @@ cStageOptionDlg::cStageOptionDlg(cDlg* lpParent, cDlgManager* lpManager)
     LayOut(*this);
     m_nUndoCount = g_Stage.m_nUndoCount;
     m_nWheelMode = g_Stage.m_nWheelDir;
-    m_UndoCount.Bind(IDC_UNDO_COUNT, &m_nUndoCount, 0, kMaxUndoCount, IDC_UNDO_COUNT_SPIN, 1);
-    cBindCombo<int> wheel;
-    wheel.Init(IDC_WHEEL_MODE, &m_nWheelMode, kWheelNames, 0);
-    m_WheelMode.Bind(wheel);
+    BindSpinEdits(m_Edits, {{IDC_UNDO_COUNT, IDC_UNDO_COUNT_SPIN, &m_nUndoCount, 0, kMaxUndoCount}});
+    BindCombo(m_WheelMode, IDC_WHEEL_MODE, &m_nWheelMode, kWheelNames, 0);
 }
 
 cStageOptionDlg::~cStageOptionDlg()
@@ -61,7 +59,7 @@ void cStageOptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
     cDlg::OnInitDialog(wParam, lParam);
     if (HWND hPicture = GetDlgItem(m_hWnd, IDC_PICTURE))
         ShowWindow(hPicture, SW_HIDE);
-    AttachCtrl(m_UndoCount);
+    AttachCtrls(m_Edits);
     AttachCtrl(m_WheelMode);
     UpdateCtrls();
 }

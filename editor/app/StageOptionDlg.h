@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "common/Dlg.h"
-#include "editor/controls/CtrlCombo.h"
-#include "editor/controls/CtrlEditVal.h"
+#include "editor/controls/BindRows.h"
 
 class cDlgManager;
 
@@ -33,7 +32,7 @@ private:
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void Accept();
 
-    cCtrlEditVal<int> m_UndoCount;
+    cCtrlVector<cCtrlEditVal<int>> m_Edits; // the undo count
     cCtrlCombo<int> m_WheelMode;
     int m_nUndoCount = 0;
     int m_nWheelMode = 0;
