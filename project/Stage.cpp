@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "common/MsgBox.h"
 #include "project/Globals.h"
@@ -116,6 +117,11 @@ void cStageSection::RegisterMembers(uint32_t v)
 // cStageBackLayer
 
 cStageBackLayer::cStageBackLayer()
+{
+    SetDefaults();
+}
+
+void cStageBackLayer::SetDefaults()
 {
     Clear();
     m_bShowAtStart = 1;
@@ -715,42 +721,46 @@ int cStage::SetSize(int nWidth, int nHeight, int bShiftX, int bShiftY)
     if (bHadPlayer)
         player = m_vCharaGrid[static_cast<std::size_t>(CellIndex(nPlayerX, nPlayerY))];
 
-    const bool bKeep = !m_vBlockGrid.empty();
-    cBlockVector vOldBlock;
-    cCharaVector vOldChara;
-    cItemVector vOldItem;
-    const int nOldWidth = m_nWidth;
-    const int nOldHeight = m_nHeight;
-    const int nOldShift = m_nPitchShift;
-    if (bKeep) {
-        vOldBlock.swap(m_vBlockGrid);
-        vOldChara.swap(m_vCharaGrid);
-        vOldItem.swap(m_vItemGrid);
+    // The new grids are built aside and take the old contents; the stage changes only once every
+    // allocation succeeded, so a resize that runs out of memory leaves it whole.
+    int32_t nPitch = 0;
+    int32_t nShift = 0;
+    CalcPitch(nPitch, nShift, nWidth);
+    const int nCells = nPitch * nHeight;
+    cBlockVector vBlock;
+    cCharaVector vChara;
+    cItemVector vItem;
+    try {
+        ResetBlockList(vBlock, nCells);
+        ResetCharaList(vChara, nCells);
+        ResetItemList(vItem, nCells);
+        if (!m_vBlockGrid.empty()) {
+            const int nRowOld = bShiftY == 1 && nHeight < m_nHeight ? m_nHeight - nHeight : 0;
+            const int nRowNew = bShiftY == 1 && nHeight > m_nHeight ? nHeight - m_nHeight : 0;
+            const int nColOld = bShiftX == 1 && nWidth < m_nWidth ? m_nWidth - nWidth : 0;
+            const int nColNew = bShiftX == 1 && nWidth > m_nWidth ? nWidth - m_nWidth : 0;
+            const int nRows = std::min(nHeight, static_cast<int>(m_nHeight));
+            const int nCols = std::min(nWidth, static_cast<int>(m_nWidth));
+            CopyGridContents(vBlock, m_vBlockGrid, nRows, nCols, nRowOld, nColOld, m_nPitchShift, nRowNew, nColNew,
+                             nShift);
+            CopyGridContents(vChara, m_vCharaGrid, nRows, nCols, nRowOld, nColOld, m_nPitchShift, nRowNew, nColNew,
+                             nShift);
+            CopyGridContents(vItem, m_vItemGrid, nRows, nCols, nRowOld, nColOld, m_nPitchShift, nRowNew, nColNew,
+                             nShift);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
     }
-
+    m_vBlockGrid.swap(vBlock);
+    m_vCharaGrid.swap(vChara);
+    m_vItemGrid.swap(vItem);
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_nPixelWidth = nWidth * 32;
     m_nPixelHeight = nHeight * 32;
-    CalcPitch(m_nPitch, m_nPitchShift, nWidth);
-    ResetBlockList(m_vBlockGrid, CellCount());
-    ResetCharaList(m_vCharaGrid, CellCount());
-    ResetItemList(m_vItemGrid, CellCount());
+    m_nPitch = nPitch;
+    m_nPitchShift = nShift;
 
-    if (bKeep) {
-        const int nRowOld = bShiftY == 1 && nHeight < nOldHeight ? nOldHeight - nHeight : 0;
-        const int nRowNew = bShiftY == 1 && nHeight > nOldHeight ? nHeight - nOldHeight : 0;
-        const int nColOld = bShiftX == 1 && nWidth < nOldWidth ? nOldWidth - nWidth : 0;
-        const int nColNew = bShiftX == 1 && nWidth > nOldWidth ? nWidth - nOldWidth : 0;
-        const int nRows = std::min(nHeight, nOldHeight);
-        const int nCols = std::min(nWidth, nOldWidth);
-        CopyGridContents(m_vBlockGrid, vOldBlock, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
-                         m_nPitchShift);
-        CopyGridContents(m_vCharaGrid, vOldChara, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
-                         m_nPitchShift);
-        CopyGridContents(m_vItemGrid, vOldItem, nRows, nCols, nRowOld, nColOld, nOldShift, nRowNew, nColNew,
-                         m_nPitchShift);
-    }
     // A player that the resize dropped stands at cell 0.
     if (bHadPlayer && !HasPlayer())
         m_vCharaGrid[0] = player;

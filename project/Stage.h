@@ -62,6 +62,8 @@ public:
     // Shown from the start, colour 16, both scroll rates 0.1.
     cStageBackLayer();
     void RegisterMembers(uint32_t nVersion) override;
+    // The defaults of a new layer (those of the constructor).
+    void SetDefaults();
 
     int32_t m_bShowAtStart = 0;   // (62)
     int32_t m_bColorFill = 0;
@@ -133,7 +135,8 @@ public:
     // Grids and placement.
     // Resizes the grids to W x H, keeping the contents; bShiftX / bShiftY grow or cut the stage on
     // the left / at the top instead of the right / bottom. A player that the new size would drop
-    // moves to cell 0. 0, changing nothing, when W or H is outside 1 to kMaxStageSize.
+    // moves to cell 0. 0, changing nothing, when W or H is outside 1 to kMaxStageSize or the new
+    // grids cannot be allocated.
     int SetSize(int nWidth, int nHeight, int bShiftX, int bShiftY);
     int CellIndex(int x, int y) const { return (y << m_nPitchShift) + x; }
     int CellCount() const { return m_nPitch * m_nHeight; }

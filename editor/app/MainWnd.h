@@ -118,6 +118,7 @@ public:
     HMENU GetMenuHandle() const { return m_hMenu; }
     cDlg*& ToolWndSlot(int nSlot) { return m_apToolWnd[nSlot]; }
     cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
+    cPropSheet* StageSettingsSlot() const { return m_lpStageSettings; }
     cThread& Worker() { return m_Worker; }
     // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
     cBitmap& Surface() { return m_Bmp.GetBitmap(); }
@@ -153,6 +154,8 @@ private:
     void SaveStageCommand(int bOverwrite);
     void LoadStagePaletteCommand();
     void SaveStagePaletteCommand();
+    // Opens the stage settings sheet (an open one comes to the front).
+    void StageSettingsCommand();
     void StageOptionsCommand();
     void EditOptionsCommand();
     void EnableAll(int bEnable);

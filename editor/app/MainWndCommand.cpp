@@ -13,6 +13,7 @@
 #include "editor/app/FrameWnd.h"
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/StageOptionDlg.h"
+#include "editor/app/StageSettingSheet.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -71,6 +72,10 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_SAVE_STAGE_PALETTE:
         if (bOpen)
             SaveStagePaletteCommand();
+        break;
+    case IDM_STAGE_SETTINGS:
+        if (bOpen)
+            StageSettingsCommand();
         break;
     case IDM_STAGE_OPTIONS:
         if (bOpen)
@@ -320,6 +325,26 @@ void RunModalIn(cDlg*& slot, cDlg* lpOwner, cDlgManager* lpManager)
     slot = nullptr;
 }
 } // namespace
+
+void cMainWnd::StageSettingsCommand()
+{
+    // One sheet at a time: an open one comes to the front.
+    if (m_lpStageSettings) {
+        if (HWND hSheet = m_lpStageSettings->GetHwnd())
+            SetForegroundWindow(hSheet);
+        return;
+    }
+    cStageSettingSheet* lpSheet = new (std::nothrow) cStageSettingSheet(this, m_lpManager, &m_lpStageSettings);
+    if (!lpSheet) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpStageSettings = lpSheet;
+    if (!lpSheet->Create()) {
+        delete lpSheet;
+        m_lpStageSettings = nullptr;
+    }
+}
 
 void cMainWnd::StageOptionsCommand()
 {

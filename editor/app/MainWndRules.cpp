@@ -46,7 +46,7 @@ const CmdRow kMenuRows[] = {
     // The item beside the three single-layer clears: with them (never enabled, it could not be
     // chosen at all).
     {IDM_CLEAR_ALL, kWithStage},
-    {IDM_STAGE_SETTINGS, kNotBuilt},
+    {IDM_STAGE_SETTINGS, kWithStage},
     {IDM_LOAD_STAGE_PALETTE, kWithStage},
     {IDM_SAVE_STAGE_PALETTE, kWithStage},
     {IDM_STAGE_OPTIONS, kWithStage},
@@ -96,6 +96,7 @@ const UINT kHandled[] = {
     IDM_SAVE_STAGE_AS,
     IDM_LOAD_STAGE_PALETTE,
     IDM_SAVE_STAGE_PALETTE,
+    IDM_STAGE_SETTINGS,
     IDM_STAGE_OPTIONS,
     IDM_EDIT_OPTIONS,
     IDM_TEST_PLAY,

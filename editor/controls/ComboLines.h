@@ -9,11 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/Vector.h"
 #include "common/controls/CtrlRegistry.h"
 #include "editor/controls/CtrlCombo.h"
 
 // The line of entry nNumber: the number zero-padded to three digits, a space and the name.
 std::string ComboLine(int nNumber, const std::string& name);
+// The line of a database entry: the number zero-padded to at least nDigits digits, a blank and
+// the name.
+std::string DbItemLine(int nNumber, int nDigits, const std::string& name);
 
 template <class E, class = void>
 struct HasNameMember : std::false_type
@@ -50,6 +54,27 @@ void FillComboFromTable(std::vector<std::string>& lines, const Table& table)
         lines.push_back(ComboLine(i, ComboEntryName(table[static_cast<std::size_t>(i)])));
 }
 
+// The item texts of a combo over a database table (entry 0 always exists): entries nFirst to
+// size - 1 in order; entry nFirst reads lpFirst when one is given, every other entry i its number
+// (nNumberOffset + i, zero-padded to at least nDigits digits), a blank and its name. Position p of
+// the combo then means entry nFirst + p. No texts when nFirst is beyond the table.
+template <class Table>
+void BuildDbItemNames(std::vector<std::string>& texts, const Table& table, const char* lpFirst, int nFirst,
+                      int nDigits, int nNumberOffset)
+{
+    const int count = static_cast<int>(table.size());
+    texts.clear();
+    if (nFirst < 0 || nFirst >= count)
+        return;
+    texts.reserve(static_cast<std::size_t>(count - nFirst));
+    for (int i = nFirst; i < count; ++i) {
+        if (i == nFirst && lpFirst)
+            texts.push_back(lpFirst);
+        else
+            texts.push_back(DbItemLine(nNumberOffset + i, nDigits, ComboEntryName(table[static_cast<std::size_t>(i)])));
+    }
+}
+
 // Fills the combo with the id from the table's numbered lines, which go into lines (the combo keeps
 // a pointer to them, so they outlive it). A missing id is reported as every lookup by id reports
 // it, and then nothing is filled.
@@ -62,3 +87,8 @@ void SetCtrlTextById(cCtrlVector<cCtrlCombo<T>>& combos, WORD nId, std::vector<s
     FillComboFromTable(lines, table);
     combo->FillFromVector(&lines);
 }
+
+class cDbBgm;
+// BuildDbItemNames over the BGM table (the stage settings and System settings pages: "なし", 0, 3, 0).
+void FillBgmCombo(std::vector<std::string>& texts, const cVector<cDbBgm>& table, const char* lpFirst, int nFirst,
+                  int nDigits, int nNumberOffset);

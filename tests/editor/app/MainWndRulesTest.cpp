@@ -74,7 +74,7 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_LAYER_ITEM, kItemGrayed, kItemEnabled},
         // Windows that the editor does not have yet: grayed with or without a stage.
         {IDM_DATABASE, kItemGrayed, kItemGrayed},
-        {IDM_STAGE_SETTINGS, kItemGrayed, kItemGrayed},
+        {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
         {IDM_STAGE_NEW, kItemEnabled, kItemEnabled},
