@@ -14,6 +14,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -347,24 +348,6 @@ TEST_F(TestPlayWindow, RefusalsClearTheRunningFlag)
 }
 
 namespace {
-// Answers the modal dialog that the next command opens, from inside its loop.
-std::function<void()> s_DialogAction;
-void CALLBACK RunDialogAction(HWND, UINT, UINT_PTR nId, DWORD)
-{
-    KillTimer(nullptr, nId);
-    if (s_DialogAction)
-        s_DialogAction();
-}
-void WhenDialogOpens(const std::function<void()>& action)
-{
-    s_DialogAction = action;
-    SetTimer(nullptr, 0, 50, &RunDialogAction);
-}
-void Choose(HWND hDlg, int nCombo, int nPos)
-{
-    SendDlgItemMessageA(hDlg, nCombo, CB_SETCURSEL, nPos, 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nCombo)));
-}
 std::uint64_t s_nAvail = 0;
 std::uint64_t Avail()
 {

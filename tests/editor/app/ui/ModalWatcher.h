@@ -21,6 +21,32 @@ inline HWND WaitForDialog(const char* lpCaption)
     return nullptr;
 }
 
+// Answers the modal dialog that the next command or click opens, from inside its own loop (a
+// thread timer of the test's thread fires once the loop runs).
+inline std::function<void()>& DialogAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+inline void CALLBACK RunDialogAction(HWND, UINT, UINT_PTR nId, DWORD)
+{
+    KillTimer(nullptr, nId);
+    if (DialogAction())
+        DialogAction()();
+}
+inline void WhenDialogOpens(const std::function<void()>& action)
+{
+    DialogAction() = action;
+    SetTimer(nullptr, 0, 50, &RunDialogAction);
+}
+
+// An item chosen in a combo box as its notification reaches the dialog.
+inline void Choose(HWND hDlg, int nCombo, int nPos)
+{
+    SendDlgItemMessageA(hDlg, nCombo, CB_SETCURSEL, nPos, 0);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nCombo)));
+}
+
 // A click on a button as its notification reaches the dialog.
 inline void ClickButton(HWND hDlg, int nId)
 {

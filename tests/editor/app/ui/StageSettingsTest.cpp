@@ -33,26 +33,6 @@ BOOL CountBeep(UINT)
     return TRUE;
 }
 
-// Answers the modal dialog that the next click opens, from inside its loop.
-std::function<void()> s_DialogAction;
-void CALLBACK RunDialogAction(HWND, UINT, UINT_PTR nId, DWORD)
-{
-    KillTimer(nullptr, nId);
-    if (s_DialogAction)
-        s_DialogAction();
-}
-void WhenDialogOpens(const std::function<void()>& action)
-{
-    s_DialogAction = action;
-    SetTimer(nullptr, 0, 50, &RunDialogAction);
-}
-
-void Choose(HWND hDlg, int nCombo, int nPos)
-{
-    SendDlgItemMessageA(hDlg, nCombo, CB_SETCURSEL, nPos, 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nCombo)));
-}
-
 void Check(HWND hDlg, int nId)
 {
     SendDlgItemMessageA(hDlg, nId, BM_CLICK, 0, 0);

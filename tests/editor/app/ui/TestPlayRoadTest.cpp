@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/StageBackDlg.h"
+#include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
 #include "project/PrjOption.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -86,6 +89,19 @@ protected:
         MainWindow::TearDown();
     }
 
+    // Opens stage 1 of the sample on the display that System.ini's "Direct3D" chooses.
+    void OpenGrass(int nDirect3D)
+    {
+        ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=" +
+                                                     std::to_string(nDirect3D) + "\nExit\n"));
+        cDialogRecorder dialogs;
+        dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
+        const HWND hBefore = g_MainWnd->GetHwnd();
+        Command(IDM_STAGE_OPEN_KEY);
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+    }
+
     // Starts the game on the open stage (Ctrl+T), captures its client area once it has shown the
     // stage for a while, closes its window and checks the way back. The capture, or empty.
     void RoundTrip(int nDirect3D);
@@ -135,15 +151,8 @@ protected:
 void TestPlayRoad::RoundTrip(int nDirect3D)
 {
     {
-        ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=" +
-                                                     std::to_string(nDirect3D) + "\nExit\n"));
         cBoxRecorder boxes;
-        cDialogRecorder dialogs;
-        dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-        const HWND hBefore = g_MainWnd->GetHwnd();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        OpenGrass(nDirect3D);
         const std::vector<unsigned> without = PlayAndCapture();
         ASSERT_FALSE(without.empty());
 
@@ -188,4 +197,40 @@ TEST_F(TestPlayRoad, Direct3D9ShowsTheSavedBlockAndHandsBackControl)
 TEST_F(TestPlayRoad, DirectDraw7ShowsTheSavedBlockAndHandsBackControl)
 {
     RoundTrip(0);
+}
+
+// The first background layer made a colour layer in front of the characters through the stage
+// settings sheet: the test play shows the screen in that palette colour.
+TEST_F(TestPlayRoad, AColourLayerSetInTheSheetShowsInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    ASSERT_GE(g_Stage.m_vBackLayer.Size(), 1);
+    Command(IDM_STAGE_SETTINGS);
+    ASSERT_TRUE(Pump([] { return cStageBasicPage::s_lpInstance && cStageBasicPage::s_lpInstance->GetHwnd(); }, 3000));
+    HWND hPage = cStageBasicPage::s_lpInstance->GetHwnd();
+    WhenDialogOpens([] {
+        HWND hDlg = cStageBackDlg::s_lpInstance->GetHwnd();
+        CheckDlgButton(hDlg, IDC_BK_COLOR_ON, BST_CHECKED);
+        CheckDlgButton(hDlg, IDC_BK_FRONT, BST_CHECKED);
+        CheckDlgButton(hDlg, IDC_BK_SHOW, BST_CHECKED);
+        SetDlgItemTextA(hDlg, IDC_BK_COLOR, "30");
+        SendMessageA(hDlg, WM_COMMAND, IDC_OK, 0);
+    });
+    ClickButton(hPage, IDC_SB_BACK_EDIT);
+    PropSheet_PressButton(g_MainWnd->StageSettingsSlot()->GetHwnd(), PSBTN_OK);
+    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+    ASSERT_TRUE(Pump([] { return g_MainWnd->StageSettingsSlot() == nullptr; }, 3000));
+    ASSERT_EQ(g_Stage.m_vBackLayer.At(0).m_nColor, 30);
+
+    const std::vector<unsigned> pixels = PlayAndCapture();
+    ASSERT_FALSE(pixels.empty());
+    const RGBQUAD c = g_SharedPalette[30];
+    const unsigned want = (static_cast<unsigned>(c.rgbRed) << 16) | (static_cast<unsigned>(c.rgbGreen) << 8) | c.rgbBlue;
+    std::size_t nSame = 0;
+    for (unsigned p : pixels)
+        nSame += p == want;
+    // The layer covers the screen but for the status window.
+    EXPECT_GT(nSame, pixels.size() / 2) << std::hex << want;
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
