@@ -108,7 +108,10 @@ void cStageBackDlg::DrawPreview()
     cBitmap& back = m_Bmp.GetBitmap();
     if (!m_bReady || !hTarget || !back.DC())
         return;
-    const int nIndex = PreviewColorIndex(m_Color.At(0).ReadText());
+    // The number as the edit shows it, read without touching the edit's own state.
+    BOOL bRead = FALSE;
+    const int nNumber = static_cast<int>(GetDlgItemInt(m_hWnd, IDC_BK_COLOR, &bRead, TRUE));
+    const int nIndex = PreviewColorIndex(bRead ? nNumber : 0);
     back.FillRgb(g_SharedPalette[nIndex]);
     BitBlt(hTarget, 0, 0, back.Width(), back.Height(), back.DC(), 0, 0, SRCCOPY);
 }

@@ -1,5 +1,5 @@
-// The stage settings sheet of command 40013 through its real pages: the resize, the background
-// layers with dialog 136, the enables, the BGM preview, Cancel, the advanced pages and a saved
+// The stage settings sheet of command 40013 through its real pages: the resize; the background
+// layers with dialog 136, the enables, the BGM preview and Cancel; the advanced pages; a saved
 // round trip on the sample project.
 #include "editor/app/StageSettingSheet.h"
 
@@ -160,9 +160,12 @@ TEST_F(StageSettingsWindow, ResizeKeepsWithinMemoryAndAtLeastTheScreen)
     Close(PSBTN_CANCEL);
 }
 
-TEST_F(StageSettingsWindow, LayersAreEditedOnACopyAndCancelKeepsTheStage)
+TEST_F(StageSettingsWindow, LayersEnablesAndBgmOnTheBasicPageAndCancelKeepsTheStage)
 {
     OpenStage(20, 15, [] { g_Stage.m_vBackLayer.At(0).m_nColor = 20; });
+    g_Database.m_Bgms.resize(2);
+    g_Database.m_Bgms.At(1).m_Name = "Lost";
+    g_Database.m_Bgms.At(1).m_Path = "bgm\\Lost.ogg";
     const double dGravity = g_Stage.m_dGravity;
     HWND hPage = OpenSheet();
     ASSERT_NE(hPage, nullptr);
@@ -219,25 +222,6 @@ TEST_F(StageSettingsWindow, LayersAreEditedOnACopyAndCancelKeepsTheStage)
     EXPECT_EQ(list.GetWork()->Size(), 8);
     EXPECT_EQ(cStageBackDlg::s_lpInstance, nullptr);
 
-    SetDlgItemTextA(hPage, IDC_SB_GRAVITY, "0.9");
-    Close(PSBTN_CANCEL);
-    EXPECT_EQ(g_Stage.m_vBackLayer.Size(), 1);
-    EXPECT_EQ(g_Stage.m_vBackLayer.At(0).m_bColorFill, 1);
-    EXPECT_EQ(g_Stage.m_vBackLayer.At(0).m_nColor, 20);
-    EXPECT_DOUBLE_EQ(g_Stage.m_dGravity, dGravity);
-    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
-    // Closing rebuilds the history.
-    EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 3);
-}
-
-TEST_F(StageSettingsWindow, RankingEnablesAndTheBgmPreview)
-{
-    OpenStage(20, 15);
-    g_Database.m_Bgms.resize(2);
-    g_Database.m_Bgms.At(1).m_Name = "Lost";
-    g_Database.m_Bgms.At(1).m_Path = "bgm\\Lost.ogg";
-    HWND hPage = OpenSheet();
-    ASSERT_NE(hPage, nullptr);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Enabled(hPage, IDC_SB_RANK + i));
     Check(hPage, IDC_SB_NO_WAIT);
@@ -260,7 +244,17 @@ TEST_F(StageSettingsWindow, RankingEnablesAndTheBgmPreview)
     ClickButton(hPage, IDC_SB_PLAY);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "読み込み失敗！");
+
+    SetDlgItemTextA(hPage, IDC_SB_GRAVITY, "0.9");
     Close(PSBTN_CANCEL);
+    EXPECT_EQ(g_Stage.m_vBackLayer.Size(), 1);
+    EXPECT_EQ(g_Stage.m_vBackLayer.At(0).m_bColorFill, 1);
+    EXPECT_EQ(g_Stage.m_vBackLayer.At(0).m_nColor, 20);
+    EXPECT_DOUBLE_EQ(g_Stage.m_dGravity, dGravity);
+    EXPECT_EQ(g_Stage.m_nBgm, 0);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+    // Closing rebuilds the history.
+    EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 3);
 }
 
 TEST_F(StageSettingsWindow, AdvancedPagesStoreWhatTheirControlsCanShow)
