@@ -487,12 +487,14 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
         m_vCharaGroups.At(lpChara->m_nGroup).push_back(lpChara.get());
     WriteErrorLog("D");
 
-    // 16-19: auto-vanish, effects and pictures, shot steps, time.
+    // 16-19: auto-vanish, effects, pictures, screen effect and colour, shot steps, time.
     m_bVanishChara = AnySideOn(g_Stage.m_Vanish[cStage::kVanishEnemy]) ? 1 : 0;
     m_bVanishBlock = AnySideOn(g_Stage.m_Vanish[cStage::kVanishEnemyBlock]) ? 1 : 0;
     m_bVanishItem = AnySideOn(g_Stage.m_Vanish[cStage::kVanishItem]) ? 1 : 0;
     m_lEffects.clear();
     ClearPictures();
+    m_scrEffect = cScrEffectInst();
+    m_scrColor.Reset();
     ClearMessageSurfaces();
     m_vShotSteps = ShotStepFlags(StepsPerFrame(), g_Stage.m_nShotPrecision);
     m_nEndRequest = 0;
@@ -526,8 +528,9 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
         layer.m_dAutoOffsetY = 0;
     }
     if (g_DisplayReady && !g_Display.bUseD3D && g_Display.nBpp == 8 && lpDDPalette) {
-        std::memcpy(g_Palette, g_BasePalette, sizeof(g_Palette));
-        lpDDPalette->SetEntries(0, 0, 256, g_Palette);
+        // The shown palette from the game's own: a tint of the screen colour ends with the set-up.
+        std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+        lpDDPalette->SetEntries(0, 0, 256, g_BasePalette);
     }
     g_SceneManager.m_nFrameRate = g_Stage.m_nFrameRate;
 
