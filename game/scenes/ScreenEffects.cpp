@@ -467,7 +467,8 @@ void cStageScene::ScreenFlash(int bHold)
     }
     switch (colour.StepPalette(&nLevel, rgb)) {
     case cScreenColor::kPaletteTint:
-        BlendPaletteRows(g_BasePalette, 0, 255, nLevel, rgb[0], rgb[1], rgb[2], g_Palette);
+        // The blend weighs the game palette in 256ths: level 255 keeps its colours exactly.
+        BlendPaletteRows(g_BasePalette, 0, 255, nLevel * 256 / 255, rgb[0], rgb[1], rgb[2], g_Palette);
         if (lpDDPalette)
             lpDDPalette->SetEntries(0, 0, 256, g_BasePalette);
         break;

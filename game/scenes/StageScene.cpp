@@ -91,6 +91,20 @@ bool LoadSystemRange(int nFirst, int nCount)
     return LoadSystemSurfaces(g_SystemSurfaces, indices, nCount);
 }
 
+// The work pictures after the stage's own (shot cell sheets, view mask and hole, the screen's
+// copies): made once, when the first stage of a run finds them missing; the display's release
+// frees them.
+bool MakeMissingWorkSurfaces()
+{
+    for (int n = kStageSystemBmps; n < kSystemBmpCount; ++n) {
+        const DDSURFACEDATA& sd = g_SystemSurfaces[n];
+        const bool bMade = (sd.lpDT && sd.lpDT->lpTexture) || (sd.lpDDS && sd.lpDDS->lpSurface);
+        if (!bMade && !LoadSystemSurfaces(g_SystemSurfaces, &n, 1))
+            return false;
+    }
+    return true;
+}
+
 bool AnySideOn(const cStageSection& section)
 {
     for (int s = 0; s < 4; ++s) {
@@ -221,7 +235,7 @@ void cStageScene::Init()
     SelectWorkSurfaces();
     SetBackLayerNames();
     if (g_SceneManager.m_nPrevScene != kSceneStage) {
-        if (!LoadSystemRange(0, kStageSystemBmps)) {
+        if (!LoadSystemRange(0, kStageSystemBmps) || !MakeMissingWorkSurfaces()) {
             PostCloseMainWindow();
             return;
         }
