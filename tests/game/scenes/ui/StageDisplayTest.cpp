@@ -311,7 +311,7 @@ TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
     db = saved;
 }
 
-TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersAndPicturesAndKeepsTheOthers)
+TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersPicturesAndEffectsAndKeepsTheOthers)
 {
     WriteStage(true);
     for (int bUseD3D : {1, 0}) {
@@ -341,8 +341,14 @@ TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersAndPicturesAndKeepsTheOth
         EXPECT_EQ(g_PictureSurfaces.size(), 1u);
         EXPECT_EQ(g_PictureBmpRecords.size(), 1u);
 
+        // An effect animation whose entry the table lacks ends at its first drawing and leaves
+        // the list.
+        lpScene->m_lEffects.push_back(cEffectInst());
+        lpScene->m_lEffects.back().m_nEffect = g_Database.m_Effects.Size();
+
         const int nState = lpScene->State();
         lpScene->Draw(1, 0, 1, 0);
+        EXPECT_TRUE(lpScene->m_lEffects.empty());
         ASSERT_EQ(g_Charas.size(), 1u);
         EXPECT_EQ(g_Charas.front()->m_bDying, 0);
         EXPECT_TRUE(lpScene->m_lPictures.empty()) << "the front picture ended in the frame's own pass";
