@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "game/display/Display.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
+#include "tests/support/BoxRecorder.h"
 
 namespace
 {
@@ -38,13 +40,27 @@ TEST(ScreenTintDesktop, RunInsideAWineVirtualDesktop)
     std::memset(&si, 0, sizeof(si));
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi;
+    // The desktop and the run inside it belong to one job, so a run that does not end is ended
+    // with everything it started instead of holding the test's output open.
+    HANDLE hJob = CreateJobObjectA(nullptr, nullptr);
     SetEnvironmentVariableA(kInDesktopVar, "1");
-    const BOOL bStarted = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL bStarted = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                         nullptr, &si, &pi);
     SetEnvironmentVariableA(kInDesktopVar, nullptr);
     ASSERT_TRUE(bStarted) << command;
-    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 300000);
+    if (hJob)
+        AssignProcessToJobObject(hJob, pi.hProcess);
+    ResumeThread(pi.hThread);
+    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 120000);
+    if (dwWait != WAIT_OBJECT_0) {
+        if (hJob)
+            TerminateJobObject(hJob, 1);
+        TerminateProcess(pi.hProcess, 1);
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (hJob)
+        CloseHandle(hJob);
     ASSERT_EQ(dwWait, WAIT_OBJECT_0) << "the virtual desktop run did not end";
     const std::string result = ReadFileBytes(xml);
     ASSERT_NE(result.find("<testsuites tests=\""), std::string::npos) << "no result from " << command;
@@ -60,11 +76,16 @@ protected:
         if (!InVirtualDesktop())
             GTEST_SKIP() << "runs inside the virtual desktop only";
         DisplayDeviceTest::SetUp();
+        m_lpBoxes.reset(new cBoxRecorder());
     }
     void TearDown() override
     {
-        if (InVirtualDesktop())
-            DisplayDeviceTest::TearDown();
+        if (!InVirtualDesktop())
+            return;
+        DisplayDeviceTest::TearDown();
+        for (const RecordedBox& box : m_lpBoxes->Boxes())
+            ADD_FAILURE() << "box: " << box.text;
+        m_lpBoxes.reset();
     }
 
     static cEdCmd Change(int r, int g, int b, int nPercent, int bRestore, int nTime, int bFlash, int nCount)
@@ -86,6 +107,9 @@ protected:
         return std::to_string(shown[n].peRed) + "," + std::to_string(shown[n].peGreen) + "," +
                std::to_string(shown[n].peBlue);
     }
+
+    // Every box is answered (a failing display start must not wait for a person) and reported.
+    std::unique_ptr<cBoxRecorder> m_lpBoxes;
 };
 
 TEST_F(ScreenTintInDesktop, TheTintBlendsThePaletteAndRestoresIt)
