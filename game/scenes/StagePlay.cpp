@@ -487,6 +487,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     if (g_Players.Size() > 0 && g_Players.At(0))
         g_Players.At(0)->DrawSight(lpBack);
     DrawPictures(lpBack, 1, bHold);
+    DrawMessages(lpBack, bHold);
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {
