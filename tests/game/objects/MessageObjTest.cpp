@@ -8,6 +8,7 @@
 
 #include "game/display/Font.h"
 #include "game/objects/FlowCommands.h"
+#include "game/objects/ItemObj.h"
 #include "tests/game/objects/ShotFixture.h"
 
 namespace
@@ -255,5 +256,31 @@ TEST_F(MessageObjTest, IdsReplaceInPlaceOrAtTheirPositionAndErase)
     Fire(a, above);
     EXPECT_EQ(m_Scene.m_lMessages.size(), 3u);
     m_Scene.m_bExit = 0;
+}
+TEST_F(MessageObjTest, ATakenItemRisesOverThePlayer)
+{
+    Player().m_nHp = 100;
+    Player().m_nNo = 4;
+    cItemObj item;
+    item.m_nImage = 3;
+    item.m_bAppeared = 1;
+    item.m_Item.m_byGraphicKind = 2;
+    item.m_Item.m_sGraphicFrame = 1;
+    item.m_Item.m_bShowOverHead = 0;
+    m_Scene.ItemGetEffects(&item, Player());
+    EXPECT_TRUE(m_Scene.m_lMessages.empty());
+    item.m_Item.m_bShowOverHead = 1;
+    m_Scene.ItemGetEffects(&item, Player());
+    ASSERT_EQ(m_Scene.m_lMessages.size(), 1u);
+    const cMessageObj& msg = m_Scene.m_lMessages.front();
+    EXPECT_EQ(msg.m_nKind, cMessageObj::kKindGraphic);
+    EXPECT_EQ(msg.m_nGraphicKind, 2);
+    EXPECT_EQ(msg.m_nGraphicNo, 3);
+    EXPECT_EQ(msg.m_nGraphicSub, 1);
+    EXPECT_EQ(msg.m_nPosKind, cMessageObj::kPosAbovePlayer);
+    EXPECT_EQ(msg.m_nAttached, 4);
+    EXPECT_EQ(msg.m_nRemain, 30);
+    EXPECT_EQ(msg.m_bPause, 0);
+    EXPECT_EQ(Off_Msg.size(), 0u);
 }
 } // namespace

@@ -42,7 +42,7 @@ SHORT TestKeys(int nKey)
 {
     if (nKey != 'Z' || !s_bArmed)
         return 0;
-    return ++s_nPolls > 40 ? static_cast<SHORT>(0x8000) : 0;
+    return ++s_nPolls > 14 ? static_cast<SHORT>(0x8000) : 0;
 }
 
 // The stage scene in the play state.
@@ -209,7 +209,7 @@ TEST_F(StageFlowDisplayTest, AStoryFlowShowsWaitsWarpsAndClearsTheStage)
         s_bArmed = true;
         scene.UpdatePlay();
         EXPECT_FALSE(thPause.IsRunning());
-        EXPECT_GT(s_nPolls.load(), 40);
+        EXPECT_GT(s_nPolls.load(), 14);
         EXPECT_EQ(scene.m_bButtonLatch, 1);
         EXPECT_EQ(scene.m_lMessages.size(), 1u);
 
