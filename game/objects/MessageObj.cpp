@@ -370,6 +370,8 @@ int cMessageObj::Update(DDSURFACEDATA* lpDest, int bHold)
         else if (static_cast<int64_t>(y) + h > 478)
             y = 480 - h;
     }
+    m_nDrawX = x;
+    m_nDrawY = y;
     // 6. Drawing.
     switch (m_nKind) {
     case kKindText: {

@@ -121,6 +121,8 @@ public:
     int32_t m_bPause = 0;
     int32_t m_bOpening = 0;
     double m_dOpening = 0;     // frames of the opening animation
+    int32_t m_nDrawX = 0;      // the box's top-left on screen in the last Update
+    int32_t m_nDrawY = 0;
 
 private:
     int End();

@@ -283,4 +283,52 @@ TEST_F(MessageObjTest, ATakenItemRisesOverThePlayer)
     EXPECT_EQ(msg.m_bPause, 0);
     EXPECT_EQ(Off_Msg.size(), 0u);
 }
+TEST_F(MessageObjTest, PlacesFollowTheScreenOrTheStageAndFitTheView)
+{
+    TestChara& c = Walker(100, 100); // graphic 32 x 32 at stage dot (100, 100)
+    m_Scene.m_axisX.m_dPos = 320;
+    m_Scene.m_axisY.m_dPos = 320;
+    struct Row
+    {
+        const char* lpLabel;
+        int nPos, cx, cy, ox, oy, bFollow, bFit;
+        int x1, y1;   // first frame
+        int x2, y2;   // after the view scrolled 10 dots right and 5 down
+    };
+    // The text "ABCDEF" is 98 x 18.
+    const Row rows[] = {
+        {"centre, following the screen", 0, 0, 0, 0, 0, 1, 0, 271, 231, 271, 231},
+        {"centre, on the stage", 0, 0, 0, 0, 0, 0, 0, 271, 231, 261, 226},
+        {"above the character", 1, 0, 0, 0, -2, 0, 0, 67, 80, 57, 75},
+        {"above the character, latched", 1, 0, 0, 0, -2, 1, 0, 67, 80, 67, 80},
+        {"below the character", 2, 0, 0, 0, 0, 0, 0, 67, 133, 57, 128},
+        {"stage cell", 8, 2, 3, 4, 0, 0, 0, 68, 96, 58, 91},
+        {"screen cell, fitted", 7, 18, 0, 0, 5, 1, 1, 542, 20, 542, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        m_Scene.m_axisX.m_dPos = 320;
+        m_Scene.m_axisY.m_dPos = 320;
+        cMessageParams params;
+        params.lpText = "ABCDEF";
+        params.nPosKind = row.nPos;
+        params.nCoordX = row.cx;
+        params.nCoordY = row.cy;
+        params.nOffsetX = row.ox;
+        params.nOffsetY = row.oy;
+        params.bFollowScreen = row.bFollow;
+        params.bAutoFit = row.bFit;
+        params.nAttached = c.m_nNo;
+        params.nDisplayKind = cMessageObj::kShowUntilEnd;
+        cMessageObj msg(params);
+        ASSERT_EQ(msg.Update(nullptr, 0), 0);
+        EXPECT_EQ(msg.m_nDrawX, row.x1);
+        EXPECT_EQ(msg.m_nDrawY, row.y1);
+        m_Scene.m_axisX.m_dPos = 330;
+        m_Scene.m_axisY.m_dPos = 325;
+        ASSERT_EQ(msg.Update(nullptr, 0), 0);
+        EXPECT_EQ(msg.m_nDrawX, row.x2);
+        EXPECT_EQ(msg.m_nDrawY, row.y2);
+    }
+}
 } // namespace
