@@ -177,8 +177,8 @@ TEST_F(StageFlowDisplayTest, AStoryFlowShowsWaitsWarpsAndClearsTheStage)
         SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
         ASSERT_TRUE(Start(bUseD3D));
         DDSetTransmit(kMagenta.r, kMagenta.g, kMagenta.b);
-        const FontSpec spec = TestFontDesc(16, 0);
-        ASSERT_EQ(Font16.Create(&spec), 1);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
         Font16.m_lpFrameBmp = Loaded(frame, 0);
         Font16.m_nFrameThickness = 0;
         s_bArmed = false;
