@@ -182,7 +182,7 @@ cPaletteDlg::~cPaletteDlg()
 {
     // A data window this window owns ends with it, so the registry never clears a freed slot.
     for (cPropSheet*& lpSheet : m_apDataWnd)
-        EndDataWndInSlot(&lpSheet, m_lpManager);
+        EndDataWndInSlot(&lpSheet);
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();

@@ -171,7 +171,8 @@ cDataWnd::cDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager)
     : cPropSheet(1, lpParent, lpManager), m_nKind(nKind), m_lpParent(lpParent), m_lpManager(lpManager)
 {
     m_lpSlot = DataOwnerSlot(nKind, g_StageDoc.g_EditMode);
-    if (m_lpSlot && lpManager)
+    // Registered also without an owner slot: the registry still ends the sheet when it closes.
+    if (lpManager)
         lpManager->AddSheet(this, m_lpSlot);
     if (ValidKind(nKind)) {
         g_OpenDataWnd = OpenDataWnds();
@@ -247,14 +248,13 @@ DataWndFactory GetDataWndFactory(int nKind)
     return ValidKind(nKind) ? s_apFactory[nKind] : nullptr;
 }
 
-void EndDataWndInSlot(cPropSheet** lpSlot, cDlgManager* lpManager)
+void EndDataWndInSlot(cPropSheet** lpSlot)
 {
     if (!lpSlot || !*lpSlot)
         return;
     cPropSheet* lpSheet = *lpSlot;
     *lpSlot = nullptr;
-    if (lpManager)
-        lpManager->RemoveSheet(lpSheet);
+    // The sheet's destructor takes it off the registry.
     lpSheet->DestroySheetWindow();
     delete lpSheet;
 }
@@ -266,7 +266,7 @@ int OpenDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager)
     if (!lpFactory || !lpSlot)
         return 0;
     // The old window goes first: its close callback enables the other windows again.
-    EndDataWndInSlot(lpSlot, lpManager);
+    EndDataWndInSlot(lpSlot);
     if (lpManager)
         lpManager->EnableAll(0);
     cDataWnd* lpWnd = lpFactory(lpParent, lpManager);
@@ -278,7 +278,7 @@ int OpenDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager)
     }
     *lpSlot = lpWnd;
     if (!lpWnd->Create()) {
-        EndDataWndInSlot(lpSlot, lpManager);
+        EndDataWndInSlot(lpSlot);
         if (lpManager)
             lpManager->EnableAll(1);
         return 0;

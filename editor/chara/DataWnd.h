@@ -95,7 +95,7 @@ int OpenDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager);
 
 // Ends the holder in a slot: its sheet window and object go, the registry forgets it, the slot is
 // null.
-void EndDataWndInSlot(cPropSheet** lpSlot, cDlgManager* lpManager);
+void EndDataWndInSlot(cPropSheet** lpSlot);
 
 // The dialog procedure of every data page: the object comes from the page's creation data.
 INT_PTR CALLBACK DataPageProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

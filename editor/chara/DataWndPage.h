@@ -7,18 +7,25 @@
 #include <windows.h>
 #include <prsht.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/Dlg.h"
 #include "common/StrUtil.h"
 #include "common/Vector.h"
+#include "common/controls/CtrlCheck.h"
+#include "common/controls/CtrlVector.h"
 #include "editor/app/StageDoc.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndModel.h"
+#include "editor/controls/ComboLines.h"
+#include "editor/controls/CtrlCombo.h"
 #include "editor/controls/DataPage.h"
 #include "project/Block.h"
 #include "project/Chara.h"
+#include "project/Inherit.h"
 #include "project/Item.h"
 
 constexpr WORD kIdPrevEntry = 1021;
@@ -64,6 +71,29 @@ int WriteBackData(const cEdItem& copy, cVector<cEdItem>& list);
 // The label 1023 text.
 std::string EntryLabel(int nIndex);
 
+// The list an inherit source names (null for none).
+inline cVector<cEdBlock>* InheritListOf(int nSource, cEdBlock*)
+{
+    return InheritBlockList(nSource);
+}
+inline cVector<cEdChara>* InheritListOf(int nSource, cEdChara*)
+{
+    return InheritCharaList(nSource);
+}
+inline cVector<cEdItem>* InheritListOf(int nSource, cEdItem*)
+{
+    return InheritItemList(nSource);
+}
+
+// One inheritance group shown on a page: its "継承→" box, bound to the copy's inherit flag of the
+// group, and the controls that belong to the group (zero-terminated).
+struct cInheritGroup
+{
+    WORD nBoxId;
+    int nGroup;
+    const WORD* lpIds;
+};
+
 template <class T>
 class cDataWndPage : public cDlg, public cRecordPage<T>
 {
@@ -81,6 +111,8 @@ public:
             m_List = PaletteListOf(nMode == kEditCommonPalette ? 0 : 1, static_cast<T*>(nullptr));
         if (T* lpTarget = DataTarget(static_cast<T*>(nullptr)))
             m_Copy = *lpTarget;
+        for (int i = 0; i < InheritSourceItemCount(nMode); ++i)
+            m_vSourceNames.push_back(InheritSourceItemText(i));
     }
 
     cDlg& PageDlg() override { return *this; }
@@ -91,9 +123,71 @@ public:
     {
         if (lpRecord != &m_Copy)
             m_Copy = *lpRecord;
+        BindInheritBoxes();
         Rebind();
     }
-    void UpdateEnables() override {}
+    // The enables of the inheritance groups and combos, then the page's own.
+    void UpdateEnables() override
+    {
+        ApplyInheritEnables();
+        UpdatePageEnables();
+    }
+
+    // Label 1023: "No.%d" with the entry shown.
+    void SetNoLabel()
+    {
+        if (m_hWnd)
+            SetDlgItemTextA(m_hWnd, kIdEntryLabel, EntryLabel(g_EditIndex).c_str());
+    }
+
+    // The base's controls: the "継承→" boxes and, on a page that has them, the inheritance combos.
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        cDlg::OnInitDialog(wParam, lParam);
+        BindInheritBoxes();
+        AttachCtrls(m_InheritBoxes);
+        if (m_bInheritCombos) {
+            FillIndexNames();
+            m_SourceCombo.At(0).GetBind().Init(kIdInheritSource, &m_Copy.m_byInheritSrc, &m_vSourceNames, 0);
+            m_IndexCombo.At(0).GetBind().Init(kIdInheritIndex, &m_Copy.m_sInheritNo, &m_vIndexNames, 1);
+            AttachCtrls(m_SourceCombo);
+            AttachCtrls(m_IndexCombo);
+        }
+    }
+
+    // A click on the box of group slot i: a ticked box takes the group from the parent entry; the
+    // group's controls follow the box, then every change handler runs.
+    void OnInheritBox(int i)
+    {
+        if (i < 0 || i >= static_cast<int>(m_vGroups.size()))
+            return;
+        StoreCtrls();
+        if (InheritFlag(m_vGroups[static_cast<std::size_t>(i)].nGroup)) {
+            m_Copy.ApplyInherit();
+            UpdateCtrlsLocked();
+        }
+        EnableGroup(i);
+        RunChangeHandlers();
+    }
+
+    // Combo 1268 changed: no source clears every flag; a source refills 1269 from its list. The
+    // copy then takes the flagged groups and the controls show it.
+    void OnInheritSource()
+    {
+        StoreCtrls();
+        if (m_Copy.m_byInheritSrc == kInheritNone) {
+            std::fill(m_Copy.m_bbInherit.begin(), m_Copy.m_bbInherit.end(), static_cast<uint8_t>(0));
+            UpdateCtrlsLocked();
+        } else if (m_bInheritCombos && m_IndexCombo.At(0).GetHwnd()) {
+            FillIndexNames();
+            m_IndexCombo.At(0).Refill();
+        }
+        StoreCtrls();
+        m_Copy.ApplyInherit();
+        UpdateCtrlsLocked();
+        UpdateEnables();
+        RunChangeHandlers();
+    }
 
     // ←/→: through entries 1 .. count - 1 of the list copy; g_EditTarget names the new entry of
     // the list copy. 0 when the list copy has no entry to show.
@@ -113,8 +207,14 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         cDlg::OnCommand(wParam, lParam);
-        if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == kIdPrevEntry || LOWORD(wParam) == kIdNextEntry))
-            StepEntry(LOWORD(wParam) == kIdPrevEntry ? -1 : 1);
+        const WORD nId = LOWORD(wParam);
+        const int nBox = GroupOfBox(nId);
+        if (HIWORD(wParam) == BN_CLICKED && (nId == kIdPrevEntry || nId == kIdNextEntry))
+            StepEntry(nId == kIdPrevEntry ? -1 : 1);
+        else if (HIWORD(wParam) == BN_CLICKED && nBox >= 0)
+            OnInheritBox(nBox);
+        else if (HIWORD(wParam) == CBN_SELCHANGE && m_bInheritCombos && nId == kIdInheritSource)
+            OnInheritSource();
         else
             HandlePageEvent(wParam);
         if (m_hWnd && GetParent(m_hWnd))
@@ -151,8 +251,19 @@ public:
     cDataWnd* GetHolder() const { return m_lpHolder; }
 
 protected:
+    // Before the window exists: a group shown on this page (its box and its controls).
+    void AddInheritGroup(WORD nBoxId, int nGroup, const WORD* lpIds)
+    {
+        m_vGroups.push_back({nBoxId, nGroup, lpIds});
+        m_InheritBoxes.Resize(static_cast<int>(m_vGroups.size()));
+    }
+    // Before the window exists: the page shows combos 1268 and 1269.
+    void UseInheritCombos() { m_bInheritCombos = true; }
+
     // Binds the page's controls to m_Copy again (AttachBindings); nothing by default.
     virtual void Rebind() {}
+    // The page's own enables that depend on values.
+    virtual void UpdatePageEnables() {}
     // The page's event table on a command (DispatchDlgEvents); nothing by default.
     virtual void HandlePageEvent(WPARAM /*wParam*/) {}
     // Every change handler of the page (after a value changed by other means).
@@ -191,7 +302,7 @@ private:
             RefreshLists();
             UpdateEnables();
             if (PaletteArrowsShown(g_StageDoc.g_EditMode))
-                SetDlgItemTextA(hWnd, kIdEntryLabel, EntryLabel(g_EditIndex).c_str());
+                SetNoLabel();
             break;
         default:
             break;
@@ -210,8 +321,87 @@ private:
         }
     }
 
+    uint8_t InheritFlag(int nGroup) const
+    {
+        return nGroup >= 0 && static_cast<std::size_t>(nGroup) < m_Copy.m_bbInherit.size()
+                   ? m_Copy.m_bbInherit[static_cast<std::size_t>(nGroup)]
+                   : 0;
+    }
+
+    int GroupOfBox(WORD nId) const
+    {
+        for (std::size_t i = 0; i < m_vGroups.size(); ++i) {
+            if (m_vGroups[i].nBoxId == nId)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // Each box bound to its flag of the copy (the flag vector grows to hold the group); bound
+    // again whenever the copy is replaced, as the vector's storage moves.
+    void BindInheritBoxes()
+    {
+        for (std::size_t i = 0; i < m_vGroups.size(); ++i) {
+            const int nGroup = m_vGroups[i].nGroup;
+            if (nGroup < 0)
+                continue;
+            if (m_Copy.m_bbInherit.size() <= static_cast<std::size_t>(nGroup))
+                m_Copy.m_bbInherit.resize(static_cast<std::size_t>(nGroup) + 1, 0);
+            cCtrlCheck<unsigned char>& box = m_InheritBoxes.At(static_cast<int>(i));
+            box.Bind(m_vGroups[i].nBoxId, &m_Copy.m_bbInherit[static_cast<std::size_t>(nGroup)]);
+            if (m_hWnd && box.GetHwnd())
+                box.Attach(this, box.GetBind());
+        }
+    }
+
+    void FillIndexNames()
+    {
+        const cVector<T>* lpList = InheritListOf(m_Copy.m_byInheritSrc, static_cast<T*>(nullptr));
+        if (lpList)
+            FillComboFromTable(m_vIndexNames, *lpList);
+        else
+            m_vIndexNames.clear();
+    }
+
+    void EnableGroup(int i)
+    {
+        if (!m_hWnd)
+            return;
+        const cInheritGroup& g = m_vGroups[static_cast<std::size_t>(i)];
+        const int nMode = g_StageDoc.g_EditMode;
+        const bool bOn = GroupCtrlEnabled(kKind, nMode, g.nGroup, InheritFlag(g.nGroup) != 0);
+        for (const WORD* p = g.lpIds; p && *p; ++p) {
+            if (HWND h = GetDlgItem(m_hWnd, *p))
+                EnableWindow(h, bOn);
+        }
+        if (HWND hBox = GetDlgItem(m_hWnd, g.nBoxId))
+            EnableWindow(hBox, InheritBoxEnabled(kKind, nMode, g.nGroup, m_Copy.m_byInheritSrc));
+    }
+
+    void ApplyInheritEnables()
+    {
+        if (!m_hWnd)
+            return;
+        for (std::size_t i = 0; i < m_vGroups.size(); ++i)
+            EnableGroup(static_cast<int>(i));
+        if (m_bInheritCombos) {
+            const bool bCombos = InheritCombosEnabled(g_StageDoc.g_EditMode);
+            if (HWND h = GetDlgItem(m_hWnd, kIdInheritSource))
+                EnableWindow(h, bCombos);
+            if (HWND h = GetDlgItem(m_hWnd, kIdInheritIndex))
+                EnableWindow(h, bCombos && m_Copy.m_byInheritSrc != kInheritNone);
+        }
+    }
+
     cDataWnd* m_lpHolder;
     int m_nPage;
+    std::vector<cInheritGroup> m_vGroups;
+    cCtrlVector<cCtrlCheck<unsigned char>> m_InheritBoxes;
+    bool m_bInheritCombos = false;
+    std::vector<std::string> m_vSourceNames;
+    std::vector<std::string> m_vIndexNames;
+    cCtrlVector<cCtrlCombo<unsigned char>> m_SourceCombo{1};
+    cCtrlVector<cCtrlCombo<short>> m_IndexCombo{1};
 };
 
 // The holder of pages of one record type: passes the copy of one page on to the others.

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "editor/app/EditorGlobals.h"
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/chara/DataWndModel.h"
@@ -18,14 +19,27 @@
 
 namespace {
 
+constexpr int kInheritPageRes = 9801;
+const WORD kNameGroup[] = {1100, 0};
+const WORD kOperationGroup[] = {1256, 0};
+
+// Pages on the reference page 285, or on the test page with two inheritance groups and the
+// inheritance combos.
 class cTestCharaPage : public cDataWndPage<cEdChara>
 {
 public:
     cTestCharaPage(cDataWnd* lpHolder, int nPage, cDlgManager* lpManager)
-        : cDataWndPage<cEdChara>(285, lpHolder, nPage, lpManager)
+        : cDataWndPage<cEdChara>(s_nRes, lpHolder, nPage, lpManager)
     {
+        if (s_nRes == kInheritPageRes) {
+            AddInheritGroup(1024, 0, kNameGroup);
+            AddInheritGroup(1025, kCharaGroupOperation, kOperationGroup);
+            UseInheritCombos();
+        }
     }
     std::string& Name() { return m_Copy.m_strName; }
+    cEdChara& Copy() { return m_Copy; }
+    static inline int s_nRes = 285;
 };
 
 class cTestCharaWnd : public cDataWndOf<cEdChara>
@@ -59,6 +73,7 @@ protected:
         MainWindow::SetUp();
         SetDataWndFactory(kLayerChara, &MakeTestCharaWnd);
         cTestCharaWnd::s_nPages = 1;
+        cTestCharaPage::s_nRes = 285;
         EditConfig.m_anDataPage[kLayerChara] = 0;
     }
     void TearDown() override
@@ -167,8 +182,101 @@ TEST_F(DataWindow, PagesPassTheCopyOnAndTheStoredPageOutsideTheWindowOpensThePag
 
     // A window still open when its palette window goes ends with it (the fixture checks that no
     // window is left behind).
+    // Opening another entry replaces the open window of the slot (nothing written back).
+    cBoxRecorder boxes;
     lpStage->EditEntry(1);
     ASSERT_NE(nullptr, Holder(kPaletteStage));
+    Holder(kPaletteStage)->TestPage(0)->Name() = "dropped";
+    lpStage->EditEntry(3);
+    ASSERT_NE(nullptr, Holder(kPaletteStage));
+    EXPECT_EQ("three", Holder(kPaletteStage)->TestPage(0)->Name());
+    EXPECT_EQ("s1", g_Stage.m_vPalChara[1].m_strName);
+    EXPECT_EQ(1u, g_DlgManager.GetSheets().size());
+    EXPECT_EQ(0u, boxes.Count());
+}
+
+std::string ComboText(HWND hPage, int nId, int nPos)
+{
+    char buf[64] = "";
+    SendDlgItemMessageA(hPage, nId, CB_GETLBTEXT, static_cast<WPARAM>(nPos), reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+bool Enabled(HWND hPage, int nId)
+{
+    return IsWindowEnabled(GetDlgItem(hPage, nId)) != 0;
+}
+
+TEST_F(DataWindow, InheritBoxesAndTheSourceComboDriveTheCopyAndTheGroups)
+{
+    Open();
+    cTestCharaPage::s_nRes = kInheritPageRes;
+    cEdChara& entry = g_Stage.m_vPalChara[2];
+    entry.m_byInheritSrc = kInheritCommon;
+    entry.m_sInheritNo = 1;
+    entry.m_bbInherit.assign(kCharaGroupCount, 0);
+    cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(2);
+    ASSERT_NE(nullptr, Holder(kPaletteStage));
+    cTestCharaPage* lpPage = Holder(kPaletteStage)->TestPage(0);
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(nullptr, hPage);
+
+    // A stage palette entry may inherit from the common palette only; 1269 lists its entries 1..
+    EXPECT_EQ(2, SendDlgItemMessageA(hPage, 1268, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, SendDlgItemMessageA(hPage, 1268, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ("コモンパレット", ComboText(hPage, 1268, 1));
+    EXPECT_EQ(3, SendDlgItemMessageA(hPage, 1269, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ("001 c1", ComboText(hPage, 1269, 0));
+    EXPECT_EQ(0, SendDlgItemMessageA(hPage, 1269, CB_GETCURSEL, 0, 0));
+    EXPECT_TRUE(Enabled(hPage, 1024));
+    EXPECT_TRUE(Enabled(hPage, 1025));
+    EXPECT_TRUE(Enabled(hPage, 1100));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(hPage, 1022)));
+    char label[32] = "";
+    GetDlgItemTextA(hPage, 1023, label, sizeof label);
+    EXPECT_STREQ("No.2", label);
+
+    // Ticking the name group takes the parent's name and disables the group's controls.
+    SendDlgItemMessageA(hPage, 1024, BM_CLICK, 0, 0);
+    EXPECT_EQ(1, lpPage->Copy().m_bbInherit[0]);
+    EXPECT_EQ("c1", lpPage->Name());
+    EXPECT_FALSE(Enabled(hPage, 1100));
+    EXPECT_TRUE(Enabled(hPage, 1256));
+
+    // "継承しない": every flag cleared, the boxes and 1269 disabled, the groups enabled again.
+    SendDlgItemMessageA(hPage, 1268, CB_SETCURSEL, 0, 0);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(1268, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hPage, 1268)));
+    EXPECT_EQ(kInheritNone, lpPage->Copy().m_byInheritSrc);
+    EXPECT_EQ(0, lpPage->Copy().m_bbInherit[0]);
+    EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageA(hPage, 1024, BM_GETCHECK, 0, 0));
+    EXPECT_FALSE(Enabled(hPage, 1024));
+    EXPECT_FALSE(Enabled(hPage, 1269));
+    EXPECT_TRUE(Enabled(hPage, 1100));
+    PostMessageA(Holder(kPaletteStage)->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed(kPaletteStage));
+
+    // A placed character: three sources, and the operation group never inherits. A common entry:
+    // one source and both combos disabled; the arrows and label are hidden outside palette modes.
+    g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 2)) = entry;
+    g_StageDoc.g_EditMode = kEditPlaced;
+    g_StageDoc.g_EditTarget.lpChara = &g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 2));
+    ASSERT_EQ(1, OpenDataWnd(kLayerChara, g_MainWnd, &g_DlgManager));
+    const HWND hPlaced = Holder(kPaletteStage)->TestPage(0)->GetHwnd();
+    EXPECT_EQ(3, SendDlgItemMessageA(hPlaced, 1268, CB_GETCOUNT, 0, 0));
+    EXPECT_FALSE(Enabled(hPlaced, 1025));
+    EXPECT_FALSE(Enabled(hPlaced, 1256));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(hPlaced, 1022)));
+    PostMessageA(Holder(kPaletteStage)->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed(kPaletteStage));
+
+    cPaletteDlg::Instance(kPaletteCommon, kPaletteKindChara)->EditEntry(1);
+    ASSERT_NE(nullptr, Holder(kPaletteCommon));
+    const HWND hCommon = Holder(kPaletteCommon)->TestPage(0)->GetHwnd();
+    EXPECT_EQ(1, SendDlgItemMessageA(hCommon, 1268, CB_GETCOUNT, 0, 0));
+    EXPECT_FALSE(Enabled(hCommon, 1268));
+    EXPECT_FALSE(Enabled(hCommon, 1269));
+    PostMessageA(Holder(kPaletteCommon)->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed(kPaletteCommon));
 }
 
 } // namespace
