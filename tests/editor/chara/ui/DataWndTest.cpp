@@ -16,6 +16,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/StageLoad.h"
 
 namespace {
 
@@ -95,7 +96,14 @@ protected:
     static cTestCharaWnd* Holder(int nPalette) { return static_cast<cTestCharaWnd*>(Slot(nPalette)); }
     static bool Closed(int nPalette)
     {
-        return Pump([nPalette] { return Slot(nPalette) == nullptr; }, 3000);
+        // The registry ends a closed sheet on the next message of the loop: one is posted each time.
+        return Pump(
+            [nPalette] {
+                if (g_MainWnd && g_MainWnd->GetHwnd())
+                    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return Slot(nPalette) == nullptr;
+            },
+            3000);
     }
 };
 
@@ -277,6 +285,63 @@ TEST_F(DataWindow, InheritBoxesAndTheSourceComboDriveTheCopyAndTheGroups)
     EXPECT_FALSE(Enabled(hCommon, 1269));
     PostMessageA(Holder(kPaletteCommon)->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     ASSERT_TRUE(Closed(kPaletteCommon));
+}
+
+TEST_F(DataWindow, RoundTripOfAStagePaletteEntryThroughTheSaveAndTheLoad)
+{
+    const std::string path = "data\\stgk\\Round.stgk_890";
+    ASSERT_NE(OpenStage(20, 15, [] { g_Stage.PlaceChara(g_Stage.CellIndex(2, 8), Player()); }), nullptr);
+    g_CommonPalette.m_vChara.resize(3);
+    g_CommonPalette.m_vChara[1].m_strName = "c1";
+    g_CommonPalette.m_vChara[1].m_sGraphicNo = 1;
+    g_Stage.m_vPalChara.resize(3);
+    g_Stage.m_vPalChara[1].m_strName = "s1";
+    g_Stage.m_vPalChara[1].m_sGraphicNo = 2;
+    g_Stage.m_vPalChara[1].m_byInheritSrc = kInheritNone;
+    g_Stage.m_vPalChara[1].m_sInheritNo = 0;
+    ASSERT_TRUE(g_Stage.SaveToPath(path.c_str()));
+    g_StageDoc.m_strPath = path;
+    g_StageDoc.g_StageModified = 0;
+    cTestCharaPage::s_nRes = kInheritPageRes;
+
+    // The edit command of the stage character palette on entry 1.
+    cPaletteDlg* lpStage = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    g_StageDoc.PaletteSelection = {kPaletteStage, 1};
+    SendMessageA(lpStage->GetHwnd(), WM_COMMAND, MAKEWPARAM(IDM_PLT_EDIT, 0), 0);
+    ASSERT_NE(nullptr, Holder(kPaletteStage));
+    EXPECT_EQ(kEditStagePalette, g_StageDoc.g_EditMode);
+    cTestCharaPage* lpPage = Holder(kPaletteStage)->TestPage(0);
+    const HWND hPage = lpPage->GetHwnd();
+    const HWND hSheet = Holder(kPaletteStage)->GetHwnd();
+
+    // "コモンパレット" by the Down key in 1268, then the first entry by Home in 1269.
+    SetForegroundWindow(hSheet);
+    SetFocus(GetDlgItem(hPage, 1268));
+    Key(VK_DOWN, false);
+    Key(VK_DOWN, true);
+    ASSERT_TRUE(Pump([&] { return lpPage->Copy().m_byInheritSrc == kInheritCommon; }, 2000));
+    SetFocus(GetDlgItem(hPage, 1269));
+    Key(VK_HOME, false);
+    Key(VK_HOME, true);
+    EXPECT_TRUE(Pump([&] { return SendDlgItemMessageA(hPage, 1269, CB_GETCURSEL, 0, 0) == 0; }, 2000));
+    PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Closed(kPaletteStage));
+    EXPECT_EQ(kInheritCommon, g_Stage.m_vPalChara[1].m_byInheritSrc);
+    EXPECT_EQ(1, g_Stage.m_vPalChara[1].m_sInheritNo);
+    EXPECT_EQ(1, g_StageDoc.g_StageModified);
+
+    // Ctrl+S in the main window, then the stage read back.
+    SetForegroundWindow(g_MainWnd->GetHwnd());
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    ASSERT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 3000));
+    g_Stage.m_vPalChara.resize(1);
+    ASSERT_EQ(1, LoadStageThreaded(path.c_str(), false));
+    ASSERT_GE(g_Stage.m_vPalChara.Size(), 2);
+    EXPECT_EQ(kInheritCommon, g_Stage.m_vPalChara[1].m_byInheritSrc);
+    EXPECT_EQ(1, g_Stage.m_vPalChara[1].m_sInheritNo);
 }
 
 } // namespace
