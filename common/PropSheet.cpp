@@ -171,6 +171,8 @@ int cPropSheet::Create()
         psp.hInstance = hInst;
         psp.pResource = static_cast<LPCDLGTEMPLATE>(copy);
         psp.pfnDlgProc = page->GetDlgProc();
+        // A page procedure shared by several pages finds its object in WM_INITDIALOG's copy.
+        psp.lParam = reinterpret_cast<LPARAM>(page);
         HPROPSHEETPAGE h = CreatePropertySheetPageA(&psp);
         if (h)
             m_lpPageHandles[nPages++] = h;

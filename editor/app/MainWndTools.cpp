@@ -13,6 +13,7 @@
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/StageDoc.h"
+#include "editor/chara/DataWnd.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
@@ -187,8 +188,7 @@ void cMainWnd::OpenCellData()
         g_StageDoc.g_EditTarget.lpItem = &g_Stage.m_vItemGrid.At(nCell);
         break;
     }
-    // The editor has no data window classes: the target is set, and the other windows stay enabled
-    // since no window would enable them again.
+    OpenDataWnd(nLayer, this, m_lpManager);
 }
 
 void cMainWnd::OnDataClosed(int nLayer)

@@ -15,6 +15,8 @@
 #include "editor/app/MainWndRules.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/PaletteRules.h"
+#include "editor/chara/DataWnd.h"
+#include "editor/chara/DataWndModel.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -178,6 +180,9 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
 
 cPaletteDlg::~cPaletteDlg()
 {
+    // A data window this window owns ends with it, so the registry never clears a freed slot.
+    for (cPropSheet*& lpSheet : m_apDataWnd)
+        EndDataWndInSlot(&lpSheet);
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();
@@ -661,10 +666,11 @@ void cPaletteDlg::DataMove()
 
 void cPaletteDlg::EditEntry(int i)
 {
-    if (!PaletteEditTarget(m_nPalette, m_nKind, i))
+    // Entry 0 is the empty default entry and is never edited.
+    if (!DataEntryEditable(i, GetCount()) || !PaletteEditTarget(m_nPalette, m_nKind, i))
         return;
-    // The block, character and item data windows that edit the target are not part of the editor
-    // yet: no window opens and none is disabled.
+    g_EditIndex = i;
+    OpenDataWnd(m_nKind, this, m_lpManager);
 }
 
 void cPaletteDlg::CopyEntry(int i)

@@ -11,6 +11,7 @@
 #include "common/Dlg.h"
 
 class cDlgManager;
+class cPropSheet;
 
 class cPaletteDlg : public cDlg
 {
@@ -58,6 +59,9 @@ public:
     int GetTop() const { return m_nTop; }
     int GetMaxClientH() const { return m_nMaxClientH; }
     int IsReady() const { return m_bReady; }
+    // The slot of the data window of a kind that this window owns (null while none is open); the
+    // registry clears it when that window closes, and this window ends it when it goes first.
+    cPropSheet*& DataWndSlot(int nKind) { return m_apDataWnd[nKind >= 0 && nKind < 3 ? nKind : 0]; }
     // The window of a palette and kind; null when it does not exist.
     static cPaletteDlg* Instance(int nPalette, int nKind);
     // The other palette's window of the same kind.
@@ -91,6 +95,7 @@ private:
     int m_bReady = 0;
     HMENU m_hMenu = nullptr;
     HMENU m_hPopup = nullptr;
+    cPropSheet* m_apDataWnd[3] = {};
 
     static cPaletteDlg* s_apInstance[2][3];
 };

@@ -1,0 +1,287 @@
+#include "editor/chara/DataWnd.h"
+
+#include "common/DlgManager.h"
+#include "common/Log.h"
+#include "common/MsgBox.h"
+#include "editor/app/EditorGlobals.h"
+#include "editor/app/MainWnd.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
+#include "editor/app/StageDoc.h"
+#include "editor/chara/DataWndModel.h"
+#include "editor/chara/DataWndPage.h"
+#include "project/CommonPalette.h"
+#include "project/EditConfig.h"
+#include "project/Globals.h"
+#include "project/Stage.h"
+
+int g_EditIndex = 0;
+OpenDataWnds g_OpenDataWnd;
+cCondVector g_CondClipboard;
+cVector<cEdFlow> g_FlowClipboard;
+cVector<cCond> g_FlowCondClipboard;
+cVector<cEdFlowKey> g_FlowKeyClipboard;
+cVector<cEdCmd> g_CmdClipboard;
+
+namespace {
+
+DataWndFactory s_apFactory[kLayerCount] = {};
+
+bool ValidKind(int nKind)
+{
+    return nKind >= 0 && nKind < kLayerCount;
+}
+
+template <class T, class R>
+int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageList, cVector<T>& commonList,
+              R reapplyStage, R reapplyAll)
+{
+    const int nKind = DataKindOf<T>::kKind;
+    const DataWriteBackPlan plan = DataWriteBackSteps(nKind, g_StageDoc.g_EditMode);
+    if (!plan.bValid)
+        return 0;
+    if (plan.bIntoList) {
+        if (g_EditIndex < 1 || g_EditIndex >= list.Size())
+            return 0;
+        list.At(g_EditIndex) = copy;
+        (g_StageDoc.g_EditMode == kEditCommonPalette ? commonList : stageList) = list;
+    } else {
+        if (!lpTarget)
+            return 0;
+        if (plan.nUndoMask) {
+            if (g_MainWnd) {
+                g_MainWnd->SaveUndo(plan.nUndoMask);
+            } else {
+                cUndoHistory& undo = g_StageDoc.m_Undo;
+                undo.Snapshot(plan.nUndoMask, undo.UndoRing(), g_Stage, undo.UndoCountRef());
+                undo.ClearRedo();
+            }
+        }
+        *lpTarget = copy;
+    }
+    if (plan.nReapply == kReapplyStageSourced)
+        (g_Stage.*reapplyStage)();
+    else if (plan.nReapply == kReapplyAll)
+        (g_Stage.*reapplyAll)();
+    if (plan.bStageModified)
+        g_StageDoc.g_StageModified = 1;
+    if (plan.bCommonModified)
+        g_StageDoc.g_CommonPaletteModified = 1;
+    return 1;
+}
+
+} // namespace
+
+cDataWnd*& OpenDataWnds::At(int nKind)
+{
+    switch (nKind) {
+    case kLayerBlock:
+        return lpBlock;
+    case kLayerChara:
+        return lpChara;
+    default:
+        return lpItem;
+    }
+}
+
+cEdBlock*& DataTarget(cEdBlock*)
+{
+    return g_StageDoc.g_EditTarget.lpBlock;
+}
+
+cEdChara*& DataTarget(cEdChara*)
+{
+    return g_StageDoc.g_EditTarget.lpChara;
+}
+
+cEdItem*& DataTarget(cEdItem*)
+{
+    return g_StageDoc.g_EditTarget.lpItem;
+}
+
+cVector<cEdBlock>& PaletteListOf(int nPalette, cEdBlock*)
+{
+    return nPalette == kPaletteCommon ? g_CommonPalette.m_vBlock : g_Stage.m_vPalBlock;
+}
+
+cVector<cEdChara>& PaletteListOf(int nPalette, cEdChara*)
+{
+    return nPalette == kPaletteCommon ? g_CommonPalette.m_vChara : g_Stage.m_vPalChara;
+}
+
+cVector<cEdItem>& PaletteListOf(int nPalette, cEdItem*)
+{
+    return nPalette == kPaletteCommon ? g_CommonPalette.m_vItem : g_Stage.m_vPalItem;
+}
+
+int WriteBackData(const cEdBlock& copy, cVector<cEdBlock>& list)
+{
+    return WriteBack(copy, list, g_StageDoc.g_EditTarget.lpBlock, g_Stage.m_vPalBlock, g_CommonPalette.m_vBlock,
+                     &cStage::ReapplyStageInheritBlocks, &cStage::ReapplyInheritBlocks);
+}
+
+int WriteBackData(const cEdChara& copy, cVector<cEdChara>& list)
+{
+    return WriteBack(copy, list, g_StageDoc.g_EditTarget.lpChara, g_Stage.m_vPalChara, g_CommonPalette.m_vChara,
+                     &cStage::ReapplyStageInheritCharas, &cStage::ReapplyInheritCharas);
+}
+
+int WriteBackData(const cEdItem& copy, cVector<cEdItem>& list)
+{
+    return WriteBack(copy, list, g_StageDoc.g_EditTarget.lpItem, g_Stage.m_vPalItem, g_CommonPalette.m_vItem,
+                     &cStage::ReapplyStageInheritItems, &cStage::ReapplyInheritItems);
+}
+
+std::string EntryLabel(int nIndex)
+{
+    std::string text;
+    StrFormat(text, "No.%d", nIndex);
+    return text;
+}
+
+INT_PTR CALLBACK DataPageProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    cDlg* lpPage = cDlg::FromHwnd(hWnd);
+    if (!lpPage && uMsg == WM_INITDIALOG && lParam)
+        lpPage = reinterpret_cast<cDlg*>(reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
+    return lpPage ? lpPage->OnMessage(hWnd, uMsg, wParam, lParam) : 0;
+}
+
+cPropSheet** DataOwnerSlot(int nKind, int nMode)
+{
+    if (!ValidKind(nKind))
+        return nullptr;
+    int nPalette = -1;
+    switch (DataOwnerOf(nMode)) {
+    case kOwnerStagePalette:
+        nPalette = kPaletteStage;
+        break;
+    case kOwnerCommonPalette:
+        nPalette = kPaletteCommon;
+        break;
+    default:
+        // The project options page is not part of the editor yet.
+        return nullptr;
+    }
+    cPaletteDlg* lpOwner = cPaletteDlg::Instance(nPalette, nKind);
+    return lpOwner ? &lpOwner->DataWndSlot(nKind) : nullptr;
+}
+
+cDataWnd::cDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager)
+    : cPropSheet(1, lpParent, lpManager), m_nKind(nKind), m_lpParent(lpParent), m_lpManager(lpManager)
+{
+    m_lpSlot = DataOwnerSlot(nKind, g_StageDoc.g_EditMode);
+    // Registered also without an owner slot: the registry still ends the sheet when it closes.
+    if (lpManager)
+        lpManager->AddSheet(this, m_lpSlot);
+    if (ValidKind(nKind)) {
+        g_OpenDataWnd = OpenDataWnds();
+        g_OpenDataWnd.At(nKind) = this;
+    }
+}
+
+cDataWnd::~cDataWnd()
+{
+    DestroySheetWindow();
+    if (ValidKind(m_nKind) && g_OpenDataWnd.At(m_nKind) == this)
+        g_OpenDataWnd.At(m_nKind) = nullptr;
+    if (m_lpSlot && *m_lpSlot == this)
+        *m_lpSlot = nullptr;
+}
+
+int cDataWnd::Create()
+{
+    if (!MakePages()) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    if (!cPropSheet::Create())
+        return 0;
+    SetWindowTextA(GetHwnd(), DataWndTitle(m_nKind));
+    const int nPages = GetPages().Size();
+    const int nStored = ValidKind(m_nKind) ? EditConfig.m_anDataPage[m_nKind] : 0;
+    SelectPage(RememberedPage(nStored, nPages));
+    return 1;
+}
+
+void cDataWnd::StoreCurrentPage()
+{
+    const int nCur = CurPage();
+    if (nCur >= 0 && nCur < GetPages().Size())
+        GetPages().At(nCur)->StoreCtrls();
+}
+
+void cDataWnd::RememberPage()
+{
+    const int nCur = CurPage();
+    if (ValidKind(m_nKind) && nCur >= 0)
+        EditConfig.m_anDataPage[m_nKind] = nCur;
+}
+
+void cDataWnd::OnFirstPageDestroyed()
+{
+    if (!g_MainWnd)
+        return;
+    switch (m_nKind) {
+    case kLayerBlock:
+        g_MainWnd->OnBlockDataClosed();
+        break;
+    case kLayerChara:
+        g_MainWnd->OnCharaDataClosed();
+        break;
+    case kLayerItem:
+        g_MainWnd->OnItemDataClosed();
+        break;
+    default:
+        break;
+    }
+}
+
+void SetDataWndFactory(int nKind, DataWndFactory lpFactory)
+{
+    if (ValidKind(nKind))
+        s_apFactory[nKind] = lpFactory;
+}
+
+DataWndFactory GetDataWndFactory(int nKind)
+{
+    return ValidKind(nKind) ? s_apFactory[nKind] : nullptr;
+}
+
+void EndDataWndInSlot(cPropSheet** lpSlot)
+{
+    if (!lpSlot || !*lpSlot)
+        return;
+    cPropSheet* lpSheet = *lpSlot;
+    *lpSlot = nullptr;
+    // The sheet's destructor takes it off the registry.
+    lpSheet->DestroySheetWindow();
+    delete lpSheet;
+}
+
+int OpenDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager)
+{
+    DataWndFactory lpFactory = GetDataWndFactory(nKind);
+    cPropSheet** lpSlot = DataOwnerSlot(nKind, g_StageDoc.g_EditMode);
+    if (!lpFactory || !lpSlot)
+        return 0;
+    // The old window goes first: its close callback enables the other windows again.
+    EndDataWndInSlot(lpSlot);
+    if (lpManager)
+        lpManager->EnableAll(0);
+    cDataWnd* lpWnd = lpFactory(lpParent, lpManager);
+    if (!lpWnd) {
+        ReportOutOfMemory();
+        if (lpManager)
+            lpManager->EnableAll(1);
+        return 0;
+    }
+    *lpSlot = lpWnd;
+    if (!lpWnd->Create()) {
+        EndDataWndInSlot(lpSlot);
+        if (lpManager)
+            lpManager->EnableAll(1);
+        return 0;
+    }
+    return 1;
+}
