@@ -1,9 +1,9 @@
-// The option scene. Its work surface holds the whole list (frame, heading, rows and values) and is
-// drawn again after every change; each frame copies it to the back buffer and adds the cursor.
+// The option scene. Each frame draws the whole list (frame, heading, rows and values) and the cursor
+// onto the back buffer.
 //
-// Work surface (640 x 480): a window frame from (1, 1), 638 x 478; the heading (the title menu's
-// option text) in the 32-dot font centred at y 32; row r at y 96 + 16r: the item's text at x 64 and
-// its value at x 208 in the 16-dot font.
+// The list: a window frame from (1, 1), 638 x 478; the heading (the title menu's option text) in the
+// 32-dot font centred at y 32; row r at y 96 + 16r: the item's text at x 64 and its value at x 208 in
+// the 16-dot font.
 #include "game/scenes/OptionScene.h"
 
 #include <climits>
@@ -199,9 +199,6 @@ cOptionScene::~cOptionScene()
 {
     DDReleaseSurface(&g_SystemSurfaces[kBmpAccessory]);
     DDReleaseSurface(&g_SystemSurfaces[kBmpWindow]);
-    DDReleaseSurfaces(g_SceneSurfaces);
-    g_SceneSurfaces.clear();
-    g_SceneBmpRecords.clear();
 }
 
 void cOptionScene::Frame()
@@ -224,25 +221,14 @@ void cOptionScene::Init()
     }
     g_MenuCursor.Reset();
     m_vRows = EnabledOptionRows();
-    if (g_DisplayReady) {
-        DDReleaseSurfaces(g_SceneSurfaces);
-        g_SceneSurfaces.clear();
-        g_SceneBmpRecords.clear();
-        if (!DDAddOffScreen(g_SceneSurfaces, g_SceneBmpRecords, 640, 480, 0, DDMEMORYTYPE_VIDEO, 0, nullptr)) {
-            PostCloseMainWindow();
-            return;
-        }
-        m_bSurface = 1;
-        DrawWorkSurface();
-    }
     m_nPhase = 0;
 }
 
-void cOptionScene::DrawWorkSurface()
+void cOptionScene::DrawList()
 {
-    if (!g_DisplayReady || !m_bSurface || g_SceneSurfaces.empty())
+    if (!g_DisplayReady)
         return;
-    DDSURFACEDATA* lpWork = &g_SceneSurfaces.At(0);
+    DDSURFACEDATA* lpWork = &g_BackBufferSD;
     DDFillSurfacePal(lpWork, 16);
     Font& font16 = g_Fonts[1];
     Font& font32 = g_Fonts[2];
@@ -271,9 +257,9 @@ void cOptionScene::DrawWorkSurface()
 
 void cOptionScene::ShowScreen()
 {
-    if (!g_DisplayReady || g_SceneSurfaces.empty())
+    if (!g_DisplayReady)
         return;
-    DDBlt(&g_BackBufferSD, 0, 0, 640, 480, &g_SceneSurfaces.At(0), 0, 0, 0);
+    DrawList();
     DDSURFACEDATA* lpAccessory = &g_SystemSurfaces[kBmpAccessory];
     if (m_nPhase == 2) {
         DDBlt(&g_BackBufferSD, g_MenuCursor.X(), g_MenuCursor.Y(), 16, 16, lpAccessory, 80, 0, 1);
@@ -286,8 +272,6 @@ void cOptionScene::ShowScreen()
 
 void cOptionScene::FadeIn()
 {
-    if (g_DisplayReady && g_Display.nBpp == 8)
-        DrawWorkSurface();
     ShowScreen();
     StepFadeIn();
 }
@@ -334,7 +318,6 @@ void cOptionScene::Main()
                 BeginEdit(nItem);
             } else if (nItem == kOptionFixedName) {
                 AskFixedName();
-                DrawWorkSurface();
             } else {
                 g_SceneManager.m_nNextScene = kSceneTitle;
                 EnterState(kStateFadeOut);
@@ -364,7 +347,6 @@ void cOptionScene::Main()
     if (nDelta != 0) {
         *lpValue = StepOptionValue(*lpValue, nDelta, m_nMin, m_nMax);
         ApplyOptionEffect(m_nEditItem);
-        DrawWorkSurface();
     }
     if (pad.m_wButtons & 1) {
         PlaySystemSound(kSoundDecide);
@@ -377,7 +359,6 @@ void cOptionScene::Main()
         PlaySystemSound(kSoundCancel);
         *lpValue = m_nOldValue;
         ApplyOptionEffect(m_nEditItem);
-        DrawWorkSurface();
         g_MenuCursor.Pop();
         m_nEditItem = -1;
         m_nPhase = 1;

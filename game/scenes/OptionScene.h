@@ -58,8 +58,8 @@ public:
     int EditedItem() const { return m_nEditItem; }
 
 private:
-    // The list of items and values on the work surface.
-    void DrawWorkSurface();
+    // The list of items and values on the back buffer.
+    void DrawList();
     void ShowScreen();
     void BeginEdit(int nItem);
     int32_t* EditedValue();
@@ -69,8 +69,6 @@ private:
     int32_t m_nOldValue = 0;
     int32_t m_nMin = 0;
     int32_t m_nMax = 0;
-    // The work surface was made by Init (an entry of the scene surfaces).
-    int32_t m_bSurface = 0;
 };
 
 // Makes an option scene (the scene factory of type 5).

@@ -1,6 +1,5 @@
 // The title scene. States: 0 fade-in, 1 title menu, 2 new-game slot list, 3 continue slot list,
-// 4 fade-out. The menu window is a scene surface drawn once by Init (again after a palette change at
-// 8 bits) and put over the title picture every frame.
+// 4 fade-out. The menu window is measured by Init and drawn over the title picture every frame.
 #include "game/scenes/TitleScene.h"
 
 #include <algorithm>
@@ -123,15 +122,6 @@ cTitleScene::~cTitleScene()
 {
     for (int n : kTitlePictures)
         DDReleaseSurface(&g_SystemSurfaces[n]);
-    ReleaseMenuWindow();
-}
-
-void cTitleScene::ReleaseMenuWindow()
-{
-    DDReleaseSurfaces(g_SceneSurfaces);
-    g_SceneSurfaces.clear();
-    g_SceneBmpRecords.clear();
-    m_bMenuWindow = 0;
 }
 
 void cTitleScene::Frame()
@@ -172,7 +162,6 @@ void cTitleScene::Init()
 
 int cTitleScene::BuildMenuWindow()
 {
-    ReleaseMenuWindow();
     if (g_SystemData.m_bGameModeBmp) {
         m_nMenuW = g_SystemSurfaces[kBmpGameMode].nWidth + 32;
     } else {
@@ -186,31 +175,24 @@ int cTitleScene::BuildMenuWindow()
         m_nMenuW = 32 * nLongest + 34;
     }
     m_nMenuH = kRowH * m_nCount + 2;
-    if (!g_DisplayReady)
-        return 1;
-    if (!DDAddOffScreen(g_SceneSurfaces, g_SceneBmpRecords, m_nMenuW, m_nMenuH, 1, DDMEMORYTYPE_VIDEO, 0, nullptr))
-        return 0;
     m_bMenuWindow = 1;
-    DrawMenuItems();
     return 1;
 }
 
-void cTitleScene::DrawMenuItems()
+void cTitleScene::DrawMenuItems(DDSURFACEDATA* lpTarget, int x, int y)
 {
-    if (!g_DisplayReady || !m_bMenuWindow || g_SceneSurfaces.empty())
+    if (!g_DisplayReady || !m_bMenuWindow)
         return;
-    DDSURFACEDATA* lpMenu = &g_SceneSurfaces.At(0);
-    DDFillSurfacePal(lpMenu, 0);
     if (g_SystemData.m_bGameModeBmp) {
         DDSURFACEDATA* lpGameMode = &g_SystemSurfaces[kBmpGameMode];
         for (int i = 0; i < m_nCount; ++i)
-            DDBlt(lpMenu, 32, kRowH * i, lpGameMode->nWidth, kRowH, lpGameMode, 0, kRowH * m_vCommands[i], 1);
+            DDBlt(lpTarget, x + 32, y + kRowH * i, lpGameMode->nWidth, kRowH, lpGameMode, 0, kRowH * m_vCommands[i], 1);
         return;
     }
     Font& font = g_Fonts[2];
-    font.DrawWindow(lpMenu, 0, 0, m_nMenuW, m_nMenuH);
+    font.DrawWindow(lpTarget, x, y, m_nMenuW, m_nMenuH);
     for (int i = 0; i < m_nCount; ++i)
-        font.DrawText(lpMenu, 32, kRowH * i, CommandText(m_vCommands[i]));
+        font.DrawText(lpTarget, x + 32, y + kRowH * i, CommandText(m_vCommands[i]));
 }
 
 void cTitleScene::DrawScreen()
@@ -218,15 +200,12 @@ void cTitleScene::DrawScreen()
     if (!g_DisplayReady)
         return;
     DDBlt(&g_BackBufferSD, 0, 0, 640, 480, &g_SystemSurfaces[kBmpTitle], 0, 0, 0);
-    if (m_bMenuWindow && !g_SceneSurfaces.empty())
-        DDBlt(&g_BackBufferSD, m_nMenuX, kMenuY, m_nMenuW, m_nMenuH, &g_SceneSurfaces.At(0), 0, 0, 1);
+    DrawMenuItems(&g_BackBufferSD, m_nMenuX, kMenuY);
     AnimateInvincibleColors();
 }
 
 void cTitleScene::FadeIn()
 {
-    if (g_DisplayReady && g_Display.nBpp == 8)
-        DrawMenuItems();
     DrawScreen();
     StepFadeIn();
 }

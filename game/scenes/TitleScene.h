@@ -10,6 +10,8 @@
 #include "common/Vector.h"
 #include "game/scenes/GameScene.h"
 
+struct DDSURFACEDATA;
+
 // The title commands.
 enum TitleCommand
 {
@@ -53,9 +55,11 @@ public:
     void NewGameSlots();
     void ContinueSlots();
 
-    // Makes the menu window's surface again and draws it: 0 when it cannot be made.
+    // Measures the menu window: 32 dots a row, as wide as the longest text (or the GameMode
+    // picture) and 32 dots more. 1.
     int BuildMenuWindow();
-    void DrawMenuItems();
+    // The menu window with its items, its top-left at (x, y) of the target.
+    void DrawMenuItems(DDSURFACEDATA* lpTarget, int x, int y);
     // The title picture, the menu window and the colour animation on the back buffer.
     void DrawScreen();
 
@@ -65,7 +69,6 @@ public:
 private:
     // The common frame of the two slot lists; bNewGame: a used slot is refused.
     void SlotList(bool bNewGame);
-    void ReleaseMenuWindow();
 
     int32_t m_nCount = 1;
     cVector<int32_t> m_vCommands;

@@ -190,11 +190,11 @@ TEST_F(GameWindowTest, FileRequestsRunTheirDialogAndEndWithTheirOutcome)
         EXPECT_EQ(dialogs.Last().initialDir, c.lpInitialDir);
         if (c.uMsg == WM_GAME_LOADSTAGE) {
             static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0stgk_*;rplk_*\0";
-            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter)));
+            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter) - 1));
         }
         if (c.uMsg == WM_GAME_SAVEREPLAY) {
             static const char kFilter[] = "ReplayFile ( *.rplk_890 )\0*.rplk_890\0";
-            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter)));
+            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter) - 1));
             EXPECT_EQ(dialogs.Last().defExt, "rplk_890");
             EXPECT_NE(dialogs.Last().proposed.find("\\user_data\\rplk\\Forest__"), std::string::npos);
         }
