@@ -24,7 +24,7 @@
 //   41 g_Players   42 g_BlockGrid   43 g_Charas   44 g_Items
 //   45 (g_Stage)   46 g_StageSnapshot   47 g_PlayerDef   48 (g_WorldMap)
 //   49-51 the story saves   52 g_OptionData   53 the story slot list   54 g_Rankings (Ranking.cpp)
-//   after the table: g_bDirectStart, g_TestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
+//   after the table: g_bDirectStart, g_bOpeningStage, g_TestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
 #include <memory>

@@ -9,6 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/app/GameProgram.h"
 #include "game/display/DrawHelpers.h"
 #include "game/scenes/GameDialogs.h"
@@ -22,7 +23,6 @@ const char kReplayExtension[] = "rplk_890";
 
 namespace
 {
-constexpr int kTitleCmdReplay = 4;
 constexpr int kSoundDecide = 1;
 constexpr int kSoundError = 3;
 constexpr int kKeyCoolDown = 60;
@@ -285,11 +285,6 @@ int MakeReplayFileName(char* lpOut, const char* lpKey)
                                 [](const char* lpPath) { return GetFileAttributesA(lpPath) != INVALID_FILE_ATTRIBUTES; });
 }
 
-bool InReplayMode()
-{
-    return g_SceneManager.m_nTitleCmd == kTitleCmdReplay;
-}
-
 void ResetReplayKeyCoolDown()
 {
     s_nKeyCoolDown = 0;
@@ -297,7 +292,7 @@ void ResetReplayKeyCoolDown()
 
 int SaveReplayOnKey()
 {
-    if (InReplayMode() || !g_SystemData.m_bReplaySave)
+    if (IsReplayPlaying() || !g_SystemData.m_bReplaySave)
         return 0;
     if (s_nKeyCoolDown > 0)
         --s_nKeyCoolDown;

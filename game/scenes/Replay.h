@@ -112,6 +112,3 @@ int LoadReplayRequest();
 // Replay mode, at every restart inside the stage scene: reads the replay file of g_PlayStagePath
 // again into g_Replay, g_Stage and g_StorySave. 0 (the game window is asked to close) when it fails.
 int RereadReplay();
-
-// Whether the title command of the run is "リプレイ".
-bool InReplayMode();

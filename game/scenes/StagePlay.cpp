@@ -16,6 +16,7 @@
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/DrawHelpers.h"
@@ -187,7 +188,7 @@ void cStageScene::UpdatePlay()
     ++m_nMessageFrames;
 
     cPadState& pad = g_Pads.At(0);
-    if (InReplayMode()) {
+    if (IsReplayPlaying()) {
         // The logged input instead of the pads; at its end the replay starts again.
         pad.m_wDir = 0;
         pad.m_wButtons = 0;
@@ -206,7 +207,7 @@ void cStageScene::UpdatePlay()
     }
     pad.RecordHistory();
     pad.RecordRuns();
-    if (!InReplayMode() && g_SystemData.m_bReplaySave)
+    if (!IsReplayPlaying() && g_SystemData.m_bReplaySave)
         g_Replay.Record(pad.m_wDir, pad.m_wButtons);
 
     cPlayerChara* lpPlayer = PlayerOf();
