@@ -20,4 +20,16 @@
 #define IDC_LAUNCH_GROUP 1006
 #define IDC_LAUNCH_PICTURE 1075
 
+// The ranking name dialog.
+#define IDD_NAMEENTRY 102
+#define IDC_NAME_OK 1000
+#define IDC_NAME_CANCEL 1001
+#define IDC_NAME_EDIT 1003
+#define IDC_NAME_LABEL 1007
+#define IDC_NAME_PICTURE 1075
+
+// The host of the file dialogs.
+#define IDD_FILESELECT 104
+#define IDC_FILESELECT_PICTURE 1075
+
 #endif

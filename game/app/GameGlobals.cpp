@@ -54,6 +54,9 @@ cVector<cCharaEffectInst> g_CharaEffectInstsRev;           // 36
 cVector<cScrEffectInst> g_ScrEffectInsts;                   // 37
 cVector<cScrEffectInst> g_ScrEffectInstsRev;                // 38
 
+cReplay g_Replay;                                           // 39
+cReplay g_LastReplay;                                       // 40
+
 cVector<std::unique_ptr<cPlayerChara>> g_Players;          // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42
 cList<std::unique_ptr<cNpcChara>> g_Charas;                 // 43
@@ -63,12 +66,15 @@ cStage g_StageSnapshot;                                     // 46
 cEdChara g_PlayerDef;                                       // 47
 
 cStorySave g_StorySave;                                     // 49
+cStorySave g_StoryAtStart;                                  // 50
+cStorySave g_StoryOfLastReplay;                             // 51
 
 cOptionData g_OptionData;                                   // 52
 
 cStorySlotList g_StorySlots(cStorySave::kSlotCount);        // 53
 
 int g_bDirectStart = 0;
+int g_bOpeningStage = 0;
 int g_TestPlay = 0;
 std::string g_PlayStagePath;
 cSystemIni g_SystemIni;

@@ -24,7 +24,7 @@
 //   41 g_Players   42 g_BlockGrid   43 g_Charas   44 g_Items
 //   45 (g_Stage)   46 g_StageSnapshot   47 g_PlayerDef   48 (g_WorldMap)
 //   49-51 the story saves   52 g_OptionData   53 the story slot list   54 g_Rankings (Ranking.cpp)
-//   after the table: g_bDirectStart, g_TestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
+//   after the table: g_bDirectStart, g_bOpeningStage, g_TestPlay, g_PlayStagePath, g_SystemIni, g_WindowPlacement
 // The threads are therefore stopped at exit in the order thStageLoad, thRanking, thPause, thGame
 // (each destructor stops a thread that still runs), then g_GameWindow and g_DlgManager go.
 #include <memory>
@@ -49,6 +49,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/OptionData.h"
 #include "game/scenes/PadState.h"
+#include "game/scenes/Replay.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
 #include "project/Chara.h"
@@ -124,6 +125,11 @@ extern cVector<cCharaEffectInst> g_CharaEffectInstsRev;
 extern cVector<cScrEffectInst> g_ScrEffectInsts;
 extern cVector<cScrEffectInst> g_ScrEffectInstsRev;
 
+// 39: the recorder of the running attempt; in replay mode the replay being played.
+extern cReplay g_Replay;
+// 40: the recording of the previous attempt.
+extern cReplay g_LastReplay;
+
 // 41: the player characters; element 0 is the player of the stage in play. The list owns them
 // through pointers, so a character keeps its address while others point at it.
 extern cVector<std::unique_ptr<cPlayerChara>> g_Players;
@@ -141,6 +147,10 @@ extern cEdChara g_PlayerDef;
 
 // 49: the story being played.
 extern cStorySave g_StorySave;
+// 50: the story save as the running attempt started (kept with g_Replay).
+extern cStorySave g_StoryAtStart;
+// 51: the story save that belongs to g_LastReplay.
+extern cStorySave g_StoryOfLastReplay;
 // 52: the player's options (user_data\Option.dat), read by the start-up.
 extern cOptionData g_OptionData;
 // 53: the headers of the 99 story save slots.
@@ -148,6 +158,8 @@ extern cStorySlotList g_StorySlots;
 
 // 1 when the game was started on a stage of its command line (no title).
 extern int g_bDirectStart;
+// 1 while the project's opening stage is played: its end leads to the title.
+extern int g_bOpeningStage;
 // 1 when the game runs as the editor's test play: started with SW_SHOW (set by the entry point).
 extern int g_TestPlay;
 // The stage file being played, relative to the current folder.

@@ -27,8 +27,10 @@
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
 #include "game/objects/Arrange.h"
+#include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/TitleScene.h"
 #include "project/CmdParamTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
@@ -152,7 +154,9 @@ bool LoadPicturesAndFonts()
 bool StartFreeStage()
 {
     g_bDirectStart = 1;
-    g_SceneManager.m_bRanking = g_SystemData.m_bFreeStageToTitle && !g_TestPlay ? 0 : 1;
+    // The project's opening: played once, without rankings, and ending on the title.
+    g_bOpeningStage = g_SystemData.m_bFreeStageToTitle && !g_TestPlay ? 1 : 0;
+    g_SceneManager.m_bRanking = g_bOpeningStage ? 0 : 1;
     if (!StartStageFromFile(g_SystemIni.m_szFreeStage, 1))
         return false;
     g_StorySave.m_bMultiStage = 0;
@@ -168,6 +172,10 @@ bool StartFreeStage()
 bool GameInit(const char* lpCmdLine, int nShowCmd)
 {
     HWND hWnd = g_GameWindow.GetHwnd();
+
+    // The menu scenes of this program (each also registers itself where its unit is linked).
+    RegisterSceneFactory(kSceneTitle, MakeTitleScene);
+    RegisterSceneFactory(kSceneOption, MakeOptionScene);
 
     // 1-3
     timeBeginPeriod(1);

@@ -21,6 +21,9 @@ constexpr UINT WM_GAME_LOADSTAGE = WM_USER + 2;
 constexpr UINT WM_GAME_LOADREPLAY = WM_USER + 3;
 // wParam: which kept recording to write (0 the first, other values the second).
 constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;
+// The music switch of the options was left as it is now: the window thread releases or starts the
+// music player to match (only the window thread touches the player).
+constexpr UINT WM_GAME_MUSICSWITCH = WM_USER + 7;
 
 // The window class and the editor's frame window that the notifications go to.
 extern const char kGameClassName[];

@@ -1,5 +1,7 @@
 #include "game/app/GameWindow.h"
 
+#include <string>
+
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
@@ -10,8 +12,12 @@
 #include "game/display/Display.h"
 #include "game/display/Present.h"
 #include "game/display/Sound.h"
+#include "game/scenes/GameDialogs.h"
+#include "game/scenes/OptionScene.h"
+#include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/StageStart.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
@@ -125,15 +131,6 @@ void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void cGameWindow::RefuseDialogRequest(const char* lpWhat)
-{
-    D3DSetDialogBoxMode(1);
-    SuspendWorkerThreads();
-    ShowError("%sはこのプログラムにありません！", lpWhat);
-    D3DSetDialogBoxMode(0);
-    ResumeWorkerThreads();
-}
-
 LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_NCDESTROY) {
@@ -222,15 +219,28 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             g_PrimarySD.lpDDS->lpSurface->SetPalette(lpDDPalette);
         return 0;
     case WM_GAME_NAMEENTRY:
-        RefuseDialogRequest("登録名の入力");
+        RunNameEntryDialog();
         g_NameEntryDone = 1;
         return 0;
-    case WM_GAME_LOADSTAGE:
-    case WM_GAME_LOADREPLAY:
-    case WM_GAME_SAVEREPLAY:
-        RefuseDialogRequest(uMsg == WM_GAME_LOADSTAGE ? "ステージファイルの選択" : "リプレイファイルの選択");
-        g_DialogResult = 0;
+    case WM_GAME_LOADSTAGE: {
+        std::string path;
+        int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
+        if (bChosen && !StartStageFromFile(path.c_str(), 0))
+            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        g_DialogResult = bChosen;
         g_DialogDone = 1;
+        return 0;
+    }
+    case WM_GAME_LOADREPLAY:
+        g_DialogResult = LoadReplayRequest();
+        g_DialogDone = 1;
+        return 0;
+    case WM_GAME_SAVEREPLAY:
+        g_DialogResult = SaveReplayRequest(wParam);
+        g_DialogDone = 1;
+        return 0;
+    case WM_GAME_MUSICSWITCH:
+        ApplyMusicSwitch();
         return 0;
     case WM_GAME_SOUND:
         // A bad index is reported by the checked access, which also closes the game; slot 0 plays.

@@ -35,8 +35,6 @@ private:
     void OnClose(HWND hWnd);
     void OnSizeEntry(HWND hWnd, int n);
     void OnBgmRequest(WPARAM wParam, LPARAM lParam);
-    // A request whose dialog this program does not have: an error box, the request ends cancelled.
-    void RefuseDialogRequest(const char* lpWhat);
 
     int m_bSizeEntriesDone = 0;
 };

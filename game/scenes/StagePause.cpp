@@ -20,6 +20,7 @@
 #include "game/display/Sound.h"
 #include "game/scenes/CmdList.h"
 #include "game/scenes/Ranking.h"
+#include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageResult.h"
 #include "game/scenes/StageScene.h"
@@ -190,6 +191,8 @@ unsigned __stdcall PauseThreadProc(void* lpArg)
         }
         pad.RecordHistory();
         pad.ButtonEdges(0);
+        if (SaveReplayOnKey())
+            continue;
         bool bEnd = false;
         if (req.nDelay > 0) {
             --req.nDelay;
@@ -313,6 +316,8 @@ void cStageScene::MoveMenuCursor(const CmdList& list)
 
 void cStageScene::StageMenu()
 {
+    if (SaveReplayOnKey())
+        return;
     BuildStageMenu();
     if (m_nPhase == 0) {
         g_MenuCursor.Row() = 1;
@@ -388,6 +393,7 @@ void cStageScene::Result()
             m_nState = kStateMenu;
             return;
         }
+        SaveReplayOnKey();
         if (bManual && KeyDown(VK_F3))
             RegisterRanking();
     }
@@ -448,6 +454,7 @@ void cStageScene::Result()
 
 void cStageScene::Choice()
 {
+    SaveReplayOnKey();
     if (m_nPhase == 0) {
         g_MenuCursor.Row() = 0;
         m_nPhase = 1;
@@ -479,6 +486,8 @@ void cStageScene::KeyWait()
         m_nState = kStateMenu;
         return;
     }
+    if (SaveReplayOnKey())
+        return;
     if (g_Pads.At(0).m_wButtons & 1) {
         PlaySystemSound(kSoundDecide);
         g_SceneManager.m_nNextScene = kSceneTitle;

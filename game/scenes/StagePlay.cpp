@@ -17,6 +17,7 @@
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/DrawHelpers.h"
@@ -29,6 +30,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
+#include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
@@ -183,15 +185,32 @@ void cStageScene::UpdatePlay()
         m_nState = kStateMenu;
         return;
     }
+    if (SaveReplayOnKey())
+        return;
     ++m_nMessageFrames;
 
     cPadState& pad = g_Pads.At(0);
-    if (pad.m_wButtons == 0)
-        m_bButtonLatch = 0;
-    if (m_bButtonLatch)
+    if (IsReplayPlaying()) {
+        // The logged input instead of the pads; at its end the replay starts again.
+        pad.m_wDir = 0;
         pad.m_wButtons = 0;
+        if (g_Replay.Playback(pad.m_wDir, pad.m_wButtons)) {
+            g_StorySave.RestoreStageStart(1);
+            SetStage(1, 1);
+            m_nState = kStateStart;
+            return;
+        }
+        pad.m_nDirNumber = cPadState::DirectionNumber(pad.m_wDir);
+    } else {
+        if (pad.m_wButtons == 0)
+            m_bButtonLatch = 0;
+        if (m_bButtonLatch)
+            pad.m_wButtons = 0;
+    }
     pad.RecordHistory();
     pad.RecordRuns();
+    if (!IsReplayPlaying() && g_SystemData.m_bReplaySave)
+        g_Replay.Record(pad.m_wDir, pad.m_wButtons);
 
     cPlayerChara* lpPlayer = PlayerOf();
     if (!lpPlayer) {
@@ -586,6 +605,8 @@ void cStageScene::FadeOut()
 {
     if (!StepFadeOut(kSceneStage))
         return;
+    if (g_bOpeningStage)
+        g_SceneManager.m_nCurScene = g_SceneManager.m_nNextScene = kSceneTitle;
     if ((g_SceneManager.m_nTitleCmd == 3 && !g_StorySave.m_bMultiStage) || g_bDirectStart) {
         g_StorySave.m_bMultiStage = 0;
         if (!StartStageFromFile(g_PlayStagePath.c_str(), 0))

@@ -179,7 +179,11 @@ int cStageScene::TryNextStage()
     // The path names the newest numbered file already; its stem is given to the newest-file load.
     const size_t nUnderscore = path.rfind('_');
     const std::string stem = nUnderscore == std::string::npos ? path : path.substr(0, nUnderscore);
-    return LoadStageForPlay(stem.c_str(), 1, &g_StageSnapshot, &g_PlayerDef);
+    if (!LoadStageForPlay(stem.c_str(), 1, &g_StageSnapshot, &g_PlayerDef))
+        return 0;
+    g_Replay.Clear();
+    g_LastReplay.Clear();
+    return 1;
 }
 
 int cStageScene::DecideNext()

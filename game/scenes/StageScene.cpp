@@ -23,6 +23,7 @@
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
 #include "game/scenes/Ranking.h"
+#include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
 #include "project/Globals.h"
@@ -278,6 +279,10 @@ void cStageScene::EnterReset()
     m_bRegistered = 0;
     m_nMessageCount = 0;
     ClearMessageSurfaces();
+    if (!bReplay) {
+        g_Replay.Clear();
+        g_LastReplay.Clear();
+    }
     if (g_bDirectStart)
         story.m_nStageNo = 1;
     LoadRanking(g_Rankings, g_SceneManager.m_nPlayMode, story.m_strWorldPath.c_str(), story.m_bVarSet,
@@ -351,7 +356,10 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     g_Charas.clear();
     g_Items.clear();
 
-    // 3: the settings as loaded, and the player as placed (without last attempt's stock).
+    // 3: the settings as loaded (a replay's file read again first), and the player as placed
+    // (without last attempt's stock).
+    if (bLoadStage && bReplay && !RereadReplay())
+        return 0;
     const int nPlayerCell = FindPlayerStart(g_Stage);
     if (bLoadStage) {
         g_Stage.CopySettingsFrom(g_StageSnapshot);
@@ -364,8 +372,21 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
         return 0;
     }
 
-    // 4: the random seed of this run.
-    m_nSeed = timeGetTime();
+    // 4: the random seed of this run: a replay's own; otherwise a new one, and the recording of
+    // the previous attempt is kept with the story save it started from.
+    if (bReplay) {
+        m_nSeed = static_cast<uint32_t>(g_Replay.m_nSeed);
+        g_Replay.Rewind();
+    } else {
+        m_nSeed = timeGetTime();
+        if (g_SystemData.m_bReplaySave) {
+            g_StoryOfLastReplay = g_StoryAtStart;
+            g_StoryAtStart = g_StorySave;
+            g_LastReplay.Assign(g_Replay);
+            g_Replay.Clear();
+            g_Replay.m_nSeed = static_cast<int32_t>(m_nSeed);
+        }
+    }
     std::srand(m_nSeed);
 
     // 5: the stock carried into the stage.

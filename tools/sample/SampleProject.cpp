@@ -165,6 +165,13 @@ void FillSystemData(cSystemData& sys)
     for (std::size_t i = 0; i < SystemSounds().size(); ++i)
         sys.m_vSounds.At(i) = SystemSounds()[i].lpPath;
     sys.m_vMusic = {kMusicTitle, kMusicWorldMap, kMusicChallenge, kMusicOption};
+    // The title offers what the game has screens for: free play of a stage file, replays, the
+    // options and the end, as texts (the sample draws no GameMode picture); attempts are saved as
+    // replays with F1 and F2.
+    sys.m_bGameModeBmp = 0;
+    for (int i = 0; i < sys.m_vTitleMenu.Size(); ++i)
+        sys.m_vTitleMenu.At(i).m_bShown = i >= 3 ? 1 : 0;
+    sys.m_bReplaySave = 1;
 }
 
 // ---- palette entries --------------------------------------------------------------------------
@@ -655,10 +662,7 @@ const std::vector<std::string>& SampleStagePaths()
 
 std::string SampleSystemIni()
 {
-    std::string ini = "WindowMode=1\n";
-    ini += "FreeStage=" + std::string(kStages[0].lpPath).substr(0, std::string(kStages[0].lpPath).rfind('_')) + "\n";
-    ini += "Exit\n";
-    return ini;
+    return "WindowMode=1\nExit\n";
 }
 
 std::string WriteSampleProject(const std::string& root)

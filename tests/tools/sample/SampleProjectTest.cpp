@@ -498,9 +498,10 @@ TEST_F(SampleProjectTest, EveryNamedFileExists)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// System.ini: window mode, the first stage started directly, and the "Exit" line the reader needs;
-// line feeds only, since a carriage return would become part of the stage path.
-TEST_F(SampleProjectTest, SystemIniStartsTheFirstStageInAWindow)
+// System.ini: window mode and the "Exit" line the reader needs, no stage started directly (the game
+// opens on its title); line feeds only. The System data's title offers free play, replays, the
+// options and quit as texts, and F1/F2 saving.
+TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
 {
     const std::string ini = ReadFileBytes(First() + "System.ini");
     EXPECT_EQ(ini, SampleSystemIni());
@@ -509,8 +510,6 @@ TEST_F(SampleProjectTest, SystemIniStartsTheFirstStageInAWindow)
     EXPECT_EQ(ini.find("Direct3D"), std::string::npos); // the launcher decides
     ASSERT_GE(ini.size(), 5u);
     EXPECT_EQ(ini.substr(ini.size() - 5), "Exit\n");
-    const std::size_t at = ini.find("FreeStage=");
-    ASSERT_NE(at, std::string::npos);
     cEnterFolder folder(First());
     cBoxRecorder boxes;
     ASSERT_EQ(LoadProjectData(), 1);
@@ -518,8 +517,11 @@ TEST_F(SampleProjectTest, SystemIniStartsTheFirstStageInAWindow)
     ASSERT_EQ(LoadSystemIni("System.ini", settings, g_SystemData.m_vIniKeys), 1);
     EXPECT_EQ(settings.m_nWindowMode, 1);
     EXPECT_EQ(settings.m_nDirect3D, 2);
-    std::string stage = settings.m_szFreeStage;
-    EXPECT_EQ(stage, ini.substr(at + 10, ini.find('\n', at) - at - 10));
-    ASSERT_EQ(FindLatestNumberedInPlace(stage, g_ExtStage), 1);
-    EXPECT_EQ(stage, SampleStagePaths().front());
+    EXPECT_STREQ(settings.m_szFreeStage, "");
+    std::vector<int> shown;
+    for (const cSysText& entry : g_SystemData.m_vTitleMenu)
+        shown.push_back(entry.m_bShown);
+    EXPECT_EQ(shown, std::vector<int>({0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(g_SystemData.m_bGameModeBmp, 0);
+    EXPECT_EQ(g_SystemData.m_bReplaySave, 1);
 }

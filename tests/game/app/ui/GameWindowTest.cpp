@@ -1,6 +1,6 @@
 // The game window's procedure on a real window of the test: closing with and without the quit
-// question, the requests of the other threads (bad sound index, music off, dialogs this program does
-// not have) and a size entry of the system menu.
+// question, the requests of the other threads (bad sound index, music off, the file dialogs) and a
+// size entry of the system menu.
 #include "game/app/GameWindow.h"
 
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -155,25 +156,65 @@ TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
     g_StorySave.m_nBgm = 0;
 }
 
-TEST_F(GameWindowTest, DialogRequestsThisProgramLacksEndCancelledAfterABox)
+TEST_F(GameWindowTest, FileRequestsRunTheirDialogAndEndWithTheirOutcome)
 {
-    const UINT requests[] = {WM_GAME_LOADSTAGE, WM_GAME_LOADREPLAY, WM_GAME_SAVEREPLAY};
-    for (UINT uMsg : requests) {
-        SCOPED_TRACE(uMsg);
+    struct Case
+    {
+        UINT uMsg;
+        FileDialogKind kind;
+        const char* lpTitle;
+        const char* lpInitialDir;
+    };
+    const Case cases[] = {
+        {WM_GAME_LOADSTAGE, FileDialogKind::Open, "ステージファイルの読み込み", "data\\stgk\\"},
+        {WM_GAME_LOADREPLAY, FileDialogKind::Open, "リプレイファイルの読み込み", "user_data\\rplk"},
+        {WM_GAME_SAVEREPLAY, FileDialogKind::Save, "リプレイファイルの保存", "user_data\\rplk\\"},
+    };
+    cScopedCurrentDir dir;
+    g_StorySave.m_strWorldPath = "data\\stgk\\Forest.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpTitle);
+        cDialogRecorder dialogs;
+        dialogs.Cancel();
         cBoxRecorder boxes;
         g_DialogDone = 0;
         g_DialogResult = 1;
-        SendMessageA(m_hWnd, uMsg, 0, 0);
-        EXPECT_EQ(boxes.Count(), 1u);
+        SendMessageA(m_hWnd, c.uMsg, 0, 0);
         EXPECT_EQ(g_DialogDone, 1);
         EXPECT_EQ(g_DialogResult, 0);
         EXPECT_FALSE(WorkersPaused());
+        EXPECT_EQ(boxes.Count(), 0u);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.Last().kind, c.kind);
+        EXPECT_EQ(dialogs.Last().title, c.lpTitle);
+        EXPECT_EQ(dialogs.Last().initialDir, c.lpInitialDir);
+        if (c.uMsg == WM_GAME_LOADSTAGE) {
+            static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0stgk_*;rplk_*\0";
+            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter) - 1));
+        }
+        if (c.uMsg == WM_GAME_SAVEREPLAY) {
+            static const char kFilter[] = "ReplayFile ( *.rplk_890 )\0*.rplk_890\0";
+            EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter) - 1));
+            EXPECT_EQ(dialogs.Last().defExt, "rplk_890");
+            EXPECT_NE(dialogs.Last().proposed.find("\\user_data\\rplk\\Forest__"), std::string::npos);
+        }
     }
+    // A chosen stage that cannot be started closes the game; a chosen replay that cannot be read is
+    // reported and the title stays.
+    cDialogRecorder dialogs;
+    dialogs.Choose("data\\stgk\\None.stgk_890");
+    dialogs.Choose("user_data\\rplk\\None.rplk_890");
     cBoxRecorder boxes;
-    g_NameEntryDone = 0;
-    SendMessageA(m_hWnd, WM_GAME_NAMEENTRY, 0, 0);
-    EXPECT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(g_NameEntryDone, 1);
+    SendMessageA(m_hWnd, WM_GAME_LOADSTAGE, 0, 0);
+    EXPECT_EQ(g_DialogResult, 1);
+    EXPECT_TRUE(TakeClose());
+    const size_t nBoxes = boxes.Count();
+    SendMessageA(m_hWnd, WM_GAME_LOADREPLAY, 0, 0);
+    EXPECT_EQ(g_DialogDone, 1);
+    EXPECT_EQ(g_DialogResult, 0);
+    EXPECT_EQ(boxes.Count(), nBoxes + 1);
+    EXPECT_FALSE(TakeClose());
+    g_StorySave = cStorySave();
 }
 
 TEST_F(GameWindowTest, ADirect3DWindowOffersTheSizesThatFitTheWorkArea)

@@ -18,7 +18,6 @@ namespace {
 const DWORD kStartMs = 60000;
 const DWORD kExitMs = 30000;
 
-const char kTitleSceneText[] = "タイトル画面（シーン 0）はこのプログラムにありません！";
 // Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
 const char kStage1[] = "data\\stgk\\Grass-1.stgk_890";
 const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
@@ -31,6 +30,38 @@ std::string Codes(const std::vector<CopyDataRecord>& v)
     return s;
 }
 
+// An 8-bit bitmap file as 0x00RRGGBB pixels, row by row from the top; empty when it is not one.
+std::vector<unsigned> ReadBmp8(const std::string& path, int* lpWidth, int* lpHeight)
+{
+    const std::string bytes = ReadFileBytes(path);
+    *lpWidth = *lpHeight = 0;
+    if (bytes.size() < 54 + 1024)
+        return {};
+    auto u32 = [&](size_t n) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[n])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[n + 1])) << 8 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[n + 2])) << 16 |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[n + 3])) << 24;
+    };
+    const unsigned nOffset = u32(10), nHeader = u32(14);
+    const int w = static_cast<int>(u32(18)), hRaw = static_cast<int>(u32(22));
+    const int h = hRaw < 0 ? -hRaw : hRaw;
+    const size_t nStride = (static_cast<size_t>(w) + 3) & ~size_t(3);
+    if ((u32(28) & 0xFFFF) != 8 || bytes.size() < nOffset + nStride * h)
+        return {};
+    std::vector<unsigned> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const size_t nRow = nOffset + nStride * static_cast<size_t>(hRaw < 0 ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const size_t nEntry = 14 + nHeader + 4 * static_cast<unsigned char>(bytes[nRow + x]);
+            pixels[static_cast<size_t>(y) * w + x] = u32(nEntry) & 0xFFFFFF;
+        }
+    }
+    *lpWidth = w;
+    *lpHeight = h;
+    return pixels;
+}
+
 // The number of distinct colours of a capture.
 int ColourCount(const std::vector<unsigned>& pixels)
 {
@@ -41,7 +72,7 @@ int ColourCount(const std::vector<unsigned>& pixels)
 
 } // namespace
 
-TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWithZero)
+TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 {
     struct Case
     {
@@ -59,12 +90,15 @@ TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWi
         cGameProject project;
         ASSERT_TRUE(project.Ready());
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        int nTitleW = 0, nTitleH = 0;
+        const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+        ASSERT_EQ(nTitleW, 640);
+        ASSERT_EQ(nTitleH, 480);
         cEditorStandIn editor;
         ASSERT_NE(editor.Hwnd(), nullptr);
 
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started());
-        game.Expect({"エラー", kTitleSceneText, 0});
         ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
         const CopyDataRecord first = editor.Received().front();
         EXPECT_EQ(first.nCode, 1u);
@@ -72,22 +106,39 @@ TEST(GameProcess, TestPlayWithoutAPlayableStageNotifiesShowsTheTitleBoxAndEndsWi
         EXPECT_EQ(first.nValue, 1);
         EXPECT_NE(first.wParam, 0u);
 
-        // The title scene's box comes from the running game: its window shows a 640 x 480 client
-        // area.
-        ASSERT_TRUE(game.PumpUntil([&] { return !game.Boxes().empty(); }, kStartMs));
-        HWND hGame = game.GameWindow();
-        ASSERT_NE(hGame, nullptr);
+        // The title picture, once faded in; the menu window over it from (192, 240).
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
         EXPECT_EQ(reinterpret_cast<HWND>(first.wParam), hGame);
-        EXPECT_TRUE(IsWindowVisible(hGame));
-        RECT rc{};
-        GetClientRect(hGame, &rc);
-        EXPECT_EQ(rc.right, 640);
-        EXPECT_EQ(rc.bottom, 480);
-        PostMessageA(game.Boxes().front().hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-
-        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        int w = 0, h = 0;
+        std::vector<unsigned> shot;
+        auto at = [](const std::vector<unsigned>& v, int x, int y) { return v[static_cast<size_t>(y) * 640 + x]; };
+        const bool bShown = game.PumpUntil(
+            [&] {
+                shot = CaptureClient(hGame, &w, &h);
+                return w == 640 && h == 480 && at(shot, 100, 60) == at(title, 100, 60) &&
+                       at(shot, 600, 450) == at(title, 600, 450);
+            },
+            30000);
+        ASSERT_TRUE(bShown);
+        // The window's frame lies just outside it, the title picture beyond.
+        for (POINT frame : {POINT{191, 260}, POINT{200, 239}})
+            EXPECT_NE(at(shot, frame.x, frame.y), at(title, frame.x, frame.y)) << frame.x << "," << frame.y;
+        for (POINT outside : {POINT{184, 260}, POINT{200, 232}, POINT{150, 300}})
+            EXPECT_EQ(at(shot, outside.x, outside.y), at(title, outside.x, outside.y)) << outside.x << "," << outside.y;
+        int nChanged = 0;
+        for (int y = 241; y < 260; ++y)
+            for (int x = 193; x < 220; ++x)
+                nChanged += at(shot, x, y) != at(title, x, y);
+        EXPECT_GT(nChanged, 27 * 19 / 2) << "the menu window starts at (192, 240)";
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
-        ASSERT_EQ(game.Boxes().size(), 1u);
+        EXPECT_TRUE(game.Boxes().empty());
+
+        // The title closes without the quit question.
+        PostMessageA(hGame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        EXPECT_TRUE(game.Boxes().empty());
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
 
         const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
@@ -156,19 +207,21 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
     ASSERT_TRUE(project.Ready());
     ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
 
-    // The first game waits in its title-scene box, unanswered.
+    // The first game runs its title.
     cGameProcess first(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(first.Started());
-    first.Expect({"エラー", kTitleSceneText, 0});
-    ASSERT_TRUE(first.PumpUntil([&] { return first.GameWindow() != nullptr && !first.Boxes().empty(); }, kStartMs));
+    ASSERT_TRUE(first.PumpUntil([&] { return first.GameWindow() != nullptr && IsWindowVisible(first.GameWindow()); },
+                                kStartMs));
 
     cGameProcess second(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(second.Started());
     second.Expect({kRestartCaption, "既に起動しています。", IDYES});
-    second.Expect({"エラー", kTitleSceneText, IDOK});
     EXPECT_EQ(first.WaitExit(kStartMs), 0);
+    ASSERT_TRUE(second.PumpUntil([&] { return second.GameWindow() != nullptr && IsWindowVisible(second.GameWindow()); },
+                                 kStartMs));
+    PostMessageA(second.GameWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(second.WaitExit(kStartMs), 0);
-    EXPECT_EQ(second.Boxes().size(), 2u);
+    EXPECT_EQ(second.Boxes().size(), 1u);
     EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
 }
 

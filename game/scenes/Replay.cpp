@@ -1,0 +1,373 @@
+#include "game/scenes/Replay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "common/DataFile.h"
+#include "common/MainWnd.h"
+#include "common/MsgBox.h"
+#include "common/Path.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
+#include "game/app/GameProgram.h"
+#include "game/display/DrawHelpers.h"
+#include "game/scenes/GameDialogs.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StorySave.h"
+#include "project/Globals.h"
+#include "project/Stage.h"
+
+const char kReplayExtension[] = "rplk_890";
+
+namespace
+{
+constexpr int kSoundDecide = 1;
+constexpr int kSoundError = 3;
+constexpr int kKeyCoolDown = 60;
+// The story save is stored from this data version on.
+constexpr std::uint32_t kFirstStoryVersion = 173;
+constexpr int kPathBytes = 260;
+
+int s_nKeyCoolDown = 0;
+
+template <class T>
+int ReadLog(cDataFile& file, cVector<T>& log)
+{
+    std::uint32_t n = 0;
+    if (!file.ReadCount(n, sizeof(T)))
+        return 0;
+    cVector<T> values(static_cast<size_t>(n));
+    if (n && !file.Read(values.data(), static_cast<size_t>(n) * sizeof(T)))
+        return 0;
+    log = std::move(values);
+    return 1;
+}
+
+template <class T>
+int WriteLog(cDataFile& file, const cVector<T>& log)
+{
+    return file.WriteU32(static_cast<std::uint32_t>(log.size())) &&
+           (log.empty() || file.Write(log.data(), log.size() * sizeof(T)));
+}
+
+// One frame of one log into the word; false when the log has ended.
+bool NextOf(const cVector<std::int16_t>& values, const cVector<std::int32_t>& runs, std::int32_t& nPos,
+            std::int32_t& nCount, std::uint16_t& wOut)
+{
+    if (nPos < 0 || nPos >= values.Size() || nPos >= runs.Size())
+        return false;
+    wOut = static_cast<std::uint16_t>(values[nPos]);
+    if (++nCount >= runs[nPos]) {
+        nCount = 0;
+        ++nPos;
+    }
+    return true;
+}
+
+void RecordInto(cVector<std::int16_t>& values, cVector<std::int32_t>& runs, std::uint16_t w)
+{
+    const std::int16_t v = static_cast<std::int16_t>(w);
+    if (!values.empty() && values.back() == v && !runs.empty() && runs.back() < INT32_MAX) {
+        ++runs.back();
+        return;
+    }
+    values.push_back(v);
+    runs.push_back(1);
+}
+
+// Waits for the window thread's answer to a file request; a window that is gone ends the wait.
+int WaitForFileRequest()
+{
+    while (!g_DialogDone) {
+        if (!g_hMainWnd || !IsWindow(g_hMainWnd))
+            return 0;
+        Sleep(1);
+    }
+    return g_DialogResult;
+}
+
+} // namespace
+
+cReplay::cReplay()
+{
+    Clear();
+}
+
+void cReplay::RegisterMembers(std::uint32_t)
+{
+    ClearRegistrations();
+    Add(m_nSeed);
+}
+
+int cReplay::Load(cDataFile& file)
+{
+    return LoadAllOrNothing(*this, file, &cReplay::LoadInPlace);
+}
+
+int cReplay::LoadInPlace(cDataFile& file)
+{
+    if (!cSerialObj::Load(file) || !ReadLog(file, m_vDirValues) || !ReadLog(file, m_vButtonValues) ||
+        !ReadLog(file, m_vDirRuns) || !ReadLog(file, m_vButtonRuns))
+        return 0;
+    if (!IsConsistent()) {
+        file.Fail();
+        return 0;
+    }
+    return 1;
+}
+
+int cReplay::Save(cDataFile& file)
+{
+    return cSerialObj::Save(file) && WriteLog(file, m_vDirValues) && WriteLog(file, m_vButtonValues) &&
+           WriteLog(file, m_vDirRuns) && WriteLog(file, m_vButtonRuns);
+}
+
+void cReplay::Record(std::uint16_t wDir, std::uint16_t wButtons)
+{
+    RecordInto(m_vDirValues, m_vDirRuns, wDir);
+    RecordInto(m_vButtonValues, m_vButtonRuns, wButtons);
+}
+
+int cReplay::Playback(std::uint16_t& wDir, std::uint16_t& wButtons)
+{
+    if (m_nDirPos >= m_vDirValues.Size() || m_nButtonPos >= m_vButtonValues.Size())
+        return 1;
+    std::uint16_t d = wDir;
+    std::uint16_t b = wButtons;
+    if (!NextOf(m_vDirValues, m_vDirRuns, m_nDirPos, m_nDirCount, d) ||
+        !NextOf(m_vButtonValues, m_vButtonRuns, m_nButtonPos, m_nButtonCount, b))
+        return 1;
+    wDir = d;
+    wButtons = b;
+    return 0;
+}
+
+int cReplay::Clear()
+{
+    cSerialObj::Clear();
+    m_vDirValues.clear();
+    m_vButtonValues.clear();
+    m_vDirRuns.clear();
+    m_vButtonRuns.clear();
+    Rewind();
+    return 0;
+}
+
+void cReplay::Assign(const cReplay& src)
+{
+    m_nSeed = src.m_nSeed;
+    m_vDirValues = src.m_vDirValues;
+    m_vButtonValues = src.m_vButtonValues;
+    m_vDirRuns = src.m_vDirRuns;
+    m_vButtonRuns = src.m_vButtonRuns;
+}
+
+void cReplay::Rewind()
+{
+    m_nDirPos = m_nButtonPos = 0;
+    m_nDirCount = m_nButtonCount = 0;
+}
+
+std::int64_t cReplay::FrameCount() const
+{
+    std::int64_t n = 0;
+    for (std::int32_t run : m_vDirRuns)
+        n += run;
+    return n;
+}
+
+bool cReplay::IsConsistent() const
+{
+    if (m_vDirValues.size() != m_vDirRuns.size() || m_vButtonValues.size() != m_vButtonRuns.size())
+        return false;
+    std::int64_t nDir = 0;
+    std::int64_t nButtons = 0;
+    for (std::int32_t run : m_vDirRuns) {
+        if (run < 1)
+            return false;
+        nDir += run;
+    }
+    for (std::int32_t run : m_vButtonRuns) {
+        if (run < 1)
+            return false;
+        nButtons += run;
+    }
+    return nDir == nButtons;
+}
+
+int cReplay::WriteReplayFile(const char* lpPath, cStage& stage, cStage& settings, cStorySave& story)
+{
+    cDataFile* lpFile = OpenDataFileWrite(lpPath);
+    if (!lpFile)
+        return 0;
+    const bool bWritten = stage.WriteStageData(*lpFile, settings) && Save(*lpFile) && story.Save(*lpFile);
+    if (!bWritten)
+        lpFile->Fail();
+    return CloseDataFile(lpFile) && bWritten ? 1 : 0;
+}
+
+int cReplay::ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, cStorySave& story)
+{
+    cDataFile* lpFile = OpenDataFileRead(lpPath);
+    if (!lpFile)
+        return 0;
+    // Everything is read into new records first, so that a damaged file changes nothing.
+    cStage loaded;
+    cReplay replay;
+    cStorySave startStory(story);
+    bool bRead = loaded.Load(*lpFile) && replay.Load(*lpFile);
+    if (bRead && g_FileDataVersion >= kFirstStoryVersion)
+        bRead = startStory.Load(*lpFile) != 0;
+    CloseDataFile(lpFile);
+    if (!bRead)
+        return 0;
+    if (lpCopy) {
+        lpCopy->CopySettingsFrom(loaded);
+        lpCopy->m_vBlockGrid.clear();
+        lpCopy->m_vCharaGrid.clear();
+        lpCopy->m_vItemGrid.clear();
+        lpCopy->m_vPalBlock.clear();
+        lpCopy->m_vPalChara.clear();
+        lpCopy->m_vPalItem.clear();
+    }
+    stage = std::move(loaded);
+    Assign(replay);
+    Rewind();
+    story = std::move(startStory);
+    return 1;
+}
+
+int MakeReplayFileNameAt(char* lpOut, const char* lpKey, const cStorySave& story, const SYSTEMTIME& time,
+                         const std::function<bool(const char*)>& exists)
+{
+    lpOut[0] = '\0';
+    if (!lpKey || !lpKey[0])
+        return 1;
+    char szName[kPathBytes];
+    std::snprintf(szName, sizeof(szName), "%s", lpKey);
+    StripToFileName(szName);
+    std::string name = szName;
+    AppendVarKey(name, story.m_bVarSet, story.m_nVarSetNo, story.m_nVarSetValue);
+    std::string path = "user_data\\rplk\\" + name;
+    RemoveExtensionInPlace(path);
+    char szTime[64];
+    std::snprintf(szTime, sizeof(szTime), "__%04d__%02d_%02d__%02d_%02d.", time.wYear, time.wMonth, time.wDay,
+                  time.wHour, time.wMinute);
+    path += szTime;
+    path += kReplayExtension;
+    if (path.size() >= kPathBytes)
+        return 0;
+    char szBase[kPathBytes];
+    std::snprintf(szBase, sizeof(szBase), "%s", path.c_str());
+    char szCandidate[kPathBytes];
+    std::snprintf(szCandidate, sizeof(szCandidate), "%s", szBase);
+    bool bFree = !exists(szCandidate);
+    for (int i = 2; i <= 999 && !bFree; ++i) {
+        if (!MakeNumberedFileName(szCandidate, sizeof(szCandidate), szBase, i))
+            return 0;
+        bFree = !exists(szCandidate);
+    }
+    if (!bFree)
+        return 0;
+    if (!MakeAbsolutePath(szCandidate))
+        return 0;
+    std::snprintf(lpOut, kPathBytes, "%s", szCandidate);
+    return 1;
+}
+
+int MakeReplayFileName(char* lpOut, const char* lpKey)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return MakeReplayFileNameAt(lpOut, lpKey, g_StorySave, now,
+                                [](const char* lpPath) { return GetFileAttributesA(lpPath) != INVALID_FILE_ATTRIBUTES; });
+}
+
+void ResetReplayKeyCoolDown()
+{
+    s_nKeyCoolDown = 0;
+}
+
+int SaveReplayOnKey()
+{
+    if (IsReplayPlaying() || !g_SystemData.m_bReplaySave)
+        return 0;
+    if (s_nKeyCoolDown > 0)
+        --s_nKeyCoolDown;
+    const cReplay* lpSource = nullptr;
+    WPARAM wParam = 0;
+    if (KeyDown(VK_F1)) {
+        lpSource = &g_Replay;
+    } else if (KeyDown(VK_F2)) {
+        lpSource = &g_LastReplay;
+        wParam = 1;
+    } else {
+        return 0;
+    }
+    if (lpSource->m_vDirValues.empty()) {
+        if (s_nKeyCoolDown <= 0) {
+            PlaySystemSound(kSoundError);
+            s_nKeyCoolDown = kKeyCoolDown;
+        }
+        return 0;
+    }
+    PlaySystemSound(kSoundDecide);
+    g_DialogDone = 0;
+    SendMessageA(g_hMainWnd, WM_GAME_SAVEREPLAY, wParam, 0);
+    WaitForFileRequest();
+    return 1;
+}
+
+int LoadReplayViaDialog()
+{
+    g_DialogDone = 0;
+    g_DialogResult = 0;
+    SendMessageA(g_hMainWnd, WM_GAME_LOADREPLAY, 0, 0);
+    return WaitForFileRequest();
+}
+
+int SaveReplayRequest(WPARAM wParam)
+{
+    char szName[kPathBytes];
+    if (!MakeReplayFileName(szName, g_StorySave.m_strWorldPath.c_str()))
+        return 0;
+    CreateDirectoryA("user_data", nullptr);
+    CreateDirectoryA("user_data\\rplk", nullptr);
+    std::string path = szName;
+    if (!RunFileSelectDialog(kFileSelectSaveReplay, path) || path.empty())
+        return 0;
+    cReplay& source = wParam == 0 ? g_Replay : g_LastReplay;
+    cStorySave& story = wParam == 0 ? g_StoryAtStart : g_StoryOfLastReplay;
+    if (!source.WriteReplayFile(path.c_str(), g_Stage, g_StageSnapshot, story)) {
+        ShowError("リプレイファイル %s の保存に失敗しました！", path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int LoadReplayRequest()
+{
+    std::string path;
+    if (!RunFileSelectDialog(kFileSelectLoadReplay, path) || path.empty())
+        return 0;
+    if (!g_Replay.ReadReplayFile(path.c_str(), g_Stage, &g_StageSnapshot, g_StorySave)) {
+        ShowError("リプレイファイル %s を読み込めませんでした！", path.c_str());
+        return 0;
+    }
+    g_PlayStagePath = path;
+    MakeRelativePathInPlace(g_PlayStagePath);
+    return 1;
+}
+
+int RereadReplay()
+{
+    cStage scratch;
+    if (!g_Replay.ReadReplayFile(g_PlayStagePath.c_str(), g_Stage, &scratch, g_StorySave)) {
+        ShowError("リプレイファイル %s を読み込めませんでした！", g_PlayStagePath.c_str());
+        PostCloseMainWindow();
+        return 0;
+    }
+    return 1;
+}

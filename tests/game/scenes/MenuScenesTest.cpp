@@ -1,0 +1,227 @@
+// The title and option scenes run frame by frame without a display, with the pad words and the
+// sound requests injected.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "game/app/GameGlobals.h"
+#include "game/scenes/OptionScene.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StorySave.h"
+#include "game/scenes/TitleScene.h"
+#include "project/Globals.h"
+#include "tests/game/scenes/SoundRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+constexpr WORD kUp = 4;
+constexpr WORD kDown = 8;
+
+class MenuSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedSystem = g_SystemData;
+        m_SavedOptions = g_OptionData;
+        m_SavedStory = g_StorySave;
+        g_SystemData.SetDefaults();
+        g_OptionData = cOptionData();
+        g_Pads.assign(1, cPadState());
+        g_SceneManager.m_nTitleCmd = 0;
+        g_SceneManager.m_nNextScene = 0;
+        g_bOpeningStage = 0;
+    }
+    void TearDown() override
+    {
+        g_SystemData = m_SavedSystem;
+        g_OptionData = m_SavedOptions;
+        g_StorySave = m_SavedStory;
+        g_Pads.assign(1, cPadState());
+        g_SceneManager.m_nTitleCmd = 0;
+        g_SceneManager.m_nCurScene = 0;
+        g_SceneManager.m_nNextScene = 0;
+        g_MenuCursor.Reset();
+    }
+    // One frame with the words held, then one frame with nothing held.
+    static void Press(cGameScene& scene, WORD wDir, WORD wButtons)
+    {
+        g_Pads.At(0).m_wDir = wDir;
+        g_Pads.At(0).m_wButtons = wButtons;
+        scene.Frame();
+        g_Pads.At(0).m_wDir = 0;
+        g_Pads.At(0).m_wButtons = 0;
+        scene.Frame();
+    }
+    // Init, the fade-in and the first frame of the main state.
+    static void Enter(cGameScene& scene)
+    {
+        for (int i = 0; i < 3; ++i)
+            scene.Frame();
+        ASSERT_EQ(scene.State(), 1);
+    }
+
+    cScopedCurrentDir m_Dir;
+    SoundRecorder m_Sounds;
+    cSystemData m_SavedSystem;
+    cOptionData m_SavedOptions;
+    cStorySave m_SavedStory;
+};
+} // namespace
+
+TEST(OptionValues, StepsWrapAtBothEnds)
+{
+    struct Case
+    {
+        int nValue, nDelta, nMin, nMax, nExpected;
+    };
+    const Case cases[] = {
+        {10, 1, 0, 10, 0}, {0, -1, 0, 23, 23}, {5, 1, 0, 10, 6}, {1, 1, 0, 1, 0}, {0, -1, 0, 3, 3}, {3, -1, 0, 3, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepOptionValue(c.nValue, c.nDelta, c.nMin, c.nMax), c.nExpected)
+            << c.nValue << " " << c.nDelta;
+}
+
+TEST_F(MenuSceneTest, OptionEditsWrapKeepOnDecideAndRestoreOnCancel)
+{
+    g_OptionData.m_nSeVolume = 10;
+    g_OptionData.m_nColor = 0;
+    cOptionScene scene;
+    Enter(scene);
+    EXPECT_EQ(scene.Rows(), cVector<int32_t>({0, 1, 2, 3, 4, 5}));
+
+    // Colour (row 0): lowering 0 gives 23, kept on decide.
+    Press(scene, 0, 1);
+    EXPECT_EQ(scene.EditedItem(), kOptionColor);
+    Press(scene, kDown, 0);
+    EXPECT_EQ(g_OptionData.m_nColor, 23);
+    Press(scene, 0, 1);
+    EXPECT_EQ(scene.EditedItem(), -1);
+    EXPECT_EQ(g_OptionData.m_nColor, 23);
+
+    // Volume (row 2): raising 10 gives 0 (silence); after more changes a cancel restores 10.
+    Press(scene, kDown, 0);
+    Press(scene, kDown, 0);
+    Press(scene, 0, 1);
+    EXPECT_EQ(scene.EditedItem(), kOptionSeVolume);
+    Press(scene, kUp, 0);
+    EXPECT_EQ(g_OptionData.m_nSeVolume, 0);
+    Press(scene, kUp, 0);
+    Press(scene, kUp, 0);
+    EXPECT_EQ(g_OptionData.m_nSeVolume, 2);
+    Press(scene, 0, 2);
+    EXPECT_EQ(g_OptionData.m_nSeVolume, 10);
+    EXPECT_EQ(scene.EditedItem(), -1);
+    EXPECT_EQ(OptionValueText(kOptionSeVolume), "10");
+
+    // Cancel in the list leaves for the title, and the fade-out writes the options.
+    g_Pads.At(0).m_wButtons = 2;
+    scene.Frame();
+    EXPECT_EQ(scene.State(), 2);
+    EXPECT_FALSE(FileExists("user_data\\Option.dat"));
+    g_Pads.At(0).m_wButtons = 0;
+    scene.Frame();
+    EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneTitle);
+    EXPECT_EQ(g_SceneManager.m_nPrevScene, kSceneOption);
+    cOptionData written;
+    ASSERT_EQ(written.LoadFromPath("user_data\\Option.dat"), 1);
+    EXPECT_EQ(written.m_nColor, 23);
+    EXPECT_EQ(written.m_nSeVolume, 10);
+}
+
+TEST_F(MenuSceneTest, OptionRowsFollowTheEnabledItems)
+{
+    for (cSysText& item : g_SystemData.m_vOptionMenu)
+        item.m_bShown = 0;
+    EXPECT_EQ(EnabledOptionRows(), cVector<int32_t>({0}));
+    g_SystemData.m_vOptionMenu.At(2).m_bShown = 1;
+    g_SystemData.m_vOptionMenu.At(5).m_bShown = 1;
+    EXPECT_EQ(EnabledOptionRows(), cVector<int32_t>({2, 5}));
+    g_OptionData.m_bBgm = 0;
+    g_OptionData.m_nRankMode = 3;
+    EXPECT_EQ(OptionValueText(kOptionBgm), "OFF");
+    EXPECT_EQ(OptionValueText(kOptionRankMode), "自動登録（登録名固定）");
+    EXPECT_EQ(OptionValueText(kOptionBack), "");
+}
+
+TEST_F(MenuSceneTest, TitleRowsAndTheCursorsRow)
+{
+    for (cSysText& item : g_SystemData.m_vTitleMenu)
+        item.m_bShown = 0;
+    EXPECT_EQ(EnabledTitleCommands(), cVector<int32_t>({0}));
+    for (int n : {3, 4, 5, 6})
+        g_SystemData.m_vTitleMenu.At(n).m_bShown = 1;
+    const cVector<int32_t> commands = EnabledTitleCommands();
+    EXPECT_EQ(commands, cVector<int32_t>({3, 4, 5, 6}));
+    struct Case
+    {
+        int nCommand, bOpening, nRow;
+    };
+    // A listed command's own row; an unlisted one the row numbered like it, at most the last row;
+    // after the opening stage row 0.
+    const Case cases[] = {{4, 0, 1}, {6, 0, 3}, {0, 0, 0}, {2, 0, 2}, {5, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TitleCursorRow(commands, c.nCommand, c.bOpening), c.nRow) << c.nCommand;
+    const cVector<int32_t> two = {3, 6};
+    EXPECT_EQ(TitleCursorRow(two, 5, 0), 1);
+}
+
+TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
+{
+    g_SystemData.m_bStorySaveFirst = 1;
+    CreateDirectoryA("user_data", nullptr);
+    CreateDirectoryA("user_data\\story", nullptr);
+    char szSlot[260];
+    MakeStorySavePath(szSlot, 0);
+    cStorySave saved;
+    ASSERT_EQ(saved.SaveToPath(szSlot), 1);
+
+    g_bOpeningStage = 1;
+    g_bDirectStart = 1;
+    g_SceneManager.m_nTitleCmd = 4;
+    cTitleScene scene;
+    Enter(scene);
+    // From the opening stage: row 0 (the new game), the opening over.
+    EXPECT_EQ(g_MenuCursor.Row(), 0);
+    EXPECT_EQ(g_bOpeningStage, 0);
+    EXPECT_EQ(g_bDirectStart, 0);
+    EXPECT_EQ(scene.Commands().Size(), 7);
+    m_Sounds.Take();
+
+    Press(scene, 0, 1);
+    EXPECT_EQ(scene.State(), 2);
+    EXPECT_EQ(g_SceneManager.m_nTitleCmd, 0);
+    EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1}));
+    // Slot 1 is used: the error, the list stays; slot 2 is free: a new story saving into it.
+    Press(scene, 0, 1);
+    EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
+    EXPECT_EQ(scene.State(), 2);
+    Press(scene, kDown, 0);
+    EXPECT_EQ(g_MenuCursor.Row(), 1);
+    Press(scene, 0, 1);
+    EXPECT_EQ(scene.State(), 4);
+    EXPECT_EQ(g_StorySave.m_bAutoSave, 1);
+    EXPECT_EQ(g_StorySave.m_nSlot, 1);
+    EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneWorldMap);
+    DeleteFileA(szSlot);
+}
+
+TEST_F(MenuSceneTest, TheTitleGoesToTheOptions)
+{
+    cTitleScene scene;
+    Enter(scene);
+    // Options: the sixth row.
+    for (int i = 0; i < 5; ++i)
+        Press(scene, kDown, 0);
+    Press(scene, 0, 1);
+    EXPECT_EQ(g_SceneManager.m_nTitleCmd, kTitleOptions);
+    EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneOption);
+    EXPECT_EQ(scene.State(), 4);
+    scene.Frame();
+    EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneOption);
+}

@@ -1,0 +1,201 @@
+// A replay's whole road on the game window's procedure: a directly started stage played with
+// injected keys, saved by F1 through the file dialog (answered here), loaded by the title's
+// "リプレイ" and played back frame by frame, starting again at its end.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "common/MainWnd.h"
+#include "game/app/GameProgram.h"
+#include "game/objects/FlowInst.h"
+#include "game/objects/MoveCommands.h"
+#include "game/scenes/Replay.h"
+#include "project/Flow.h"
+#include "project/FlowKey.h"
+#include "project/Move.h"
+#include "tests/game/scenes/StageFixture.h"
+#include "tests/support/DialogRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+bool s_bRight = false;
+bool s_bF1 = false;
+
+SHORT Keys(int nKey)
+{
+    const bool bHeld = (nKey == VK_RIGHT && s_bRight) || (nKey == VK_F1 && s_bF1);
+    return bHeld ? static_cast<SHORT>(0x8000) : 0;
+}
+
+LRESULT CALLBACK GameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return g_GameWindow.WndProc(hWnd, uMsg, wParam, lParam);
+}
+
+// A "常時" flow walking right at 2 dots a frame while the right key is held.
+cEdFlow WalkRightFlow()
+{
+    cEdCmd cmd;
+    cmd.m_bySet = 0;
+    cmd.m_byKind = static_cast<int8_t>(kCmdStraightMove);
+    cmd.m_sTime = 1;
+    cmd.m_vParams.assign(static_cast<size_t>(std::max(cmd.ParamCount(), 0)), 0);
+    cmd.m_spMove = boost::make_shared<cEdMove>();
+    cmd.m_spMove->m_bUntilTarget = 0;
+    cmd.m_spMove->m_byDirection = static_cast<uint8_t>(kDirRight);
+    cmd.m_spMove->m_sSpeed = 20;
+    cEdFlowKey key;
+    key.m_bbKeys.At(2) = 1;
+    key.m_bPressUnlimited = 1;
+    key.m_sPressMin = 1;
+    key.m_sPressMax = 30;
+    cEdFlow flow;
+    flow.m_byTrigger = 0;
+    flow.m_vCmd.push_back(cmd);
+    flow.m_vKey.push_back(key);
+    flow.m_bKeyHoldRepeat = 1;
+    return flow;
+}
+
+class ReplayPlayTest : public StageFixture
+{
+protected:
+    void SetUp() override
+    {
+        StageFixture::SetUp();
+        SetKeyStateSource(Keys);
+        SetStageLoadProgram(StageLoadProgram::Game);
+        g_SystemData.m_bSpacePause = 0;
+        g_SystemData.m_bTestFlowsAlways = 1;
+        g_SystemData.m_bReplaySave = 1;
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &GameProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ReplayTestGame";
+        RegisterClassA(&wc);
+        m_hGame = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPEDWINDOW, 100, 50, 646, 509, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+        ASSERT_NE(m_hGame, nullptr);
+        m_hPrevMain = g_hMainWnd;
+        g_hMainWnd = m_hGame;
+        CreateDirectoryA("data", nullptr);
+        CreateDirectoryA("data\\stgk", nullptr);
+    }
+    void TearDown() override
+    {
+        s_bRight = s_bF1 = false;
+        SetKeyStateSource(nullptr);
+        g_hMainWnd = m_hPrevMain;
+        DestroyWindow(m_hGame);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        g_SceneManager.m_nTitleCmd = 0;
+        g_SceneManager.m_nPlayMode = 0;
+        g_Replay.Clear();
+        g_LastReplay.Clear();
+        StageFixture::TearDown();
+    }
+    void Frame()
+    {
+        g_SceneManager.PollInput(g_Pads);
+        Scene().UpdatePlay();
+    }
+    std::pair<double, double> Pos() { return {Player().m_dX, Player().m_dY}; }
+    // A new stage scene entered as Init enters one from another scene (without the pictures).
+    void Enter()
+    {
+        g_pStageScene = nullptr;
+        delete m_lpScene;
+        m_lpScene = new cStageScene();
+        g_pStageScene = m_lpScene;
+        Scene().EnterReset();
+        Scene().TakeLife(g_StorySave);
+        ASSERT_EQ(Scene().SetStage(0, 1), 1);
+    }
+
+    cScopedCurrentDir m_Dir;
+    HWND m_hGame = nullptr;
+    HWND m_hPrevMain = nullptr;
+};
+} // namespace
+
+TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
+{
+    // The stage: a floor, the player walking right while the key is held.
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(g_Stage.SetSize(30, 15, 0, 0), 1);
+    for (int x = 0; x < 30; ++x)
+        PlaceBlock(x, 12, BlockRec());
+    cEdChara player = PlayerRec();
+    player.m_vFlow.push_back(WalkRightFlow());
+    PlaceChara(2, 11, player);
+    ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Walk-1.stgk_890"), 1);
+
+    // A direct start played with the keys: standing, walking, standing. (The file of a numbered
+    // world gives the world base path "data\stgk\Walk." that names the replay.)
+    g_bDirectStart = 1;
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nPlayMode = 2;
+    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
+    Enter();
+    const std::pair<double, double> start = Pos();
+    std::vector<std::pair<double, double>> played;
+    for (int i = 0; i < 70; ++i) {
+        s_bRight = i >= 15 && i < 45;
+        Frame();
+        played.push_back(Pos());
+    }
+    EXPECT_GT(played.back().first, start.first + 40);
+    EXPECT_EQ(g_Replay.FrameCount(), 70);
+
+    // F1: the save dialog proposes a name of the stage in user_data\rplk and writes the choice.
+    cDialogRecorder dialogs;
+    dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+    s_bF1 = true;
+    Frame();
+    s_bF1 = false;
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.Last().kind, FileDialogKind::Save);
+    EXPECT_NE(dialogs.Last().proposed.find("\\user_data\\rplk\\Walk__"), std::string::npos) << dialogs.Last().proposed;
+    EXPECT_NE(dialogs.Last().proposed.find(".rplk_890"), std::string::npos);
+    EXPECT_EQ(dialogs.Last().defExt, "rplk_890");
+    EXPECT_EQ(g_DialogResult, 1);
+    ASSERT_TRUE(FileExists("user_data\\rplk\\walk.rplk_890"));
+    EXPECT_EQ(g_Replay.FrameCount(), 70) << "the frame of the key records nothing";
+
+    // The title's "リプレイ": the file is loaded through the load dialog.
+    g_bDirectStart = 0;
+    g_SceneManager.m_nTitleCmd = 4;
+    g_SceneManager.m_nPlayMode = 3;
+    dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+    ASSERT_EQ(LoadReplayViaDialog(), 1);
+    EXPECT_EQ(dialogs.Last().kind, FileDialogKind::Open);
+    EXPECT_EQ(g_PlayStagePath, "user_data\\rplk\\walk.rplk_890");
+
+    // Played back with the pads ignored (right held throughout): the same positions.
+    Enter();
+    EXPECT_EQ(Pos(), start);
+    s_bRight = true;
+    for (int i = 0; i < 70; ++i) {
+        Frame();
+        ASSERT_EQ(Pos(), played[i]) << "frame " << i;
+    }
+    // At the end of the log the stage starts again from its start display.
+    Frame();
+    EXPECT_EQ(Scene().State(), 1);
+    EXPECT_EQ(Pos(), start);
+    while (Scene().State() == 1)
+        Scene().StartDisplay();
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        ASSERT_EQ(Pos(), played[i]) << "again, frame " << i;
+    }
+}
