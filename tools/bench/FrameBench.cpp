@@ -46,6 +46,7 @@
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
@@ -181,15 +182,6 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
 }
 
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 int Play(int nFrames, int nCount, const char* lpOut)
 {
     SetMessageBoxHook(&AnswerBox);
@@ -200,29 +192,11 @@ int Play(int nFrames, int nCount, const char* lpOut)
     SetStageLoadProgram(StageLoadProgram::Game);
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
 
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &MainWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kGameClassName;
-    if (!RegisterClassExA(&wc))
-        return 2;
-    const LONG_PTR style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
-    HWND hWnd = CreateWindowExA(0, kGameClassName, "", static_cast<DWORD>(style), 0, 0,
-                                g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
-                                wc.hInstance, nullptr);
-    if (!hWnd)
-        return 2;
-    SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
-    if (!GameInit("", SW_SHOWNORMAL)) {
+    HWND hWnd = StartGameHere();
+    if (!hWnd) {
         std::fprintf(stderr, "the game's start-up failed\n");
-        GameTerm();
         return 2;
     }
-    g_GameActive = 1;
     PassTicksToMs(0); // calibrates the counter before the first measured frame
 
     // The stage's start display, until the play begins.
@@ -235,7 +209,7 @@ int Play(int nFrames, int nCount, const char* lpOut)
     }
     if (!g_pStageScene || g_pStageScene->State() != kPlayState) {
         std::fprintf(stderr, "the stage did not reach its play\n");
-        GameTerm();
+        EndGameHere(hWnd);
         return 2;
     }
     const int nCharasAtStart = static_cast<int>(g_Charas.Size());
@@ -287,31 +261,11 @@ int Play(int nFrames, int nCount, const char* lpOut)
                      p.dMedian, p.dP95, dr.dMedian, dr.dP95, fl.dMedian, fl.dP95, fr.dMedian, fr.dP95);
         std::fclose(lpFile);
     }
-    GameTerm();
-    DestroyWindow(hWnd);
+    EndGameHere(hWnd);
     return nPlayed == nFrames ? 0 : 1;
 }
 
 // ---- the table ----------------------------------------------------------------------------------
-
-bool RunChild(const std::string& folder, int nFrames, int nCount, const std::string& out)
-{
-    char szExe[MAX_PATH];
-    GetModuleFileNameA(nullptr, szExe, MAX_PATH);
-    std::string cmd = "\"" + std::string(szExe) + "\" --play " + std::to_string(nFrames) + " " +
-                      std::to_string(nCount) + " \"" + out + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-        return false;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD nCode = 1;
-    GetExitCodeProcess(pi.hProcess, &nCode);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    return nCode == 0;
-}
 
 std::vector<int> ParseCounts(const char* lpText)
 {
@@ -364,7 +318,10 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
         }
         const std::string out = folder + "\\frame_" + std::to_string(nCount) + ".txt";
         DeleteFileA(out.c_str());
-        const bool bOk = RunChild(folder, nFrames, nCount, out);
+        const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
+                                std::to_string(nCount) + " \"" + out + "\"";
+        DWORD nCode = 1;
+        const bool bOk = RunChild(cmd, folder, INFINITE, &nCode) == 0 && nCode == 0;
         FILE* lpFile = std::fopen(out.c_str(), "r");
         int n = 0, nPlayed = 0, nStart = 0, nEnd = 0, nLeft = 0, nBoxes = 0;
         double f[12] = {};
