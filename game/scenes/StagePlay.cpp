@@ -501,6 +501,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     for (auto it = m_lEffects.begin(); it != m_lEffects.end();)
         it = it->Draw(lpBack, bHold) == 1 ? m_lEffects.erase(it) : std::next(it);
     DDEndDrawGroup();
+    DrawMessages(lpBack, bHold);
     RunScreenEffect(bHold);
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);

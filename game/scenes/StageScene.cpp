@@ -277,6 +277,7 @@ void cStageScene::EnterReset()
     m_nPlayTime = 0;
     m_bRegistered = 0;
     m_nMessageCount = 0;
+    ClearMessageSurfaces();
     if (g_bDirectStart)
         story.m_nStageNo = 1;
     LoadRanking(g_Rankings, g_SceneManager.m_nPlayMode, story.m_strWorldPath.c_str(), story.m_bVarSet,

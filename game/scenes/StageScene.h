@@ -13,6 +13,7 @@
 #include "common/Vector.h"
 #include "game/scenes/CmdList.h"
 #include "game/objects/EffectInst.h"
+#include "game/objects/MessageObj.h"
 #include "game/objects/PictureInst.h"
 #include "game/objects/ScrEffectInst.h"
 #include "game/objects/ShotObj.h"
@@ -110,6 +111,8 @@ public:
     std::list<cEffectInst> m_lEffects;
     // The shown pictures, in drawing order.
     std::list<cPictureInst> m_lPictures;
+    // The live messages, in drawing order (their surfaces are in Off_Msg).
+    std::list<cMessageObj> m_lMessages;
     // The running screen effect (number 0: none) and the screen colour; both reset by the set-up.
     cScrEffectInst m_scrEffect;
     cScreenColor m_scrColor;
@@ -355,6 +358,8 @@ public:
     // g_PictureBmpRecords run parallel to m_lPictures); a picture that has ended leaves all three
     // lists and its surface is released.
     void DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold);
+    // Updates and draws every message in list order; an ended one leaves the list.
+    void DrawMessages(DDSURFACEDATA* lpSurface, int bHold);
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
 
