@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the tree and prints the record layer benchmark table
+# bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the tree and prints the record layer benchmark table and
+# the stage play frame table
 # (tools/bench). Its files go to a fresh folder under the build folder, removed afterwards. Not a
 # test: CTest never runs it.
 set -euo pipefail
@@ -11,3 +12,5 @@ shift || true
 work=$(mktemp -d "$build/bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_bench.exe" "Z:${work//\//\\}" "$@"
+# The stage play frame with many objects (its own program: each count plays in a process of its own).
+"$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_frame_bench.exe" "Z:${work//\//\\}"

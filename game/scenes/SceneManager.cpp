@@ -19,6 +19,7 @@
 #include "game/display/Palette.h"
 #include "game/display/Present.h"
 #include "game/display/Surface.h"
+#include "game/scenes/PassTimes.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
 
@@ -199,6 +200,7 @@ void cSceneManager::WaitFrame()
 
 void cSceneManager::Present()
 {
+    const cPassTimer timer(kPassFlip);
     if (g_DisplayReady && g_D3DContext) {
         // A lost device in a window: the window thread recovers it while this thread waits.
         if (!DDFlip(m_nFrameRate, 0, 0) && g_Display.nWindowMode != 0)

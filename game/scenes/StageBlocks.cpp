@@ -15,6 +15,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
+#include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 
@@ -175,6 +176,7 @@ int cStageScene::FootBlockCell(const cCharaObj& obj) const
 
 int cStageScene::BlockCollideX(cCharaObj& obj)
 {
+    const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
     if (FliesAndHits(obj) || obj.m_dVX > 0) {
@@ -189,6 +191,7 @@ int cStageScene::BlockCollideX(cCharaObj& obj)
 
 int cStageScene::BlockSidesCheck(cCharaObj& obj)
 {
+    const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
     if (BlockHitRight(obj) == 2)
@@ -242,6 +245,7 @@ int cStageScene::BlockHitRight(cCharaObj& obj)
 
 int cStageScene::BlockCollideY(cCharaObj& obj)
 {
+    const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
     obj.m_lpFootBlock = nullptr;
@@ -310,6 +314,7 @@ int cStageScene::BlockHitAbove(cCharaObj& obj)
 
 int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
 {
+    const cPassTimer timer(kPassCollision);
     if (lpCeiling)
         *lpCeiling = 0;
     if (PassesBlocks(obj))
@@ -341,6 +346,7 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
 
 int cStageScene::PlayerBlockPass(cPlayerChara& player)
 {
+    const cPassTimer timer(kPassCollision);
     if (player.m_bFlying)
         return 0;
     int r = 0;
@@ -402,6 +408,7 @@ int cStageScene::PlayerBlockPass(cPlayerChara& player)
 
 int cStageScene::TakeBlockItem(cPlayerChara& player)
 {
+    const cPassTimer timer(kPassCollision);
     if (player.m_bFlying)
         return 0;
     bool bTaken = false;

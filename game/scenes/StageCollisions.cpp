@@ -6,6 +6,7 @@
 
 #include "game/objects/CharaObj.h"
 #include "game/objects/NpcChara.h"
+#include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 
@@ -63,6 +64,7 @@ bool HasBodyAttack(const cCharaObj& chara)
 
 int cStageScene::CharaCollisions(NpcList&)
 {
+    const cPassTimer timer(kPassCollision);
     cCollisionScope scope(m_bInCollision);
     if (const int r = ShotHitsCharas())
         return r;

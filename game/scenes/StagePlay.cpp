@@ -30,6 +30,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
+#include "game/scenes/PassTimes.h"
 #include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
@@ -176,6 +177,7 @@ void cStageScene::CountPlayTime()
 
 void cStageScene::UpdatePlay()
 {
+    const cPassTimer timer(kPassUpdate);
     if (m_bExit) {
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
         return;
@@ -492,6 +494,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
 {
     if (!g_DisplayReady)
         return;
+    const cPassTimer timer(kPassDraw);
     DDSURFACEDATA* lpBack = &g_BackBufferSD;
     // While a screen effect runs the frame is drawn into the virtual back buffer, which the effect
     // copies and redraws.

@@ -11,6 +11,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/PassTimes.h"
 #include "project/Globals.h"
 
 namespace
@@ -249,6 +250,7 @@ void cStageScene::PushOutOfBlockCharas(cCharaObj& obj, NpcList&, int bVertical)
 
 int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
 {
+    const cPassTimer timer(kPassCollision);
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
     const double adStart[4] = {obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dBottom};
@@ -598,6 +600,7 @@ int cStageScene::RiderTriggers(cCharaObj& obj, NpcList& charas)
 
 int cStageScene::ItemPickups(cPlayerChara& player)
 {
+    const cPassTimer timer(kPassCollision);
     // Item commands and triggers may add or remove items: after either, the walk starts again from
     // the front, skipping the items already handled (by number), and the item in hand is found by
     // identity.

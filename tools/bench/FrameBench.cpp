@@ -1,0 +1,371 @@
+// kestrel_frame_bench: the cost of the stage's play frame with many objects, printed as a table
+// (scripts/bench.sh).
+//
+//   kestrel_frame_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...]
+//       writes the sample project into WORK_FOLDER\frame, then for each character count (default
+//       125,250,500,1000,2000) a 200 x 15 stress stage, and plays each in a process of its own for
+//       N frames (default 600) on Direct3D 9 in a window, on an injected clock (no waiting)
+//   kestrel_frame_bench.exe --play N COUNT OUT_FILE
+//       one stage in this process (the current folder is the project, System.ini names the stage):
+//       writes one line of figures to OUT_FILE
+//
+// Per frame it measures the play update without its drawing and collision passes (the object and
+// flow pass), the collision passes, building the draw groups, and the flip, and prints for each
+// the median and the 95th percentile in milliseconds. The growth column is the object, flow and
+// collision time at this count over that at the previous count: 2.0 for doubled counts is linear.
+//
+// The stress stage: ground over its whole width, a wall shutting the player in at the left (its
+// HP high, so that it never dies), and COUNT characters from the sample's palette spread over the
+// rest: walkers, jumpers and shooters (the hero's jump and attack flows without their keys),
+// fliers and moving block characters, all in one activation group that stays active once any
+// member is on screen; items (coins and hearts) on a quarter as many cells.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/DataFile.h"
+#include "common/FrameTimer.h"
+#include "common/Log.h"
+#include "common/MainWnd.h"
+#include "common/UiSeam.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameInit.h"
+#include "game/app/GameProgram.h"
+#include "game/app/GameWindow.h"
+#include "game/display/Display.h"
+#include "game/display/DisplayContext.h"
+#include "game/scenes/PassTimes.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
+#include "project/Globals.h"
+#include "project/LoadFailure.h"
+#include "project/Stage.h"
+#include "project/StageLoad.h"
+#include "tools/gamerun/GameRun.h"
+#include "tools/sample/SampleProject.h"
+
+namespace {
+
+constexpr int kStageW = 200;
+constexpr int kStageH = 15;
+constexpr int kGroundRow = 13;
+constexpr int kWallColumn = 4;
+constexpr int kFirstColumn = 6;
+constexpr int kPlayState = 2; // the stage scene's play state
+
+// Palette entries of the sample: characters 1 hero, 2 slime, 3 bird; blocks 1 grass, 2 earth,
+// 4 stone; items 1 coin, 2 heart.
+constexpr int kHero = 1;
+constexpr int kSlime = 2;
+constexpr int kBird = 3;
+
+std::string StressStageName(int nCount)
+{
+    return "data\\stgk\\Stress" + std::to_string(nCount) + ".stgk";
+}
+
+// Builds the stress stage in g_Stage from the sample stage's palette and saves it.
+bool WriteStressStage(const cStage& sample, int nCount)
+{
+    g_Stage = cStage();
+    g_Stage.m_strName = "Stress";
+    if (g_Stage.SetSize(kStageW, kStageH, 0, 0) != 1)
+        return false;
+    g_Stage.m_vPalBlock = sample.m_vPalBlock;
+    g_Stage.m_vPalChara = sample.m_vPalChara;
+    g_Stage.m_vPalItem = sample.m_vPalItem;
+    g_Stage.m_vBackLayer = sample.m_vBackLayer;
+    g_Stage.m_nBgm = 0;
+
+    for (int x = 0; x < kStageW; ++x) {
+        g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, kGroundRow)) = g_Stage.m_vPalBlock.At(1);
+        g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, kGroundRow + 1)) = g_Stage.m_vPalBlock.At(2);
+    }
+    for (int y = 0; y < kGroundRow; ++y)
+        g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(kWallColumn, y)) = g_Stage.m_vPalBlock.At(4);
+
+    cEdChara hero = g_Stage.m_vPalChara.At(kHero);
+    hero.m_nHp = 999999;
+    g_Stage.PlaceChara(g_Stage.CellIndex(1, kGroundRow - 1), hero);
+
+    // The five kinds.
+    auto grouped = [](cEdChara c) {
+        c.m_bHasGroup = 1;
+        c.m_sGroupNo = 0;
+        c.m_byActJudge = 1; // once true, always
+        return c;
+    };
+    const cEdChara& heroDef = g_Stage.m_vPalChara.At(kHero);
+    std::vector<cEdChara> kinds;
+    kinds.push_back(grouped(g_Stage.m_vPalChara.At(kSlime)));
+    for (int nFlow : {2, 3}) { // jump, attack
+        cEdChara c = grouped(g_Stage.m_vPalChara.At(kSlime));
+        cEdFlow flow = heroDef.m_vFlow.At(nFlow);
+        flow.m_vKey.clear();
+        c.m_vFlow.clear();
+        c.m_vFlow.push_back(flow);
+        c.m_vFlow.push_back(g_Stage.m_vPalChara.At(kSlime).m_vFlow.At(0));
+        kinds.push_back(c);
+    }
+    kinds.push_back(grouped(g_Stage.m_vPalChara.At(kBird)));
+    cEdChara mover = grouped(g_Stage.m_vPalChara.At(kBird));
+    mover.m_bBlock = 1;
+    mover.m_nBodyPower = 0;
+    kinds.push_back(mover);
+
+    // The free cells column by column, nCount of them spread evenly.
+    std::vector<int> cells;
+    for (int x = kFirstColumn; x < kStageW; ++x)
+        for (int y = 1; y < kGroundRow; ++y)
+            cells.push_back(g_Stage.CellIndex(x, y));
+    if (nCount > static_cast<int>(cells.size()))
+        return false;
+    for (int i = 0; i < nCount; ++i) {
+        const int nCell = cells[static_cast<std::size_t>(i) * cells.size() / static_cast<std::size_t>(nCount)];
+        g_Stage.PlaceChara(nCell, kinds[static_cast<std::size_t>(i) % kinds.size()]);
+    }
+    const int nItems = nCount / 4;
+    for (int i = 0; i < nItems; ++i) {
+        const int nCell = cells[static_cast<std::size_t>(i) * cells.size() / static_cast<std::size_t>(nItems)];
+        g_Stage.m_vItemGrid.At(nCell) = g_Stage.m_vPalItem.At(1 + i % 2);
+    }
+    return g_Stage.SaveToPath((StressStageName(nCount) + "_" + std::to_string(kDataVersion)).c_str()) == 1;
+}
+
+bool WriteIni(int nCount)
+{
+    const std::string ini = "Direct3D=1\nWindowMode=1\nVSync=0\nShowFps=0\nFreeStage=" + StressStageName(nCount) +
+                            "\nExit\n";
+    FILE* lpFile = std::fopen("System.ini", "wb");
+    if (!lpFile)
+        return false;
+    const bool bOk = std::fwrite(ini.data(), 1, ini.size(), lpFile) == ini.size();
+    return std::fclose(lpFile) == 0 && bOk;
+}
+
+struct Figures
+{
+    double dMedian = 0;
+    double dP95 = 0;
+};
+
+Figures Summarise(std::vector<double> v)
+{
+    Figures f;
+    if (v.empty())
+        return f;
+    std::sort(v.begin(), v.end());
+    f.dMedian = v[v.size() / 2];
+    f.dP95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+    return f;
+}
+
+// ---- one play, in its own process ------------------------------------------------------------
+
+DWORD s_nClock = 0;
+DWORD FakeClock()
+{
+    // Every reading is a frame later: the pacing never waits.
+    return s_nClock += 17;
+}
+
+int s_nBoxes = 0;
+int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
+{
+    ++s_nBoxes;
+    std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
+    return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
+}
+
+int Play(int nFrames, int nCount, const char* lpOut)
+{
+    SetMessageBoxHook(&AnswerBox);
+    SetMillisecondSource(&FakeClock);
+    SetErrorLog(0, "EC_Game.txt");
+    SetFaultClose(FaultClose::PostClose);
+    SetLoadFailureTexts(LoadFailureTexts::Game);
+    SetStageLoadProgram(StageLoadProgram::Game);
+    StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
+
+    HWND hWnd = StartGameHere();
+    if (!hWnd) {
+        std::fprintf(stderr, "the game's start-up failed\n");
+        return 2;
+    }
+    PassTicksToMs(0); // calibrates the counter before the first measured frame
+
+    // The stage's start display, until the play begins.
+    for (int i = 0; i < 600; ++i) {
+        PumpMessages();
+        if (!g_SceneManager.Frame())
+            break;
+        if (g_pStageScene && g_pStageScene->State() == kPlayState)
+            break;
+    }
+    if (!g_pStageScene || g_pStageScene->State() != kPlayState) {
+        std::fprintf(stderr, "the stage did not reach its play\n");
+        EndGameHere(hWnd);
+        return 2;
+    }
+    const int nCharasAtStart = static_cast<int>(g_Charas.Size());
+    std::fprintf(stderr, "%d characters: display %s\n", nCount,
+                 !g_DisplayReady ? "not ready" : g_D3DContext ? "Direct3D 9" : "DirectDraw 7");
+
+    cPassTimes times;
+    g_lpPassTimes = &times;
+    std::vector<double> vObject;
+    std::vector<double> vCollision;
+    std::vector<double> vDraw;
+    std::vector<double> vFlip;
+    std::vector<double> vFrame;
+    int nPlayed = 0;
+    int nLeftPlay = 0;
+    for (; nPlayed < nFrames; ++nPlayed) {
+        PumpMessages();
+        times.Clear();
+        const std::uint64_t t0 = PassTicks();
+        const bool bOk = g_SceneManager.Frame();
+        const double dFrame = PassTicksToMs(PassTicks() - t0);
+        if (!bOk)
+            break;
+        const double* d = times.dMs;
+        vObject.push_back(std::max(0.0, d[kPassUpdate] - d[kPassCollision] - d[kPassDraw]));
+        vCollision.push_back(d[kPassCollision]);
+        vDraw.push_back(d[kPassDraw]);
+        vFlip.push_back(d[kPassFlip]);
+        vFrame.push_back(dFrame);
+        if (!g_pStageScene || g_pStageScene->State() != kPlayState)
+            ++nLeftPlay;
+    }
+    g_lpPassTimes = nullptr;
+    const int nCharasAtEnd = static_cast<int>(g_Charas.Size());
+    std::vector<double> vPasses(vObject.size());
+    for (std::size_t i = 0; i < vObject.size(); ++i)
+        vPasses[i] = vObject[i] + vCollision[i];
+
+    FILE* lpFile = std::fopen(lpOut, "w");
+    if (lpFile) {
+        const Figures o = Summarise(vObject);
+        const Figures c = Summarise(vCollision);
+        const Figures p = Summarise(vPasses);
+        const Figures dr = Summarise(vDraw);
+        const Figures fl = Summarise(vFlip);
+        const Figures fr = Summarise(vFrame);
+        std::fprintf(lpFile, "%d %d %d %d %d %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", nCount,
+                     nPlayed, nCharasAtStart, nCharasAtEnd, nLeftPlay, s_nBoxes, o.dMedian, o.dP95, c.dMedian, c.dP95,
+                     p.dMedian, p.dP95, dr.dMedian, dr.dP95, fl.dMedian, fl.dP95, fr.dMedian, fr.dP95);
+        std::fclose(lpFile);
+    }
+    EndGameHere(hWnd);
+    return nPlayed == nFrames ? 0 : 1;
+}
+
+// ---- the table ----------------------------------------------------------------------------------
+
+std::vector<int> ParseCounts(const char* lpText)
+{
+    std::vector<int> v;
+    for (const char* p = lpText; *p;) {
+        char* lpEnd = nullptr;
+        const long n = std::strtol(p, &lpEnd, 10);
+        if (lpEnd == p)
+            break;
+        if (n > 0)
+            v.push_back(static_cast<int>(n));
+        p = *lpEnd == ',' ? lpEnd + 1 : lpEnd;
+    }
+    return v;
+}
+
+int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
+{
+    const std::string folder = work + "\\frame";
+    const std::string error = WriteSampleProject(folder);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sample project: %s\n", error.c_str());
+        return 1;
+    }
+    char szPrev[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, szPrev);
+    if (!SetCurrentDirectoryA(folder.c_str()))
+        return 1;
+    cStage sample;
+    if (sample.LoadFromPath(SampleStagePaths().at(0).c_str()) != 1) {
+        std::fprintf(stderr, "cannot load %s\n", SampleStagePaths().at(0).c_str());
+        return 1;
+    }
+
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    std::printf("Stage play frame, 200 x 15 stage, %d frames per count, %lu processors, Direct3D 9 in a window\n",
+                nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors));
+    std::printf("times in ms per frame, median / 95th percentile; obj = objects and flows, coll = collision "
+                "passes, draw = draw groups\n");
+    std::printf("%6s %6s %15s %15s %15s %15s %15s %15s %7s %8s\n", "chars", "alive", "obj", "coll", "obj+coll",
+                "draw", "DDFlip", "whole frame", "growth", "us/char");
+    int nFailed = 0;
+    double dPrev = 0;
+    for (int nCount : counts) {
+        if (!WriteStressStage(sample, nCount) || !WriteIni(nCount)) {
+            std::printf("%6d cannot write the stage\n", nCount);
+            ++nFailed;
+            continue;
+        }
+        const std::string out = folder + "\\frame_" + std::to_string(nCount) + ".txt";
+        DeleteFileA(out.c_str());
+        const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
+                                std::to_string(nCount) + " \"" + out + "\"";
+        DWORD nCode = 1;
+        const bool bOk = RunChild(cmd, folder, INFINITE, &nCode) == 0 && nCode == 0;
+        FILE* lpFile = std::fopen(out.c_str(), "r");
+        int n = 0, nPlayed = 0, nStart = 0, nEnd = 0, nLeft = 0, nBoxes = 0;
+        double f[12] = {};
+        const bool bRead = lpFile && std::fscanf(lpFile, "%d %d %d %d %d %d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf",
+                                                 &n, &nPlayed, &nStart, &nEnd, &nLeft, &nBoxes, &f[0], &f[1], &f[2],
+                                                 &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10], &f[11]) == 18;
+        if (lpFile)
+            std::fclose(lpFile);
+        if (!bOk || !bRead) {
+            std::printf("%6d the play failed (see its error output)\n", nCount);
+            ++nFailed;
+            continue;
+        }
+        char szGrowth[16] = "-";
+        if (dPrev > 0)
+            std::snprintf(szGrowth, sizeof(szGrowth), "%.2f", f[4] / dPrev);
+        dPrev = f[4];
+        std::printf("%6d %6d %7.3f/%7.3f %7.3f/%7.3f %7.3f/%7.3f %7.3f/%7.3f %7.3f/%7.3f %7.3f/%7.3f %7s %8.3f\n",
+                    nCount, nEnd, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], szGrowth,
+                    f[4] * 1000.0 / nCount);
+        if (nLeft || nBoxes)
+            std::printf("       note: %d frames outside the play, %d boxes\n", nLeft, nBoxes);
+    }
+    SetCurrentDirectoryA(szPrev);
+    return nFailed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
+        return Play(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: kestrel_frame_bench WORK_FOLDER [--frames N] [--counts A,B,...]\n");
+        return 2;
+    }
+    int nFrames = 600;
+    std::vector<int> counts = {125, 250, 500, 1000, 2000};
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0)
+            nFrames = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--counts") == 0)
+            counts = ParseCounts(argv[i + 1]);
+    }
+    return Table(argv[1], nFrames, counts);
+}

@@ -1,0 +1,81 @@
+#include "tools/gamerun/GameRun.h"
+
+#include "game/app/GameGlobals.h"
+#include "game/app/GameInit.h"
+#include "game/app/GameProgram.h"
+#include "game/app/GameWindow.h"
+#include "game/scenes/StageScene.h"
+
+HWND StartGameHere()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &MainWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = kGameClassName;
+    if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    const LONG_PTR style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
+    HWND hWnd = CreateWindowExA(0, kGameClassName, "", static_cast<DWORD>(style), 0, 0,
+                                g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+    if (!hWnd)
+        return nullptr;
+    SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
+    if (!GameInit("", SW_SHOWNORMAL)) {
+        GameTerm();
+        DestroyWindow(hWnd);
+        return nullptr;
+    }
+    g_GameActive = 1;
+    return hWnd;
+}
+
+void EndGameHere(HWND hWnd)
+{
+    GameTerm();
+    if (hWnd && IsWindow(hWnd))
+        DestroyWindow(hWnd);
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+int RunChild(const std::string& cmdLine, const std::string& folder, DWORD nTimeoutMs, DWORD* lpExitCode)
+{
+    std::string cmd = cmdLine;
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return 2;
+    int nResult = 0;
+    if (WaitForSingleObject(pi.hProcess, nTimeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(pi.hProcess, 255);
+        WaitForSingleObject(pi.hProcess, 5000);
+        nResult = 1;
+    }
+    DWORD nCode = 255;
+    GetExitCodeProcess(pi.hProcess, &nCode);
+    if (lpExitCode)
+        *lpExitCode = nCode;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return nResult;
+}
+
+std::string ThisProgram()
+{
+    char szExe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+    return szExe;
+}

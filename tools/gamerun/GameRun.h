@@ -1,0 +1,21 @@
+#pragma once
+// The game run inside a tool's process (the frame benchmark, the soak): the same start as the game
+// program's, on the calling thread, which then runs the frames itself.
+#include <windows.h>
+
+#include <string>
+
+// Registers the game's window class, creates the hidden 640 x 480 game window and runs the game's
+// start-up (GameInit) in the current folder, as the game program does without a command line.
+// The window, or null when the start-up failed (GameTerm has then run).
+HWND StartGameHere();
+// Ends what StartGameHere started.
+void EndGameHere(HWND hWnd);
+// Dispatches the calling thread's waiting messages.
+void PumpMessages();
+
+// Runs a command line in folder and waits at most nTimeoutMs. 0 when it ended (its exit code in
+// *lpExitCode), 1 when it ran over the limit (it is then ended), 2 when it could not start.
+int RunChild(const std::string& cmdLine, const std::string& folder, DWORD nTimeoutMs, DWORD* lpExitCode);
+// The path of this program.
+std::string ThisProgram();
