@@ -211,6 +211,24 @@ TEST_F(MouseEditing, PenRectangleAndFillPlaceThePenAndShowTheCursorFrame)
     EXPECT_EQ(BlockRow(1, 2, 7), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(g_StageDoc.m_nDragState, 0);
 
+    // A right double click opens the cell's data instead of leaving a rectangle; so does a left
+    // click with the data tool.
+    const auto target = [] { return g_StageDoc.g_EditTarget.lpBlock; };
+    g_StageDoc.g_EditTarget = {};
+    for (DWORD nButton : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP})
+        MouseEvent(CellPoint(*lpMain, 2, 3), nButton);
+    ASSERT_TRUE(PumpIdle([&] { return target() != nullptr; }, 2000));
+    EXPECT_EQ(target(), &g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(2, 3)));
+    PumpIdle([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 30);
+    EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawRect);
+    EXPECT_EQ(g_StageDoc.m_nDragState, 0);
+    g_StageDoc.g_EditTarget = {};
+    g_StageDoc.SetTool(kToolData);
+    ASSERT_TRUE(DragCells(*lpMain, {{6, 4}}, false));
+    EXPECT_EQ(target(), &g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(6, 4)));
+    g_StageDoc.g_EditTarget = {};
+
     // A character fill whose pen holds the player is refused with a box and no undo step.
     g_StageDoc.SetTool(kToolFill);
     g_StageDoc.SelectLayer(kLayerChara);
