@@ -285,6 +285,13 @@ TEST_F(MouseEditing, LineDraggedPastTheViewScrollsItAndEndsAtTheClampedCell)
 
     ASSERT_TRUE(MouseOnCell(*lpMain, 15, 3, MOUSEEVENTF_LEFTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
     ASSERT_TRUE(lpMain->IsDragging());
+    // The preview: a 32 x 32 frame at each cell of the line so far, none beyond its end.
+    const cBitmap& bmp = lpMain->Surface();
+    ASSERT_TRUE(MouseOnCell(*lpMain, 17, 3, 0));
+    EXPECT_TRUE(FrameAt(bmp, 16 * 32 + 10, 3 * 32, kPenFrame));
+    EXPECT_TRUE(FrameAt(bmp, 18 * 32, 3 * 32 + 10, kPenFrame));
+    EXPECT_FALSE(FrameAt(bmp, 19 * 32, 3 * 32 + 10, kPenFrame));
+    EXPECT_EQ(BlockAt(16, 3), 0);
     // Far beyond the right edge of the drawing area (past the window): the view scrolls.
     const int nAreaW = lpMain->GetFrame().nUsableW;
     MouseEvent(ViewPoint(*lpMain, nAreaW + 80, 3 * 32 + 16), 0);
