@@ -1,6 +1,6 @@
-// Grid editing in the real main window with real mouse input: the tools, the right-button
-// rectangle and its keys, the drag beyond the view and the overlay, read back from the stage's
-// grids and the drawing surface.
+// Grid editing in the real main window with real mouse input: the tools (chosen on the palette
+// windows' toolbars), the right-button rectangle and its keys, the drag beyond the view and the
+// overlay, read back from the stage's grids and the drawing surface.
 #include "editor/app/MainWnd.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
@@ -203,7 +203,7 @@ TEST_F(MouseEditing, PenRectangleAndFillPlaceThePenAndShowTheCursorFrame)
     EXPECT_EQ(BlockAt(11, 9), 1);
 
     // A rectangle dragged from (6, 5) to (2, 3) with a 2 x 1 pen A B.
-    g_StageDoc.SetTool(kToolRect);
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_RECT, kToolRect));
     SetPen({5, 6}, 2, 1);
     ASSERT_TRUE(DragCells(*lpMain, {{6, 5}, {4, 4}, {2, 3}}, false));
     for (int y = 3; y <= 5; ++y)
@@ -224,13 +224,13 @@ TEST_F(MouseEditing, PenRectangleAndFillPlaceThePenAndShowTheCursorFrame)
     EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawRect);
     EXPECT_EQ(g_StageDoc.m_nDragState, 0);
     g_StageDoc.g_EditTarget = {};
-    g_StageDoc.SetTool(kToolData);
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_DATA, kToolData));
     ASSERT_TRUE(DragCells(*lpMain, {{6, 4}}, false));
     EXPECT_EQ(target(), &g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(6, 4)));
     g_StageDoc.g_EditTarget = {};
 
     // A character fill whose pen holds the player is refused with a box and no undo step.
-    g_StageDoc.SetTool(kToolFill);
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(0, kLayerBlock), IDM_TOOL_FILL, kToolFill));
     g_StageDoc.SelectLayer(kLayerChara);
     g_StageDoc.g_PenChara.assign(1, Player());
     g_StageDoc.m_nPenW = g_StageDoc.m_nPenH = 1;
@@ -251,7 +251,7 @@ TEST_F(MouseEditing, FillCoversALargeRegionAndSurvivesAPenLargerThanItsRecords)
 {
     cMainWnd* lpMain = Open(120, 100);
     ASSERT_NE(lpMain, nullptr);
-    g_StageDoc.SetTool(kToolFill);
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_FILL, kToolFill));
     SetPen({1, 2, 3, 4}, 2, 2);
     ASSERT_TRUE(DragCells(*lpMain, {{5, 5}}, false));
     int nWrong = 0;
@@ -280,7 +280,7 @@ TEST_F(MouseEditing, LineDraggedPastTheViewScrollsItAndEndsAtTheClampedCell)
     cMainWnd* lpMain = Open(60, 20);
     ASSERT_NE(lpMain, nullptr);
     ASSERT_EQ(lpMain->GetViewX(), 0);
-    g_StageDoc.SetTool(kToolLine);
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_LINE, kToolLine));
     SetPen({3}, 1, 1);
 
     ASSERT_TRUE(MouseOnCell(*lpMain, 15, 3, MOUSEEVENTF_LEFTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));

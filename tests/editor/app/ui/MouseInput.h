@@ -9,6 +9,8 @@
 #include "common/DlgManager.h"
 #include "editor/app/EditCursor.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/StageDoc.h"
 
 namespace {
 
@@ -92,6 +94,67 @@ namespace {
     bOk = PumpIdle([&] { return (GetAsyncKeyState(nVk) & 0x8000) == 0; }, 2000) && bOk;
     PumpIdle([] { return false; }, 30);
     return bOk;
+}
+
+// A left click at a screen point, the release sent once the button is seen down.
+[[maybe_unused]] void ClickAtScreen(POINT pt)
+{
+    MouseEvent(pt, MOUSEEVENTF_LEFTDOWN);
+    PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }, 2000);
+    PumpIdle([] { return false; }, 20);
+    MouseEvent(pt, MOUSEEVENTF_LEFTUP);
+    PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 30);
+}
+
+// A palette window in front of the others (shown first when its flag hides it).
+[[maybe_unused]] void BringPalette(cPaletteDlg* lpWnd)
+{
+    if (!IsWindowVisible(lpWnd->GetHwnd()))
+        ShowWindow(lpWnd->GetHwnd(), SW_SHOWNOACTIVATE);
+    SetForegroundWindow(lpWnd->GetHwnd());
+    SetActiveWindow(lpWnd->GetHwnd());
+    PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+}
+
+// The tool chosen with a click on its button in a palette window's toolbar (nId: 40044 to 40047,
+// 40087). True once the stage document has taken it.
+[[maybe_unused]] bool ClickPaletteTool(cPaletteDlg* lpWnd, UINT nId, int nTool)
+{
+    if (!lpWnd)
+        return false;
+    BringPalette(lpWnd);
+    RECT rc = {};
+    if (!SendMessageA(lpWnd->GetToolbar(), TB_GETRECT, nId, reinterpret_cast<LPARAM>(&rc)))
+        return false;
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(lpWnd->GetToolbar(), &pt);
+    ClickAtScreen(pt);
+    return PumpIdle([&] { return g_StageDoc.m_nTool == nTool; }, 2000);
+}
+
+// The pen taken from a palette entry with a click on its cell (the entry in the first rows).
+[[maybe_unused]] bool ClickPaletteEntry(cPaletteDlg* lpWnd, int nIndex)
+{
+    if (!lpWnd)
+        return false;
+    BringPalette(lpWnd);
+    // Without a stored size a palette opens one row short of its list: the rows up to the entry
+    // are brought into view first.
+    const int nRowsH = (nIndex / 8 + 1) * 32;
+    if (lpWnd->GetFrame().nUsableH < nRowsH) {
+        lpWnd->ResizeKeepPos(8 * 32, nRowsH);
+        PumpIdle([&] { return lpWnd->GetFrame().nUsableH >= nRowsH; }, 2000);
+    }
+    POINT pt = {lpWnd->GetFrame().nUsableX + nIndex % 8 * 32 + 16, lpWnd->GetFrame().nUsableY + nIndex / 8 * 32 + 16};
+    ClientToScreen(lpWnd->GetHwnd(), &pt);
+    ClickAtScreen(pt);
+    return PumpIdle(
+        [&] {
+            return g_StageDoc.PaletteSelection.nPalette == lpWnd->GetPalette() &&
+                   g_StageDoc.PaletteSelection.nIndex == nIndex;
+        },
+        2000);
 }
 
 } // namespace

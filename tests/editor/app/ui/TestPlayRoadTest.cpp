@@ -155,10 +155,10 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         ASSERT_TRUE(g_Stage.FindPlayer(px, py));
         ASSERT_GT(g_Stage.m_vPalBlock.Size(), 1);
         g_StageDoc.SelectLayer(kLayerBlock);
-        g_StageDoc.SetTool(kToolRect);
-        g_StageDoc.g_PenBlock.clear();
-        g_StageDoc.g_PenBlock.push_back(g_Stage.m_vPalBlock.At(1));
-        g_StageDoc.m_nPenW = g_StageDoc.m_nPenH = 1;
+        // The rectangle tool and entry 1 of the stage's block palette, chosen in its window.
+        ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_RECT, kToolRect));
+        ASSERT_TRUE(ClickPaletteEntry(cPaletteDlg::Instance(1, kLayerBlock), 1));
+        ASSERT_EQ(g_StageDoc.m_nPenW * g_StageDoc.m_nPenH, 1);
         const int x0 = px + 2, y0 = py - 5, x1 = px + 5, y1 = py - 2;
         ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 < g_Stage.m_nWidth && y1 < g_Stage.m_nHeight)
             << "player at " << px << "," << py;
