@@ -275,7 +275,7 @@ TEST_F(MouseEditing, FillCoversALargeRegionAndSurvivesAPenLargerThanItsRecords)
     EXPECT_EQ(BlockAt(7, 6), 0);
 }
 
-TEST_F(MouseEditing, LineDraggedPastTheViewScrollsItAndEndsAtTheClampedCell)
+TEST_F(MouseEditing, DragsPastTheViewScrollItAndEndOutsideIt)
 {
     cMainWnd* lpMain = Open(60, 20);
     ASSERT_NE(lpMain, nullptr);
@@ -312,5 +312,28 @@ TEST_F(MouseEditing, LineDraggedPastTheViewScrollsItAndEndsAtTheClampedCell)
         nPlaced += BlockAt(x, 3) == 3;
     EXPECT_EQ(nPlaced, nEnd - 15 + 1);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
+    EXPECT_FALSE(lpMain->IsDragging());
+
+    // A right drag taken outside the view and given up there by a new right press (a press the
+    // window has not seen, as after a release over another window): the drawing state and the pen
+    // size from before the drag come back, and nothing is picked.
+    const int nCol = lpMain->GetViewX() + 5;
+    ASSERT_TRUE(MouseOnCell(*lpMain, nCol, 5, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
+    ASSERT_TRUE(MouseOnCell(*lpMain, nCol + 1, 6, 0, [] { return g_StageDoc.m_nPenW == 2; }));
+    // Left of the window, where no other window of the editor lies.
+    MouseEvent(ViewPoint(*lpMain, -40, 6 * 32 + 16), 0);
+    ASSERT_TRUE(PumpIdle([&] { return g_StageDoc.m_nPenW > 2; }, 2000));
+    EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawSelection);
+    ResetMousePressLatches();
+    ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_nDragState == 0; }, 2000));
+    EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawLine);
+    EXPECT_EQ(g_StageDoc.m_nPenW, 1);
+    EXPECT_EQ(g_StageDoc.m_nPenH, 1);
+    ASSERT_EQ(g_StageDoc.g_PenBlock.Size(), 1);
+    EXPECT_EQ(g_StageDoc.g_PenBlock.At(0).m_sGraphicNo, 3);
+    MouseEvent(ViewPoint(*lpMain, -40, 6 * 32 + 16), MOUSEEVENTF_RIGHTUP);
+    PumpIdle([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 30);
+    EXPECT_EQ(g_StageDoc.m_nPenW, 1);
     EXPECT_FALSE(lpMain->IsDragging());
 }
