@@ -97,7 +97,6 @@ void cMainWnd::CreatePaletteWnds()
         // Shown without taking the activation from the main window.
         if (lpWnd->CreateModeless(0, 0) && bShow)
             ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
-
     }
     ShowToolWnd(kToolGroupInfo, ToolWndShown(kToolGroupInfo, bOpen, g_StageDoc.g_EditLayer, EditConfig));
 }

@@ -131,15 +131,17 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
         {&DlgProc<1, 0>, &DlgProc<1, 1>, &DlgProc<1, 2>},
     };
     SetModeless(1);
-    if (Instance(nPalette, nKind)) {
-        m_nPalette = -1;
-        return;
+    if (nPalette < 0 || nPalette > 1 || nKind < 0 || nKind > 2) {
+        m_nPalette = kPaletteCommon;
+        m_nKind = kPaletteKindBlock;
     }
-    s_apInstance[nPalette][nKind] = this;
-    SetDlgProc(kProcs[nPalette][nKind]);
+    // One window per palette and kind: the instance pointer is the dialog procedure's way in.
+    if (!Instance(m_nPalette, m_nKind))
+        s_apInstance[m_nPalette][m_nKind] = this;
+    SetDlgProc(kProcs[m_nPalette][m_nKind]);
 
     const int n = GetCount();
-    const cWndPlacementRec& place = EditConfig.m_aPlacements[PalettePlacement(nPalette, nKind)];
+    const cWndPlacementRec& place = EditConfig.m_aPlacements[PalettePlacement(m_nPalette, m_nKind)];
     int x = 0, y = 0, h = 0;
     if (place.m_bValid) {
         x = place.m_nX;
@@ -155,15 +157,17 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
         }
         x = rcOwner.left + rcClient.right + 8;
         y = rcOwner.top + 8;
-        if (nPalette == kPaletteStage) {
-            if (cPaletteDlg* lpCommon = Instance(kPaletteCommon, nKind)) {
+        if (m_nPalette == kPaletteStage) {
+            if (cPaletteDlg* lpCommon = Instance(kPaletteCommon, m_nKind)) {
                 RECT rc;
                 if (lpCommon->GetHwnd() && ::GetWindowRect(lpCommon->GetHwnd(), &rc))
                     y = rcOwner.top + (rc.bottom - rc.top) + 8;
             }
         }
     }
-    m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, kPaletteMaxClientH);
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, work.bottom);
     SetPlacementOwner(nullptr, 0);
     SetSavedPos(x, y);
     // The smallest height is 0, the height a list of entry 0 alone opens with.
@@ -174,8 +178,6 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
 
 cPaletteDlg::~cPaletteDlg()
 {
-    if (m_nPalette < 0)
-        return;
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();

@@ -133,28 +133,4 @@ namespace {
     return PumpIdle([&] { return g_StageDoc.m_nTool == nTool; }, 2000);
 }
 
-// The pen taken from a palette entry with a click on its cell (the entry in the first rows).
-[[maybe_unused]] bool ClickPaletteEntry(cPaletteDlg* lpWnd, int nIndex)
-{
-    if (!lpWnd)
-        return false;
-    BringPalette(lpWnd);
-    // Without a stored size a palette opens one row short of its list: the rows up to the entry
-    // are brought into view first.
-    const int nRowsH = (nIndex / 8 + 1) * 32;
-    if (lpWnd->GetFrame().nUsableH < nRowsH) {
-        lpWnd->ResizeKeepPos(8 * 32, nRowsH);
-        PumpIdle([&] { return lpWnd->GetFrame().nUsableH >= nRowsH; }, 2000);
-    }
-    POINT pt = {lpWnd->GetFrame().nUsableX + nIndex % 8 * 32 + 16, lpWnd->GetFrame().nUsableY + nIndex / 8 * 32 + 16};
-    ClientToScreen(lpWnd->GetHwnd(), &pt);
-    ClickAtScreen(pt);
-    return PumpIdle(
-        [&] {
-            return g_StageDoc.PaletteSelection.nPalette == lpWnd->GetPalette() &&
-                   g_StageDoc.PaletteSelection.nIndex == nIndex;
-        },
-        2000);
-}
-
 } // namespace

@@ -12,6 +12,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 
 namespace {
 
@@ -211,6 +212,17 @@ TEST_F(PaletteWindow, ClicksPickEntriesTheSelectionShowsInEveryWindowOfThePalett
     EXPECT_TRUE(Pressed(lpStageCharas, IDM_TOOL_LINE));
     EXPECT_TRUE(Pressed(lpStageCharas, IDM_RCLICK_MENU));
 
+    // Keys and the main window's shortcuts go on to the main window.
+    s_Commands.clear();
+    ASSERT_TRUE(SetWindowSubclass(g_MainWnd->GetHwnd(), &RecordCommands, 1, 0));
+    for (UINT nId : {IDM_SAVE_ALL_KEY, IDM_UNDO_KEY, IDM_KEY_COPY})
+        SendMessageA(lpStageCharas->GetHwnd(), WM_COMMAND, nId, 0);
+    SendMessageA(lpStageCharas->GetHwnd(), WM_KEYDOWN, VK_F5, 0);
+    RemoveWindowSubclass(g_MainWnd->GetHwnd(), &RecordCommands, 1);
+    EXPECT_EQ(s_Commands, (std::vector<UINT>{IDM_SAVE_ALL_KEY, IDM_UNDO_KEY, IDM_TEST_PLAY_KEY}));
+    SendMessageA(lpStageCharas->GetHwnd(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(g_StageDoc.g_EditLayer, kLayerItem);
+
     // Closing stores the placement.
     SetWindowPos(lpStageBlocks->GetHwnd(), nullptr, 720, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     g_FrameWnd.DeleteMainWnd();
@@ -299,4 +311,33 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     // The selection fell back to entry 0 and the pen with it.
     EXPECT_EQ(g_StageDoc.PaletteSelection.nPalette, kPaletteCommon);
     EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 0);
+    EXPECT_EQ(g_StageDoc.g_PenBlock[0].m_strName, "");
+
+    // In edit mode a right click readies the entry for its data window and opens no menu.
+    SendMessageA(lpStageBlocks->GetHwnd(), WM_COMMAND, IDM_RCLICK_EDIT, 0);
+    {
+        cPopupRecorder popup(0);
+        Click(lpStageBlocks, 3 * 32 + 5, 5, true);
+        EXPECT_EQ(popup.Shown(), 0);
+    }
+    EXPECT_EQ(g_StageDoc.g_EditMode, kEditStagePalette);
+    EXPECT_EQ(g_StageDoc.g_EditTarget.lpBlock, &g_Stage.m_vPalBlock[3]);
+    EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 3);
+
+    // The data count through the value dialog; new stage settings refit every window to its list.
+    {
+        cWatcher w([] {
+            HWND h = WaitForDialog("データ数");
+            if (!h)
+                return;
+            SetDlgItemTextA(h, IDC_INPUT_EDIT, "30");
+            ClickButton(h, IDC_OK);
+        });
+        SendMessageA(lpStageItems->GetHwnd(), WM_COMMAND, IDM_PLT_DATA_COUNT, 0);
+    }
+    EXPECT_EQ(g_Stage.m_vPalItem.Size(), 31);
+    EXPECT_EQ(lpStageItems->GetMaxClientH(), 4 * 32);
+    g_Stage.m_vPalChara.resize(17);
+    g_MainWnd->OnStageSettingsApplied();
+    EXPECT_EQ(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->GetMaxClientH(), 3 * 32);
 }
