@@ -24,7 +24,7 @@ int AnimeLeadFrames(int nAnime)
 }
 
 cCharaAnime::cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
-    : m_bHold(bHold), m_nRemain(nLength), m_nSerial(nSerial)
+    : m_bHold(bHold), m_nRemain(nLength), m_nSerial(nSerial), m_nAnime(nAnime)
 {
     AnimeSequence seq = MakeAnimeSequence(nAnime);
     if (nCmdTime > 1 && bHold) {

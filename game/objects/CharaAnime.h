@@ -25,6 +25,7 @@ public:
     int32_t m_nLoopExtra = 0;   // frames added to the first hold frame
     int32_t m_nSerial = 0;
     int32_t m_bPaused = 0;
+    int32_t m_nAnime = 0;       // the Anime table entry played
 };
 
 // The playback steps of Anime table entry nAnime as a sequence of the anime player.

@@ -1,8 +1,10 @@
 #include "game/objects/CmdHandlers.h"
 
+#include "game/objects/FlowCommands.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/Formations.h"
 #include "game/objects/MoveCommands.h"
+#include "game/objects/ObjectCommands.h"
 #include "game/objects/ShotObj.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
@@ -13,8 +15,6 @@ namespace
 void NoCommand(cCharaObj&, cCmdState&) {}
 // Kind 1 "ウエイト": the command only lasts its run time.
 void WaitCommand(cCharaObj&, cCmdState&) {}
-// Kind 16 runs nothing until its command's handler takes its place.
-void EmptyHandler(cCharaObj&, cCmdState&) {}
 // Kind 39 "ループ": loops are unrolled when flows are attached, so none reaches here.
 void LoopCommand(cCharaObj&, cCmdState&) {}
 
@@ -48,7 +48,7 @@ const CmdHandler CmdHandlerTable[kCmdKindCount] = {
     NoCommand,          WaitCommand,        StraightMoveCommand, TurnMoveCommand, CircleMoveCommand,
     ChargeMoveCommand,  HomingMoveCommand,  AvoidMoveCommand,    DisableMoveCommand, DirectionCommand,
     JumpCommand,        ShotCommand,
-    SwordCommand,   BlockSummonCommand, CharaSummonCommand, ItemSummonCommand, EmptyHandler, ForwardStageClear,
+    SwordCommand,   BlockSummonCommand, CharaSummonCommand, ItemSummonCommand, FlowOpCommand, ForwardStageClear,
     ForwardCommand, ForwardMessage,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
     ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
     ForwardCommand, ForwardCommand,    ForwardCommand, ForwardCommand, ForwardCommand, ForwardCommand,
@@ -56,4 +56,31 @@ const CmdHandler CmdHandlerTable[kCmdKindCount] = {
 };
 static_assert(sizeof(CmdHandlerTable) / sizeof(CmdHandlerTable[0]) == kCmdKindCount, "one handler per command kind");
 
-const CmdImpl CmdImplTable[kCmdKindCount] = {};
+const CmdImpl CmdImplTable[kCmdKindCount] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    StageClearCommand, // 17
+    GameWaitCommand,   // 18
+    MessageCommand,    // 19
+    WarpCommand,       // 20
+    nullptr,           // 21
+    nullptr,           // 22
+    nullptr,           // 23
+    VanishCommand,     // 24
+    ItemGetCommand,    // 25
+    GraphicCommand,    // 26
+    AnimeSetCommand,   // 27
+    AnimeCommand,      // 28
+    nullptr,           // 29
+    nullptr,           // 30
+    nullptr,           // 31
+    nullptr,           // 32
+    nullptr,           // 33
+    nullptr,           // 34
+    nullptr,           // 35
+    nullptr,           // 36
+    nullptr,           // 37
+    nullptr,           // 38
+    nullptr,           // 39
+};
+static_assert(sizeof(CmdImplTable) / sizeof(CmdImplTable[0]) == kCmdKindCount, "one implementation slot per command kind");

@@ -77,6 +77,7 @@ int cCmdState::Step()
 
 void cFlowInst::Start()
 {
+    ++m_nRuns;
     m_bRunning = 1;
     m_nCurIndex = 0;
     m_nFrame = 0;
@@ -122,6 +123,7 @@ void cFlowInst::Stop(cCharaObj& owner)
     if (!m_bRunning)
         return;
     m_bRunning = 0;
+    ++m_nRuns;
     m_lArranges.Clear();
     for (cCmdState& state : m_vStates)
         state.m_nRemain = 0;
@@ -135,6 +137,7 @@ void cFlowInst::StopForever(cCharaObj& owner)
     m_bHalted = 1;
     if (!m_bRunning)
         return;
+    ++m_nRuns;
     for (cCmdState& state : m_vStates)
         state.m_nRemain = 0;
     MarkGroupEnded(owner, m_lpFlow->m_byGroup);
@@ -157,8 +160,13 @@ int cFlowInst::Step()
             if (!cmd.m_bParallel && !IsWaitingMessage(cmd))
                 m_bMessageWait = 0;
         }
+        // A command that restarted or stopped this flow has reset every state: the walk ends here.
+        const int32_t nRuns = m_nRuns;
         if (cmd.m_bParallel == 1) {
-            if (state.Step()) {
+            const int bFinished = state.Step();
+            if (m_nRuns != nRuns)
+                return 0;
+            if (bFinished) {
                 state.m_bDone = 1;
                 if (i == nLast)
                     return 1;
@@ -169,7 +177,10 @@ int cFlowInst::Step()
                 return 0;
             continue;
         }
-        if (!state.Step()) {
+        const int bFinished = state.Step();
+        if (m_nRuns != nRuns)
+            return 0;
+        if (!bFinished) {
             if (m_bBreakWalk)
                 return 0;
             continue;

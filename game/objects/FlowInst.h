@@ -102,6 +102,8 @@ public:
     int32_t m_bStarted = 0;
     int32_t m_bMessageWait = 0;
     int32_t m_bBreakWalk = 0;     // a handler ends the walk for this step
+    int32_t m_nRuns = 0;          // raised by every Start and every Stop or halt that acts: a command
+                                  // that restarted or stopped its own flow leaves the walk at once
     cList<cVector<int32_t>> m_lArranges; // pending arrange entries of five values
 
 private:

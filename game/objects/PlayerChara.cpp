@@ -465,3 +465,18 @@ int cPlayerChara::SqueezeGrace()
     }
     return 1;
 }
+
+void cPlayerChara::ShowGetMessage(int nGraphicKind, int16_t nGraphicNo, int16_t nSub)
+{
+    cMessageParams params;
+    params.nKind = cMessageObj::kKindGraphic;
+    params.nGraphicKind = nGraphicKind;
+    params.nGraphicNo = nGraphicNo;
+    params.nGraphicSub = nSub;
+    params.nPosKind = cMessageObj::kPosAbovePlayer;
+    params.nAttached = m_nNo;
+    params.bFollowScreen = 1;
+    params.nDisplayKind = cMessageObj::kShowTimed;
+    params.nFrames = 30;
+    g_pStageScene->m_lMessages.emplace_back(params);
+}

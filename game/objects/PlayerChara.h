@@ -75,6 +75,9 @@ public:
     // Runs a taken item's commands on the player: 0, 2 when the player died, or the first non-zero
     // result of a command (1 for a stage clear).
     int RunItemCommands(cVector<cEdCmd>& vCmds);
+    // The item-get notice: a 16 x 16 icon of the graphic rising over the player for 30 frames
+    // (appended to the stage's messages).
+    void ShowGetMessage(int nGraphicKind, int16_t nGraphicNo, int16_t nSub);
     // Touched items that act once per touch (object numbers).
     int NotTouching(int nId) const;
     void ForgetTouch(int nId);

@@ -167,8 +167,25 @@ void cStageScene::AddClearTotals()
     for (int32_t i = 0; i < k; ++i) {
         save.m_nLives = std::min(save.m_nLives + 1, kMaxLives);
         PlaySystemSound(kSoundExtraLife);
-        // The extra life shows while play stands still for 30 frames.
+        // The extra life shows over the player while play stands still for 30 frames; the icon
+        // counts its frames in the freeze.
+        cMessageParams params;
+        params.nKind = cMessageObj::kKindExtraLife;
+        params.nPosKind = cMessageObj::kPosAbovePlayer;
+        params.nAttached = g_Players.empty() ? 0 : g_Players.At(0)->m_nNo;
+        params.bFollowScreen = 1;
+        params.nDisplayKind = cMessageObj::kShowTimed;
+        params.nFrames = 30;
+        params.bPause = 1;
+        m_lMessages.emplace_back(params);
+        const cMessageObj* lpNotice = &m_lMessages.back();
         RunPause(kPauseClear, 0, 30, 0, true);
+        for (auto it = m_lMessages.begin(); it != m_lMessages.end(); ++it) {
+            if (&*it == lpNotice) {
+                m_lMessages.erase(it);
+                break;
+            }
+        }
         if (m_bExit) {
             PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
             break;
@@ -191,6 +208,9 @@ int cStageScene::ItemGetEffects(cItemObj* lpItem, cPlayerChara& player)
 {
     if (!lpItem || lpItem->m_nImage == 0 || lpItem->m_Item.m_byTakeType == kTakeNever || !lpItem->m_bAppeared)
         return 0;
+    if (lpItem->m_Item.m_bShowOverHead)
+        player.ShowGetMessage(lpItem->m_Item.m_byGraphicKind, static_cast<int16_t>(lpItem->m_nImage),
+                              lpItem->m_Item.m_sGraphicFrame);
     PlaySoundEffect(lpItem->m_Item.m_sSound);
     return player.RunItemCommands(lpItem->m_Item.m_vCmd);
 }

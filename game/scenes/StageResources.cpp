@@ -133,6 +133,8 @@ void cStageScene::ClearPictures()
 
 void cStageScene::ClearMessageSurfaces()
 {
+    // The messages refer to these surfaces: they go with them.
+    m_lMessages.clear();
     DDReleaseSurfaceArray(Off_Msg);
     Off_Msg.clear();
     g_MessageBmpRecords.clear();

@@ -169,6 +169,8 @@ TEST_F(StageEndTest, AClearAddsTheWorldTotalsAndExtraLives)
         std::vector<int> sounds{14};
         sounds.insert(sounds.end(), row.nExtraSounds, 15);
         EXPECT_EQ(sounds, m_Sounds.Take());
+        // Each extra life's notice went with its pause.
+        EXPECT_TRUE(m_Scene.m_lMessages.empty());
         EXPECT_EQ(cVector<int32_t>(5, -1), m_Scene.m_vRankPos);
     }
 }

@@ -1,0 +1,239 @@
+// A real stage (set up by the stage scene from a stage the test makes) whose player runs a story
+// flow: a message in a window, a game wait, a message that waits for the decision key (pressed
+// through the key source while the pause thread polls), a warp, flow operations, a vanish and the
+// stage clear. Stepped frame by frame on both drawing paths; the message is read back at its place.
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include <gtest/gtest.h>
+
+#include "common/MainWnd.h"
+#include "game/app/GameGlobals.h"
+#include "game/display/Font.h"
+#include "game/display/Palette.h"
+#include "game/objects/FlowCommands.h"
+#include "game/objects/FlowInst.h"
+#include "game/objects/MessageObj.h"
+#include "game/objects/PlayerChara.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
+#include "game/scenes/StageStart.h"
+#include "project/CmdParamTable.h"
+#include "project/Globals.h"
+#include "project/Move.h"
+#include "tests/game/display/FontFixtures.h"
+#include "tests/game/display/ui/DrawDeviceTest.h"
+
+namespace
+{
+const Rgb kMagenta = {255, 0, 255};
+const Rgb kGreen = {0, 200, 0};
+
+// Button 1 ("Z") is held once the pause thread has polled it often enough that its 10 frames of
+// delay are over: a new press, not one held since before the message.
+std::atomic<int> s_nPolls{0};
+std::atomic<bool> s_bArmed{false};
+
+SHORT TestKeys(int nKey)
+{
+    if (nKey != 'Z' || !s_bArmed)
+        return 0;
+    return ++s_nPolls > 14 ? static_cast<SHORT>(0x8000) : 0;
+}
+
+// The stage scene in the play state.
+class PlayScene : public cStageScene
+{
+public:
+    void Play() { m_nState = 2; }
+};
+
+cEdCmd Command(int nKind, const std::vector<int>& params = {})
+{
+    cEdCmd cmd;
+    cmd.m_bySet = 0;
+    cmd.m_byKind = static_cast<int8_t>(nKind);
+    cmd.m_sTime = 0;
+    cmd.m_vParams.assign(static_cast<size_t>(std::max(cmd.ParamCount(), 0)), 0);
+    for (size_t i = 0; i < params.size(); ++i)
+        cmd.m_vParams.At(static_cast<int>(i)) = params[i];
+    return cmd;
+}
+
+class StageFlowDisplayTest : public DrawDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawDeviceTest::SetUp();
+        m_SavedSystem = g_SystemData;
+        m_SavedDatabase = g_Database;
+        m_SavedKeys = g_KeyConfig;
+        m_hSavedMain = g_hMainWnd;
+        g_hMainWnd = nullptr; // the pause thread's sound requests go nowhere
+        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
+            g_SystemData.Compat(n) = 0;
+        g_SystemData.m_bSpacePause = 0;
+        InitCmdParamTable();
+        SetDefaultKeyConfig(g_KeyConfig);
+        SetKeyStateSource(TestKeys);
+        g_SceneManager.m_nTitleCmd = 0;
+        g_Palette[0] = PALETTEENTRY{kMagenta.r, kMagenta.g, kMagenta.b, 0};
+    }
+    void TearDown() override
+    {
+        g_Items.clear();
+        g_Charas.clear();
+        g_Players.clear();
+        g_BlockGrid.clear();
+        g_pStageScene = nullptr;
+        delete m_lpScene;
+        Font16.Release();
+        SetKeyStateSource(nullptr);
+        g_KeyConfig = m_SavedKeys;
+        g_Pads.assign(1, cPadState());
+        g_Stage.ResetToDefault();
+        g_StageSnapshot = cStage();
+        g_PlayerDef = cEdChara();
+        g_SystemData = m_SavedSystem;
+        g_Database = m_SavedDatabase;
+        g_hMainWnd = m_hSavedMain;
+        DrawDeviceTest::TearDown();
+    }
+
+    // A 20 x 15 stage at one sub-step per frame; the flying player on (2, 9) runs the story flow,
+    // one command per frame.
+    static void MakeStage()
+    {
+        g_Stage.ResetToDefault();
+        g_Stage.SetSize(20, 15, 0, 0);
+        g_Stage.m_nHitLevel = 1;
+        cEdChara player;
+        player.m_byOperation = 0;
+        player.m_sGraphicNo = 1;
+        player.m_nHp = 100;
+        player.m_byGiant = 1;
+        player.m_byFlight = 1;
+        player.m_sCellX = 2;
+        player.m_sCellY = 9;
+
+        cEdFlow flow;
+        flow.m_byTrigger = 0;
+        // A window message "A " at screen cell (5, 5) for 10 s, ID 5, fixed on the screen.
+        cEdCmd window = Command(19, {cMessageObj::kPosScreen, 5, 5, 0, 0, 0, cMessageObj::kShowTimed, 100, 0, 0, 1,
+                                     0, 1, 5, 1, 0, 1, 0});
+        window.m_strText = "A ";
+        flow.m_vCmd.push_back(window);
+        flow.m_vCmd.push_back(Command(18, {1}));
+        // A message waiting for the key, with the pause.
+        cEdCmd keyWait = Command(19, {cMessageObj::kPosCentre, 0, 0, 0, 0, 0, cMessageObj::kShowUntilKey, 0, 1});
+        keyWait.m_strText = "B";
+        flow.m_vCmd.push_back(keyWait);
+        cEdCmd warp = Command(20);
+        warp.m_spMove = boost::make_shared<cEdMove>();
+        warp.m_spMove->m_byPosMode = 0;
+        warp.m_spMove->m_byDirection = 3; // "右"
+        warp.m_spMove->m_sDistance = 2;
+        flow.m_vCmd.push_back(warp);
+        flow.m_vCmd.push_back(Command(16, {kFlowOpStop, 1, 0, 0}));
+        flow.m_vCmd.push_back(Command(24, {2, 0, 0}));
+        flow.m_vCmd.push_back(Command(17, {0}));
+        player.m_vFlow.push_back(flow);
+        g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), player);
+    }
+
+    PlayScene& SetUpStage()
+    {
+        g_pStageScene = nullptr;
+        delete m_lpScene;
+        m_lpScene = new PlayScene();
+        g_pStageScene = m_lpScene;
+        MakeStage();
+        g_StageSnapshot.CopySettingsFrom(g_Stage);
+        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
+        g_Pads.assign(1, cPadState());
+        g_Pads.At(0).InitButtonMasks();
+        EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
+        return *m_lpScene;
+    }
+
+    static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
+
+    PlayScene* m_lpScene = nullptr;
+    cSystemData m_SavedSystem;
+    cDatabase m_SavedDatabase;
+    KeyConfig m_SavedKeys;
+    HWND m_hSavedMain = nullptr;
+};
+
+TEST_F(StageFlowDisplayTest, AStoryFlowShowsWaitsWarpsAndClearsTheStage)
+{
+    const std::string frame = MakeBmp(64, 64, 24, [](int, int) { return kGreen; });
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(Start(bUseD3D));
+        DDSetTransmit(kMagenta.r, kMagenta.g, kMagenta.b);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
+        Font16.m_lpFrameBmp = Loaded(frame, 0);
+        Font16.m_nFrameThickness = 0;
+        s_bArmed = false;
+        s_nPolls = 0;
+
+        PlayScene& scene = SetUpStage();
+        scene.Play();
+        // Frame 1: the window message, drawn at (160, 160): its keyed border, the window box.
+        scene.UpdatePlay();
+        ASSERT_EQ(scene.m_lMessages.size(), 1u);
+        const cMessageObj& msg = scene.m_lMessages.front();
+        EXPECT_EQ(msg.m_nWidth, 2 * 16 + 2);
+        EXPECT_EQ(msg.m_nHeight, 16 + 2);
+        EXPECT_EQ(Screen(160 + 20, 160 + 8), Rgb32(kGreen));
+        EXPECT_EQ(Screen(160 + 32, 160 + 16), Rgb32(kGreen));
+        EXPECT_NE(Screen(160, 160), Rgb32(kGreen));
+        EXPECT_NE(Screen(160 + 33, 160 + 17), Rgb32(kGreen));
+        EXPECT_NE(Screen(160 + 40, 160 + 8), Rgb32(kGreen));
+
+        // Frame 2: the game wait returns once the pause thread has run and ended; its own message
+        // is gone again.
+        scene.UpdatePlay();
+        EXPECT_FALSE(thPause.IsRunning());
+        EXPECT_EQ(scene.m_lMessages.size(), 1u);
+        EXPECT_EQ(Screen(160 + 20, 160 + 8), Rgb32(kGreen));
+
+        // Frame 3: the key wait ends on the injected press, which the play state then ignores.
+        s_bArmed = true;
+        scene.UpdatePlay();
+        EXPECT_FALSE(thPause.IsRunning());
+        EXPECT_GT(s_nPolls.load(), 14);
+        EXPECT_EQ(scene.m_bButtonLatch, 1);
+        EXPECT_EQ(scene.m_lMessages.size(), 1u);
+
+        // Frame 4: the warp, 2 half blocks to the right.
+        cPlayerChara& player = *g_Players.At(0);
+        const double x0 = player.m_dX;
+        scene.UpdatePlay();
+        EXPECT_EQ(player.m_dX, x0 + 32);
+
+        // Frames 5 to 7: the flow operation, the vanish and the stage clear.
+        for (int i = 0; i < 3 && scene.State() == 2; ++i)
+            scene.UpdatePlay();
+        EXPECT_EQ(scene.State(), 4);
+        EXPECT_EQ(scene.m_nNextStage, g_StorySave.m_nStageNo + 1);
+
+        scene.ClearMessageSurfaces();
+        g_pStageScene = nullptr;
+        delete m_lpScene;
+        m_lpScene = nullptr;
+        g_Players.clear();
+        g_Charas.clear();
+        Font16.Release();
+        ReleaseMade();
+        DDRelease();
+    }
+}
+} // namespace
