@@ -31,6 +31,7 @@ constexpr int kItemGroupCount = 13;
 
 // Character groups that other code refers to by number.
 constexpr int kCharaGroupOperation = 1;
+constexpr int kCharaGroupFacing = 5;
 constexpr int kCharaGroupFlows = 36;
 
 // The source choices the editor offers, index = source value, each list ended by an empty text:

@@ -139,6 +139,11 @@ void AppExit()
     UnhookKeyboard();
 }
 
+namespace {
+// The longest idle wait while a drag runs, ms.
+constexpr DWORD kDragIdleMs = 16;
+} // namespace
+
 int OnIdle()
 {
     // Without a main window nothing animates: wait, so that an idle editor uses no processor time.
@@ -146,8 +151,13 @@ int OnIdle()
         WaitMessage();
         return 1;
     }
-    // Frame pacing belongs to the database window's animated pages; without them, wait.
-    WaitMessage();
+    // Frame pacing belongs to the database window's animated pages; without them, wait. A drag in
+    // the main window goes on while the mouse is outside it, where no message comes: then the wait
+    // is one frame at most.
+    if (g_MainWnd->IsDragging())
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kDragIdleMs, QS_ALLINPUT);
+    else
+        WaitMessage();
     RECT rcDesk = {0, 0, 0, 0};
     if (g_AppActive && GetClientRect(GetDesktopWindow(), &rcDesk) && rcDesk.right - rcDesk.left == 640 &&
         rcDesk.bottom - rcDesk.top == 480) {

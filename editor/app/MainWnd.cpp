@@ -139,6 +139,11 @@ cMainWnd::cMainWnd(int nResId, HWND hParent, int bModeless, cDlgManager* lpManag
     SetSavedPos(x, y);
     SetLayout(w, h, kDrawMinW, kDrawMinH, kDrawMaxW, kDrawMaxH, kMainStyle, 1, 1, 1, 0, kOwnBarHorz | kOwnBarVert);
     SetDrawingArea(1);
+    m_aTools[kToolPen] = &cMainWnd::ToolPen;
+    m_aTools[kToolLine] = &cMainWnd::ToolLine;
+    m_aTools[kToolRect] = &cMainWnd::ToolRect;
+    m_aTools[kToolFill] = &cMainWnd::ToolFill;
+    m_aTools[kToolData] = &cMainWnd::ToolData;
 }
 
 cMainWnd::~cMainWnd()
@@ -347,6 +352,16 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnKeyDown(wParam);
         bRedraw = true;
         break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        OnMouse(uMsg, wParam, lParam);
+        bRedraw = true;
+        break;
     case WM_COMMAND:
         bRedraw = true;
         break;
@@ -424,6 +439,11 @@ void cMainWnd::OnKeyDown(WPARAM wParam)
         g_StageDoc.CycleLayer();
         SetFocus(m_hWnd);
         break;
+    case 'D':
+    case 'Q':
+    case 'R':
+        OnSelectionKey(wParam);
+        break;
     default:
         break;
     }
@@ -440,6 +460,7 @@ void cMainWnd::OnPaint()
     if (g_StageDoc.g_StageOpen) {
         DrawGrids(bmp);
         DrawLines(bmp);
+        DrawOverlay(bmp);
     }
     GdiFlush();
     if (HDC hDC = m_Bmp.GetWindowSurface())

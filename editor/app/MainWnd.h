@@ -8,6 +8,9 @@
 // switch lives in the stage document, EditConfig or g_Stage.
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "common/Dlg.h"
 #include "common/Thread.h"
 #include "editor/app/MainWndRules.h"
@@ -61,6 +64,43 @@ public:
     // Shift is held, else of the edited layer. Characters go through the stage's placement rules
     // (one player). A cell outside the grid changes nothing.
     void PlacePen(int nCell, int nElem);
+
+    // Grid editing with the mouse. OnMouse takes the seven mouse messages of the window (positions
+    // in client pixels): the cursor cell follows the mouse, the current tool gets the message unless
+    // a right-button rectangle is being dragged, and the right button drags that rectangle (or, on a
+    // double click, opens the cell's data). Nothing without a stage.
+    void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // The idle step: while a drag is active and the mouse is outside the drawing area, the drag
+    // follows the mouse (the buttons read asynchronously, since no message comes from outside) and
+    // the view scrolls towards it.
+    void Tick() override;
+    // The cursor cell from a point relative to the drawing area (held within the stage when the
+    // point lies outside the area).
+    void UpdateCursorCell(int x, int y);
+    // The tools, each given a mouse message and its key flags (MK_LBUTTON, MK_RBUTTON).
+    void ToolPen(UINT uMsg, WPARAM wParam);
+    void ToolLine(UINT uMsg, WPARAM wParam);
+    void ToolRect(UINT uMsg, WPARAM wParam);
+    void ToolFill(UINT uMsg, WPARAM wParam);
+    void ToolData(UINT uMsg, WPARAM wParam);
+    // The fill of the region around cell (x, y) equal to that cell's record, the pen anchored with
+    // its column p and row q at that cell; the visit table is prepared by ToolFill.
+    void FloodFill(int x, int y, int p, int q);
+    void FloodFillCharas(int x, int y, int p, int q);
+    void FloodFillItems(int x, int y, int p, int q);
+    // The right-button rectangle: press, move and release; picking it into the pen, clearing,
+    // turning its characters and copying the cursor cell to the palette clipboard. The last four do
+    // nothing unless the rectangle is being dragged.
+    void OnSelectMouse(UINT uMsg, WPARAM wParam);
+    void PickSelection();
+    void ClearSelection();
+    void FlipSelection();
+    void CopyCellToClipboard(int x, int y);
+    // The cursor and tool overlay over the drawn view, and one pen element at a view position.
+    void DrawOverlay(cBitmap& bmp);
+    void DrawPenCell(cBitmap& bmp, int x, int y, int nElem);
+    // True from the press of a line, rectangle or right-button drag until it ends.
+    bool IsDragging() const;
 
     // Tool windows. Each slot may be empty; every operation accepts that.
     void CreatePaletteWnds();
@@ -134,6 +174,13 @@ private:
     void CentreOnPlayer();
     void OnWheel(WPARAM wParam);
     void OnKeyDown(WPARAM wParam);
+    // 'D', 'Q' and 'R' while a right-button rectangle is dragged.
+    void OnSelectionKey(WPARAM wParam);
+    // Ends a drag; a right-button rectangle gives back the drawing state of the tool and, with
+    // bRestorePen, the pen size from before it began.
+    void EndDrag(bool bRestorePen);
+    // The rectangle between the anchor and the cursor cell: top-left corner and size.
+    void SelectionRect(int& x, int& y, int& w, int& h) const;
     void DrawGrids(cBitmap& bmp);
     void DrawLines(cBitmap& bmp);
     void CopyToScreen(HDC hDC);
@@ -165,6 +212,19 @@ private:
     int m_nViewX = 0; // view origin: the cell shown at the top-left of the surface
     int m_nViewY = 0;
     HMENU m_hMenu = nullptr;
+
+    // The tools by the document's tool number.
+    typedef void (cMainWnd::*ToolHandler)(UINT, WPARAM);
+    ToolHandler m_aTools[5] = {};
+    // The rectangle tool's size while dragged.
+    int m_nRectW = 1;
+    int m_nRectH = 1;
+    // What a right-button rectangle replaced: the pen size (given back when the drag ends without
+    // a pick).
+    int m_nSavedPenW = 1;
+    int m_nSavedPenH = 1;
+    // The fill's visit table (one entry per grid cell, during a fill only).
+    std::vector<std::uint8_t> m_vFillVisit;
     HICON m_hIcon = nullptr;
 
     // Tool windows, by ToolWndSlot.

@@ -106,7 +106,8 @@ TEST_F(MainWindow, DrawsGridCrossAndScrollLimits)
         int x, y;
         COLORREF colour;
     } probes[] = {
-        {32, 10, white}, {10, 32, white}, {64, 400, white}, {16, 16, 0}, {50, 50, 0},
+        // Grid lines clear of the cursor cell (0, 0), whose frame the overlay draws over the grid.
+        {128, 150, white}, {150, 128, white}, {64, 400, white}, {16, 16, 0}, {50, 50, 0},
         {304, 10, cross}, {336, 470, cross}, {10, 224, cross}, {630, 256, cross},
         // Limits 3, 10, 2 and 5 with the view at the top-left cell.
         {95, 10, limit}, {353, 10, limit}, {10, 63, limit}, {10, 193, limit},

@@ -1,11 +1,12 @@
 // The road from the editor to the game and back: the editor's real start-up and windows run in this
 // process on a sample copy holding the built game program; a stage is opened, the common blocks
-// reordered in their palette window, a block picked in the stage palette window and placed, the
-// stage saved and the game started through the real shell; its window shows the block, and its end
-// returns control to the editor.
+// reordered in their palette window, a block picked in the stage palette window and drawn with the
+// mouse, the stage saved with Ctrl+S and the game started through the real shell; its window shows
+// the blocks, and its end returns control to the editor.
 #include "editor/app/MainWnd.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/app/ui/MouseInput.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,7 @@
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
 #include "project/CommonPalette.h"
+#include "project/StageLoad.h"
 #include "project/PrjOption.h"
 #include "project/ProjectData.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
@@ -182,7 +184,6 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         const std::vector<unsigned> without = PlayAndCapture();
         ASSERT_FALSE(without.empty());
 
-        // A 4 x 4 square of the stage's first real block above and ahead of the player.
         int px = 0, py = 0;
         ASSERT_TRUE(g_Stage.FindPlayer(px, py));
         ASSERT_GT(g_Stage.m_vPalBlock.Size(), 1);
@@ -222,20 +223,40 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         ASSERT_EQ(g_StageDoc.PaletteSelection.nIndex, 1);
         ASSERT_EQ(g_StageDoc.g_PenBlock.Size(), 1);
         EXPECT_EQ(g_StageDoc.g_PenBlock.At(0).m_strName, g_Stage.m_vPalBlock.At(1).m_strName);
+        // The rectangle tool chosen in the same window.
+        ASSERT_TRUE(ClickPaletteTool(lpStageBlocks, IDM_TOOL_RECT, kToolRect));
+        ASSERT_EQ(g_StageDoc.m_nPenW * g_StageDoc.m_nPenH, 1);
+        // A 4 x 4 square of the stage's first real block above and ahead of the player, drawn with
+        // the rectangle tool by the mouse in the view, which opened on the player.
+        const int x0 = px + 2, y0 = py - 5, x1 = px + 5, y1 = py - 2;
+        ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 < g_Stage.m_nWidth && y1 < g_Stage.m_nHeight)
+            << "player at " << px << "," << py;
+        cMainWnd& main = *g_MainWnd;
+        ASSERT_TRUE(x0 >= main.GetViewX() && y0 >= main.GetViewY() && x1 < main.GetViewX() + 20 &&
+                    y1 < main.GetViewY() + 15)
+            << "view at " << main.GetViewX() << "," << main.GetViewY();
+        SetForegroundWindow(main.GetHwnd());
+        SetActiveWindow(main.GetHwnd());
+        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+        ASSERT_TRUE(DragCells(main, {{x0, y0}, {x1, y1}}, false));
         std::vector<int> cells;
-        for (int y = py - 5; y < py - 1; ++y)
-            for (int x = px + 2; x < px + 6; ++x)
-                if (x >= 0 && y >= 0 && x < g_Stage.m_nWidth && y < g_Stage.m_nHeight)
-                    cells.push_back(g_Stage.CellIndex(x, y));
-        ASSERT_EQ(cells.size(), 16u) << "player at " << px << "," << py;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                cells.push_back(g_Stage.CellIndex(x, y));
+        const int nBlock = g_Stage.m_vPalBlock.At(1).m_sGraphicNo;
         for (int nCell : cells)
-            g_MainWnd->PlacePen(nCell, 0);
-        g_StageDoc.g_StageModified = 1;
-        Command(IDM_SAVE_ALL_KEY);
-        EXPECT_EQ(g_StageDoc.g_StageModified, 0);
-        cStage saved;
-        ASSERT_TRUE(saved.LoadFromPath("data\\stgk\\Grass-1.stgk_890"));
-        EXPECT_EQ(saved.m_vBlockGrid.At(cells[0]).m_sGraphicNo, g_Stage.m_vPalBlock.At(1).m_sGraphicNo);
+            ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, nBlock);
+        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+        // Ctrl+S, then the stage as the loader reads it back holds the square.
+        Key(VK_CONTROL, false);
+        Key('S', false);
+        Key('S', true);
+        Key(VK_CONTROL, true);
+        EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+        g_Stage.ResetToDefault();
+        ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+        for (int nCell : cells)
+            EXPECT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, nBlock);
         // The project as the game loads it has the common blocks in their new order.
         g_CommonPalette.m_vBlock.resize(1);
         ASSERT_EQ(LoadProjectData(), 1);
