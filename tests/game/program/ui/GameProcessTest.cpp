@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Bitmap.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "tests/game/program/GameProcess.h"
@@ -37,6 +38,71 @@ int ColourCount(const std::vector<unsigned>& pixels)
     std::vector<unsigned> sorted = pixels;
     std::sort(sorted.begin(), sorted.end());
     return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
+// The opaque pixels (colour and place) of one 32 x 32 cell of the sample's hero, facing either way.
+struct HeroCell
+{
+    std::vector<unsigned> colours;
+    std::vector<int> offsets; // y * 32 + x
+};
+
+// Every cell of the hero's row (row 1 of bmp\Character1.bmp) that has opaque pixels, plain and
+// mirrored across the cell.
+std::vector<HeroCell> HeroCells(const std::string& project)
+{
+    std::vector<HeroCell> cells;
+    BmpPixels sheet;
+    if (ReadBmpPixels((project + "bmp\\Character1.bmp").c_str(), &sheet) != 1 || sheet.nBits != 8)
+        return cells;
+    for (int x0 = 0; x0 + 32 <= sheet.nWidth; x0 += 32) {
+        for (bool bMirror : {false, true}) {
+            HeroCell cell;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const int nIndex = sheet.Bits[static_cast<size_t>(32 + y) * sheet.nPitch + x0 + (bMirror ? 31 - x : x)];
+                    if (nIndex == 0)
+                        continue;
+                    const RGBQUAD& q = sheet.Table[nIndex];
+                    cell.colours.push_back((static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+                    cell.offsets.push_back(y * 32 + x);
+                }
+            }
+            if (!cell.colours.empty())
+                cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+// Palette entry 241 of the sample, the colour of the game's texts.
+unsigned TextColour(const std::string& project)
+{
+    BmpPixels palette;
+    if (ReadBmpPixels((project + "bmp\\plt\\Palette.bmp").c_str(), &palette) != 1)
+        return 0xFFFFFFFFu;
+    const RGBQUAD& q = palette.Table[241];
+    return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+}
+
+// The left edge of the first place of the capture (top row first) that shows a whole hero cell,
+// or -1.
+int FindHeroX(const std::vector<unsigned>& pixels, int w, int h, const std::vector<HeroCell>& cells)
+{
+    for (int y = 0; y + 32 <= h; ++y) {
+        for (int x = 0; x + 32 <= w; ++x) {
+            for (const HeroCell& cell : cells) {
+                std::size_t i = 0;
+                while (i < cell.offsets.size() &&
+                       pixels[static_cast<size_t>(y + cell.offsets[i] / 32) * w + x + cell.offsets[i] % 32] ==
+                           cell.colours[i])
+                    ++i;
+                if (i == cell.offsets.size())
+                    return x;
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -203,12 +269,14 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     CloseHandle(hMutex);
 }
 
-TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPaths)
+TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBothDrawingPaths)
 {
     for (int nDirect3D : {1, 0}) {
         SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
         cGameProject project;
         ASSERT_TRUE(project.Ready());
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        ASSERT_FALSE(hero.empty());
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=" + std::to_string(nDirect3D), "WindowMode=1"}));
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, kStage1);
@@ -234,6 +302,26 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPa
         EXPECT_EQ(h, 480);
         EXPECT_GT(nColours, 16);
         EXPECT_TRUE(game.Running());
+
+        // The hero stands near the left of the screen once the play has begun; Right held walks it
+        // towards the middle, where the view would start to follow.
+        int x0 = -1;
+        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+        ASSERT_GE(x0, 0) << "no hero in the capture";
+        EXPECT_LT(x0, 160);
+        HoldKey(game, VK_RIGHT, 300);
+        int x1 = -1;
+        game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, 5000);
+        EXPECT_GT(x1, x0) << "Right held moves the hero right";
+        // On DirectDraw the direct start's caption at y 456 shows in the text colour, palette entry
+        // 241: the palette is loaded on that path too. (Wine's Direct3D font blends its edges and
+        // need not hit the colour exactly.)
+        if (!nDirect3D) {
+            const std::vector<unsigned> frame = CaptureClient(hGame, &w, &h);
+            ASSERT_EQ(frame.size(), 640u * 480u);
+            const auto caption = frame.begin() + 456 * 640;
+            EXPECT_NE(std::find(caption, caption + 16 * 640, TextColour(project.Path())), caption + 16 * 640);
+        }
 
         // Escape goes to the window with the keyboard focus: the game window again.
         SetForegroundWindow(hGame);
