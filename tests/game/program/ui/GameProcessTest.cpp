@@ -13,6 +13,7 @@
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "tests/game/program/GameProcess.h"
+#include "tests/support/VirtualDesktop.h"
 
 namespace {
 
@@ -330,5 +331,68 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    }
+}
+
+// Full screen needs the 640 x 480 modes that plain Xvfb lacks: the GameFullScreen suite runs inside
+// a Wine virtual desktop, the editor stand-in and the game with it.
+TEST(GameProcess, FullScreenRunsInsideAWineVirtualDesktop)
+{
+    RunInVirtualDesktop("GameFullScreen.*");
+}
+
+namespace {
+// The size of the display's current mode.
+SIZE DisplaySize()
+{
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+        return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(mode.dmPelsWidth), static_cast<LONG>(mode.dmPelsHeight)};
+}
+} // namespace
+
+// "WindowMode" 0 on Direct3D: the game takes the display at 640 x 480, shows the stage with the
+// hero, and on Escape ends with 0 and gives the desktop its mode back. (DirectDraw's full screen
+// is not run here: in this desktop its window sometimes stops taking keys and the close while its
+// frames go on, at 8 bits every time.)
+TEST(GameFullScreen, TestPlayOfStage1OnDirect3D)
+{
+    if (!InVirtualDesktop())
+        GTEST_SKIP() << "runs inside the virtual desktop only";
+    const SIZE desktop = DisplaySize();
+    ASSERT_EQ(desktop.cx, 1024);
+    {
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=0"}));
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, kStage1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        EXPECT_TRUE(game.PumpUntil([] { return DisplaySize().cx == 640 && DisplaySize().cy == 480; }, 10000))
+            << DisplaySize().cx << " x " << DisplaySize().cy;
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+
+        int w = 0, h = 0;
+        int x0 = -1;
+        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        ASSERT_GE(x0, 0) << "no hero in the capture";
+        HoldKey(game, VK_ESCAPE, 100);
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        EXPECT_TRUE(game.PumpUntil([&] { return DisplaySize().cx == desktop.cx && DisplaySize().cy == desktop.cy; },
+                                   10000))
+            << DisplaySize().cx << " x " << DisplaySize().cy;
     }
 }
