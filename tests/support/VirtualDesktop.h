@@ -38,13 +38,27 @@ inline void RunInVirtualDesktop(const std::string& filter, DWORD nTimeoutMs = 30
     std::memset(&si, 0, sizeof(si));
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi;
+    // The desktop and the run inside it belong to one job, so a run that does not end is ended
+    // with everything it started instead of holding the test's output open.
+    HANDLE hJob = CreateJobObjectA(nullptr, nullptr);
     SetEnvironmentVariableA("KESTREL_IN_DESKTOP", "1");
-    const BOOL bStarted = CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL bStarted = CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                         nullptr, &si, &pi);
     SetEnvironmentVariableA("KESTREL_IN_DESKTOP", nullptr);
     ASSERT_TRUE(bStarted) << command;
+    if (hJob)
+        AssignProcessToJobObject(hJob, pi.hProcess);
+    ResumeThread(pi.hThread);
     const DWORD dwWait = WaitForSingleObject(pi.hProcess, nTimeoutMs);
+    if (dwWait != WAIT_OBJECT_0) {
+        if (hJob)
+            TerminateJobObject(hJob, 1);
+        TerminateProcess(pi.hProcess, 1);
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    if (hJob)
+        CloseHandle(hJob);
     ASSERT_EQ(dwWait, WAIT_OBJECT_0) << "the virtual desktop run did not end";
     const std::string result = ReadFileBytes(xml);
     ASSERT_NE(result.find("<testsuites tests=\""), std::string::npos) << "no result from " << command;
