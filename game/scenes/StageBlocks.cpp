@@ -89,6 +89,38 @@ const cEdBlock* CellPtr(int nCell)
         return nullptr;
     return &g_BlockGrid.At(nCell);
 }
+
+// The side's own handling follows: the object meets a solid block.
+constexpr int kContactSolid = -1;
+
+// What the four side tests share: the cell the side's line meets and its hit value, and the result
+// when the contact decides the pass by itself: 0 for an object passing through blocks (nCell -1)
+// or no block, 2 for a kill block touched by the player or any block touched by a flyer that dies
+// on blocks; otherwise kContactSolid.
+struct cSideContact
+{
+    int nCell = -1;
+    int nValue = kHitNone;
+    int nResult = 0;
+};
+
+cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2)
+{
+    cSideContact c;
+    if (PassesBlocks(obj))
+        return c;
+    c.nCell = scene.ScanBlockLine(obj, dX1, dY1, dX2, dY2);
+    c.nValue = HitValue(c.nCell, obj.m_nGroup);
+    if (c.nValue == kHitKillsPlayer && obj.m_nOperation == 0)
+        c.nResult = 2;
+    else if (c.nValue == kHitNone)
+        c.nResult = 0;
+    else if (DiesOnBlocks(obj))
+        c.nResult = 2;
+    else
+        c.nResult = kContactSolid;
+    return c;
+}
 } // namespace
 
 int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2) const
@@ -201,15 +233,9 @@ int cStageScene::BlockSidesCheck(cCharaObj& obj)
 
 int cStageScene::BlockHitLeft(cCharaObj& obj)
 {
-    if (PassesBlocks(obj))
-        return 0;
-    const int v = HitValue(ScanBlockLine(obj, obj.m_dX, obj.m_dY, obj.m_dX, obj.m_dBottom), obj.m_nGroup);
-    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
-        return 2;
-    if (v == kHitNone)
-        return 0;
-    if (DiesOnBlocks(obj))
-        return 2;
+    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dX, obj.m_dBottom);
+    if (c.nResult != kContactSolid)
+        return c.nResult;
     obj.m_bHitLeft = 1;
     obj.m_dPushX = 0;
     obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
@@ -223,15 +249,9 @@ int cStageScene::BlockHitLeft(cCharaObj& obj)
 
 int cStageScene::BlockHitRight(cCharaObj& obj)
 {
-    if (PassesBlocks(obj))
-        return 0;
-    const int v = HitValue(ScanBlockLine(obj, obj.m_dRight, obj.m_dY, obj.m_dRight, obj.m_dBottom), obj.m_nGroup);
-    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
-        return 2;
-    if (v == kHitNone)
-        return 0;
-    if (DiesOnBlocks(obj))
-        return 2;
+    const cSideContact c = SideContact(*this, obj, obj.m_dRight, obj.m_dY, obj.m_dRight, obj.m_dBottom);
+    if (c.nResult != kContactSolid)
+        return c.nResult;
     obj.m_bHitRight = 1;
     obj.m_dPushX = 0;
     obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
@@ -261,12 +281,11 @@ int cStageScene::BlockCollideY(cCharaObj& obj)
 
 int cStageScene::BlockHitBelow(cCharaObj& obj)
 {
-    if (PassesBlocks(obj))
+    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
+    if (c.nCell < 0)
         return 0;
-    const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
-    obj.m_lpFootBlock = CellPtr(nCell);
-    const int v = HitValue(nCell, obj.m_nGroup);
-    if (v == kHitNone) {
+    if (c.nValue == kHitNone) {
+        // The ground is lost: the object falls once the fall delay has passed.
         obj.m_lpFootBlock = nullptr;
         ++obj.m_nGroundLoss;
         if (obj.m_nGroundLoss == FallDelay()) {
@@ -280,13 +299,11 @@ int cStageScene::BlockHitBelow(cCharaObj& obj)
         }
         return 0;
     }
-    if (v == kHitKillsPlayer) {
+    obj.m_lpFootBlock = CellPtr(c.nCell);
+    if (c.nValue == kHitKillsPlayer)
         obj.m_lpLandBlock = obj.m_lpFootBlock;
-        if (obj.m_nOperation == 0)
-            return 2;
-    }
-    if (DiesOnBlocks(obj))
-        return 2;
+    if (c.nResult != kContactSolid)
+        return c.nResult;
     if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
         if (obj.m_nOperation == 0)
             obj.m_lpFootBlock = CellPtr(FootBlockCell(obj));
@@ -299,15 +316,9 @@ int cStageScene::BlockHitBelow(cCharaObj& obj)
 
 int cStageScene::BlockHitAbove(cCharaObj& obj)
 {
-    if (PassesBlocks(obj))
-        return 0;
-    const int v = HitValue(ScanBlockLine(obj, obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dY), obj.m_nGroup);
-    if (v == kHitKillsPlayer && obj.m_nOperation == 0)
-        return 2;
-    if (v == kHitNone)
-        return 0;
-    if (DiesOnBlocks(obj))
-        return 2;
+    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dY);
+    if (c.nResult != kContactSolid)
+        return c.nResult;
     obj.OnBlockAbove();
     return 0;
 }

@@ -299,48 +299,37 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
             obj.FireTriggerSimple(kTriggerBlockCharaHit);
         if (obj.m_cBlockMode == 2)
             return (left != -1 || right != -1 || head != -1 || land != -1) ? 2 : 0;
-        if (left != -1) {
-            obj.m_dMoveVX = 0;
-            if (leftV >= 0 || obj.m_dVX < 0) {
-                obj.m_dX = left;
-                obj.m_bSidePushed = 1;
-                obj.ClampX(2);
-            } else {
-                obj.m_bHitLeft = 0;
-                PushOutOfBlockCharas(obj, charas, 1);
+        // One side of the contacts (-1: none): the move along the side's axis stops; the object stands
+        // against the block character, unless that moves away from the object while the object does
+        // not move towards it: then the side's flag is cleared and the object is pushed out instead.
+        // Left and head lie before the object on their axis, right and land after it: one rule,
+        // mirrored by the sign. False when pushed out.
+        auto resolveSide = [&](double dPos, double dV, bool bNear, bool bHorizontal, int32_t& bHitFlag) {
+            if (dPos == -1)
+                return true;
+            (bHorizontal ? obj.m_dMoveVX : obj.m_dMoveVY) = 0;
+            const double s = bNear ? 1 : -1;
+            const double dObjV = bHorizontal ? obj.m_dVX : obj.m_dVY;
+            if (s * dV >= 0 || s * dObjV < 0) {
+                if (bHorizontal) {
+                    obj.m_dX = dPos;
+                    obj.m_bSidePushed = 1;
+                    obj.ClampX(2);
+                } else {
+                    obj.m_dY = dPos;
+                    obj.ClampY(2);
+                }
+                return true;
             }
-        }
-        if (right != -1) {
-            obj.m_dMoveVX = 0;
-            if (rightV > 0 && obj.m_dVX <= 0) {
-                obj.m_bHitRight = 0;
-                PushOutOfBlockCharas(obj, charas, 1);
-            } else {
-                obj.m_dX = right;
-                obj.m_bSidePushed = 1;
-                obj.ClampX(2);
-            }
-        }
-        if (head != -1) {
-            obj.m_dMoveVY = 0;
-            if (headV >= 0 || obj.m_dVY < 0) {
-                obj.m_dY = head;
-                obj.ClampY(2);
-            } else {
-                obj.m_bHitTop = 0;
-                PushOutOfBlockCharas(obj, charas, 0);
-            }
-        }
-        if (land != -1) {
-            obj.m_dMoveVY = 0;
-            if (landV > 0 && obj.m_dVY <= 0) {
-                obj.m_bLanded = 0;
-                PushOutOfBlockCharas(obj, charas, 0);
-                return 0;
-            }
-            obj.m_dY = land;
-            obj.ClampY(2);
-        }
+            bHitFlag = 0;
+            PushOutOfBlockCharas(obj, charas, bHorizontal ? 1 : 0);
+            return false;
+        };
+        resolveSide(left, leftV, true, true, obj.m_bHitLeft);
+        resolveSide(right, rightV, false, true, obj.m_bHitRight);
+        resolveSide(head, headV, true, false, obj.m_bHitTop);
+        if (!resolveSide(land, landV, false, false, obj.m_bLanded))
+            return 0;
     } else {
         const int h = obj.m_nH;
         const cRideBox box = BoxOf(obj);

@@ -240,12 +240,15 @@ cEdChara Hero()
     hero.m_nHp = 3;
     hero.m_sDeathEffect = kCharaEffectBurst;
 
+    // The walks start again while their key stays held (else each press walks one step).
     cEdFlow right = Flow("右へ歩く", 0);
     right.m_vKey.push_back(Key(kKeyRight, true));
     right.m_vCmd.push_back(StraightMove(kDirRight, 20, 1));
+    right.m_bKeyHoldRepeat = 1;
     cEdFlow left = Flow("左へ歩く", 0);
     left.m_vKey.push_back(Key(kKeyLeft, true));
     left.m_vCmd.push_back(StraightMove(kDirLeft, 20, 1));
+    left.m_bKeyHoldRepeat = 1;
 
     cEdFlow jump = Flow("ジャンプ", 0);
     jump.m_vKey.push_back(Key(kKeyZ, false));

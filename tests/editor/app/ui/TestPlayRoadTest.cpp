@@ -12,15 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "common/Bitmap.h"
+#include "editor/app/BmpConvert.h"
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/StageBackDlg.h"
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
 #include "project/CommonPalette.h"
-#include "project/StageLoad.h"
+#include "project/EditConfig.h"
 #include "project/PrjOption.h"
 #include "project/ProjectData.h"
+#include "project/StageLoad.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
@@ -174,6 +177,39 @@ protected:
 };
 } // namespace
 
+// A picture made with another program's palette: the same 8-bit picture with its colour table in
+// reverse order (pixel indexes turned to match, so it looks the same), and rows 100 to 139 in the
+// table's white, a colour the conversion does not keep. Empty when the input is not such a file.
+std::string ForeignPicture(const std::string& bytes)
+{
+    const std::size_t kHeader = 54, kTable = 1024;
+    if (bytes.size() < kHeader + kTable)
+        return {};
+    BITMAPINFOHEADER info;
+    memcpy(&info, bytes.data() + 14, sizeof info);
+    const int w = info.biWidth;
+    const int h = info.biHeight; // bottom-up
+    if (info.biBitCount != 8 || w <= 0 || h <= 140 || w % 4 != 0 || bytes.size() < kHeader + kTable + std::size_t(w) * h)
+        return {};
+    std::string out = bytes;
+    const char* lpTable = bytes.data() + kHeader;
+    int nWhite = -1;
+    for (int i = 0; i < 256; ++i) {
+        memcpy(&out[kHeader + 4 * i], lpTable + 4 * (255 - i), 4);
+        if (memcmp(lpTable + 4 * (255 - i), "\xFF\xFF\xFF", 3) == 0)
+            nWhite = i;
+    }
+    if (nWhite < 0)
+        return {};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            char& c = out[kHeader + kTable + std::size_t(h - 1 - y) * w + x];
+            c = static_cast<char>(y >= 100 && y < 140 ? nWhite : 255 - static_cast<unsigned char>(c));
+        }
+    }
+    return out;
+}
+
 // Opens stage 1, plays it, places a square of blocks, saves and plays it again on the display
 // that System.ini's "Direct3D" chooses.
 void TestPlayRoad::RoundTrip(int nDirect3D)
@@ -319,5 +355,47 @@ TEST_F(TestPlayRoad, AColourLayerSetInTheSheetShowsInTheTestPlay)
         nSame += p == want;
     // The layer covers the screen but for the status window.
     EXPECT_GT(nSame, pixels.size() / 2) << std::hex << want;
+}
+
+// A background of the sample drawn on another palette and converted in place by the conversion
+// tool: the test play shows the converted picture's colours, the white band turned into entry 16.
+TEST_F(TestPlayRoad, AConvertedBackgroundShowsItsConvertedColoursInATestPlay)
+{
+    ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nExit\n"));
+    const char kBack[] = "bmp\\back\\Meadow.bmp"; // stage 1's background, scrolled from the left
+    const std::string foreign = ForeignPicture(ReadFileBytes(kBack));
+    ASSERT_FALSE(foreign.empty());
+    ASSERT_TRUE(WriteFileBytes(kBack, foreign));
+    cBoxRecorder boxes;
+    EditConfig.m_bConvTransparent = 0;
+    EditConfig.m_bConvReplaceLine = 0;
+    ASSERT_EQ(ConvertBmp(kBack, kBack), 1);
+    BmpPixels converted;
+    ASSERT_EQ(ReadBmpPixels(kBack, &converted), 1);
+    ASSERT_EQ(converted.nBits, 8);
+    ASSERT_EQ(converted.Bits[120 * converted.nPitch + 10], 16);
+    auto colourAt = [&](int x, int y) {
+        const RGBQUAD& q = converted.Table[converted.Bits[static_cast<std::size_t>(y) * converted.nPitch + x]];
+        return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+    };
+
+    cDialogRecorder dialogs;
+    dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
+    const HWND hBefore = g_MainWnd->GetHwnd();
+    Command(IDM_STAGE_OPEN_KEY);
+    ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+    const std::vector<unsigned> pixels = PlayAndCapture();
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    // Below the status bar and above the platforms only the background shows.
+    int nWrong = 0, nBand = 0;
+    for (int y = 20; y < 280; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            nWrong += pixels[static_cast<std::size_t>(y) * 640 + x] != colourAt(x, y);
+            nBand += y >= 100 && y < 140 && pixels[static_cast<std::size_t>(y) * 640 + x] == colourAt(0, 120);
+        }
+    }
+    EXPECT_EQ(nWrong, 0);
+    EXPECT_EQ(nBand, 640 * 40);
+    EXPECT_NE(colourAt(0, 120), 0xFFFFFFu);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

@@ -1,8 +1,5 @@
-// Full-screen modes and 8- and 16-bit displays. The plain test desktop offers none of them, so the
-// launcher test starts this executable again inside a Wine virtual desktop of 1024 x 768, where
-// 640 x 480 at 8, 16 and 32 bits is available, runs the InDesktop suite there and reads its result.
-// Outside that desktop the InDesktop tests skip themselves.
-#include <cstdlib>
+// Full-screen modes and 8- and 16-bit displays, run inside a Wine virtual desktop (the InDesktop
+// suite; see tests/support/VirtualDesktop.h).
 #include <cstring>
 
 #include "game/display/Blit.h"
@@ -13,46 +10,13 @@
 #include "tests/game/display/DisplayFixtures.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/VirtualDesktop.h"
 
 namespace {
 
-const char kInDesktopVar[] = "KESTREL_IN_DESKTOP";
-
-bool InVirtualDesktop()
-{
-    const char* lpValue = std::getenv(kInDesktopVar);
-    return lpValue && std::strcmp(lpValue, "1") == 0;
-}
-
 TEST(DesktopModes, RunInsideAWineVirtualDesktop)
 {
-    if (InVirtualDesktop())
-        GTEST_SKIP() << "already inside the virtual desktop";
-    char szSelf[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameA(nullptr, szSelf, sizeof(szSelf)), 0u);
-    cTempDir dir;
-    const std::string xml = dir.File("desktop.xml");
-    const std::string command = "explorer.exe /desktop=KestrelTest" + std::to_string(GetCurrentProcessId()) +
-                                ",1024x768 \"" + szSelf + "\" --gtest_filter=InDesktop.* \"--gtest_output=xml:" +
-                                xml + "\"";
-    std::string buffer = command;
-    STARTUPINFOA si;
-    std::memset(&si, 0, sizeof(si));
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    SetEnvironmentVariableA(kInDesktopVar, "1");
-    const BOOL bStarted =
-        CreateProcessA(nullptr, &buffer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableA(kInDesktopVar, nullptr);
-    ASSERT_TRUE(bStarted) << command;
-    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 300000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    ASSERT_EQ(dwWait, WAIT_OBJECT_0) << "the virtual desktop run did not end";
-    const std::string result = ReadFileBytes(xml);
-    ASSERT_NE(result.find("<testsuites tests=\""), std::string::npos) << "no result from " << command;
-    EXPECT_EQ(result.find("<testsuites tests=\"0\""), std::string::npos);
-    EXPECT_EQ(result.find("<failure"), std::string::npos) << result;
+    RunInVirtualDesktop("InDesktop.*");
 }
 
 class InDesktop : public DisplayDeviceTest

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Bitmap.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "tests/game/program/GameProcess.h"
+#include "tests/support/VirtualDesktop.h"
 
 namespace {
 
@@ -68,6 +70,61 @@ int ColourCount(const std::vector<unsigned>& pixels)
     std::vector<unsigned> sorted = pixels;
     std::sort(sorted.begin(), sorted.end());
     return static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
+// The opaque pixels (colour and place) of one 32 x 32 cell of the sample's hero, facing either way.
+struct HeroCell
+{
+    std::vector<unsigned> colours;
+    std::vector<int> offsets; // y * 32 + x
+};
+
+// Every cell of the hero's row (row 1 of bmp\Character1.bmp) that has opaque pixels, plain and
+// mirrored across the cell.
+std::vector<HeroCell> HeroCells(const std::string& project)
+{
+    std::vector<HeroCell> cells;
+    BmpPixels sheet;
+    if (ReadBmpPixels((project + "bmp\\Character1.bmp").c_str(), &sheet) != 1 || sheet.nBits != 8)
+        return cells;
+    for (int x0 = 0; x0 + 32 <= sheet.nWidth; x0 += 32) {
+        for (bool bMirror : {false, true}) {
+            HeroCell cell;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    const int nIndex = sheet.Bits[static_cast<size_t>(32 + y) * sheet.nPitch + x0 + (bMirror ? 31 - x : x)];
+                    if (nIndex == 0)
+                        continue;
+                    const RGBQUAD& q = sheet.Table[nIndex];
+                    cell.colours.push_back((static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+                    cell.offsets.push_back(y * 32 + x);
+                }
+            }
+            if (!cell.colours.empty())
+                cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+// The left edge of the first place of the capture (top row first) that shows a whole hero cell,
+// or -1.
+int FindHeroX(const std::vector<unsigned>& pixels, int w, int h, const std::vector<HeroCell>& cells)
+{
+    for (int y = 0; y + 32 <= h; ++y) {
+        for (int x = 0; x + 32 <= w; ++x) {
+            for (const HeroCell& cell : cells) {
+                std::size_t i = 0;
+                while (i < cell.offsets.size() &&
+                       pixels[static_cast<size_t>(y + cell.offsets[i] / 32) * w + x + cell.offsets[i] % 32] ==
+                           cell.colours[i])
+                    ++i;
+                if (i == cell.offsets.size())
+                    return x;
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -256,12 +313,14 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     CloseHandle(hMutex);
 }
 
-TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPaths)
+TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBothDrawingPaths)
 {
     for (int nDirect3D : {1, 0}) {
         SCOPED_TRACE(nDirect3D ? "Direct3D" : "DirectDraw");
         cGameProject project;
         ASSERT_TRUE(project.Ready());
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        ASSERT_FALSE(hero.empty());
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=" + std::to_string(nDirect3D), "WindowMode=1"}));
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, kStage1);
@@ -288,6 +347,29 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPa
         EXPECT_GT(nColours, 16);
         EXPECT_TRUE(game.Running());
 
+        // The hero stands near the left of the screen; Right held walks it towards the middle, where
+        // the view would start to follow.
+        int x0 = -1;
+        if (nDirect3D) {
+            game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+            ASSERT_GE(x0, 0) << "no hero in the capture";
+            EXPECT_LT(x0, 160);
+        }
+        // The hero shows already during the start display, which takes no keys: Right stays held
+        // until the hero has moved or the time has passed. (On Direct3D: on DirectDraw the start-up
+        // leaves the transparent colour unset at 32 bits, so the hero's cell does not show as drawn.)
+        if (nDirect3D) {
+            INPUT right{};
+            right.type = INPUT_KEYBOARD;
+            right.ki.wVk = VK_RIGHT;
+            SendInput(1, &right, sizeof(right));
+            int x1 = -1;
+            game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, 20000);
+            right.ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(1, &right, sizeof(right));
+            EXPECT_GT(x1, x0) << "Right held moves the hero right";
+        }
+
         // Escape goes to the window with the keyboard focus: the game window again.
         SetForegroundWindow(hGame);
         ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
@@ -295,5 +377,68 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageAndRunsUntilEscapeOnBothDrawingPa
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    }
+}
+
+// Full screen needs the 640 x 480 modes that plain Xvfb lacks: the GameFullScreen suite runs inside
+// a Wine virtual desktop, the editor stand-in and the game with it.
+TEST(GameProcess, FullScreenRunsInsideAWineVirtualDesktop)
+{
+    RunInVirtualDesktop("GameFullScreen.*");
+}
+
+namespace {
+// The size of the display's current mode.
+SIZE DisplaySize()
+{
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+        return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(mode.dmPelsWidth), static_cast<LONG>(mode.dmPelsHeight)};
+}
+} // namespace
+
+// "WindowMode" 0 on Direct3D: the game takes the display at 640 x 480, shows the stage with the
+// hero, and on Escape ends with 0 and gives the desktop its mode back. (DirectDraw's full screen
+// is not run here: in this desktop its window sometimes stops taking keys and the close while its
+// frames go on, at 8 bits every time.)
+TEST(GameFullScreen, TestPlayOfStage1OnDirect3D)
+{
+    if (!InVirtualDesktop())
+        GTEST_SKIP() << "runs inside the virtual desktop only";
+    const SIZE desktop = DisplaySize();
+    ASSERT_EQ(desktop.cx, 1024);
+    {
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=0"}));
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, kStage1);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        EXPECT_TRUE(game.PumpUntil([] { return DisplaySize().cx == 640 && DisplaySize().cy == 480; }, 10000))
+            << DisplaySize().cx << " x " << DisplaySize().cy;
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+
+        int w = 0, h = 0;
+        int x0 = -1;
+        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+        ASSERT_GE(x0, 0) << "no hero in the capture";
+        HoldKey(game, VK_ESCAPE, 100);
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        EXPECT_TRUE(game.PumpUntil([&] { return DisplaySize().cx == desktop.cx && DisplaySize().cy == desktop.cy; },
+                                   10000))
+            << DisplaySize().cx << " x " << DisplaySize().cy;
     }
 }

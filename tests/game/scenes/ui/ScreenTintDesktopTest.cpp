@@ -1,10 +1,7 @@
 // The screen colour at 8 bits tints the DirectDraw palette. The plain test desktop has no 8-bit
-// mode, so the launcher test starts this executable again inside a Wine virtual desktop, runs the
-// ScreenTintInDesktop suite there and reads its result; outside it that suite skips itself.
+// mode: the ScreenTintInDesktop suite runs inside a Wine virtual desktop (tests/support/VirtualDesktop.h).
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,58 +11,13 @@
 #include "project/Cmd.h"
 #include "tests/game/display/ui/DisplayDeviceTest.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/VirtualDesktop.h"
 
 namespace
 {
-const char kInDesktopVar[] = "KESTREL_TINT_IN_DESKTOP";
-
-bool InVirtualDesktop()
-{
-    const char* lpValue = std::getenv(kInDesktopVar);
-    return lpValue && std::strcmp(lpValue, "1") == 0;
-}
-
 TEST(ScreenTintDesktop, RunInsideAWineVirtualDesktop)
 {
-    if (InVirtualDesktop())
-        GTEST_SKIP() << "already inside the virtual desktop";
-    char szSelf[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameA(nullptr, szSelf, sizeof(szSelf)), 0u);
-    cTempDir dir;
-    const std::string xml = dir.File("desktop.xml");
-    std::string command = "explorer.exe /desktop=KestrelTint" + std::to_string(GetCurrentProcessId()) +
-                          ",1024x768 \"" + szSelf + "\" --gtest_filter=ScreenTintInDesktop.* \"--gtest_output=xml:" +
-                          xml + "\"";
-    STARTUPINFOA si;
-    std::memset(&si, 0, sizeof(si));
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi;
-    // The desktop and the run inside it belong to one job, so a run that does not end is ended
-    // with everything it started instead of holding the test's output open.
-    HANDLE hJob = CreateJobObjectA(nullptr, nullptr);
-    SetEnvironmentVariableA(kInDesktopVar, "1");
-    const BOOL bStarted = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                                         nullptr, &si, &pi);
-    SetEnvironmentVariableA(kInDesktopVar, nullptr);
-    ASSERT_TRUE(bStarted) << command;
-    if (hJob)
-        AssignProcessToJobObject(hJob, pi.hProcess);
-    ResumeThread(pi.hThread);
-    const DWORD dwWait = WaitForSingleObject(pi.hProcess, 120000);
-    if (dwWait != WAIT_OBJECT_0) {
-        if (hJob)
-            TerminateJobObject(hJob, 1);
-        TerminateProcess(pi.hProcess, 1);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    if (hJob)
-        CloseHandle(hJob);
-    ASSERT_EQ(dwWait, WAIT_OBJECT_0) << "the virtual desktop run did not end";
-    const std::string result = ReadFileBytes(xml);
-    ASSERT_NE(result.find("<testsuites tests=\""), std::string::npos) << "no result from " << command;
-    EXPECT_EQ(result.find("<testsuites tests=\"0\""), std::string::npos);
-    EXPECT_EQ(result.find("<failure"), std::string::npos) << result;
+    RunInVirtualDesktop("ScreenTintInDesktop.*", 120000);
 }
 
 class ScreenTintInDesktop : public DisplayDeviceTest

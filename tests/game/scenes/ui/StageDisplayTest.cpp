@@ -39,6 +39,7 @@ const Rgb kOrange = {255, 128, 0};
 const Rgb kPink = {255, 100, 100};
 const Rgb kBlue = {0, 0, 255};     // palette colour 16
 const Rgb kYellow = {255, 255, 0}; // palette colour 17
+const Rgb kViolet = {120, 0, 200};  // every cell of the character pictures
 
 class StageDisplayTest : public DrawDeviceTest
 {
@@ -92,12 +93,13 @@ protected:
     // The system pictures that must load, and the pictures of the stage.
     void WriteProject()
     {
-        for (const char* lpName : {"bmp\\plt\\Palette.bmp", "bmp\\Debug.bmp", "bmp\\Character1.bmp", "bmp\\Item.bmp",
+        for (const char* lpName : {"bmp\\plt\\Palette.bmp", "bmp\\Debug.bmp", "bmp\\Item.bmp",
                                    "bmp\\Item_Mini.bmp", "bmp\\Mark.bmp", "bmp\\Window.bmp", "bmp\\Title.bmp",
                                    "bmp\\Symbol.bmp", "bmp\\Word.bmp", "bmp\\WorldMapChip.bmp",
                                    "bmp\\WorldEvent.bmp"})
             Picture(lpName, 32, 32, [](int, int) { return kMagenta; });
         Picture("bmp\\Shot.bmp", 128, 480, [](int, int) { return kMagenta; });
+        Picture("bmp\\Character1.bmp", 640, 64, [](int, int) { return kViolet; });
         // Block graphic 1 is the cell at (0, 32).
         Picture("bmp\\Block.bmp", 64, 64, [](int, int y) { return y >= 32 ? kCyan : kMagenta; });
         Picture("bmp\\StatusWindow.bmp", 640, 20, [](int, int) { return kGrey; });
@@ -125,6 +127,7 @@ protected:
         cEdChara player;
         player.m_byOperation = 0;
         player.m_sGraphicNo = 1;
+        player.m_byGraphicKind = 1; // a cell of Character1.bmp
         player.m_nHp = 100;
         g_Stage.PlaceChara(g_Stage.CellIndex(1, 1), player);
         cEdBlock block;
@@ -361,7 +364,7 @@ TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersPicturesAndEffectsAndKeep
     }
 }
 
-TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
+TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageThePlayerAndTheDirectStartCaption)
 {
     WriteStage(true);
     // A direct start of a test play: the direct-start caption wins.
@@ -387,6 +390,18 @@ TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageAndTheDirectStartCaption)
         EXPECT_EQ(text, "DIRECT");
         EXPECT_EQ(Screen(161, 161), Rgb32(kCyan));
         EXPECT_EQ(Screen(100, 1), Rgb32(kGrey));
+        // The player where set-up put it: stage cell (1, 1) with the view at the stage's top-left,
+        // its 32 x 32 cell drawn there and nowhere beside it.
+        const cPlayerChara& player = *g_Players.At(0);
+        EXPECT_EQ(player.m_rcScreen[0], 32);
+        EXPECT_EQ(player.m_rcScreen[1], 32);
+        const int px = player.m_rcScreen[0];
+        const int py = player.m_rcScreen[1];
+        for (const auto& at : {std::make_pair(px, py), std::make_pair(px + 31, py + 31), std::make_pair(px + 16, py + 16)})
+            EXPECT_EQ(Screen(at.first, at.second), Rgb32(kViolet)) << at.first << "," << at.second;
+        for (const auto& at : {std::make_pair(px - 1, py + 16), std::make_pair(px + 32, py + 16),
+                               std::make_pair(px + 16, py - 1), std::make_pair(px + 16, py + 32)})
+            EXPECT_NE(Screen(at.first, at.second), Rgb32(kViolet)) << at.first << "," << at.second;
         // On DirectDraw the text's pixels: six half-width characters from x = 320 - 8 x 6 at y 456,
         // in the text colour; nothing else on the screen is that light. (Wine's Direct3D font
         // renders nothing readable here; the record above shows the text was drawn.)
