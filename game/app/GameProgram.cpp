@@ -161,11 +161,18 @@ void NotifyEditorEnd(int nValue)
     SendCopyData(reinterpret_cast<WPARAM>(g_GameWindow.GetHwnd()), 0, nValue);
 }
 
+// How long the window thread waits, answering sent messages, for the game thread to end on its own.
+constexpr DWORD kGameThreadEndMs = 10000;
+
 void StopGameThread()
 {
     if (thGame.IsRunning()) {
         PostThreadMessageA(thGame.Id(), WM_QUIT, 0, 0);
-        TakeSentMessagesUntil([] { return !thGame.IsRunning(); }, 200);
+        // The game thread sends its sound and music requests to this thread: keep answering
+        // them until it ends. A slow last frame (a loaded machine) must not leave it blocked in
+        // a send when the forced end below comes, which could stop it inside the display
+        // driver with the driver's lock held and hang the shutdown that follows.
+        TakeSentMessagesUntil([] { return !thGame.IsRunning(); }, kGameThreadEndMs);
     }
     thGame.Exit();
 }

@@ -148,7 +148,7 @@ protected:
             return {};
         DWORD nPid = 0;
         GetWindowThreadProcessId(hGame, &nPid);
-        HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, nPid);
+        HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, nPid);
         EXPECT_NE(hProcess, nullptr);
         SetForegroundWindow(hGame);
         PumpFor(6000);
@@ -165,7 +165,11 @@ protected:
         // The history is set up again for the stage's count.
         EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), g_Stage.m_nUndoCount);
         if (hProcess) {
-            EXPECT_EQ(WaitForSingleObject(hProcess, kExitMs), WAIT_OBJECT_0);
+            const DWORD nWait = WaitForSingleObject(hProcess, kExitMs);
+            EXPECT_EQ(nWait, WAIT_OBJECT_0);
+            // A game left running would keep the test runner waiting on its output for good.
+            if (nWait != WAIT_OBJECT_0)
+                TerminateProcess(hProcess, 1);
             DWORD nCode = 1234;
             GetExitCodeProcess(hProcess, &nCode);
             EXPECT_EQ(nCode, 0u);
