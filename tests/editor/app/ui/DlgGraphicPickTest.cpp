@@ -90,7 +90,13 @@ TEST_F(GraphicPicker, ClickInTheTopLeftCellReturnsCellZero)
             if (!h)
                 return;
             GetClientRect(h, &rcClient);
-            HoverAt(h, 5, 5);
+            // The pointer's move reaches the dialog asynchronously: hover until it has arrived.
+            for (int i = 0; i < 100; ++i) {
+                HoverAt(h, 5, 5);
+                if (cDlgGraphicPick::s_lpLive->GetPicked() == 0)
+                    break;
+                Sleep(20);
+            }
             nPicked = cDlgGraphicPick::s_lpLive->GetPicked();
             INPUT in[2] = {};
             in[0].type = in[1].type = INPUT_MOUSE;
