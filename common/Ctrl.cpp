@@ -132,6 +132,17 @@ void SetDlgItemString(HWND hDlg, int nId, const std::string& text)
     SetDlgItemTextA(hDlg, nId, text.c_str());
 }
 
+void EnableDlgItem(HWND hDlg, int nId, bool bEnable)
+{
+    if (HWND h = GetDlgItem(hDlg, nId))
+        EnableWindow(h, bEnable ? TRUE : FALSE);
+}
+
+bool IsDlgItemChecked(HWND hDlg, int nId)
+{
+    return IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
+}
+
 cCtrlBmp::cCtrlBmp()
     : cCtrl(kCtrlBmp)
 {

@@ -144,6 +144,10 @@ int PointInRectInclusive(const RECT& rc, POINT pt);
 void GetDlgItemString(HWND hDlg, int nId, std::string& text, int nMaxChars);
 // SetDlgItemTextA with the string's text.
 void SetDlgItemString(HWND hDlg, int nId, const std::string& text);
+// Enables or disables a control of the dialog; nothing when it has no such control.
+void EnableDlgItem(HWND hDlg, int nId, bool bEnable);
+// True when the check box or radio button is checked.
+bool IsDlgItemChecked(HWND hDlg, int nId);
 
 // The binding record of a bitmap preview.
 struct cBindBmp

@@ -222,6 +222,28 @@ int ListFiles(std::vector<std::string>& files, const char* lpFolder, const char*
     return files.size() > before ? 1 : 0;
 }
 
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    if (!CreateDirectoryA(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((from + "\\*").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    bool bOk = true;
+    do {
+        const std::string name = fd.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            bOk = CopyTree(from + "\\" + name, to + "\\" + name) && bOk;
+        else
+            bOk = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && bOk;
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    return bOk;
+}
+
 void SetWaitCursor()
 {
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));

@@ -42,6 +42,9 @@ int HasExtension(const char* lpPath, const char* lpExt);
 // file system, folders included ("." and ".." never). 1, or 0 when nothing matches (the list is
 // then unchanged).
 int ListFiles(std::vector<std::string>& files, const char* lpFolder, const char* lpExt);
+// Copies a folder with everything below it (both paths without a trailing backslash; the target
+// may exist); false when anything could not be copied.
+bool CopyTree(const std::string& from, const std::string& to);
 
 void SetWaitCursor();
 void SetArrowCursor();

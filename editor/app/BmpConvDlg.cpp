@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "common/Ctrl.h"
 #include "common/DlgManager.h"
 #include "common/FileDialog.h"
 #include "common/MsgBox.h"
@@ -22,12 +23,6 @@ constexpr int kFileDialogBytes = 260000;
 constexpr int kOutputPathLimit = MAX_PATH;
 // One description/pattern pair; the literal's own NUL ends the list.
 const char kFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
-
-void EnableItem(HWND hDlg, int nId, bool bEnable)
-{
-    if (HWND h = GetDlgItem(hDlg, nId))
-        EnableWindow(h, bEnable ? TRUE : FALSE);
-}
 } // namespace
 
 BmpConvEnables BmpConvEnablesFor(int bTransparent, int bReplaceLine, int bSameAsInput)
@@ -142,13 +137,13 @@ void cBmpConvDlg::UpdateEnables()
         return;
     const BmpConvEnables e = BmpConvEnablesFor(EditConfig.m_bConvTransparent, EditConfig.m_bConvReplaceLine,
                                                EditConfig.m_bConvSameAsInput);
-    EnableItem(m_hWnd, IDC_BMP_TRANS_COLOR, e.bTransColor);
-    EnableItem(m_hWnd, IDC_BMP_TRANS_SPIN, e.bTransColor);
-    EnableItem(m_hWnd, IDC_BMP_LINE_IN, e.bLineColors);
-    EnableItem(m_hWnd, IDC_BMP_LINE_IN_SPIN, e.bLineColors);
-    EnableItem(m_hWnd, IDC_BMP_LINE_OUT, e.bLineColors);
-    EnableItem(m_hWnd, IDC_BMP_LINE_OUT_SPIN, e.bLineColors);
-    EnableItem(m_hWnd, IDC_BMP_OUTPUT_PATH, e.bOutputPath);
+    EnableDlgItem(m_hWnd, IDC_BMP_TRANS_COLOR, e.bTransColor);
+    EnableDlgItem(m_hWnd, IDC_BMP_TRANS_SPIN, e.bTransColor);
+    EnableDlgItem(m_hWnd, IDC_BMP_LINE_IN, e.bLineColors);
+    EnableDlgItem(m_hWnd, IDC_BMP_LINE_IN_SPIN, e.bLineColors);
+    EnableDlgItem(m_hWnd, IDC_BMP_LINE_OUT, e.bLineColors);
+    EnableDlgItem(m_hWnd, IDC_BMP_LINE_OUT_SPIN, e.bLineColors);
+    EnableDlgItem(m_hWnd, IDC_BMP_OUTPUT_PATH, e.bOutputPath);
 }
 
 bool cBmpConvDlg::StoreOption(WORD nId)

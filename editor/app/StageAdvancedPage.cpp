@@ -70,12 +70,6 @@ const std::vector<std::string>& HitLevelNames()
     return names;
 }
 
-void NotifySheet(HWND hPage)
-{
-    if (hPage && GetParent(hPage))
-        SendMessageA(GetParent(hPage), PSM_CHANGED, reinterpret_cast<WPARAM>(hPage), 0);
-}
-
 bool IsActivation(UINT uMsg, LPARAM lParam)
 {
     return uMsg == WM_NOTIFY && lParam &&
@@ -83,14 +77,19 @@ bool IsActivation(UINT uMsg, LPARAM lParam)
 }
 } // namespace
 
+cStageAdvancedPageBase::cStageAdvancedPageBase(int nResId, cDlg* lpParent, cDlgManager* lpManager)
+    : cDlg(nResId, lpParent, kWndPage, lpManager)
+{
+    SetLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
+}
+
 // ---- "高度な設定" ----
 
 cStageAdvancedPage::cStageAdvancedPage(int nResId, cDlg* lpParent, cDlgManager* lpManager)
-    : cDlg(nResId, lpParent, kWndPage, lpManager)
+    : cStageAdvancedPageBase(nResId, lpParent, lpManager)
 {
     s_lpInstance = this;
     SetDlgProc(&cStageAdvancedPage::DlgProc);
-    SetLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
     cStage& st = g_Stage;
     std::vector<cSpinEditRow<int>> edits = {{IDC_SA_FRAME_RATE, IDC_SA_FRAME_RATE_SPIN, &st.m_nFrameRate, 30, 120}};
     std::vector<cCheckRow<int>> checks = {{IDC_SA_Z_ON, &st.m_bZOn}, {IDC_SA_NO_DAMAGE_OFF, &st.m_bNoDamageOffScreen}};
@@ -137,20 +136,20 @@ void cStageAdvancedPage::UpdateEnables()
         m_Edits.At(kFirstVanishEdit + i).Enable(IsDlgButtonChecked(m_hWnd, IDC_SA_VANISH_ON + i) == BST_CHECKED);
 }
 
-void cStageAdvancedPage::Apply()
+void cStageAdvancedPageBase::Apply()
 {
     StoreCtrls();
 }
 
-void cStageAdvancedPage::OnCommand(WPARAM wParam, LPARAM lParam)
+void cStageAdvancedPageBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     if (m_bReady && CtrlFromCommand(wParam) != 0)
         UpdateEnables();
-    NotifySheet(m_hWnd);
+    NotifySheetChanged(m_hWnd);
 }
 
-INT_PTR cStageAdvancedPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+INT_PTR cStageAdvancedPageBase::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = DefaultMessage(hWnd, uMsg, wParam, lParam);
     if (IsActivation(uMsg, lParam))
@@ -165,11 +164,10 @@ INT_PTR cStageAdvancedPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
 // ---- "高度な設定2" ----
 
 cStageAdvancedPage2::cStageAdvancedPage2(int nResId, cDlg* lpParent, cDlgManager* lpManager)
-    : cDlg(nResId, lpParent, kWndPage, lpManager)
+    : cStageAdvancedPageBase(nResId, lpParent, lpManager)
 {
     s_lpInstance = this;
     SetDlgProc(&cStageAdvancedPage2::DlgProc);
-    SetLayout(0, 0, 100, 100, 640, 480, 0, 0, 0, 0, 0, 0);
     cStage& st = g_Stage;
     struct Fields
     {
@@ -262,27 +260,3 @@ void cStageAdvancedPage2::AppendDefaults()
     }
 }
 
-void cStageAdvancedPage2::Apply()
-{
-    StoreCtrls();
-}
-
-void cStageAdvancedPage2::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    cDlg::OnCommand(wParam, lParam);
-    if (m_bReady && CtrlFromCommand(wParam) != 0)
-        UpdateEnables();
-    NotifySheet(m_hWnd);
-}
-
-INT_PTR cStageAdvancedPage2::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR result = DefaultMessage(hWnd, uMsg, wParam, lParam);
-    if (IsActivation(uMsg, lParam))
-        UpdateEnables();
-    else if (uMsg == WM_NOTIFY && AnswerSheetNotify(hWnd, lParam))
-        result = TRUE;
-    else if (uMsg == WM_CLOSE)
-        EndDlg(0);
-    return result;
-}

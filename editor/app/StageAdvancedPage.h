@@ -18,27 +18,41 @@
 
 class cDlgManager;
 
-class cStageAdvancedPage : public cDlg
+// What both advanced pages do alike: a command updates the enabled states and tells the sheet, the
+// page's activation updates them, the sheet's leave and apply notifications are answered, and the
+// apply stores every control (nothing before the page was shown).
+class cStageAdvancedPageBase : public cDlg
+{
+public:
+    cStageAdvancedPageBase(int nResId, cDlg* lpParent, cDlgManager* lpManager);
+
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    virtual void UpdateEnables() = 0;
+    void Apply();
+
+protected:
+    // Set at the end of OnInitDialog: commands before it come from filling the controls.
+    int m_bReady = 0;
+};
+
+class cStageAdvancedPage : public cStageAdvancedPageBase
 {
 public:
     cStageAdvancedPage(int nResId, cDlg* lpParent, cDlgManager* lpManager);
     ~cStageAdvancedPage() override;
 
-    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Each vanishing distance enabled while its switch is checked.
-    void UpdateEnables();
-    // Stores every control (nothing before the page was shown).
-    void Apply();
+    void UpdateEnables() override;
 
     static cStageAdvancedPage* s_lpInstance;
 
 private:
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-    int m_bReady = 0;
     cCtrlVector<cCtrlEditVal<int>> m_Edits; // frame rate, then the 20 distances
     cCtrlVector<cCtrlCheck<int>> m_Checks;  // Z, off-screen damage, then the 20 switches
     cCtrlCombo<int> m_HitLevel;
@@ -63,28 +77,24 @@ struct HitRangeRow
 constexpr int kHitRangeRows = 16;
 extern const HitRangeRow kHitRangeTable[kHitRangeRows];
 
-class cStageAdvancedPage2 : public cDlg
+class cStageAdvancedPage2 : public cStageAdvancedPageBase
 {
 public:
     cStageAdvancedPage2(int nResId, cDlg* lpParent, cDlgManager* lpManager);
     ~cStageAdvancedPage2() override;
 
-    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Each colour combo enabled while its display combo is not "表示しない".
-    void UpdateEnables();
+    void UpdateEnables() override;
     // Appends each row's defaults to its label (HitRangeDefaultText).
     void AppendDefaults();
-    void Apply();
 
     static cStageAdvancedPage2* s_lpInstance;
 
 private:
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-    int m_bReady = 0;
     cCtrlVector<cCtrlEditVal<int>> m_Edits; // width and height of each row
     cCtrlVector<cCtrlCombo<int>> m_Combos;  // the position combos, then display and colour pairs
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Bitmap.h"
+#include "common/Ctrl.h"
 #include "common/FileDialog.h"
 #include "common/Path.h"
 #include "editor/app/StageBasicPage.h"
@@ -26,17 +27,6 @@ enum
     kAutoX = 2,
     kAutoY = 3,
 };
-
-bool IsChecked(HWND hDlg, int nId)
-{
-    return IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
-}
-
-void EnableItem(HWND hDlg, int nId, bool bEnable)
-{
-    if (HWND h = GetDlgItem(hDlg, nId))
-        EnableWindow(h, bEnable ? TRUE : FALSE);
-}
 } // namespace
 
 cStageBackDlg::cStageBackDlg(int nResId, cDlg* lpParent, cDlgManager* lpManager)
@@ -90,16 +80,16 @@ void cStageBackDlg::UpdateEnables()
 {
     if (!m_hWnd)
         return;
-    const bool bColor = IsChecked(m_hWnd, IDC_BK_COLOR_ON);
+    const bool bColor = IsDlgItemChecked(m_hWnd, IDC_BK_COLOR_ON);
     m_Color.At(0).Enable(bColor);
-    EnableItem(m_hWnd, IDC_BK_PICTURE, !bColor);
-    EnableItem(m_hWnd, IDC_BK_BROWSE, !bColor);
+    EnableDlgItem(m_hWnd, IDC_BK_PICTURE, !bColor);
+    EnableDlgItem(m_hWnd, IDC_BK_BROWSE, !bColor);
     m_Reals.At(kRateX).Enable(!bColor);
     m_Reals.At(kRateY).Enable(!bColor);
-    EnableItem(m_hWnd, IDC_BK_AUTO_X_ON, !bColor);
-    EnableItem(m_hWnd, IDC_BK_AUTO_Y_ON, !bColor);
-    m_Reals.At(kAutoX).Enable(!bColor && IsChecked(m_hWnd, IDC_BK_AUTO_X_ON));
-    m_Reals.At(kAutoY).Enable(!bColor && IsChecked(m_hWnd, IDC_BK_AUTO_Y_ON));
+    EnableDlgItem(m_hWnd, IDC_BK_AUTO_X_ON, !bColor);
+    EnableDlgItem(m_hWnd, IDC_BK_AUTO_Y_ON, !bColor);
+    m_Reals.At(kAutoX).Enable(!bColor && IsDlgItemChecked(m_hWnd, IDC_BK_AUTO_X_ON));
+    m_Reals.At(kAutoY).Enable(!bColor && IsDlgItemChecked(m_hWnd, IDC_BK_AUTO_Y_ON));
 }
 
 void cStageBackDlg::DrawPreview()

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "common/BgmPlayer.h"
+#include "common/Ctrl.h"
 #include "common/MsgBox.h"
 #include "common/SysInfo.h"
 #include "common/UiSeam.h"
@@ -63,17 +64,6 @@ std::uint64_t SnapshotFor(int nWidth, int nHeight)
     int32_t nShift = 0;
     CalcPitch(nPitch, nShift, nWidth);
     return cUndoHistory::SnapshotSize(nPitch, nHeight);
-}
-
-bool IsChecked(HWND hDlg, int nId)
-{
-    return IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
-}
-
-void EnableItem(HWND hDlg, int nId, bool bEnable)
-{
-    if (HWND h = GetDlgItem(hDlg, nId))
-        EnableWindow(h, bEnable ? TRUE : FALSE);
 }
 } // namespace
 
@@ -190,16 +180,16 @@ void cStageBasicPage::UpdateEnables()
     if (!m_hWnd)
         return;
     for (int i = 0; i < 4; ++i) {
-        const bool bOn = IsChecked(m_hWnd, IDC_SB_LIMIT_ON + i);
+        const bool bOn = IsDlgItemChecked(m_hWnd, IDC_SB_LIMIT_ON + i);
         m_Edits.At(kEditLimit + i).Enable(bOn);
-        EnableItem(m_hWnd, IDC_SB_HIDDEN + i, bOn);
+        EnableDlgItem(m_hWnd, IDC_SB_HIDDEN + i, bOn);
     }
-    const bool bTime = IsChecked(m_hWnd, IDC_SB_TIME_ON);
+    const bool bTime = IsDlgItemChecked(m_hWnd, IDC_SB_TIME_ON);
     m_Edits.At(kEditTime).Enable(bTime);
     m_Edits.At(kEditWarn).Enable(bTime);
-    const bool bRank = !IsChecked(m_hWnd, IDC_SB_NO_WAIT);
+    const bool bRank = !IsDlgItemChecked(m_hWnd, IDC_SB_NO_WAIT);
     for (int i = 0; i < cStage::kRankItemCount; ++i)
-        EnableItem(m_hWnd, IDC_SB_RANK + i, bRank);
+        EnableDlgItem(m_hWnd, IDC_SB_RANK + i, bRank);
 }
 
 int cStageBasicPage::EditValue(int nIndex)
@@ -305,8 +295,7 @@ void cStageBasicPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void cStageBasicPage::NotifyChanged()
 {
-    if (m_hWnd && GetParent(m_hWnd))
-        SendMessageA(GetParent(m_hWnd), PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    NotifySheetChanged(m_hWnd);
 }
 
 void cStageBasicPage::ApplySize(bool bResize)

@@ -61,6 +61,12 @@ void cStageSettingSheet::ApplyPages()
     }
 }
 
+void NotifySheetChanged(HWND hPage)
+{
+    if (hPage && GetParent(hPage))
+        SendMessageA(GetParent(hPage), PSM_CHANGED, reinterpret_cast<WPARAM>(hPage), 0);
+}
+
 bool AnswerSheetNotify(HWND hPage, LPARAM lParam)
 {
     if (!hPage || !lParam)

@@ -47,3 +47,5 @@ private:
 // always be left (PSN_KILLACTIVE) and its apply never fails (PSN_APPLY). True when the message
 // was one of them; the dialog procedure then returns TRUE.
 bool AnswerSheetNotify(HWND hPage, LPARAM lParam);
+// Tells the page's sheet that the page changed (PSM_CHANGED): the sheet enables its apply button.
+void NotifySheetChanged(HWND hPage);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/DataFile.h"
+#include "common/Path.h"
 #include "project/Cmd.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -581,30 +582,6 @@ void FillWorldMap(cWorldMap& map)
 bool MakeFolder(const std::string& path)
 {
     return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-// Copies the folder tree src to dst (both without a trailing backslash), in name order.
-bool CopyTree(const std::string& src, const std::string& dst)
-{
-    if (!MakeFolder(dst))
-        return false;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((src + "\\*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<std::pair<std::string, bool>> entries;
-    do {
-        const std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            entries.emplace_back(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-    } while (FindNextFileA(hFind, &data));
-    FindClose(hFind);
-    for (const auto& entry : entries) {
-        const std::string from = src + "\\" + entry.first, to = dst + "\\" + entry.first;
-        if (entry.second ? !CopyTree(from, to) : !CopyFileA(from.c_str(), to.c_str(), FALSE))
-            return false;
-    }
-    return true;
 }
 
 std::string WriteAll()

@@ -28,6 +28,7 @@
 #include "common/FrameTimer.h"
 #include "common/Log.h"
 #include "common/MainWnd.h"
+#include "common/Path.h"
 #include "common/UiSeam.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
@@ -201,27 +202,6 @@ int Start(const char* lpOut)
 }
 
 // ---- the parent ----------------------------------------------------------------------------------
-
-bool CopyTree(const std::string& from, const std::string& to)
-{
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((from + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    bool bOk = true;
-    do {
-        const std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            bOk = CopyTree(from + "\\" + name, to + "\\" + name) && bOk;
-        else
-            bOk = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && bOk;
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    return bOk;
-}
 
 void ListFiles(const std::string& folder, const std::string& rel, std::vector<std::string>& out)
 {
