@@ -407,4 +407,10 @@
 #define IDM_PLT_APPEND_COPY 40151
 #define IDM_PLT_APPEND_NEW 40152
 
+// Ids of the editor's areas, each beside its own script.
+#include "resources/EditorCharaResource.h"
+#include "resources/EditorFlowResource.h"
+#include "resources/EditorDatabaseResource.h"
+#include "resources/EditorWorldResource.h"
+
 #endif
