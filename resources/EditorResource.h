@@ -412,5 +412,7 @@
 #include "resources/EditorFlowResource.h"
 #include "resources/EditorDatabaseResource.h"
 #include "resources/EditorWorldResource.h"
+#include "resources/EditorCondResource.h"
+#include "resources/EditorSystemResource.h"
 
 #endif
