@@ -31,3 +31,12 @@ int cWndPlacementRec::Load(cDataFile& file)
     ClampInt(&m_nY, 0, GetSystemMetrics(SM_CYFULLSCREEN));
     return 1;
 }
+
+void StoreWndPlacement(cWndPlacementRec& place, int x, int y, int nWidth, int nHeight)
+{
+    place.m_bValid = 1;
+    place.m_nX = x;
+    place.m_nY = y;
+    place.m_nWidth = nWidth;
+    place.m_nHeight = nHeight;
+}

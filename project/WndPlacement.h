@@ -25,3 +25,7 @@ public:
     int32_t m_nHeight = 0;
     int32_t m_nExtra = 1;   // tool windows: whether they are shown
 };
+
+// Stores a window's placement (screen position, usable client size in pixels) into the record and
+// marks it valid; the further value stays.
+void StoreWndPlacement(cWndPlacementRec& place, int x, int y, int nWidth, int nHeight);

@@ -192,4 +192,32 @@
 #define IDC_DATAMOVE_FIRST_SPIN 1039
 #define IDC_DATAMOVE_OP 1040
 
+// The palette windows (dialog 103): one per palette (common, stage) and kind (blocks, characters,
+// items). Window menu 168, popup menu 179 (its first submenu), toolbar 122.
+#define IDD_PALETTE 103
+#define IDR_PALETTE_MENU 168
+#define IDR_PALETTE_POPUP 179
+#define IDC_PALETTE_TOOLBAR 122
+#define IDC_PALETTE_STATUS 1
+// The tools and the right-click modes (toolbar buttons).
+#define IDM_TOOL_PEN 40044
+#define IDM_TOOL_LINE 40045
+#define IDM_TOOL_RECT 40046
+#define IDM_TOOL_FILL 40047
+#define IDM_TOOL_DATA 40087
+#define IDM_RCLICK_EDIT 40139
+#define IDM_RCLICK_MENU 40140
+// The list commands of menu 168 and popup 179.
+#define IDM_PLT_DATA_COUNT 40088
+#define IDM_PLT_DATA_MOVE 40089
+#define IDM_PLT_EDIT 40141
+#define IDM_PLT_CUT 40142
+#define IDM_PLT_COPY 40143
+#define IDM_PLT_PASTE 40144
+#define IDM_PLT_DELETE 40145
+#define IDM_PLT_INSERT_NEW 40146
+#define IDM_PLT_INSERT_COPY 40147
+#define IDM_PLT_APPEND_COPY 40151
+#define IDM_PLT_APPEND_NEW 40152
+
 #endif

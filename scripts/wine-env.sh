@@ -11,9 +11,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$kestrel_root/scripts/alsa-null.conf"
 
-# Creates the prefix on first use: Japanese font replacements, caption buttons, decorated windows.
+# Creates the prefix on first use: Japanese font replacements, caption buttons, decorated windows,
+# windows left unmanaged (see kestrel_prefix_unmanaged).
 kestrel_prefix_init() {
-  [ -f "$WINEPREFIX/.kestrel-ready" ] && return 0
+  if [ -f "$WINEPREFIX/.kestrel-ready" ]; then
+    kestrel_prefix_unmanaged
+    return 0
+  fi
   echo "wine-env: creating $WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   local key='HKCU\Software\Wine\Fonts\Replacements'
@@ -29,5 +33,16 @@ kestrel_prefix_init() {
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   fi
   wineserver -w
+  kestrel_prefix_unmanaged
   touch "$WINEPREFIX/.kestrel-ready"
+}
+
+# No window manager runs under Xvfb: a window that Wine leaves to the window manager waits about
+# 2 s for a withdrawal that never comes each time it is hidden or destroyed while shown. Wine
+# manages every window itself instead (once per prefix, older prefixes included).
+kestrel_prefix_unmanaged() {
+  [ -f "$WINEPREFIX/.kestrel-unmanaged" ] && return 0
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.kestrel-unmanaged"
 }

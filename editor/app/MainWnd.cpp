@@ -371,12 +371,8 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY: {
         RECT rc;
         if (GetWindowRect(hWnd, &rc)) {
-            cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndMain];
-            place.m_bValid = 1;
-            place.m_nX = rc.left;
-            place.m_nY = rc.top;
-            place.m_nWidth = GetFrame().nUsableW;
-            place.m_nHeight = GetFrame().nUsableH;
+            StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
+                              GetFrame().nUsableH);
         }
         SavePrjOptionFile();
         m_bCreated = 0;

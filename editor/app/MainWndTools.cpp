@@ -3,10 +3,15 @@
 // of the windows that close or apply changes. Every tool-window slot may be empty.
 #include "editor/app/MainWnd.h"
 
+#include <new>
+
 #include "common/DlgManager.h"
+#include "common/MsgBox.h"
 #include "editor/app/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
@@ -63,11 +68,37 @@ void cMainWnd::ShowToolWnd(int nSlot, bool bShow)
 
 void cMainWnd::CreatePaletteWnds()
 {
-    // The editor has no palette or group info window classes: the slots stay empty. A window held
-    // in a slot is shown only when a stage is open, its layer is edited and its flag is set.
+    // Common and stage palette of blocks, characters and items, in that order. Each window is shown
+    // when a stage is open, its layer is edited and its flag is set; otherwise it starts hidden.
+    // The group info window's slot stays empty: the editor has no such window yet.
+    static const struct
+    {
+        int nSlot;
+        int nPalette;
+        int nKind;
+    } kPalettes[] = {
+        {kToolCommonBlock, kPaletteCommon, kPaletteKindBlock}, {kToolStageBlock, kPaletteStage, kPaletteKindBlock},
+        {kToolCommonChara, kPaletteCommon, kPaletteKindChara}, {kToolStageChara, kPaletteStage, kPaletteKindChara},
+        {kToolCommonItem, kPaletteCommon, kPaletteKindItem},   {kToolStageItem, kPaletteStage, kPaletteKindItem},
+    };
     const bool bOpen = g_StageDoc.g_StageOpen != 0;
-    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot)
-        ShowToolWnd(nSlot, ToolWndShown(nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig));
+    for (const auto& p : kPalettes) {
+        const bool bShow = ToolWndShown(p.nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig);
+        if (m_apToolWnd[p.nSlot] || cPaletteDlg::Instance(p.nPalette, p.nKind)) {
+            ShowToolWnd(p.nSlot, bShow);
+            continue;
+        }
+        cPaletteDlg* lpWnd = new (std::nothrow) cPaletteDlg(this, m_lpManager, p.nPalette, p.nKind);
+        if (!lpWnd) {
+            ReportOutOfMemory();
+            continue;
+        }
+        m_apToolWnd[p.nSlot] = lpWnd;
+        // Shown without taking the activation from the main window.
+        if (lpWnd->CreateModeless(0, 0) && bShow)
+            ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
+    }
+    ShowToolWnd(kToolGroupInfo, ToolWndShown(kToolGroupInfo, bOpen, g_StageDoc.g_EditLayer, EditConfig));
 }
 
 void cMainWnd::ShowToolWnds()
@@ -247,6 +278,12 @@ void cMainWnd::OnStageSettingsApplied()
         RECT rc;
         ::GetClientRect(m_hWnd, &rc);
         SendMessageA(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right, rc.bottom));
+    }
+    for (int nPalette = kPaletteCommon; nPalette <= kPaletteStage; ++nPalette) {
+        for (int nKind = kPaletteKindBlock; nKind <= kPaletteKindItem; ++nKind) {
+            if (cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nKind))
+                lpPalette->Relayout();
+        }
     }
     RepaintPalettes();
     SetupStageUndo();

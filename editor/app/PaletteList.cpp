@@ -40,6 +40,32 @@ boost::shared_ptr<cEdItem>& Slot(cEdItem*)
     return g_StageDoc.PaletteClipboard.spItem;
 }
 
+cVector<cEdBlock>& PenOf(cEdBlock*)
+{
+    return g_StageDoc.g_PenBlock;
+}
+cVector<cEdChara>& PenOf(cEdChara*)
+{
+    return g_StageDoc.g_PenChara;
+}
+cVector<cEdItem>& PenOf(cEdItem*)
+{
+    return g_StageDoc.g_PenItem;
+}
+
+cEdBlock*& Target(cEdBlock*)
+{
+    return g_StageDoc.g_EditTarget.lpBlock;
+}
+cEdChara*& Target(cEdChara*)
+{
+    return g_StageDoc.g_EditTarget.lpChara;
+}
+cEdItem*& Target(cEdItem*)
+{
+    return g_StageDoc.g_EditTarget.lpItem;
+}
+
 const cEdBlock& DefaultRecord(cEdBlock*)
 {
     return g_PrjOption.m_DefBlock;
@@ -296,6 +322,70 @@ int PaletteDataMove(int nPalette, int nKind, const MoveRangeSettings& s)
     g_StageDoc.ClearPaletteClipboard();
     SetModified(nPalette);
     return 1;
+}
+
+void PaletteLoadPen(int nKind)
+{
+    cStageDoc::Selection& sel = g_StageDoc.PaletteSelection;
+    if (sel.nIndex == -1)
+        return;
+    bool bDone = false;
+    ForKind(nKind, [&](auto tag) {
+        auto* lpList = ListOf(sel.nPalette, tag);
+        if (!lpList || lpList->empty())
+            return;
+        auto& pen = PenOf(tag);
+        if (pen.empty())
+            pen.resize(1);
+        if (sel.nIndex < 0 || sel.nIndex >= lpList->Size()) {
+            sel.nIndex = 0;
+            pen[0] = (*lpList)[0];
+        } else {
+            const int nFor =
+                sel.nPalette == kPaletteCommon ? cPrjOption::kForCommonPlaced : cPrjOption::kForStagePlaced;
+            pen[0] = (*lpList)[sel.nIndex];
+            Link(pen[0], g_PrjOption.m_nInheritSrc[nFor][nKind], sel.nIndex, g_PrjOption.m_vInheritFlags[nFor][nKind]);
+        }
+        bDone = true;
+    });
+    if (bDone) {
+        g_StageDoc.m_nPenW = 1;
+        g_StageDoc.m_nPenH = 1;
+    }
+}
+
+bool PaletteEditTarget(int nPalette, int nKind, int i)
+{
+    bool bDone = false;
+    ForKind(nKind, [&](auto tag) {
+        auto* lpList = ListOf(nPalette, tag);
+        if (!lpList || i < 0 || i >= lpList->Size())
+            return;
+        auto& pen = PenOf(tag);
+        if (pen.empty())
+            pen.resize(1);
+        pen[0] = (*lpList)[i];
+        Target(tag) = &(*lpList)[i];
+        bDone = true;
+    });
+    if (!bDone)
+        return false;
+    g_StageDoc.PaletteSelection = {nPalette, i};
+    g_StageDoc.m_nPenW = 1;
+    g_StageDoc.m_nPenH = 1;
+    g_StageDoc.g_EditMode = nPalette == kPaletteCommon ? kEditCommonPalette : kEditStagePalette;
+    return true;
+}
+
+std::string PaletteEntryName(int nPalette, int nKind, int i)
+{
+    std::string name;
+    ForKind(nKind, [&](auto tag) {
+        auto* lpList = ListOf(nPalette, tag);
+        if (lpList && i >= 0 && i < lpList->Size())
+            name = (*lpList)[i].m_strName;
+    });
+    return name;
 }
 
 void ReapplyPaletteInherit()

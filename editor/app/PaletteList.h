@@ -7,6 +7,8 @@
 // No inheritance index held by a record is renumbered by any of these operations: stage files
 // refer to entries by number, and the re-application (ReapplyPaletteInherit) copies the flagged
 // groups from whatever entry has the number afterwards.
+#include <string>
+
 #include "project/RecordList.h"
 
 enum
@@ -57,5 +59,16 @@ void PaletteSetCount(int nPalette, int nKind, int m);
 // MoveRecordRange, clamps this palette's selection into the list (-1 stays), re-applies the
 // kind's inheritance, empties the clipboard and sets the modified flag; 1.
 int PaletteDataMove(int nPalette, int nKind, const MoveRangeSettings& s);
+// The pen of the kind follows the selection (palette, index): nothing for index -1; an index
+// past the selected palette's list falls back to entry 0 (copied unlinked); otherwise pen element
+// 0 becomes a copy of the entry linked to it with the project's defaults for records placed from
+// that palette. The pen becomes 1 x 1 in both cases.
+void PaletteLoadPen(int nKind);
+// Entry i readied for its data window: the selection becomes (palette, i), the pen 1 x 1 with
+// element 0 an unlinked copy of the entry, the edit mode that of the palette (2 common, 1 stage)
+// and the edit target of the kind entry i. False (nothing changed) when i names no entry.
+bool PaletteEditTarget(int nPalette, int nKind, int i);
+// The name of entry i; empty when i names no entry.
+std::string PaletteEntryName(int nPalette, int nKind, int i);
 // Inheritance re-applied to the whole stage and the whole common palette, with validation.
 void ReapplyPaletteInherit();

@@ -5,6 +5,7 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/PaletteDlg.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
 
@@ -276,7 +277,15 @@ void cStageDoc::SetLayer(int nLayer)
             g_MainWnd->ShowLayerTools(nLayer);
         }
         SetTool(m_nTool);
+        for (int nPalette = 0; nPalette < 2; ++nPalette) {
+            if (cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nLayer))
+                lpPalette->SyncToolButtons(m_nTool);
+        }
         SetRightClickMode(RightClickMode);
+        for (int nPalette = 0; nPalette < 2; ++nPalette) {
+            if (cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nLayer))
+                lpPalette->SyncRightClickButtons(RightClickMode);
+        }
     }
     ClearPaletteClipboard();
 }

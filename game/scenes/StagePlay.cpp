@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 
 #include "common/Log.h"
 #include "common/MainWnd.h"
@@ -21,6 +22,7 @@
 #include "game/display/DrawHelpers.h"
 #include "game/display/Font.h"
 #include "game/display/FrameTiming.h"
+#include "game/display/Scene.h"
 #include "game/objects/CharaDraw.h"
 #include "game/objects/ItemObj.h"
 #include "game/objects/NpcChara.h"
@@ -472,10 +474,15 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     if (!g_DisplayReady)
         return;
     DDSURFACEDATA* lpBack = &g_BackBufferSD;
+    // While a screen effect runs the frame is drawn into the virtual back buffer, which the effect
+    // copies and redraws.
+    if (m_scrEffect.m_nEffect != 0)
+        DDUseVirBackBuffer(1);
     ScrollBackLayers();
     DrawBackLayers(lpBack, 0);
     if (!bPlay && m_nState == kStateMenu && g_SystemData.m_bHideOnPause) {
         DrawBackLayers(lpBack, 1);
+        ScreenFlash(bHold);
         return;
     }
     DrawPictures(lpBack, 0, bHold);
@@ -487,6 +494,11 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     if (g_Players.Size() > 0 && g_Players.At(0))
         g_Players.At(0)->DrawSight(lpBack);
     DrawPictures(lpBack, 1, bHold);
+    DDBeginDrawGroup(0);
+    for (auto it = m_lEffects.begin(); it != m_lEffects.end();)
+        it = it->Draw(lpBack, bHold) == 1 ? m_lEffects.erase(it) : std::next(it);
+    DDEndDrawGroup();
+    RunScreenEffect(bHold);
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {
@@ -497,6 +509,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
         }
     }
     AnimateInvincibleColors();
+    ScreenFlash(bHold);
     // The miss is resolved after the drawing: it sets the stage up again.
     if (bMissEnded && bPlay && !bHold && m_nState == kStatePlay)
         ResolveMiss();

@@ -17,6 +17,7 @@
 #include "game/objects/ScrEffectInst.h"
 #include "game/objects/ShotObj.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/ScreenColor.h"
 
 class cCharaObj;
 class cCond;
@@ -109,8 +110,9 @@ public:
     std::list<cEffectInst> m_lEffects;
     // The shown pictures, in drawing order.
     std::list<cPictureInst> m_lPictures;
-    // The running screen effect.
+    // The running screen effect (number 0: none) and the screen colour; both reset by the set-up.
     cScrEffectInst m_scrEffect;
+    cScreenColor m_scrColor;
     // 1-based index of the update sub-step being run.
     int32_t m_nPlayStep = 0;
     // Raised by the commands that vanish or kill a character other than the one acting; cleared
@@ -355,6 +357,19 @@ public:
     void DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold);
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
+
+    // --- screen colour and screen effects (ScreenEffects.cpp) ---
+    // The command "画面エフェクトの実行": starts ScrEffect entry nEffect with the execution type
+    // (0 normal, 1 reversed, 2 there and back) and the repeat flag. A number of 0, or one outside
+    // the table, leaves the screen undistorted and stops drawing through the virtual back buffer.
+    void StartScreenEffect(int nEffect, int nExecType, int bRepeat);
+    // The last drawing step of a frame: the running screen colour over the picture (Direct3D) or in
+    // the palette (DirectDraw at 8 bits); unless bHold, one frame of the change passes. Held
+    // frames leave the palette untouched.
+    void ScreenFlash(int bHold);
+    // The running screen effect drawn over the picture and, unless bHold, advanced; an effect that
+    // ends (or whose number or kind has no handler) is cleared and the virtual back buffer left.
+    void RunScreenEffect(int bHold);
 
     // --- pauses and blocking screens (StagePause.cpp) ---
     // The request of the pause thread.

@@ -281,4 +281,65 @@ TEST_F(PaletteListTest, LinksKeepTheirNumbersAndTakeFromTheEntryNowThere)
     EXPECT_EQ("c7", g_Stage.m_vPalBlock[1].m_strName);
 }
 
+TEST_F(PaletteListTest, PenFollowsTheSelectionLinkedByThePlacementDefaults)
+{
+    // Placements from the stage palette link to the stage entry, from the common palette to none.
+    std::vector<uint8_t> flags(kBlockGroupCount, 0);
+    flags[0] = 1;
+    g_PrjOption.m_nInheritSrc[cPrjOption::kForStagePlaced][0] = kInheritStage;
+    g_PrjOption.m_vInheritFlags[cPrjOption::kForStagePlaced][0] = flags;
+    g_PrjOption.m_nInheritSrc[cPrjOption::kForCommonPlaced][0] = kInheritNone;
+    g_Stage.m_vPalBlock[4].m_sGraphicNo = 7;
+    g_StageDoc.m_nPenW = 3;
+
+    // No selection: the pen stays.
+    Sel() = {kPaletteStage, -1};
+    PaletteLoadPen(kPaletteKindBlock);
+    EXPECT_EQ(3, g_StageDoc.m_nPenW);
+
+    Sel() = {kPaletteStage, 4};
+    PaletteLoadPen(kPaletteKindBlock);
+    ASSERT_EQ(1, g_StageDoc.g_PenBlock.Size());
+    const cEdBlock& pen = g_StageDoc.g_PenBlock[0];
+    EXPECT_EQ("s4", pen.m_strName);
+    EXPECT_EQ(7, pen.m_sGraphicNo);
+    EXPECT_EQ(kInheritStage, pen.m_byInheritSrc);
+    EXPECT_EQ(4, pen.m_sInheritNo);
+    EXPECT_EQ(flags, pen.m_bbInherit);
+    EXPECT_EQ(1, g_StageDoc.m_nPenW);
+    EXPECT_EQ(1, g_StageDoc.m_nPenH);
+
+    Sel() = {kPaletteCommon, 2};
+    PaletteLoadPen(kPaletteKindBlock);
+    EXPECT_EQ("c2", g_StageDoc.g_PenBlock[0].m_strName);
+    EXPECT_EQ(kInheritNone, g_StageDoc.g_PenBlock[0].m_byInheritSrc);
+
+    // A selection past the list (entries removed elsewhere) falls back to entry 0.
+    Sel() = {kPaletteCommon, 10};
+    PaletteLoadPen(kPaletteKindChara);
+    EXPECT_EQ(0, Sel().nIndex);
+    EXPECT_EQ("c0", g_StageDoc.g_PenChara[0].m_strName);
+}
+
+TEST_F(PaletteListTest, EditTargetSelectsTheEntryForItsDataWindow)
+{
+    EXPECT_FALSE(PaletteEditTarget(kPaletteStage, kPaletteKindChara, 10));
+    EXPECT_FALSE(PaletteEditTarget(kPaletteStage, kPaletteKindChara, -1));
+    EXPECT_EQ(nullptr, g_StageDoc.g_EditTarget.lpChara);
+
+    ASSERT_TRUE(PaletteEditTarget(kPaletteStage, kPaletteKindChara, 6));
+    EXPECT_EQ(&g_Stage.m_vPalChara[6], g_StageDoc.g_EditTarget.lpChara);
+    EXPECT_EQ(kEditStagePalette, g_StageDoc.g_EditMode);
+    EXPECT_EQ(kPaletteStage, Sel().nPalette);
+    EXPECT_EQ(6, Sel().nIndex);
+    EXPECT_EQ("s6", g_StageDoc.g_PenChara[0].m_strName);
+    EXPECT_EQ(kInheritNone, g_StageDoc.g_PenChara[0].m_byInheritSrc);
+
+    ASSERT_TRUE(PaletteEditTarget(kPaletteCommon, kPaletteKindBlock, 3));
+    EXPECT_EQ(&g_CommonPalette.m_vBlock[3], g_StageDoc.g_EditTarget.lpBlock);
+    EXPECT_EQ(kEditCommonPalette, g_StageDoc.g_EditMode);
+    EXPECT_EQ("c3", PaletteEntryName(kPaletteCommon, kPaletteKindBlock, 3));
+    EXPECT_EQ("", PaletteEntryName(kPaletteCommon, kPaletteKindBlock, 10));
+}
+
 } // namespace

@@ -187,6 +187,45 @@ TEST_F(StageRidingTest, AHeadBumpUnderARisingBlockCharaStopsTheJump)
     EXPECT_EQ(1, obj.m_bJumpBlocked);
 }
 
+TEST_F(StageRidingTest, APushIntoASolidBlockBacksOutByTenthsOfADot)
+{
+    SetBlock(4, 3); // stage dots 128..159 on the walker's row
+    TestChara& obj = Walker(96, 96);
+    obj.SavePrevPos();
+    BlockChara(96 - 31, 96, 2, 0); // overlaps the left edge by 1 dot, moving right
+    EXPECT_EQ(0, Ride(obj));
+    // Pushed to 97.5 (its right edge on dot 128.5), then back by tenths until the edge leaves the
+    // block: five tenths.
+    EXPECT_FALSE(obj.HitsBlockAtCorners());
+    EXPECT_LT(obj.m_dX - 320, 97);
+    EXPECT_GT(obj.m_dX - 320, 96.95);
+}
+
+TEST_F(StageRidingTest, LandingOnADescendingBlockCharaUnlessInsideABlock)
+{
+    for (bool bBlock : {false, true}) {
+        SCOPED_TRACE(bBlock ? "a block at the corners" : "free");
+        g_Charas.clear();
+        if (bBlock)
+            SetBlock(3, 3);
+        TestChara& carrier = BlockChara(96, 128, 0, 2);
+        TestChara& obj = Walker(96, 90);
+        obj.SavePrevPos();
+        obj.m_dVY = 3;
+        MoveBy(obj, 0, 8); // feet 2 dots into the carrier's top
+        EXPECT_EQ(0, Ride(obj));
+        if (bBlock) {
+            EXPECT_EQ(0, obj.m_bRiding);
+            EXPECT_EQ(98 + 320, obj.m_dY);
+        } else {
+            EXPECT_EQ(1, obj.m_bRiding);
+            EXPECT_EQ(carrier.m_nNo, obj.m_nCarrierNo);
+            EXPECT_EQ(128 + 320 - 32, obj.m_dY);
+            EXPECT_EQ(0, obj.m_dVY);
+        }
+    }
+}
+
 class ItemPickupTest : public StageRidingTest
 {
 protected:

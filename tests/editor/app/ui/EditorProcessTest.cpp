@@ -177,11 +177,21 @@ TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
     main.m_nY = 50;
     main.m_nWidth = 640;
     main.m_nHeight = 480;
+    // The six palette windows store where they stood, 256 pixels wide, each stage palette below
+    // the common palette of its kind.
+    cEditConfig saved;
+    ASSERT_EQ(saved.LoadFromPath("e_data\\EditConfig.dat"), 1);
+    for (int n = cEditConfig::kWndPalette1; n <= cEditConfig::kWndPalette6; ++n) {
+        const cWndPlacementRec& place = saved.m_aPlacements[n];
+        EXPECT_EQ(place.m_bValid, 1) << n;
+        EXPECT_EQ(place.m_nWidth, 256) << n;
+        EXPECT_GT(place.m_nX, 50 + 640) << n;
+        StoreWndPlacement(fresh.m_aPlacements[n], place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight);
+    }
+    EXPECT_LT(saved.m_aPlacements[cEditConfig::kWndPalette1].m_nY, saved.m_aPlacements[cEditConfig::kWndPalette2].m_nY);
     const std::string expected = project.Path() + "expected.dat";
     ASSERT_EQ(fresh.SaveToPath(expected.c_str()), 1);
     EXPECT_EQ(ReadFileBytes("e_data\\EditConfig.dat"), ReadFileBytes(expected));
-    cEditConfig saved;
-    ASSERT_EQ(saved.LoadFromPath("e_data\\EditConfig.dat"), 1);
     EXPECT_EQ(saved.m_nNewPaletteChoice, 1);
     EXPECT_EQ(saved.m_aPlacements[cEditConfig::kWndPalette1].m_nExtra, 1);
     EXPECT_EQ(saved.m_strConvOutput, "bmp\\convert");

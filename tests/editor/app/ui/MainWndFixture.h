@@ -82,31 +82,6 @@ std::vector<UINT> s_Commands;
     SendInput(1, &in, sizeof(INPUT));
 }
 
-// A registered modeless window standing for a palette window in a tool-window slot.
-class cStandInDlg : public cDlg
-{
-public:
-    explicit cStandInDlg(int n) : cDlg(IDD_MESSAGE_WND, nullptr, 1, &g_DlgManager), m_n(n)
-    {
-        s_lpLive[n] = this;
-        SetDlgProc(n == 0 ? &Proc<0> : &Proc<1>);
-    }
-    ~cStandInDlg() override
-    {
-        if (m_hWnd && IsWindow(m_hWnd))
-            DestroyWnd();
-        s_lpLive[m_n] = nullptr;
-    }
-    template <int N>
-    static INT_PTR CALLBACK Proc(HWND h, UINT u, WPARAM w, LPARAM l)
-    {
-        return s_lpLive[N] ? s_lpLive[N]->OnMessage(h, u, w, l) : 0;
-    }
-    static cStandInDlg* s_lpLive[2];
-    int m_n;
-};
-cStandInDlg* cStandInDlg::s_lpLive[2] = {};
-
 class MainWindow : public testing::Test
 {
 protected:
@@ -124,8 +99,6 @@ protected:
     }
     void TearDown() override
     {
-        for (int n = 0; n < 2; ++n)
-            delete cStandInDlg::s_lpLive[n];
         if (g_hMainWnd)
             DestroyWindow(g_hMainWnd);
         g_FrameWnd.DeleteMainWnd();

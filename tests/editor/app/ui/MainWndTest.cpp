@@ -65,13 +65,12 @@ TEST_F(MainWindow, OpensWithTheDefaultPlacementAndKeepsItsLimits)
     EXPECT_EQ(SendMessageA(hToolbar, TB_BUTTONCOUNT, 0, 0), 13);
     EXPECT_FALSE(SendMessageA(hToolbar, TB_ISBUTTONENABLED, IDM_LAYER_ITEM_BUTTON, 0));
 
-    cStandInDlg* lpTool = new cStandInDlg(0);
-    ASSERT_TRUE(lpTool->CreateModeless(0, 1));
-    g_MainWnd->ToolWndSlot(kToolCommonBlock) = lpTool;
+    cDlg* lpTool = g_MainWnd->ToolWndSlot(kToolCommonBlock);
+    ASSERT_NE(lpTool, nullptr);
+    lpTool->Show(1);
     g_MainWnd->ShowToolWnds();
     EXPECT_FALSE(IsWindowVisible(lpTool->GetHwnd()));
     EXPECT_TRUE(IsWindowVisible(hMain));
-    g_MainWnd->ToolWndSlot(kToolCommonBlock) = nullptr;
 
     // Closing stores the drawing area and where the window stood.
     SetWindowPos(hMain, nullptr, 70, 60, 500 + nFrameW, 300 + nFrameH, SWP_NOZORDER);
@@ -334,12 +333,10 @@ TEST_F(MainWindow, PaletteTogglesFlipEveryLayerAndShowTheEditedOne)
 {
     cMainWnd* lpMain = OpenStage(30, 20);
     ASSERT_NE(lpMain, nullptr);
-    cStandInDlg* lpBlockTool = new cStandInDlg(0);
-    cStandInDlg* lpItemTool = new cStandInDlg(1);
-    ASSERT_TRUE(lpBlockTool->CreateModeless(0, 0));
-    ASSERT_TRUE(lpItemTool->CreateModeless(0, 0));
-    lpMain->ToolWndSlot(kToolCommonBlock) = lpBlockTool;
-    lpMain->ToolWndSlot(kToolCommonItem) = lpItemTool;
+    cDlg* lpBlockTool = lpMain->ToolWndSlot(kToolCommonBlock);
+    cDlg* lpItemTool = lpMain->ToolWndSlot(kToolCommonItem);
+    ASSERT_NE(lpBlockTool, nullptr);
+    ASSERT_NE(lpItemTool, nullptr);
 
     // Switching layers shows that layer's windows only.
     Command(IDM_LAYER_ITEM);
@@ -388,9 +385,6 @@ TEST_F(MainWindow, PaletteTogglesFlipEveryLayerAndShowTheEditedOne)
     EXPECT_TRUE(IsWindowVisible(lpBlockTool->GetHwnd()));
     EXPECT_EQ(g_FocusRequest, 1);
     g_FocusRequest = 0;
-
-    lpMain->ToolWndSlot(kToolCommonBlock) = nullptr;
-    lpMain->ToolWndSlot(kToolCommonItem) = nullptr;
 }
 
 TEST_F(MainWindow, CellDataFallsBackToTheNextLayerAndReturnsOnClose)

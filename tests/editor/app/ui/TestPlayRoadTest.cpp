@@ -1,16 +1,23 @@
 // The road from the editor to the game and back: the editor's real start-up and windows run in this
-// process on a sample copy holding the built game program; a stage is opened, a block placed, the
+// process on a sample copy holding the built game program; a stage is opened, the common blocks
+// reordered in their palette window, a block picked in the stage palette window and placed, the
 // stage saved and the game started through the real shell; its window shows the block, and its end
 // returns control to the editor.
 #include "editor/app/MainWnd.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
 #include "editor/app/TestPlay.h"
+#include "project/CommonPalette.h"
 #include "project/PrjOption.h"
+#include "project/ProjectData.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -86,6 +93,26 @@ protected:
         MainWindow::TearDown();
     }
 
+    // A left click on the entry's cell by SendInput, press and release each once the window has seen
+    // the one before.
+    static void ClickCell(cPaletteDlg* lpWnd, int nEntry)
+    {
+        HWND hWnd = lpWnd->GetHwnd();
+        SetForegroundWindow(hWnd);
+        POINT pt = {lpWnd->GetFrame().nUsableX + nEntry % 8 * 32 + 9,
+                    lpWnd->GetFrame().nUsableY + (nEntry / 8 - lpWnd->GetTop()) * 32 + 9};
+        ClientToScreen(hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        SendInput(1, &in, sizeof(INPUT));
+        Pump([&] { return g_StageDoc.PaletteSelection.nIndex == nEntry; }, 3000);
+        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(1, &in, sizeof(INPUT));
+        Pump([&] { return lpWnd->GetMouse().bLeftDown == 0; }, 3000);
+    }
+
     // Starts the game on the open stage (Ctrl+T), captures its client area once it has shown the
     // stage for a while, closes its window and checks the way back. The capture, or empty.
     void RoundTrip(int nDirect3D);
@@ -152,8 +179,41 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         ASSERT_TRUE(g_Stage.FindPlayer(px, py));
         ASSERT_GT(g_Stage.m_vPalBlock.Size(), 1);
         g_StageDoc.SelectLayer(kLayerBlock);
-        g_StageDoc.g_PenBlock.clear();
-        g_StageDoc.g_PenBlock.push_back(g_Stage.m_vPalBlock.At(1));
+
+        // The last two common blocks moved to the front through the common block palette's data
+        // move dialog.
+        cPaletteDlg* lpCommonBlocks = cPaletteDlg::Instance(kPaletteCommon, kPaletteKindBlock);
+        ASSERT_NE(lpCommonBlocks, nullptr);
+        std::vector<std::string> order;
+        for (const cEdBlock& b : g_CommonPalette.m_vBlock)
+            order.push_back(b.m_strName);
+        ASSERT_EQ(order.size(), 6u);
+        std::rotate(order.begin() + 1, order.begin() + 4, order.end());
+        {
+            cWatcher w([] {
+                HWND h = WaitForDialog("データの移動");
+                if (!h)
+                    return;
+                SetDlgItemTextA(h, IDC_DATAMOVE_FIRST, "4");
+                SetDlgItemTextA(h, IDC_DATAMOVE_LAST, "5");
+                SetDlgItemTextA(h, IDC_DATAMOVE_DEST, "1");
+                ClickButton(h, IDC_OK);
+            });
+            SendMessageA(lpCommonBlocks->GetHwnd(), WM_COMMAND, IDM_PLT_DATA_MOVE, 0);
+        }
+        EXPECT_EQ(g_StageDoc.g_CommonPaletteModified, 1);
+
+        // The stage's first real block clicked into the pen in the stage block palette.
+        cPaletteDlg* lpStageBlocks = cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock);
+        ASSERT_NE(lpStageBlocks, nullptr);
+        ASSERT_TRUE(IsWindowVisible(lpStageBlocks->GetHwnd()));
+        // A list of one row opens without a cell row shown: the window is drawn open first.
+        lpStageBlocks->ResizeKeepPos(256, 32);
+        ASSERT_EQ(lpStageBlocks->GetFrame().nUsableH, 32);
+        ClickCell(lpStageBlocks, 1);
+        ASSERT_EQ(g_StageDoc.PaletteSelection.nIndex, 1);
+        ASSERT_EQ(g_StageDoc.g_PenBlock.Size(), 1);
+        EXPECT_EQ(g_StageDoc.g_PenBlock.At(0).m_strName, g_Stage.m_vPalBlock.At(1).m_strName);
         std::vector<int> cells;
         for (int y = py - 5; y < py - 1; ++y)
             for (int x = px + 2; x < px + 6; ++x)
@@ -168,6 +228,13 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         cStage saved;
         ASSERT_TRUE(saved.LoadFromPath("data\\stgk\\Grass-1.stgk_890"));
         EXPECT_EQ(saved.m_vBlockGrid.At(cells[0]).m_sGraphicNo, g_Stage.m_vPalBlock.At(1).m_sGraphicNo);
+        // The project as the game loads it has the common blocks in their new order.
+        g_CommonPalette.m_vBlock.resize(1);
+        ASSERT_EQ(LoadProjectData(), 1);
+        std::vector<std::string> loaded;
+        for (const cEdBlock& b : g_CommonPalette.m_vBlock)
+            loaded.push_back(b.m_strName);
+        EXPECT_EQ(loaded, order);
 
         const std::vector<unsigned> with = PlayAndCapture();
         ASSERT_EQ(with.size(), without.size());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/app/GameGlobals.h"
 #include "game/app/SystemBmpTable.h"
@@ -13,12 +14,14 @@
 #include "game/display/Font.h"
 #include "game/display/FontCache.h"
 #include "game/display/Palette.h"
+#include "game/display/Scene.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
+#include "project/Cmd.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
 #include "tests/game/display/FontFixtures.h"
@@ -308,7 +311,7 @@ TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
     db = saved;
 }
 
-TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersAndPicturesAndKeepsTheOthers)
+TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersPicturesAndEffectsAndKeepsTheOthers)
 {
     WriteStage(true);
     for (int bUseD3D : {1, 0}) {
@@ -338,8 +341,14 @@ TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersAndPicturesAndKeepsTheOth
         EXPECT_EQ(g_PictureSurfaces.size(), 1u);
         EXPECT_EQ(g_PictureBmpRecords.size(), 1u);
 
+        // An effect animation whose entry the table lacks ends at its first drawing and leaves
+        // the list.
+        lpScene->m_lEffects.push_back(cEffectInst());
+        lpScene->m_lEffects.back().m_nEffect = g_Database.m_Effects.Size();
+
         const int nState = lpScene->State();
         lpScene->Draw(1, 0, 1, 0);
+        EXPECT_TRUE(lpScene->m_lEffects.empty());
         ASSERT_EQ(g_Charas.size(), 1u);
         EXPECT_EQ(g_Charas.front()->m_bDying, 0);
         EXPECT_TRUE(lpScene->m_lPictures.empty()) << "the front picture ended in the frame's own pass";
@@ -487,6 +496,155 @@ TEST_F(StageDisplayTest, TheStageMenuAndTheRankingTableOnTheScreen)
         DDRelease();
     }
     g_SceneManager.m_nPlayMode = nSavedMode;
+}
+
+// The whole frame read back with one lock, row after row (RGB).
+std::vector<std::uint32_t> Snapshot()
+{
+    std::vector<std::uint32_t> pixels;
+    cSurfaceLock lock;
+    if (!lock.Lock(&g_BackBufferSD))
+        return pixels;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            pixels.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
+    return pixels;
+}
+
+int CountDifferences(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n;
+}
+
+TEST_F(StageDisplayTest, ScreenEffectsAndTheScreenColourOverTheFrame)
+{
+    WriteStage(true);
+    const cDatabase saved = g_Database;
+    const struct
+    {
+        int nKind;
+        int p[5];
+    } entries[] = {
+        {0, {0, 0, 0, 0, 0}},
+        {1, {10, 100, 0, 100, 0}},    // 1 "移動" held 100 dots to the right
+        {11, {10, 640, 640, 0, 0}},   // 2 "拡大" at the screen's own width
+        // Damaged records: no time, no strips, no roughness, a kind without a handler.
+        {1, {0, 0, 0, 640, 480}},     // 3
+        {2, {0, 4, 4, 0, 0}},         // 4
+        {4, {0, 0, 16, 0, 0}},        // 5
+        {7, {10, 0, 16, 0, 0}},       // 6
+        {10, {10, 0, 200, 0, 0}},     // 7
+        {12, {0, 0, 100, 0, 0}},      // 8
+        {13, {10, 0, 0, 0, 0}},       // 9
+        {14, {10, 1, 2, 3, 4}},       // 10
+        {9, {10, 0, 90, 0, 0}},       // 11 "回転"
+    };
+    const int nEntries = static_cast<int>(sizeof(entries) / sizeof(entries[0]));
+    g_Database.m_ScrEffects.assign(nEntries, cDbScrEffect());
+    for (int n = 0; n < nEntries; ++n) {
+        g_Database.m_ScrEffects[n].m_nType = entries[n].nKind;
+        for (int i = 0; i < 5; ++i)
+            g_Database.m_ScrEffects[n].m_anParams[i] = entries[n].p[i];
+    }
+    g_Database.m_ScrEffectsCopy = g_Database.m_ScrEffects;
+    PrepareScrEffectInsts(g_ScrEffectInsts, g_ScrEffectInstsRev);
+    const Rgb kTint = {200, 0, 0};
+    cEdCmd tint;
+    tint.m_vParams.assign(8, 0);
+    tint.m_vParams[0] = kTint.r;
+    tint.m_vParams[3] = 100;
+    cErrorLogCapture log;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        cStageScene* lpScene = StartAndDraw(bUseD3D);
+        ASSERT_NE(lpScene, nullptr);
+        cStageScene& scene = *lpScene;
+        scene.Draw(1, 1, 0, 0);
+        const std::vector<std::uint32_t> plain = Snapshot();
+        ASSERT_EQ(plain.size(), 640u * 480u);
+        auto plainAt = [&plain](int x, int y) { return plain[static_cast<size_t>(y) * 640 + x]; };
+        ASSERT_EQ(plainAt(20, 100), Rgb32(kRed));
+        ASSERT_EQ(plainAt(40, 100), Rgb32(kGreen));
+
+        // "拡大" at 640 draws the screen as it is; a held frame does not advance it.
+        scene.StartScreenEffect(2, 0, 0);
+        scene.Draw(1, 1, 0, 0);
+        EXPECT_EQ(scene.m_scrEffect.m_dElapsed, 0);
+        if (bUseD3D) {
+            EXPECT_EQ(g_D3DContext->m_bUseVirBackBuffer, 1);
+        }
+        DDUseVirBackBuffer(0);
+        EXPECT_EQ(CountDifferences(Snapshot(), plain), 0);
+
+        // "移動" from (100, 0) to (100, 0): the picture 100 dots to the right, colour 16 left of it.
+        scene.StartScreenEffect(1, 0, 0);
+        for (int bHold : {0, 1}) {
+            SCOPED_TRACE(bHold ? "held" : "advanced");
+            const double dValue = scene.m_scrEffect.m_dValue;
+            scene.Draw(1, bHold, 0, 0);
+            if (bHold) {
+                EXPECT_EQ(scene.m_scrEffect.m_dValue, dValue);
+            } else {
+                EXPECT_GT(scene.m_scrEffect.m_dValue, dValue);
+            }
+            DDUseVirBackBuffer(0);
+            EXPECT_EQ(Screen(0, 100), Rgb32(kBlue));
+            EXPECT_EQ(Screen(99, 300), Rgb32(kBlue));
+            EXPECT_EQ(Screen(120, 100), Rgb32(kRed));
+            EXPECT_EQ(Screen(140, 100), Rgb32(kGreen));
+            EXPECT_EQ(Screen(261, 261), plainAt(161, 261));
+            EXPECT_EQ(Screen(639, 479), plainAt(539, 479));
+        }
+
+        // Damaged records play a few frames each; the kind without a handler ends at once.
+        for (int n = 3; n < nEntries; ++n) {
+            SCOPED_TRACE(n);
+            scene.StartScreenEffect(n, 0, 0);
+            for (int f = 0; f < 3; ++f)
+                scene.Draw(1, 0, 0, 0);
+            if (entries[n].nKind == 14) {
+                EXPECT_EQ(scene.m_scrEffect.m_nEffect, 0);
+            }
+        }
+        scene.StartScreenEffect(0, 0, 0);
+        scene.Draw(1, 0, 0, 0);
+
+        // A red tint at full strength at once: over the whole screen on Direct3D, with and without
+        // the virtual back buffer; DirectDraw at 32 bits has no tint and ends the change.
+        scene.m_scrColor.Set(tint);
+        for (int nEffect : {0, 2}) {
+            SCOPED_TRACE(nEffect);
+            scene.StartScreenEffect(nEffect, 0, 0);
+            scene.Draw(1, 0, 0, 0);
+            DDUseVirBackBuffer(0);
+            if (bUseD3D) {
+                EXPECT_EQ(scene.m_scrColor.m_bActive, 1);
+                EXPECT_EQ(Screen(20, 100), Rgb32(kTint));
+                EXPECT_EQ(Screen(600, 400), Rgb32(kTint));
+            } else {
+                EXPECT_EQ(scene.m_scrColor.m_bActive, 0);
+                EXPECT_EQ(Screen(20, 100), Rgb32(kRed));
+                EXPECT_EQ(Screen(40, 100), Rgb32(kGreen));
+            }
+        }
+        // The set-up clears both.
+        ASSERT_EQ(scene.SetStage(1, 0), 1);
+        EXPECT_EQ(scene.m_scrEffect.m_nEffect, 0);
+        EXPECT_EQ(scene.m_scrColor.m_bActive, 0);
+        EXPECT_EQ(scene.m_scrColor.m_nPrevLevel, 255);
+        g_SceneManager.DestroyAll();
+        DDRelease();
+    }
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("err V"), std::string::npos) << line;
+    g_ScrEffectInsts.clear();
+    g_ScrEffectInstsRev.clear();
+    g_Database = saved;
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// cPaletteDlg: a palette tool window (dialog 103). One window per palette (common, stage) and
+// kind (blocks, characters, items) shows that palette's list as a grid of 32-pixel cells, eight to
+// a row, entry i at column i % 8 of row i / 8. A left click makes an entry the pen of the main
+// window's tools; a right click edits the entry or opens the popup menu of the list operations,
+// by the stage document's right-click mode. The toolbar chooses the tool and the right-click mode,
+// shared with the twin window (the other palette of the kind). The main window creates the six
+// windows and deletes them; each is reachable through Instance while it exists.
+#include <windows.h>
+
+#include "common/Dlg.h"
+
+class cDlgManager;
+
+class cPaletteDlg : public cDlg
+{
+public:
+    // A window of the list of palette nPalette (0 common, 1 stage) and kind nKind (0 blocks, 1
+    // characters, 2 items), owned by lpOwner. Without a valid EditConfig placement it opens right
+    // of the owner, a stage palette below the common palette of its kind.
+    cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, int nKind);
+    ~cPaletteDlg() override;
+
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
+    void OnRButtonDown(WPARAM wParam, LPARAM lParam) override;
+    // Draws the cells, the selection and clipboard frames and the status text (nothing before the
+    // window is ready).
+    void Draw() override;
+
+    // Back at the stored position with the largest height and the scroll range refitted to the
+    // list (after a list change, a stage load or new stage settings).
+    void Relayout();
+    void FitMaxHeight();
+    // The tool's button (the right-click mode's button) shown pressed, the others of its group
+    // released.
+    void SyncToolButtons(int nTool);
+    void SyncRightClickButtons(int nMode);
+    // The entry under the mouse becomes the selection and the pen (nothing off the entries).
+    void PickCell();
+    void LoadPen();
+    // The entry under the last sampled mouse position; -1 outside the columns.
+    int HitCell() const;
+    int GetCount() const;
+
+    // The list operations on the window's own list.
+    void EditEntry(int i);
+    void CopyEntry(int i);
+    void PasteAt(int i);
+    void InsertNewAt(int p);
+    void InsertCopyAt(int p);
+    void DeleteAt(int i);
+
+    int GetPalette() const { return m_nPalette; }
+    int GetKind() const { return m_nKind; }
+    int GetTop() const { return m_nTop; }
+    int GetMaxClientH() const { return m_nMaxClientH; }
+    int IsReady() const { return m_bReady; }
+    // The window of a palette and kind; null when it does not exist.
+    static cPaletteDlg* Instance(int nPalette, int nKind);
+    // The other palette's window of the same kind.
+    cPaletteDlg* Twin() const { return Instance(1 - m_nPalette, m_nKind); }
+
+private:
+    template <int P, int K>
+    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    void CreateBars();
+    void LayoutCells();
+    void SetScrollRange();
+    void OnWheel(WPARAM wParam);
+    void OnKeyDown(WPARAM wParam);
+    void OnSize();
+    void ShowPopup();
+    void CopyToScreen(HDC hDC);
+    // A list command's end: inheritance re-applied, both windows of the kind laid out again, the
+    // main window's view repainted, and the pen reloaded when bPen is set.
+    void Refresh(bool bPen);
+    // Whether the selection names an entry of this window other than entry 0.
+    bool SelectionEditable() const;
+    void ForwardToMain(UINT nId);
+    void DataCount();
+    void DataMove();
+
+    int m_nPalette;
+    int m_nKind;
+    int m_nTop = 0;
+    int m_nMaxClientH = 0;
+    int m_bReady = 0;
+    HMENU m_hMenu = nullptr;
+    HMENU m_hPopup = nullptr;
+
+    static cPaletteDlg* s_apInstance[2][3];
+};
