@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <iterator>
+#include <type_traits>
 
 #include "common/Vector.h"
 #include "project/Cmd.h"
@@ -692,7 +693,8 @@ void LoopLine(std::string& text, const cEdCmd& cmd)
 
 } // namespace
 
-const CmdLineFn g_FlowCmdLineTable[kCmdLineSlots] = {
+// One formatter per character kind: a table of another length does not match its declaration.
+const CmdLineFn g_FlowCmdLineTable[] = {
     nullptr,          TimeOnlyLine,    StraightMoveLine, TurnMoveLine,    CircleMoveLine, TargetMoveLine,
     TargetMoveLine,   AvoidMoveLine,   TimeOnlyLine,     DirectionLine,   JumpLine,       ShotLine,
     SwordLine,        BlockSummonLine, CharaSummonLine,  ItemSummonLine,  FlowOpLine,     ZeroOnlyLine,
@@ -701,6 +703,7 @@ const CmdLineFn g_FlowCmdLineTable[kCmdLineSlots] = {
     CharaEffectLine,  ScrEffectLine,   PictureLine,      ScreenColorLine, BackgroundLine, SoundLine,
     BgmLine,          CodeLine,        ArrangeLine,      LoopLine,
 };
+static_assert(std::size(g_FlowCmdLineTable) == kCmdKindCount, "one formatter slot per character command kind");
 
 namespace {
 // Item kind 1 "フローの変更": the zero head, the name and the separators.
@@ -714,6 +717,7 @@ const CmdLineFn g_ItemCmdLineTable[kCmdLineSlots] = {
     ScreenColorLine,   BackgroundLine,     SoundLine,       BgmLine,         CodeLine,       ArrangeLine,
     LoopLine,
 };
+static_assert(kItemCmdKindCount <= kCmdLineSlots, "every item command kind has a slot");
 
 void FormatCmdLine(std::string& text, const cEdCmd& cmd)
 {

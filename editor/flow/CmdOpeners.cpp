@@ -1,7 +1,8 @@
 // The kind dialogs that exist, one line per dialog number. A kind whose dialog is not listed keeps
 // its button in the selection dialog disabled.
-#include "editor/flow/CmdSelectDlg.h"
-#include "editor/flow/CmdTurnJumpDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
+#include "editor/flow/DlgCmdDirection.h"
+#include "editor/flow/DlgCmdJump.h"
 
 namespace {
 

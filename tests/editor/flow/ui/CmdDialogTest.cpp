@@ -2,7 +2,7 @@
 // that holds the first flow's commands in a command list 1095, in a character data window of a
 // main window on a sample copy. A chain of timer steps answers the nested modal dialogs from inside
 // their own loops.
-#include "editor/flow/CmdSelectDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 

@@ -70,6 +70,15 @@ protected:
     void FinishInit();
     // Plays the sound chosen in the sound combo (a 16-bit combo among lpCombos) for preview.
     int PreviewSound(cCtrlVector<cCtrlCombo<short>>& combos, WORD nId);
+    // The copy's parameter vector holds at least n entries (the base sized it for the kind), so
+    // that controls bind to parameters that exist.
+    void EnsureParams(int n);
+    // Fills the two name lists and binds combos 0 and 1 to the copy's animation (1263) and sound
+    // (1131). Before the vector's attach.
+    void BindAnimeSoundCombos(cCtrlVector<cCtrlCombo<short>>& combos, std::vector<std::string>& animeNames,
+                              std::vector<std::string>& soundNames);
+    // A selection change reported by the sound combo 1131.
+    static bool IsSoundChoice(WPARAM wParam);
 
     cCmdRef m_Ref;
     cEdCmd m_Edit;

@@ -1,6 +1,7 @@
-#include "editor/flow/CmdDlgBase.h"
+#include "editor/flow/DlgCmdBase.h"
 
 #include "editor/app/EditorGlobals.h"
+#include "editor/controls/BindRows.h"
 #include "editor/controls/ComboLines.h"
 #include "editor/controls/DbCombos.h"
 #include "project/CmdTables.h"
@@ -79,6 +80,27 @@ INT_PTR cDlgCmdBase::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
 int cDlgCmdBase::PreviewSound(cCtrlVector<cCtrlCombo<short>>& combos, WORD nId)
 {
     return PreviewLoadDbItem(m_hWnd, combos, nId, g_Database.m_Sounds, g_MciSound);
+}
+
+void cDlgCmdBase::EnsureParams(int n)
+{
+    if (m_Edit.m_vParams.Size() < n)
+        m_Edit.m_vParams.resize(static_cast<std::size_t>(n), 0);
+}
+
+void cDlgCmdBase::BindAnimeSoundCombos(cCtrlVector<cCtrlCombo<short>>& combos, std::vector<std::string>& animeNames,
+                                       std::vector<std::string>& soundNames)
+{
+    BuildCmdAnimeNames(animeNames);
+    BuildCmdSoundNames(soundNames);
+    combos.Resize(2);
+    BindCombo(combos.At(0), IDC_CMD_ANIME, &m_Edit.m_sAnime, &animeNames, 0);
+    BindCombo(combos.At(1), IDC_CMD_SOUND, &m_Edit.m_sSound, &soundNames, 0);
+}
+
+bool cDlgCmdBase::IsSoundChoice(WPARAM wParam)
+{
+    return LOWORD(wParam) == IDC_CMD_SOUND && HIWORD(wParam) == CBN_SELCHANGE;
 }
 
 void BuildCmdAnimeNames(std::vector<std::string>& texts)

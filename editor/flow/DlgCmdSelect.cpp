@@ -1,5 +1,6 @@
-#include "editor/flow/CmdSelectDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
 
+#include <iterator>
 #include <new>
 
 #include "common/MsgBox.h"
@@ -11,10 +12,11 @@ cDlgCmdSelect* cDlgCmdSelect::s_lpInstance = nullptr;
 namespace {
 
 // The settings dialog of each character kind, index = kind.
-constexpr WORD kKindDlgNumbers[kCmdKindCount] = {
+constexpr WORD kKindDlgNumbers[] = {
     0,   207, 208, 259, 260, 261, 214, 262, 273, 263, 243, 209, 224, 258, 256, 257, 225, 245, 244, 239,
     264, 265, 215, 266, 281, 268, 232, 230, 227, 234, 213, 231, 233, 238, 240, 228, 229, 252, 279, 280,
 };
+static_assert(std::size(kKindDlgNumbers) == kCmdKindCount, "one dialog number per character command kind");
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "editor/flow/CmdSelectDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
 
 #include <gtest/gtest.h>
 

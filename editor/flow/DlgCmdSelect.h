@@ -12,7 +12,7 @@
 #include "common/Dlg.h"
 #include "common/controls/CtrlButton.h"
 #include "common/controls/CtrlVector.h"
-#include "editor/flow/CmdDlgBase.h"
+#include "editor/flow/DlgCmdBase.h"
 
 class cDlgManager;
 
