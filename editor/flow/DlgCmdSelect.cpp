@@ -22,10 +22,11 @@ static_assert(std::size(kKindDlgNumbers) == kCmdKindCount, "one dialog number pe
 
 WORD CmdKindButtonId(int nRow)
 {
+    // 1299 is skipped.
     if (nRow >= 1 && nRow <= 32)
-        return static_cast<WORD>(1266 + nRow);
+        return static_cast<WORD>(IDC_CMD_KIND_BUTTON_FIRST - 1 + nRow);
     if (nRow >= 33 && nRow < kCmdSelectRows)
-        return static_cast<WORD>(1267 + nRow);
+        return static_cast<WORD>(IDC_CMD_KIND_BUTTON_FIRST + nRow);
     return 0;
 }
 
