@@ -225,6 +225,14 @@ cStageScene::~cStageScene()
 
 void cStageScene::Frame()
 {
+    // A close that ended a pause thread is carried out in whatever state the stage is: when only
+    // the play posted it again, a close during the stage menu, the result or a key wait was lost,
+    // and every pause those states started returned at once, so the game took no key while its
+    // frames went on.
+    if (m_bExit) {
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        return;
+    }
     RunFrame(-1);
 }
 

@@ -157,4 +157,25 @@ TEST_F(PauseThreadTest, ClosingTheWindowEndsTheWaitEvenWithoutItsQuit)
     EXPECT_EQ(m_lpScene->RunPause(cStageScene::kPauseClear, 0, 30, 0, true), 1);
     EXPECT_FALSE(thPause.IsRunning());
 }
+// A close that ended a pause outside the play (here the stage menu, state 3) closes the window on
+// the next frame instead of being lost.
+TEST_F(PauseThreadTest, AnExitRequestClosesTheWindowFromEveryStageState)
+{
+    struct cMenuStage : cStageScene
+    {
+        void Enter(int nState) { m_nState = nState; }
+    };
+    for (int nState : {2, 3, 4, 6}) {
+        SCOPED_TRACE(nState);
+        cMenuStage stage;
+        stage.Enter(nState);
+        stage.m_bExit = 1;
+        g_pStageScene = &stage;
+        stage.Frame();
+        g_pStageScene = m_lpScene;
+        MSG msg;
+        EXPECT_TRUE(PeekMessageA(&msg, m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+        EXPECT_EQ(stage.State(), nState);
+    }
+}
 } // namespace
