@@ -27,6 +27,7 @@
 
 namespace
 {
+constexpr int kArrangeEntrySize = 5;
 constexpr int kCompatPictureFollow = 32; // pictures centred on a character follow it, as in 8.17 to 8.32
 
 int Param(const cEdCmd& cmd, int i)
@@ -323,6 +324,9 @@ int CodeCommand(cCharaObj& actor, cEdCmd& cmd, int)
 
 int ArrangeCommand(cCharaObj&, cEdCmd& cmd, int)
 {
+    // An entry is five values; a damaged record with fewer queues nothing.
+    if (cmd.m_vParams.Size() < kArrangeEntrySize)
+        return 0;
     if (cmd.m_bySet != 0) {
         if (cPlayerChara* lpPlayer = g_Players.empty() ? nullptr : g_Players.At(0).get())
             lpPlayer->m_lPendingArranges.push_back(cmd.m_vParams);
