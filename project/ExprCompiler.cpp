@@ -33,6 +33,7 @@ struct ErrorText
     const char* lpAfter;
 };
 const ErrorText kErrFuncArgs = {"関数 ", " の引数が不正です！"};
+const ErrorText kErrFuncNoClose = {"関数 ", " で\")\"が見つかりません！"};
 const ErrorText kErrObject = {"オブジェクト \"", ".\" が認識できません！"};
 const ErrorText kErrConstant = {"定数 \"", "\" が認識できません！"};
 const ErrorText kErrOperator = {"演算子 \"", "\" の使い方が不正です！"};
@@ -46,16 +47,6 @@ constexpr int kLevelCount = 3;
 
 // The System data switch that keeps the code command as it was up to 7.51.
 constexpr int kCodeCompatSwitch = 15;
-
-// Index of the entry equal to the text in a list ended by "", or -1.
-int FindName(const std::string* lpList, const std::string& text)
-{
-    for (int i = 0; !lpList[i].empty(); ++i) {
-        if (lpList[i] == text)
-            return i;
-    }
-    return -1;
-}
 
 // A variable reference: the first character is that of a variable kind; the number after it is
 // not examined here.
@@ -82,9 +73,19 @@ void ReportErrorWith(const ErrorText& error, const std::string& token)
     ShowError("%s", text.c_str());
 }
 
+// One item of the flat pass.
+struct ExprItem
+{
+    int nOp;       // operator index 0 to 5, or -1 for a value
+    bool bTarget;  // a variable, member or system value: may stand left of "="
+    int nValue;
+};
+
+} // namespace
+
 // Position of the ')' that closes the '(' at nOpen, or npos when the text ends first or the
 // parentheses nest deeper than the compiler takes.
-std::size_t FindCloseParen(const std::string& text, std::size_t nOpen)
+std::size_t FindExprCloseParen(const std::string& text, std::size_t nOpen)
 {
     int depth = 0;
     for (std::size_t i = nOpen; i < text.size(); ++i) {
@@ -99,24 +100,24 @@ std::size_t FindCloseParen(const std::string& text, std::size_t nOpen)
     return std::string::npos;
 }
 
-// Arithmetic of the checker wraps around at 32 bits like the game's.
-int WrapAdd(int a, int b)
+int ExprWrapAdd(int a, int b)
 {
     return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-int WrapSub(int a, int b)
+int ExprWrapSub(int a, int b)
 {
     return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
-int WrapMul(int a, int b)
+int ExprWrapMul(int a, int b)
 {
     return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+namespace {
 // Evaluates the call of the function named lpName whose '(' stands at nOpen: reads the arguments
 // up to the call's ')' and stores its position in nClose. Returns false after an error.
 bool EvalCall(const std::string& text, std::size_t nOpen, const std::string& name, int& value,
-              std::size_t& nClose)
+              std::size_t& nClose, ExprFlatPass lpFlat, void* lpContext)
 {
     std::vector<int> args;
     std::string arg;
@@ -126,7 +127,7 @@ bool EvalCall(const std::string& text, std::size_t nOpen, const std::string& nam
         char c = text[i];
         if (depth == 0 && (c == ',' || c == ')')) {
             if (!arg.empty())
-                args.push_back(CompileExpr(arg));
+                args.push_back(ScanExprText(arg, lpFlat, lpContext));
             arg.clear();
             if (c == ')')
                 break;
@@ -139,6 +140,10 @@ bool EvalCall(const std::string& text, std::size_t nOpen, const std::string& nam
         arg += c;
     }
     nClose = i;
+    if (i >= text.size()) {
+        ReportErrorWith(kErrFuncNoClose, name);
+        return false;
+    }
     // "rand" is the only function.
     if (args.size() != 2) {
         ReportErrorWith(kErrFuncArgs, name);
@@ -147,10 +152,11 @@ bool EvalCall(const std::string& text, std::size_t nOpen, const std::string& nam
     value = RandRange(args[0], args[1]);
     return true;
 }
+} // namespace
 
 // The value of a constant token: decimal digits, the first of which may be replaced by a sign.
 // Values beyond 32 bits are held at the nearest limit. Returns false when it is no number.
-bool ParseConstant(const std::string& token, int& value)
+bool ParseExprConstant(const std::string& token, int& value)
 {
     std::size_t start = (token[0] == '-' || token[0] == '+') ? 1 : 0;
     if (start == token.size())
@@ -171,16 +177,6 @@ bool ParseConstant(const std::string& token, int& value)
     return true;
 }
 
-// One item of the flat pass.
-struct ExprItem
-{
-    int nOp;       // operator index 0 to 5, or -1 for a value
-    bool bTarget;  // a variable, member or system value: may stand left of "="
-    int nValue;
-};
-
-} // namespace
-
 bool ExprCompatMode()
 {
     return g_SystemData.Compat(kCodeCompatSwitch) != 0;
@@ -193,7 +189,28 @@ int CompileCode(const std::string& text)
     return g_ExprErrorFlag ? 0 : 1;
 }
 
+int FindExprName(const std::string* lpList, const std::string& text)
+{
+    for (int i = 0; !lpList[i].empty(); ++i) {
+        if (lpList[i] == text)
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+int CompileTermPass(const std::string& text, void*)
+{
+    return CompileTerm(text);
+}
+} // namespace
+
 int CompileExpr(const std::string& text)
+{
+    return ScanExprText(text, CompileTermPass, nullptr);
+}
+
+int ScanExprText(const std::string& text, ExprFlatPass lpFlat, void* lpContext)
 {
     if (text.size() > kExprTextLimit) {
         ReportErrorWith(kErrConstant, text);
@@ -213,14 +230,14 @@ int CompileExpr(const std::string& text)
             continue;
         }
         std::size_t open = pos;
-        std::size_t close = FindCloseParen(expr, open);
+        std::size_t close = FindExprCloseParen(expr, open);
         if (close == std::string::npos) {
             ReportError(kErrNoCloseParen);
             return 0;
         }
         if (open == wordStart) {
             // A group: replaced by its value; the scan goes on from the value.
-            int value = CompileExpr(expr.substr(open + 1, close - open - 1));
+            int value = ScanExprText(expr.substr(open + 1, close - open - 1), lpFlat, lpContext);
             expr = expr.substr(0, wordStart) + std::to_string(value) + expr.substr(close + 1);
             pos = wordStart;
             continue;
@@ -229,12 +246,12 @@ int CompileExpr(const std::string& text)
         // ')' is tried with the characters since the previous '(' as the name.
         std::size_t nameStart = wordStart;
         std::size_t callOpen = open;
-        bool bCall = FindName(g_ExprFuncNames, expr.substr(wordStart, open - wordStart)) >= 0;
+        bool bCall = FindExprName(g_ExprFuncNames, expr.substr(wordStart, open - wordStart)) >= 0;
         std::size_t segment = open + 1;
         for (std::size_t i = segment; !bCall && i < expr.size() && expr[i] != ')'; ++i) {
             if (expr[i] != '(')
                 continue;
-            if (FindName(g_ExprFuncNames, expr.substr(segment, i - segment)) >= 0) {
+            if (FindExprName(g_ExprFuncNames, expr.substr(segment, i - segment)) >= 0) {
                 bCall = true;
                 nameStart = segment;
                 callOpen = i;
@@ -247,12 +264,13 @@ int CompileExpr(const std::string& text)
         }
         int value = 0;
         std::size_t callClose = 0;
-        if (!EvalCall(expr, callOpen, expr.substr(nameStart, callOpen - nameStart), value, callClose))
+        if (!EvalCall(expr, callOpen, expr.substr(nameStart, callOpen - nameStart), value, callClose, lpFlat,
+                      lpContext))
             return 0;
         expr = expr.substr(0, nameStart) + std::to_string(value) + expr.substr(callClose + 1);
         pos = wordStart;
     }
-    return CompileTerm(expr);
+    return lpFlat(expr, lpContext);
 }
 
 int CompileTerm(const std::string& text)
@@ -263,7 +281,7 @@ int CompileTerm(const std::string& text)
     for (std::size_t i = 0; i <= text.size(); ++i) {
         char c = i < text.size() ? text[i] : ' ';
         if (c == '.') {
-            if (FindName(g_ExprObjectNames, token) < 0) {
+            if (FindExprName(g_ExprObjectNames, token) < 0) {
                 ReportErrorWith(kErrObject, token);
                 return 0;
             }
@@ -281,13 +299,13 @@ int CompileTerm(const std::string& text)
     items.reserve(tokens.size());
     for (const std::string& t : tokens) {
         ExprItem item = {-1, false, 0};
-        int op = FindName(g_ExprAssignOps, t);
+        int op = FindExprName(g_ExprAssignOps, t);
         if (op >= 0) {
             item.nOp = op;
-        } else if (IsVariable(t) || FindName(g_ExprMemberNames, t) >= 0
-                   || FindName(g_ExprSystemNames, t) >= 0) {
+        } else if (IsVariable(t) || FindExprName(g_ExprMemberNames, t) >= 0
+                   || FindExprName(g_ExprSystemNames, t) >= 0) {
             item.bTarget = true;
-        } else if (!ParseConstant(t, item.nValue)) {
+        } else if (!ParseExprConstant(t, item.nValue)) {
             ReportErrorWith(kErrConstant, t);
             return 0;
         }
@@ -324,13 +342,13 @@ int CompileTerm(const std::string& text)
                 value = rhs;
                 break;
             case kOpAdd:
-                value = WrapAdd(lhs, rhs);
+                value = ExprWrapAdd(lhs, rhs);
                 break;
             case kOpSub:
-                value = WrapSub(lhs, rhs);
+                value = ExprWrapSub(lhs, rhs);
                 break;
             case kOpMul:
-                value = WrapMul(lhs, rhs);
+                value = ExprWrapMul(lhs, rhs);
                 break;
             default:
                 // Division and remainder are checked for form only; the game tests the divisor.

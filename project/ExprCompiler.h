@@ -43,6 +43,28 @@ int CompileExpr(const std::string& text);
 // The value of a text without groups: tokens reduced by operator level. 0 after an error.
 int CompileTerm(const std::string& text);
 
+// The pieces the game's evaluator shares with the checker, so that both read a text alike.
+// Index of the entry equal to the text in a list ended by "", or -1.
+int FindExprName(const std::string* lpList, const std::string& text);
+// The value of a constant word: decimal digits, the first of which may be replaced by a sign;
+// values beyond 32 bits are held at the nearest limit. False when the word is no number.
+bool ParseExprConstant(const std::string& token, int& value);
+// Position of the ')' closing the '(' at nOpen, or npos when the text ends first or the groups
+// nest deeper than kExprMaxDepth.
+std::size_t FindExprCloseParen(const std::string& text, std::size_t nOpen);
+// 32-bit arithmetic that wraps around.
+int ExprWrapAdd(int a, int b);
+int ExprWrapSub(int a, int b);
+int ExprWrapMul(int a, int b);
+// The pass that takes a text without groups (the checker's CompileTerm, the game's evaluator).
+typedef int (*ExprFlatPass)(const std::string& text, void* lpContext);
+// The scan of groups and calls: every parenthesised group at the start of a word and every call of
+// "rand" is replaced by the decimal value it computes (groups and arguments scanned the same way),
+// then the rest goes to lpFlat. A text longer than kExprTextLimit, a missing ')' and a call with
+// other than two arguments show their error box, set g_ExprErrorFlag and give 0; an enclosing
+// scan goes on with that 0.
+int ScanExprText(const std::string& text, ExprFlatPass lpFlat, void* lpContext);
+
 // The System data's compatibility switch of the code command (C15, the behaviour of 7.51 and
 // earlier): a reduction keeps its right operand as the left operand of the next operator.
 bool ExprCompatMode();

@@ -212,6 +212,14 @@ int cCharaObj::ChangeSp(int nDelta, int bShow)
     return 0;
 }
 
+void cCharaObj::ShowGaugeChange(int bSp, int nDelta)
+{
+    const int64_t m = bSp ? m_Def.m_nSp : m_Def.m_nHp;
+    if (m <= 0 || nDelta == 0)
+        return;
+    AnimateGauge(bSp ? m_SpGauge : m_HpGauge, bSp ? m_nSp : m_nHp, nDelta, m);
+}
+
 void cCharaObj::ApplyImpact(int8_t nImpact, double vx, double vy)
 {
     if (nImpact == 0)

@@ -8,6 +8,7 @@
 #include "game/objects/CmdHandlers.h"
 #include "game/objects/ShotObj.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
@@ -500,26 +501,9 @@ void cCharaObj::ResumeAnimesBySerial(int nSerial)
     }
 }
 
-namespace
+bool PassesCharaFilter(const cCharaObj& c, const cCharaFilter& f)
 {
-bool Compare(int64_t v, int64_t value, int nCompare)
-{
-    switch (nCompare) {
-    case 0: return v == value;
-    case 1: return v != value;
-    case 2: return v >= value;
-    case 3: return v <= value;
-    case 4: return v > value;
-    case 5: return v < value;
-    case 6: return value == 0 || std::llabs(v) % value == 0;
-    case 7: return value != 0 && std::llabs(v) % value != 0;
-    default: return false;
-    }
-}
-
-bool Passes(const cCharaObj& c, const cCharaFilter& f)
-{
-    if (!c.m_bAppeared || c.m_bDying)
+    if (c.m_bDying)
         return false;
     if (f.bIdFilter && c.m_Def.m_byCharaId != f.nId)
         return false;
@@ -532,21 +516,23 @@ bool Passes(const cCharaObj& c, const cCharaFilter& f)
     if (f.bExcludeBlock && c.m_Def.m_bBlock)
         return false;
     if (f.bVarFilter) {
-        if (f.nVarNo < 0 || f.nVarNo >= c.m_vVars.Size())
+        if (f.nVarNo < 0 || f.nVarNo >= c.m_vVars.Size() || f.nCompare < 0 || f.nCompare > 255)
             return false;
-        if (!Compare(c.m_vVars.At(f.nVarNo), f.nVarValue, f.nCompare))
+        if (!CompareByOperator(c.m_vVars.At(f.nVarNo), f.nVarValue, static_cast<uint8_t>(f.nCompare)))
             return false;
     }
     return true;
 }
 
+namespace
+{
 // bOnScreen: -1 any, 0 only off screen, 1 only on screen.
 cCharaObj* Nearest(double x, double y, const std::list<cCharaObj*>& list, const cCharaFilter& f, int nOnScreen)
 {
     cCharaObj* lpBest = nullptr;
     double dBest = 2147483647.0;
     for (cCharaObj* lpChara : list) {
-        if (!lpChara || !Passes(*lpChara, f))
+        if (!lpChara || !lpChara->m_bAppeared || !PassesCharaFilter(*lpChara, f))
             continue;
         if (nOnScreen >= 0 && (lpChara->m_bOnScreen != 0) != (nOnScreen != 0))
             continue;

@@ -188,6 +188,9 @@ public:
     int ChangeHp(int nDelta, int bForce, int bShow);
     // 1 when the character has no SP gauge (maximum 0 or less), else 0.
     int ChangeSp(int nDelta, int bShow);
+    // The gauge display of a change of nDelta already made to the HP (bSp 0) or the SP (1); nothing
+    // without a maximum.
+    void ShowGaugeChange(int bSp, int nDelta);
     // An impact of nImpact half blocks along (vx, vy), weakened by the impact resistance.
     void ApplyImpact(int8_t nImpact, double vx, double vy);
     void ImpactFromChara(const cCharaObj& other);
@@ -365,6 +368,9 @@ struct cCharaFilter
     int nSelfNo = 0;
 };
 
+// The filter every target search applies: a defeated character never passes; then the exclusions,
+// the ID and the character-variable comparison of the settings.
+bool PassesCharaFilter(const cCharaObj& c, const cCharaFilter& filter);
 // The candidate nearest to (x, y) on screen (sum of the axis distances to its graphic centre);
 // ties keep the earlier character. Null when none passes.
 cCharaObj* FindNearestChara(double x, double y, const std::list<cCharaObj*>& list, const cCharaFilter& filter);

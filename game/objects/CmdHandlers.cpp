@@ -5,6 +5,9 @@
 #include "game/objects/Formations.h"
 #include "game/objects/MoveCommands.h"
 #include "game/objects/ObjectCommands.h"
+#include "game/objects/PresentCommands.h"
+#include "game/objects/StatusOps.h"
+#include "game/objects/TargetCommand.h"
 #include "game/objects/ShotObj.h"
 #include "game/scenes/StageScene.h"
 #include "project/Cmd.h"
@@ -63,24 +66,24 @@ const CmdImpl CmdImplTable[kCmdKindCount] = {
     GameWaitCommand,   // 18
     MessageCommand,    // 19
     WarpCommand,       // 20
-    nullptr,           // 21
-    nullptr,           // 22
-    nullptr,           // 23
+    TargetCommand,    // 21
+    ExecStatusOperation, // 22
+    Status2Command,   // 23
     VanishCommand,     // 24
     ItemGetCommand,    // 25
     GraphicCommand,    // 26
     AnimeSetCommand,   // 27
     AnimeCommand,      // 28
-    nullptr,           // 29
-    nullptr,           // 30
-    nullptr,           // 31
-    nullptr,           // 32
-    nullptr,           // 33
-    nullptr,           // 34
-    nullptr,           // 35
-    nullptr,           // 36
-    nullptr,           // 37
-    nullptr,           // 38
+    EffectCommand,    // 29
+    CharaEffectCommand, // 30
+    ScreenEffectCommand, // 31
+    PictureCommand,   // 32
+    ScreenColorCommand, // 33
+    BackgroundCommand, // 34
+    SoundCommand,     // 35
+    BgmCommand,       // 36
+    CodeCommand,      // 37
+    ArrangeCommand,   // 38
     nullptr,           // 39
 };
 static_assert(sizeof(CmdImplTable) / sizeof(CmdImplTable[0]) == kCmdKindCount, "one implementation slot per command kind");

@@ -19,5 +19,5 @@ typedef void (*CmdHandler)(cCharaObj& actor, cCmdState& state);
 typedef int (*CmdImpl)(cCharaObj& actor, cEdCmd& cmd, int bMessageWait);
 
 extern const CmdHandler CmdHandlerTable[kCmdKindCount];
-// Null for the kinds below 17, for kind 39 and for the kinds whose commands run nothing yet.
+// Null for the kinds below 17 and for kind 39 ("ループ", unrolled before flows run).
 extern const CmdImpl CmdImplTable[kCmdKindCount];

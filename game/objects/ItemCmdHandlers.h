@@ -1,7 +1,9 @@
 #pragma once
 // ItemCmdHandlerTable: the handler of each item command kind, run by the player on the commands of
 // a taken item (cPlayerChara::RunItemCommands). An item command runs to its end within one call;
-// the only non-zero result is the 1 of "ステージクリア", which ends the item's list.
+// the only non-zero result is the 1 of "ステージクリア", which ends the item's list. Kinds 2 to 23
+// run the implementation of character command kind + 15 on the player; "メッセージ" passes the
+// stage's item-message flag as its message-wait flag and sets it.
 #include "project/CmdTables.h"
 
 class cCharaObj;

@@ -129,9 +129,15 @@ int ItemGetCommand(cCharaObj&, cEdCmd& cmd, int)
     cPlayerChara* lpPlayer = g_Players.empty() ? nullptr : g_Players.At(0).get();
     if (!lpItem || !lpPlayer)
         return 0;
+    // Items taking items nest at most kMaxItemNesting deep (an item may take itself).
+    static int s_nDepth = 0;
+    if (s_nDepth >= kMaxItemNesting)
+        return 0;
     // The palette's record stays as loaded: its commands run from a copy.
     cVector<cEdCmd> vCmds = lpItem->m_vCmd;
+    ++s_nDepth;
     const int nResult = lpPlayer->RunItemCommands(vCmds);
+    --s_nDepth;
     // A request already made in this step (a stage clear) is not taken back by a quiet item.
     if (nResult != 0)
         g_pStageScene->m_nEndRequest = nResult;

@@ -30,6 +30,8 @@ int VanishCommand(cCharaObj& actor, cEdCmd& cmd, int bMessageWait);
 void VanishChildren(cCharaObj& c, int nDepth, bool bShots);
 // The shots and swords c fired (its kind-4 object links).
 void VanishOwnShots(cCharaObj& c);
+// The deepest nesting of items whose commands take items.
+constexpr int kMaxItemNesting = 16;
 // Kind 25: the item of the common (parameter 0 = 0) or stage palette (1), number parameter 1, is
 // taken by the player: its commands run on the player and their result becomes the stage's end
 // request. An item outside the palette's list does nothing. 0.

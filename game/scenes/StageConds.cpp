@@ -9,6 +9,7 @@
 #include "game/objects/FlowInst.h"
 #include "game/objects/KeyConditions.h"
 #include "game/objects/NpcChara.h"
+#include "game/objects/StatusOps.h"
 #include "game/scenes/StorySave.h"
 #include "project/Block.h"
 #include "project/Cond.h"
@@ -68,6 +69,7 @@ int cStageScene::CheckCond(cCond& cond, cCharaObj& chara)
     case 1: return CompareVariable(g_StorySave.m_vCommonVars, cond);
     case 2: return CompareVariable(m_vStageVars, cond);
     case 3: return CompareVariable(chara.m_vVars, cond);
+    case 4: return CheckCondStatus(cond, chara);
     case 5: return CheckCondStatus2(chara, cond) ? 1 : 0;
     case 6: return CheckCondStatus3(chara, cond) ? 1 : 0;
     case 7: return CheckCondDistance(chara, cond) ? 1 : 0;

@@ -168,7 +168,7 @@ TEST_F(FlowInstTest, ArrangesReachOnlyTheNextNonArrangeCommand)
     // "%" of "画面の色を変更" + character variable 1, queued before the arrange command starts.
     inst.m_lArranges.push_back({33, 3, 1, 2, 1});
     inst.Step();
-    EXPECT_EQ(1u, inst.m_lArranges.size());
+    EXPECT_EQ(2u, inst.m_lArranges.size()); // the arrange command queued its own (empty) entry
     inst.Step();
     EXPECT_TRUE(inst.m_lArranges.empty());
     EXPECT_EQ(100, chara.m_Def.m_vFlow.At(0).m_vCmd.At(1).m_vParams.At(3)); // held at the maximum

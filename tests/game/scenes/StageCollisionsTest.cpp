@@ -136,3 +136,48 @@ TEST_F(StageCollisionsTest, DefeatsEndThePassWithTheirResult)
     EXPECT_EQ(100, hero.m_nHp);
 }
 } // namespace
+
+namespace
+{
+// Each of two body attackers starts its "ダメージを受けた時" flow only when its first target (the
+// other) has lost HP already: with the current order both take their damage before either
+// trigger fires; the old order fires A's trigger before B is hurt.
+TEST_F(StageCollisionsTest, BothTakeTheirDamageBeforeEitherDamageFlowStarts)
+{
+    for (int bOldOrder : {0, 1}) {
+        SCOPED_TRACE(bOldOrder);
+        g_SystemData.Compat(16) = bOldOrder;
+        cEdFlow flow = Flow(kTriggerDamage, {Cmd(kCmdWait, 5)});
+        cCond hurt;
+        hurt.m_byKind = cCond::kKindStatus;
+        hurt.m_bySubject = 1;
+        hurt.m_byItem = 1;   // HP
+        hurt.m_byCompare = 5; // "より下"
+        hurt.m_nValue = 100;
+        flow.m_vCond.push_back(hurt);
+        cNpcChara* lpPair[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            cEdChara def = CharaDef(1, {flow});
+            def.m_byFaction = static_cast<uint8_t>(2 + 3 * i);
+            def.m_nBodyPower = 10;
+            cNpcChara& chara = AddNpc(def, 3, 3);
+            chara.m_bAppeared = 1;
+            m_Scene.m_vCharaGroups.At(2 + 3 * i).push_back(&chara);
+            lpPair[i] = &chara;
+        }
+        cNpcChara& a = *lpPair[0];
+        cNpcChara& b = *lpPair[1];
+        SetTargetFromFlow(a, 0, &b, 1);
+        SetTargetFromFlow(b, 0, &a, 1);
+        EXPECT_EQ(0, Collide());
+        EXPECT_EQ(90, a.m_nHp);
+        EXPECT_EQ(90, b.m_nHp);
+        EXPECT_EQ(!bOldOrder, Running(a, 0));
+        EXPECT_TRUE(Running(b, 0));
+        for (auto& list : m_Scene.m_vCharaGroups)
+            list.clear();
+        g_Charas.clear();
+        m_Sounds.Take();
+    }
+}
+} // namespace
