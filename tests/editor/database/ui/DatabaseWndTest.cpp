@@ -373,4 +373,35 @@ TEST_F(DatabaseWindow, PatternRoundTripAndAnUnwritableTable)
     ASSERT_TRUE(Close(PSBTN_CANCEL));
 }
 
+// A table of only entry 0 shows one entry numbered 1 on its page and stays as loaded on Cancel; the
+// entry count takes the page's range (sword types up to 128, sounds up to 9999) and keeps entry 0.
+TEST_F(DatabaseWindow, EntryCountsAndTheMinimum)
+{
+    g_Database.m_Pictures.resize(1);
+    Open();
+    Select(kDbPagePicture);
+    HWND hPicture = PageHwnd(kDbPagePicture);
+    ASSERT_NE(hPicture, nullptr);
+    ASSERT_EQ(SendDlgItemMessageA(hPicture, IDC_DB_PICTURE_LIST, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(Line(hPicture, IDC_DB_PICTURE_LIST, 0).substr(0, 2), "1 ");
+    EXPECT_EQ(Line(hPicture, IDC_DB_PICTURE_LIST, 1), std::string(64, '-'));
+
+    Select(kDbPageSwordType);
+    cDbPageBase* lpSword = Db()->Page(kDbPageSwordType);
+    const int nSwords = lpSword->EntryList().RecordCount();
+    EXPECT_EQ(lpSword->SetEntryCount(129), 0);
+    EXPECT_EQ(lpSword->EntryList().RecordCount(), nSwords);
+    EXPECT_EQ(lpSword->SetEntryCount(128), 1);
+    EXPECT_EQ(lpSword->EntryList().RecordCount(), 128);
+    Select(kDbPageSound);
+    cDbPageBase* lpSound = Db()->Page(kDbPageSound);
+    EXPECT_EQ(lpSound->SetEntryCount(9999), 1);
+    EXPECT_EQ(lpSound->SetEntryCount(5), 1);
+    EXPECT_EQ(lpSound->EntryList().RecordCount(), 6);
+    EXPECT_EQ(lpSound->ListedCount(), 5);
+    ASSERT_TRUE(Close(PSBTN_CANCEL));
+    EXPECT_EQ(g_Database.m_Pictures.Size(), 1);
+    EXPECT_NE(g_Database.m_Sounds.Size(), 6);
+}
+
 } // namespace
