@@ -378,6 +378,7 @@ TEST_F(DatabaseWindow, PatternRoundTripAndAnUnwritableTable)
 TEST_F(DatabaseWindow, EntryCountsAndTheMinimum)
 {
     g_Database.m_Pictures.resize(1);
+    const int nSounds = g_Database.m_Sounds.Size();
     Open();
     Select(kDbPagePicture);
     HWND hPicture = PageHwnd(kDbPagePicture);
@@ -396,12 +397,13 @@ TEST_F(DatabaseWindow, EntryCountsAndTheMinimum)
     Select(kDbPageSound);
     cDbPageBase* lpSound = Db()->Page(kDbPageSound);
     EXPECT_EQ(lpSound->SetEntryCount(9999), 1);
-    EXPECT_EQ(lpSound->SetEntryCount(5), 1);
-    EXPECT_EQ(lpSound->EntryList().RecordCount(), 6);
-    EXPECT_EQ(lpSound->ListedCount(), 5);
+    EXPECT_EQ(lpSound->SetEntryCount(10000), 0);
+    EXPECT_EQ(lpSound->SetEntryCount(nSounds + 3), 1);
+    EXPECT_EQ(lpSound->EntryList().RecordCount(), nSounds + 4);
+    EXPECT_EQ(lpSound->ListedCount(), nSounds + 3);
     ASSERT_TRUE(Close(PSBTN_CANCEL));
     EXPECT_EQ(g_Database.m_Pictures.Size(), 1);
-    EXPECT_NE(g_Database.m_Sounds.Size(), 6);
+    EXPECT_EQ(g_Database.m_Sounds.Size(), nSounds);
 }
 
 } // namespace
