@@ -96,12 +96,11 @@ void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
     WriteErrorLog("DDInit成功");
 }
 
-// Step 24.
+// Step 24, on every path: DirectDraw at 16 and 32 bits also fills and writes text by palette
+// number and draws with the surfaces' colour keys (skipped there, every palette colour was black
+// and the pictures' transparent colour showed).
 bool SetPaletteAndTransparentColour()
 {
-    const bool bPalette = g_SystemIni.m_nDirect3D || g_Display.nBpp == 8;
-    if (!bPalette)
-        return true;
     const char* lpPaletteFile = g_SystemBmpTable[0].szFile;
     if (!DDLoadPaletteFromFile(g_Palette, lpPaletteFile, g_Windowed)) {
         ReportAndTrace("DDLoadPaletteFromFile失敗");

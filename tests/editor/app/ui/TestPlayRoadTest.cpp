@@ -31,6 +31,8 @@
 namespace {
 const DWORD kStartMs = 60000;
 const DWORD kExitMs = 30000;
+// The longest wait for the game's window to show what a test looks for.
+const DWORD kShowMs = 60000;
 // The game program's window class.
 const char kGameClass[] = "Kestrel";
 
@@ -79,6 +81,23 @@ std::vector<unsigned> CaptureClient(HWND hWnd)
     DeleteDC(hMem);
     ReleaseDC(nullptr, hScreen);
     return pixels;
+}
+
+// The stage is on the screen once its start display (the clear colour and a few texts) is over.
+bool ShowsTheStage(const std::vector<unsigned>& pixels)
+{
+    std::vector<unsigned> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    return std::unique(sorted.begin(), sorted.end()) - sorted.begin() > 16;
+}
+
+// The number of pixels that differ between two captures of one size.
+int ChangedPixels(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
 }
 
 class TestPlayRoad : public MainWindow
@@ -133,10 +152,11 @@ protected:
         Pump([&] { return lpWnd->GetMouse().bLeftDown == 0; }, 3000);
     }
 
-    // Starts the game on the open stage (Ctrl+T), captures its client area once it has shown the
-    // stage for a while, closes its window and checks the way back. The capture, or empty.
+    // Starts the game on the open stage (Ctrl+T), captures its client area once the capture shows
+    // what the test looks for (or the time has passed: a loaded machine only makes the game
+    // slower to get there), closes its window and checks the way back. The capture, or empty.
     void RoundTrip(int nDirect3D);
-    std::vector<unsigned> PlayAndCapture()
+    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows)
     {
         s_Received.clear();
         Command(IDM_TEST_PLAY_KEY);
@@ -151,8 +171,14 @@ protected:
         HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, nPid);
         EXPECT_NE(hProcess, nullptr);
         SetForegroundWindow(hGame);
-        PumpFor(6000);
-        const std::vector<unsigned> pixels = CaptureClient(hGame);
+        std::vector<unsigned> pixels;
+        EXPECT_TRUE(Pump(
+            [&] {
+                pixels = CaptureClient(hGame);
+                return pixels.size() == 640u * 480u && shows(pixels);
+            },
+            kShowMs))
+            << "the game did not show what was looked for";
         EXPECT_EQ(pixels.size(), 640u * 480u);
         // The game's window exists (code 1); nothing came back yet.
         EXPECT_EQ(s_Received.size(), 1u);
@@ -221,7 +247,7 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
     {
         cBoxRecorder boxes;
         OpenGrass(nDirect3D);
-        const std::vector<unsigned> without = PlayAndCapture();
+        const std::vector<unsigned> without = PlayAndCapture(ShowsTheStage);
         ASSERT_FALSE(without.empty());
 
         int px = 0, py = 0;
@@ -305,13 +331,12 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
             loaded.push_back(b.m_strName);
         EXPECT_EQ(loaded, order);
 
-        const std::vector<unsigned> with = PlayAndCapture();
-        ASSERT_EQ(with.size(), without.size());
-        int nChanged = 0;
-        for (std::size_t i = 0; i < with.size(); ++i)
-            nChanged += with[i] != without[i];
         // The 16 cells cover 16384 pixels; what moves by itself between two plays stays far below.
-        EXPECT_GT(nChanged, 12000) << "the placed blocks do not show";
+        const int kBlockPixels = 12000;
+        const std::vector<unsigned> with = PlayAndCapture(
+            [&](const std::vector<unsigned>& p) { return ShowsTheStage(p) && ChangedPixels(p, without) > kBlockPixels; });
+        ASSERT_EQ(with.size(), without.size());
+        EXPECT_GT(ChangedPixels(with, without), kBlockPixels) << "the placed blocks do not show";
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
     }
 }
@@ -350,15 +375,15 @@ TEST_F(TestPlayRoad, AColourLayerSetInTheSheetShowsInTheTestPlay)
     ASSERT_TRUE(Pump([] { return g_MainWnd->StageSettingsSlot() == nullptr; }, 3000));
     ASSERT_EQ(g_Stage.m_vBackLayer.At(0).m_nColor, 30);
 
-    const std::vector<unsigned> pixels = PlayAndCapture();
-    ASSERT_FALSE(pixels.empty());
     const RGBQUAD c = g_SharedPalette[30];
     const unsigned want = (static_cast<unsigned>(c.rgbRed) << 16) | (static_cast<unsigned>(c.rgbGreen) << 8) | c.rgbBlue;
-    std::size_t nSame = 0;
-    for (unsigned p : pixels)
-        nSame += p == want;
     // The layer covers the screen but for the status window.
-    EXPECT_GT(nSame, pixels.size() / 2) << std::hex << want;
+    auto covered = [&](const std::vector<unsigned>& pixels) {
+        return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), want)) > pixels.size() / 2;
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(covered);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_TRUE(covered(pixels)) << std::hex << want;
 }
 
 // A background of the sample drawn on another palette and converted in place by the conversion
@@ -388,16 +413,21 @@ TEST_F(TestPlayRoad, AConvertedBackgroundShowsItsConvertedColoursInATestPlay)
     const HWND hBefore = g_MainWnd->GetHwnd();
     Command(IDM_STAGE_OPEN_KEY);
     ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
-    const std::vector<unsigned> pixels = PlayAndCapture();
-    ASSERT_EQ(pixels.size(), 640u * 480u);
     // Below the status bar and above the platforms only the background shows.
     int nWrong = 0, nBand = 0;
-    for (int y = 20; y < 280; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            nWrong += pixels[static_cast<std::size_t>(y) * 640 + x] != colourAt(x, y);
-            nBand += y >= 100 && y < 140 && pixels[static_cast<std::size_t>(y) * 640 + x] == colourAt(0, 120);
+    auto compare = [&](const std::vector<unsigned>& pixels) {
+        nWrong = nBand = 0;
+        for (int y = 20; y < 280; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                nWrong += pixels[static_cast<std::size_t>(y) * 640 + x] != colourAt(x, y);
+                nBand += y >= 100 && y < 140 && pixels[static_cast<std::size_t>(y) * 640 + x] == colourAt(0, 120);
+            }
         }
-    }
+        return nWrong == 0 && nBand == 640 * 40;
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(compare);
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    compare(pixels);
     EXPECT_EQ(nWrong, 0);
     EXPECT_EQ(nBand, 640 * 40);
     EXPECT_NE(colourAt(0, 120), 0xFFFFFFu);

@@ -127,6 +127,16 @@ int FindHeroX(const std::vector<unsigned>& pixels, int w, int h, const std::vect
     return -1;
 }
 
+// Palette entry 241 of the sample, the colour of the game's texts.
+unsigned TextColour(const std::string& project)
+{
+    BmpPixels palette;
+    if (ReadBmpPixels((project + "bmp\\plt\\Palette.bmp").c_str(), &palette) != 1)
+        return 0xFFFFFFFFu;
+    const RGBQUAD& q = palette.Table[241];
+    return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+}
+
 } // namespace
 
 TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
@@ -348,26 +358,32 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         EXPECT_TRUE(game.Running());
 
         // The hero stands near the left of the screen; Right held walks it towards the middle, where
-        // the view would start to follow.
+        // the view would start to follow. The hero's cell shows as drawn only when its transparent
+        // colour is keyed out.
         int x0 = -1;
-        if (nDirect3D) {
-            game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
-            ASSERT_GE(x0, 0) << "no hero in the capture";
-            EXPECT_LT(x0, 160);
-        }
+        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+        ASSERT_GE(x0, 0) << "no hero in the capture";
+        EXPECT_LT(x0, 160);
         // The hero shows already during the start display, which takes no keys: Right stays held
-        // until the hero has moved or the time has passed. (On Direct3D: on DirectDraw the start-up
-        // leaves the transparent colour unset at 32 bits, so the hero's cell does not show as drawn.)
-        if (nDirect3D) {
-            INPUT right{};
-            right.type = INPUT_KEYBOARD;
-            right.ki.wVk = VK_RIGHT;
-            SendInput(1, &right, sizeof(right));
-            int x1 = -1;
-            game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, 20000);
-            right.ki.dwFlags = KEYEVENTF_KEYUP;
-            SendInput(1, &right, sizeof(right));
-            EXPECT_GT(x1, x0) << "Right held moves the hero right";
+        // until the hero has moved or the time has passed.
+        INPUT right{};
+        right.type = INPUT_KEYBOARD;
+        right.ki.wVk = VK_RIGHT;
+        SendInput(1, &right, sizeof(right));
+        int x1 = -1;
+        game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, 20000);
+        right.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &right, sizeof(right));
+        EXPECT_GT(x1, x0) << "Right held moves the hero right";
+        // On DirectDraw the direct start's caption at y 456 shows in the text colour, palette entry
+        // 241: the palette is loaded on that path too. (Wine's Direct3D font blends its edges and
+        // need not hit the colour exactly.)
+        if (!nDirect3D) {
+            const std::vector<unsigned> frame = CaptureClient(hGame, &w, &h);
+            ASSERT_EQ(frame.size(), 640u * 480u);
+            const auto caption = frame.begin() + 456 * 640;
+            EXPECT_NE(std::find(caption, caption + 16 * 640, TextColour(project.Path())), caption + 16 * 640)
+                << "no text in the text colour";
         }
 
         // Escape goes to the window with the keyboard focus: the game window again.
@@ -399,21 +415,23 @@ SIZE DisplaySize()
 }
 } // namespace
 
-// "WindowMode" 0 on Direct3D: the game takes the display at 640 x 480, shows the stage with the
-// hero, and on Escape ends with 0 and gives the desktop its mode back. (DirectDraw's full screen
-// is not run here: in this desktop its window sometimes stops taking keys and the close while its
-// frames go on, at 8 bits every time.)
-TEST(GameFullScreen, TestPlayOfStage1OnDirect3D)
+// "WindowMode" 0: the game takes the display at 640 x 480 (on Direct3D, and on DirectDraw at 32 and
+// 8 bits), shows the stage with the hero, and on Escape ends with 0 and gives the desktop its mode
+// back.
+TEST(GameFullScreen, TestPlayOfStage1OnEveryDrawingPath)
 {
     if (!InVirtualDesktop())
         GTEST_SKIP() << "runs inside the virtual desktop only";
     const SIZE desktop = DisplaySize();
     ASSERT_EQ(desktop.cx, 1024);
-    {
+    const std::vector<std::vector<std::string>> settings = {
+        {"Direct3D=1", "WindowMode=0"}, {"Direct3D=0", "WindowMode=0", "Bpp=32"}, {"Direct3D=0", "WindowMode=0", "Bpp=8"}};
+    for (const std::vector<std::string>& ini : settings) {
+        SCOPED_TRACE(ini[0] + " " + ini.back());
         cGameProject project;
         ASSERT_TRUE(project.Ready());
         const std::vector<HeroCell> hero = HeroCells(project.Path());
-        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=0"}));
+        ASSERT_TRUE(project.WriteSystemIni(ini));
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, kStage1);
         ASSERT_TRUE(game.Started());
