@@ -339,6 +339,11 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
     if (!lpPath || !lpPath[0])
         return nullptr;
     std::string target = lpPath;
+    // A file marked read-only is not replaced (the rename that ends the write does not refuse it
+    // everywhere).
+    const DWORD nAttr = GetFileAttributesA(target.c_str());
+    if (nAttr != INVALID_FILE_ATTRIBUTES && (nAttr & FILE_ATTRIBUTE_READONLY))
+        return nullptr;
     std::string aside;
     if (!AsideName(target, aside))
         return nullptr;

@@ -20,6 +20,7 @@
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
 #include "editor/app/StageDoc.h"
+#include "editor/database/DatabaseWnd.h"
 #include "project/CmdParamTable.h"
 #include "project/CmdTables.h"
 #include "project/DataPaths.h"
@@ -142,6 +143,8 @@ void AppExit()
 namespace {
 // The longest idle wait while a drag runs, ms.
 constexpr DWORD kDragIdleMs = 16;
+// The frame rate of the database window's animation previews.
+constexpr int kPreviewFps = 60;
 } // namespace
 
 int OnIdle()
@@ -151,13 +154,18 @@ int OnIdle()
         WaitMessage();
         return 1;
     }
-    // Frame pacing belongs to the database window's animated pages; without them, wait. A drag in
+    // The database window's animated pages run at 60 frames a second; otherwise wait. A drag in
     // the main window goes on while the mouse is outside it, where no message comes: then the wait
     // is one frame at most.
-    if (g_MainWnd->IsDragging())
+    cDatabaseWnd* lpDatabase = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
+    if (lpDatabase && DbPagePacesFrames(lpDatabase->CurPage())) {
+        while (!WaitFrame(kPreviewFps))
+            Sleep(1);
+    } else if (g_MainWnd->IsDragging()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kDragIdleMs, QS_ALLINPUT);
-    else
+    } else {
         WaitMessage();
+    }
     RECT rcDesk = {0, 0, 0, 0};
     if (g_AppActive && GetClientRect(GetDesktopWindow(), &rcDesk) && rcDesk.right - rcDesk.left == 640 &&
         rcDesk.bottom - rcDesk.top == 480) {
@@ -171,6 +179,10 @@ int OnIdle()
     }
     for (cWnd* lpWnd : g_DlgManager.GetWindows())
         lpWnd->Tick();
+    // The registry's ticks may have closed it.
+    cDatabaseWnd* lpOpen = g_MainWnd ? static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot()) : nullptr;
+    if (lpOpen)
+        lpOpen->PreviewTick(1);
     return 1;
 }
 

@@ -159,6 +159,8 @@ public:
     cDlg*& ToolWndSlot(int nSlot) { return m_apToolWnd[nSlot]; }
     cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
     cPropSheet* StageSettingsSlot() const { return m_lpStageSettings; }
+    // The database window (null while none is open).
+    cPropSheet*& DatabaseSlot() { return m_lpDatabaseWnd; }
     cThread& Worker() { return m_Worker; }
     // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
     cBitmap& Surface() { return m_Bmp.GetBitmap(); }
@@ -234,7 +236,7 @@ private:
     cPropSheet* m_lpStageSettings = nullptr;
     cDlg* m_lpStageOptionDlg = nullptr;
     cDlg* m_lpEditOptionDlg = nullptr;
-    cDlg* m_lpDatabaseWnd = nullptr;
+    cPropSheet* m_lpDatabaseWnd = nullptr;
     cPropSheet* m_lpSystemSheet = nullptr;
     cDlg* m_lpPrjOptionWnd = nullptr;
     cDlg* m_lpWorldMapWnd = nullptr;

@@ -14,6 +14,7 @@
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/StageOptionDlg.h"
 #include "editor/app/StageSettingSheet.h"
+#include "editor/database/DatabaseWnd.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -83,6 +84,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_EDIT_OPTIONS:
         EditOptionsCommand();
+        break;
+    case IDM_DATABASE:
+        OpenDatabaseWnd(this, m_lpManager, &m_lpDatabaseWnd);
         break;
     case IDM_TEST_PLAY:
     case IDM_TEST_PLAY_KEY:

@@ -110,6 +110,12 @@ TEST_F(DataFileTest, HeadersAndModes)
     EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 
     EXPECT_EQ(CloseDataFile(nullptr), 0);
+
+    // A file marked read-only keeps its bytes: it is not opened for writing.
+    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(OpenDataFileWrite(m_Path.c_str()), nullptr);
+    SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 }
 
 TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)

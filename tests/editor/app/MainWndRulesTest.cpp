@@ -73,7 +73,8 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_CLEAR_ALL, kItemGrayed, kItemEnabled},
         {IDM_LAYER_ITEM, kItemGrayed, kItemEnabled},
         // Windows that the editor does not have yet: grayed with or without a stage.
-        {IDM_DATABASE, kItemGrayed, kItemGrayed},
+        {IDM_WORLD_MAP, kItemGrayed, kItemGrayed},
+        {IDM_DATABASE, kItemEnabled, kItemEnabled},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},

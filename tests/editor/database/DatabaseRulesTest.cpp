@@ -1,0 +1,151 @@
+#include "editor/database/DatabaseRules.h"
+
+#include <gtest/gtest.h>
+
+#include "project/DbAnime.h"
+#include "project/DbMedia.h"
+
+namespace {
+
+TEST(DatabaseRules, PageTableCountsAndNumbering)
+{
+    struct Row
+    {
+        int nPage;
+        int nFirst;
+        int nMax;
+        int nMinSize;
+        int nNumberOfEntry1;
+    };
+    const Row rows[] = {
+        {kDbPageAnimeSet, 0, 999, 1, 2},  {kDbPageAnime, 1, 999, 2, 1},      {kDbPageCharaBmp, 1, 999, 2, 1},
+        {kDbPageSwordType, 0, 128, 1, 2}, {kDbPageEffect, 1, 999, 2, 1},     {kDbPageCharaEffect, 1, 999, 2, 1},
+        {kDbPageScrEffect, 1, 999, 2, 1}, {kDbPagePicture, 1, 999, 2, 1},    {kDbPageSound, 1, 9999, 2, 1},
+        {kDbPageBgm, 1, 999, 2, 1},       {kDbPageWorldChip, 0, 999, 1, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.nPage);
+        const DbPageInfo& info = DbPageAt(r.nPage);
+        EXPECT_EQ(info.nFirst, r.nFirst);
+        EXPECT_EQ(info.nMaxCount, r.nMax);
+        EXPECT_EQ(DbMinTableSize(info.nFirst), r.nMinSize);
+        EXPECT_EQ(DbEntryNumber(1, info.nFirst), r.nNumberOfEntry1);
+        EXPECT_TRUE(DbCountAccepted(info.nMaxCount, info.nMaxCount));
+        EXPECT_FALSE(DbCountAccepted(info.nMaxCount + 1, info.nMaxCount));
+        EXPECT_FALSE(DbCountAccepted(0, info.nMaxCount));
+    }
+    // A count of 5 on a table listed from entry 1 keeps entry 0 and five listed entries.
+    EXPECT_EQ(DbListedCount(6, 1), 5);
+    EXPECT_EQ(DbListedCount(0, 1), 0);
+}
+
+TEST(DatabaseRules, GrowToMinimumGrowsTheCopyOnly)
+{
+    cVector<cDbSound> table(1);
+    cVector<cDbSound> copy = table;
+    GrowToMinimum(copy, 1);
+    EXPECT_EQ(copy.Size(), 2);
+    EXPECT_EQ(table.Size(), 1);
+    cVector<cDbSound> empty;
+    GrowToMinimum(empty, 0);
+    EXPECT_EQ(empty.Size(), 1);
+    cVector<cDbSound> big(7);
+    GrowToMinimum(big, 1);
+    EXPECT_EQ(big.Size(), 7);
+}
+
+TEST(DatabaseRules, PreviewSequencePlaysTimesTimesSixAndLoops)
+{
+    cDbAnime anime;
+    anime.m_Frames.clear();
+    const int frames[][2] = {{4, 3}, {7, 1}};
+    for (const auto& f : frames) {
+        cDbAnimeFrame frame;
+        frame.m_nFrame = f[0];
+        frame.m_nTime = f[1];
+        anime.m_Frames.push_back(frame);
+    }
+    cAnimePlayer player;
+    player.Set(cVector<AnimeSequence>{MakePreviewSequence(anime)});
+    EXPECT_EQ(player.Current(), 4);
+    // Display time 3 (tenths of a second): 18 ticks of the first frame, then 6 of the second, then
+    // the first again.
+    std::vector<int> shown;
+    for (int i = 0; i < 18 + 6 + 2; ++i)
+        shown.push_back(player.Step());
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(shown[static_cast<size_t>(i)], 4) << i;
+    for (int i = 17; i < 23; ++i)
+        EXPECT_EQ(shown[static_cast<size_t>(i)], 7) << i;
+    EXPECT_EQ(shown[23], 4);
+}
+
+TEST(DatabaseRules, PreviewSequenceHoldsDamagedTimes)
+{
+    struct Row
+    {
+        int nTime;
+        int nTicks;
+    };
+    const Row rows[] = {{0, 6}, {-5, 6}, {1, 6}, {9999, 59994}, {10000, 59994}, {2147483647, 59994}};
+    for (const Row& r : rows) {
+        cDbAnime anime;
+        anime.m_Frames.At(0).m_nTime = r.nTime;
+        const AnimeSequence seq = MakePreviewSequence(anime);
+        ASSERT_EQ(seq.Size(), 2);
+        EXPECT_EQ(seq.At(0).nTime, r.nTicks) << r.nTime;
+        EXPECT_EQ(seq.At(1).nValue, -2);
+    }
+    cDbAnime none;
+    none.m_Frames.clear();
+    const AnimeSequence seq = MakePreviewSequence(none);
+    ASSERT_EQ(seq.Size(), 1);
+    EXPECT_EQ(seq.At(0).nValue, -2);
+}
+
+TEST(DatabaseRules, SampleKindRules)
+{
+    struct Row
+    {
+        int nKind;
+        int nBmps;
+        SampleKindRule rule;
+    };
+    const Row rows[] = {
+        {0, 3, {false, 0, 19, 1, 119, true}}, // "ブロック"
+        {1, 3, {true, 0, 19, 1, 119, true}},  // "キャラ"
+        {2, 3, {false, 0, 19, 1, 119, true}},
+        {3, 3, {false, 0, 19, 1, 119, true}},
+        {4, 3, {true, 0, 239, 1, 2, false}}, // "専用bmp": entries 1 and 2
+        {4, 1, {true, 0, 239, 1, 1, false}}, // fewer than two: never an inverted range
+        {4, 0, {true, 0, 239, 1, 1, false}},
+        {200, 3, {false, 0, 19, 1, 119, true}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.nKind * 100 + r.nBmps);
+        const SampleKindRule got = SampleKindRuleFor(r.nKind, r.nBmps);
+        EXPECT_EQ(got.bStartEnabled, r.rule.bStartEnabled);
+        EXPECT_EQ(got.nStartMin, r.rule.nStartMin);
+        EXPECT_EQ(got.nStartMax, r.rule.nStartMax);
+        EXPECT_EQ(got.nNumberMin, r.rule.nNumberMin);
+        EXPECT_EQ(got.nNumberMax, r.rule.nNumberMax);
+        EXPECT_EQ(got.bPickEnabled, r.rule.bPickEnabled);
+    }
+}
+
+TEST(DatabaseRules, LinesCellsAndFailureText)
+{
+    cDbAnime anime;
+    anime.m_Name = "飛行";
+    EXPECT_EQ(AnimeLineText(anime), "飛行 ×1");
+    EXPECT_EQ(AnimeFrameLineText(3, 12, 0), "3-12");
+    EXPECT_EQ(AnimeFrameLineText(3, 12, 1), "実行 3-12");
+    // The flying shift counts for the set's flying animations (rows 2 and 3) only.
+    EXPECT_EQ(PreviewCell(2, 1, 1, 8), 3);
+    EXPECT_EQ(PreviewCell(2, 1, 2, 8), 11);
+    EXPECT_EQ(PreviewCell(2, 1, 3, 8), 11);
+    EXPECT_EQ(DbSaveFailureText({"data\\database\\Sound.dat", "data\\WorldMap.dat"}),
+              "次のファイルの保存に失敗しました！\ndata\\database\\Sound.dat\ndata\\WorldMap.dat");
+}
+
+} // namespace
