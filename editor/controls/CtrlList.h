@@ -134,6 +134,9 @@ public:
     cVector<T>* GetSource() const { return m_lpSource; }
     T* GetEdited() const { return m_lpEdited; }
     const cVector<T>& GetCopyBuffer() const { return m_CopyBuffer; }
+    // The records that Paste inserts: a list that shares its copies with other windows takes them
+    // from a process-wide vector when its page opens and gives them back when it closes.
+    void SetCopyBuffer(const cVector<T>& records) { m_CopyBuffer = records; }
 
 private:
     // Hides or disables the registered windows for an edit dialog (bRestore 0), or undoes it.
