@@ -134,9 +134,15 @@ TEST_F(CharaWindow, PlacedCharacterKeepsItsOperationWhateverTheSource)
         c.m_byInheritSrc = kInheritNone;
         g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(3, 3)) = c;
     });
-    g_StageDoc.g_EditMode = kEditPlaced;
-    g_StageDoc.g_EditTarget.lpChara = &g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(3, 3));
-    ASSERT_EQ(1, OpenDataWnd(kLayerChara, g_MainWnd, &g_DlgManager));
+    // The cell's data from the block layer: the character under the cursor, its layer edited.
+    cEditCursor::Record* lpTop = g_EditCursor.Top();
+    ASSERT_NE(lpTop, nullptr);
+    lpTop->v[cEditCursor::kColumn] = 3;
+    lpTop->v[cEditCursor::kRow] = 3;
+    g_MainWnd->OpenCellData();
+    ASSERT_NE(nullptr, Holder());
+    EXPECT_EQ(kEditPlaced, g_StageDoc.g_EditMode);
+    EXPECT_EQ(kLayerChara, g_StageDoc.g_EditLayer);
     const HWND h1 = PageHwnd(0);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(h1, kIdNextEntry)));
     for (int nSource : {1, 2, 0, 1}) {
@@ -153,6 +159,7 @@ TEST_F(CharaWindow, PlacedCharacterKeepsItsOperationWhateverTheSource)
     EXPECT_FALSE(CtrlEnabled(PageHwnd(1), 1041));
     EXPECT_FALSE(CtrlEnabled(PageHwnd(2), 11036));
     Close(PSBTN_CANCEL);
+    EXPECT_EQ(kLayerBlock, g_StageDoc.g_EditLayer);
 }
 
 TEST_F(CharaWindow, RoundTripOfAStageCharacterAndAStageBlockThroughTheSave)
