@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(BlockWindow, NewBlockShowsItsDefaultsAndTheInvalidSideNoneIsStoredAs255)
+TEST_F(BlockWindow, NewBlockDefaultsInvalidSideAndActionValue)
 {
     g_Stage.m_vPalBlock[2] = cEdBlock();
     cDlgBlockData* lpPage = Open(2);
@@ -76,14 +76,12 @@ TEST_F(BlockWindow, NewBlockShowsItsDefaultsAndTheInvalidSideNoneIsStoredAs255)
     Close(PSBTN_OK);
     EXPECT_EQ(255, g_Stage.m_vPalBlock[2].m_byIgnoreFaction);
     EXPECT_EQ(1, g_StageDoc.g_StageModified);
-}
 
-TEST_F(BlockWindow, ChangingTheActionSetsItsDefaultButOpeningKeepsTheStoredX)
-{
+    // The action: a change made by the user sets the new action's default X.
     g_Stage.m_vPalBlock[1].m_byAction = 0;
     g_Stage.m_vPalBlock[3].m_byAction = 1;
     g_Stage.m_vPalBlock[3].m_nActionX = 12;
-    cDlgBlockData* lpPage = Open(1);
+    lpPage = Open(1);
     ASSERT_NE(nullptr, lpPage);
     HWND h = lpPage->GetHwnd();
     EXPECT_FALSE(CtrlEnabled(h, 1130));
@@ -112,7 +110,7 @@ TEST_F(BlockWindow, ChangingTheActionSetsItsDefaultButOpeningKeepsTheStoredX)
     EXPECT_EQ(12, g_Stage.m_vPalBlock[3].m_nActionX);
 }
 
-TEST_F(BlockWindow, GraphicKindRangesAndTheMarkGroupTakenFromTheParent)
+TEST_F(BlockWindow, GraphicKindRangesMarkGroupAndPreviews)
 {
     // A special bitmap table of entry 0 alone: number 1 .. 1.
     g_Database.m_CharaBmps.resize(1);
@@ -121,7 +119,7 @@ TEST_F(BlockWindow, GraphicKindRangesAndTheMarkGroupTakenFromTheParent)
     g_Stage.m_vPalBlock[2].m_bbInherit.assign(kBlockGroupCount, 0);
     cDlgBlockData* lpPage = Open(2);
     ASSERT_NE(nullptr, lpPage);
-    const HWND h = lpPage->GetHwnd();
+    HWND h = lpPage->GetHwnd();
 
     EXPECT_FALSE(CtrlEnabled(h, 1038)); // "ブロック": no frame
     ChooseComboItem(h, 1254, 4);        // "専用bmp"
@@ -152,13 +150,11 @@ TEST_F(BlockWindow, GraphicKindRangesAndTheMarkGroupTakenFromTheParent)
     for (int nId : {1260, 11040, 1445})
         EXPECT_TRUE(CtrlEnabled(h, nId)) << nId;
     Close(PSBTN_CANCEL);
-}
 
-TEST_F(BlockWindow, PreviewsFollowTheControlsBeforeAnythingIsStored)
-{
-    cDlgBlockData* lpPage = Open(1);
+    // The previews follow the controls before anything is stored.
+    lpPage = Open(1);
     ASSERT_NE(nullptr, lpPage);
-    const HWND h = lpPage->GetHwnd();
+    h = lpPage->GetHwnd();
     auto sameAs = [&](int nNo, int nMarkDisp, int nMark) {
         cBitmap ref;
         ref.Create(32, 32, 32, 0);

@@ -7,6 +7,7 @@
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/chara/BlockDataWnd.h"
+#include "editor/chara/CharaDataPage1.h"
 #include "editor/chara/CharaGroupDlg.h"
 #include "editor/chara/DataWnd.h"
 #include "project/CommonPalette.h"
@@ -222,7 +223,7 @@ protected:
     }
 };
 
-TEST_F(GroupWindow, TicksTheGroupsOfFlaggedPlacedCharactersAndPassesTheShortcutsOn)
+TEST_F(GroupWindow, TicksUsedGroupsPassesShortcutsOnAndKeepsItsPlace)
 {
     auto place = [](int x, int nGroup, int bFlag) {
         cEdChara c;
@@ -271,14 +272,11 @@ TEST_F(GroupWindow, TicksTheGroupsOfFlaggedPlacedCharactersAndPassesTheShortcuts
     Key('Z', true);
     Key(VK_CONTROL, true);
     EXPECT_TRUE(Pump([&] { return g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo == 0; }, 3000));
-}
 
-TEST_F(GroupWindow, OpensInsideTheWorkAreaAndStoresItsPlaceWhenItGoes)
-{
-    ASSERT_NE(OpenStage(20, 15), nullptr);
+    // Made again with no stored place and the main window at the top of the work area (80 above
+    // it would be off the screen): inside the work area; its place is stored when it goes.
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    // No stored place and the main window at the top: 80 above it would be off the screen.
     delete g_MainWnd->ToolWndSlot(kToolGroupInfo);
     g_MainWnd->ToolWndSlot(kToolGroupInfo) = nullptr;
     EXPECT_TRUE(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup].m_bValid);
