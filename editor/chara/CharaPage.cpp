@@ -15,7 +15,7 @@ cCharaPage::cCharaPage(int nResId, cDataWnd* lpHolder, int nPage, cDlgManager* l
 
 cVector<cEdChara>& cCharaPage::Entries()
 {
-    auto* lpHolder = static_cast<cCharaDataWnd*>(GetHolder());
+    auto* lpHolder = static_cast<cDataWndOf<cEdChara>*>(GetHolder());
     if (GetPageIndex() != 0 && lpHolder && lpHolder->Page(0))
         return lpHolder->Page(0)->Entries();
     return m_List;

@@ -59,7 +59,7 @@ TEST_F(BlockWindow, NewBlockDefaultsInvalidSideAndActionValue)
     g_Stage.m_vPalBlock[2] = cEdBlock();
     cDlgBlockData* lpPage = Open(2);
     ASSERT_NE(nullptr, lpPage);
-    const HWND h = lpPage->GetHwnd();
+    HWND h = lpPage->GetHwnd();
     char title[64] = "";
     GetWindowTextA(Slot()->GetHwnd(), title, sizeof title);
     EXPECT_STREQ("ブロックデータ", title);
@@ -83,7 +83,7 @@ TEST_F(BlockWindow, NewBlockDefaultsInvalidSideAndActionValue)
     g_Stage.m_vPalBlock[3].m_nActionX = 12;
     lpPage = Open(1);
     ASSERT_NE(nullptr, lpPage);
-    HWND h = lpPage->GetHwnd();
+    h = lpPage->GetHwnd();
     EXPECT_FALSE(CtrlEnabled(h, 1130));
     ChooseComboItem(h, 1263, 1);
     EXPECT_TRUE(CtrlEnabled(h, 1130));

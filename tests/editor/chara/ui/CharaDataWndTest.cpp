@@ -291,12 +291,12 @@ TEST_F(GroupWindow, TicksUsedGroupsPassesShortcutsOnAndKeepsItsPlace)
 
     delete g_MainWnd->ToolWndSlot(kToolGroupInfo);
     g_MainWnd->ToolWndSlot(kToolGroupInfo) = nullptr;
-    const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup];
-    EXPECT_TRUE(place.m_bValid);
-    EXPECT_EQ(rc.left, place.m_nX);
-    EXPECT_EQ(rc.top, place.m_nY);
-    EXPECT_EQ(rc.right - rc.left + 1, place.m_nWidth);
-    EXPECT_EQ(rc.bottom - rc.top + 1, place.m_nHeight);
+    const cWndPlacementRec& stored = EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup];
+    EXPECT_TRUE(stored.m_bValid);
+    EXPECT_EQ(rc.left, stored.m_nX);
+    EXPECT_EQ(rc.top, stored.m_nY);
+    EXPECT_EQ(rc.right - rc.left + 1, stored.m_nWidth);
+    EXPECT_EQ(rc.bottom - rc.top + 1, stored.m_nHeight);
 }
 
 } // namespace
