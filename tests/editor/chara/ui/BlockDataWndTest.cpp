@@ -8,6 +8,7 @@
 #include "editor/app/ChipDraw.h"
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
+#include "editor/chara/CharaDataWnd.h"
 #include "editor/chara/DataWnd.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
@@ -220,6 +221,27 @@ TEST_F(BlockWindow, DistanceConditionsAreNotPastedAndAFullListTakesNoMore)
     Close(PSBTN_OK);
     EXPECT_EQ(3, g_Stage.m_vPalBlock[1].m_vCond.Size());
     EXPECT_EQ(1, g_CondClipboard.Size());
+
+    // A character window opened later pastes the same copies, a distance condition included.
+    g_CondClipboard.push_back(distance);
+    g_Stage.m_vPalChara.resize(2);
+    g_Stage.m_vPalChara[1].m_sGraphicNo = 1;
+    g_Stage.m_vPalChara[1].m_byOperation = cEdChara::kOperationComputer;
+    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    lpCharas->EditEntry(1);
+    cPropSheet*& charaSlot = lpCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(nullptr, charaSlot);
+    {
+        cBoxRecorder boxes;
+        const HWND hChara = static_cast<cCharaDataWnd*>(charaSlot)->CharaPage(0)->GetHwnd();
+        SetFocus(GetDlgItem(hChara, 1044));
+        SendMessageA(hChara, WM_COMMAND, 40040, 0);
+        EXPECT_EQ(0u, boxes.Count());
+    }
+    PressSheetButton(charaSlot, PSBTN_OK);
+    ASSERT_TRUE(SlotEmptied(charaSlot));
+    ASSERT_EQ(2, g_Stage.m_vPalChara[1].m_vCond.Size());
+    EXPECT_EQ(cCond::kKindDistance, g_Stage.m_vPalChara[1].m_vCond[1].m_byKind);
 
     // 99 conditions: "挿入" and Ctrl+I add nothing.
     lpPage = Open(2);
