@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "common/MsgBox.h"
 #include "project/Globals.h"
@@ -705,6 +709,56 @@ int cStage::LoadPalette(const char* lpPath, bool bStripCR)
     return 1;
 }
 
+namespace
+{
+// Cells from which the three grids are filled side by side: each empty cell is a default record, and
+// on a large stage filling them (with the first touch of their memory) is most of a load.
+constexpr int kParallelFillCells = 64 * 1024;
+
+// Runs a fill and keeps what it throws for the thread that waits on it.
+template <class F> void FillKeepingError(F fill, std::exception_ptr& lpError)
+{
+    try {
+        fill();
+    } catch (...) {
+        lpError = std::current_exception();
+    }
+}
+
+// Fills the three grids with nCells empty records each; a large stage fills the block and item
+// grids on threads of their own while this thread fills the character grid (a thread that cannot
+// be started leaves its fill to this thread). Throws what a fill throws (std::bad_alloc), after
+// every thread has ended.
+void FillEmptyGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem, int nCells)
+{
+    std::exception_ptr alpError[3];
+    const std::function<void()> afnFill[3] = {[&] { ResetBlockList(vBlock, nCells); },
+                                              [&] { ResetItemList(vItem, nCells); },
+                                              [&] { ResetCharaList(vChara, nCells); }};
+    std::thread aWorker[2];
+    if (nCells >= kParallelFillCells) {
+        for (int i = 0; i < 2; ++i) {
+            try {
+                aWorker[i] = std::thread(FillKeepingError<std::function<void()>>, afnFill[i], std::ref(alpError[i]));
+            } catch (const std::system_error&) {
+            }
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2 || !aWorker[i].joinable())
+            FillKeepingError(afnFill[i], alpError[i]);
+    }
+    for (std::thread& worker : aWorker) {
+        if (worker.joinable())
+            worker.join();
+    }
+    for (const std::exception_ptr& lpError : alpError) {
+        if (lpError)
+            std::rethrow_exception(lpError);
+    }
+}
+} // namespace
+
 int cStage::SetSize(int nWidth, int nHeight, int bShiftX, int bShiftY)
 {
     if (nWidth == 0 || nHeight == 0) {
@@ -731,9 +785,7 @@ int cStage::SetSize(int nWidth, int nHeight, int bShiftX, int bShiftY)
     cCharaVector vChara;
     cItemVector vItem;
     try {
-        ResetBlockList(vBlock, nCells);
-        ResetCharaList(vChara, nCells);
-        ResetItemList(vItem, nCells);
+        FillEmptyGrids(vBlock, vChara, vItem, nCells);
         if (!m_vBlockGrid.empty()) {
             const int nRowOld = bShiftY == 1 && nHeight < m_nHeight ? m_nHeight - nHeight : 0;
             const int nRowNew = bShiftY == 1 && nHeight > m_nHeight ? nHeight - m_nHeight : 0;

@@ -13,6 +13,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/PrjOption.h"
 #include "project/Stage.h"
 
 int g_EditIndex = 0;
@@ -23,9 +24,12 @@ cVector<cCond> g_FlowCondClipboard;
 cVector<cEdFlowKey> g_FlowKeyClipboard;
 cVector<cEdCmd> g_CmdClipboard;
 
+static_assert(kLayerCount == 3, "one data-window slot per kind");
+
 namespace {
 
 DataWndFactory s_apFactory[kLayerCount] = {};
+cDataOwnerSlots* s_lpOptionsSlots = nullptr;
 
 bool ValidKind(int nKind)
 {
@@ -147,6 +151,30 @@ INT_PTR CALLBACK DataPageProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
     return lpPage ? lpPage->OnMessage(hWnd, uMsg, wParam, lParam) : 0;
 }
 
+cDataOwnerSlots::cDataOwnerSlots()
+{
+    s_lpOptionsSlots = this;
+}
+
+cDataOwnerSlots::~cDataOwnerSlots()
+{
+    // A window left open ends with its owner, so the registry never clears a freed slot.
+    for (cPropSheet*& lpSheet : m_apDataWnd)
+        EndDataWndInSlot(&lpSheet);
+    if (s_lpOptionsSlots == this)
+        s_lpOptionsSlots = nullptr;
+}
+
+cPropSheet** cDataOwnerSlots::Slot(int nKind)
+{
+    return ValidKind(nKind) ? &m_apDataWnd[nKind] : nullptr;
+}
+
+cDataOwnerSlots* cDataOwnerSlots::OptionsPage()
+{
+    return s_lpOptionsSlots;
+}
+
 cPropSheet** DataOwnerSlot(int nKind, int nMode)
 {
     if (!ValidKind(nKind))
@@ -159,8 +187,11 @@ cPropSheet** DataOwnerSlot(int nKind, int nMode)
     case kOwnerCommonPalette:
         nPalette = kPaletteCommon;
         break;
+    case kOwnerOptionsPage: {
+        cDataOwnerSlots* lpSlots = cDataOwnerSlots::OptionsPage();
+        return lpSlots ? lpSlots->Slot(nKind) : nullptr;
+    }
     default:
-        // The project options page is not part of the editor yet.
         return nullptr;
     }
     cPaletteDlg* lpOwner = cPaletteDlg::Instance(nPalette, nKind);
@@ -235,6 +266,11 @@ void cDataWnd::OnFirstPageDestroyed()
     default:
         break;
     }
+    // A default record's window came from the options page, which is active again once the
+    // callback has enabled it.
+    if (g_StageDoc.g_EditMode == kEditProjectDefault && m_lpParent && m_lpParent->GetHwnd() &&
+        IsWindow(m_lpParent->GetHwnd()))
+        SetActiveWindow(GetAncestor(m_lpParent->GetHwnd(), GA_ROOT));
 }
 
 void SetDataWndFactory(int nKind, DataWndFactory lpFactory)
@@ -246,6 +282,25 @@ void SetDataWndFactory(int nKind, DataWndFactory lpFactory)
 DataWndFactory GetDataWndFactory(int nKind)
 {
     return ValidKind(nKind) ? s_apFactory[nKind] : nullptr;
+}
+
+int OpenDefaultDataWnd(int nKind, cWnd* lpPage, cDlgManager* lpManager)
+{
+    if (!ValidKind(nKind) || !GetDataWndFactory(nKind) || !DataOwnerSlot(nKind, kEditProjectDefault))
+        return 0;
+    g_StageDoc.g_EditMode = kEditProjectDefault;
+    switch (nKind) {
+    case kLayerBlock:
+        g_StageDoc.g_EditTarget.lpBlock = &g_PrjOption.m_DefBlock;
+        break;
+    case kLayerChara:
+        g_StageDoc.g_EditTarget.lpChara = &g_PrjOption.m_DefChara;
+        break;
+    default:
+        g_StageDoc.g_EditTarget.lpItem = &g_PrjOption.m_DefItem;
+        break;
+    }
+    return OpenDataWnd(nKind, lpPage, lpManager);
 }
 
 void EndDataWndInSlot(cPropSheet** lpSlot)

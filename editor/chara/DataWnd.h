@@ -78,8 +78,28 @@ private:
     cPropSheet** m_lpSlot = nullptr;
 };
 
-// The owner slot of a kind in a mode: the palette windows' slots; null for the options page, which
-// is not part of the editor yet, for a palette window that does not exist, or a bad kind or mode.
+// The data-window slots of the project options page "全般", one per kind, for the windows it opens
+// on the project's default records (mode 3). The page holds one while it exists: it registers itself
+// on construction and, when it goes, ends the windows still in its slots and unregisters.
+class cDataOwnerSlots
+{
+public:
+    cDataOwnerSlots();
+    ~cDataOwnerSlots();
+    cDataOwnerSlots(const cDataOwnerSlots&) = delete;
+    cDataOwnerSlots& operator=(const cDataOwnerSlots&) = delete;
+
+    // The slot of a kind (null for a bad kind).
+    cPropSheet** Slot(int nKind);
+    // The registered slots of the options page (null while no page exists).
+    static cDataOwnerSlots* OptionsPage();
+
+private:
+    cPropSheet* m_apDataWnd[3] = {};
+};
+
+// The owner slot of a kind in a mode: the palette windows' slots in modes 0 to 2, the options
+// page's in mode 3; null for an owner that does not exist, or a bad kind or mode.
 cPropSheet** DataOwnerSlot(int nKind, int nMode);
 
 // Makes the holder of a kind's window (each kind's window registers its own).
@@ -92,6 +112,10 @@ DataWndFactory GetDataWndFactory(int nKind);
 // slot and its sheet created. Nothing happens for a kind without a window or without an owner
 // slot. 1 when the new window exists.
 int OpenDataWnd(int nKind, cWnd* lpParent, cDlgManager* lpManager);
+
+// The opener of the options page's buttons "ブロック", "キャラ", "アイテム": the edit context becomes
+// the kind's default record of g_PrjOption (mode 3), then OpenDataWnd with the page as parent.
+int OpenDefaultDataWnd(int nKind, cWnd* lpPage, cDlgManager* lpManager);
 
 // Ends the holder in a slot: its sheet window and object go, the registry forgets it, the slot is
 // null.

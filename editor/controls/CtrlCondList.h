@@ -11,12 +11,25 @@
 #include "editor/controls/CtrlList.h"
 #include "project/Cond.h"
 
-// The argument of the condition kind chooser: the condition edited, 1 right after an insert, 0.
+class cCtrlCondList;
+
+// Where a condition list stands: the appearance conditions of a data page, the conditions of a
+// flow, or those of the flow-operation command.
+enum CondListContext : int
+{
+    kCondContextAppear = 0,
+    kCondContextFlow = 1,
+    kCondContextFlowOp = 2,
+};
+
+// The argument of the condition kind chooser: the condition edited, 1 right after an insert, the
+// list's context, and the list that opened the chooser (the kind dialogs' parent list).
 struct cCondEditArg
 {
     cCond* lpCond;
     int bNew;
-    int nReserved;
+    int nContext;
+    cCtrlCondList* lpList;
 };
 
 // The id sets of the owners: the block, character 1 and item 1 pages and the flow-operation dialog
@@ -50,7 +63,7 @@ public:
         int d = GetCurData();
         if (d < 0)
             return 0;
-        cCondEditArg arg = {&GetWork()->At(d), 0, 0};
+        cCondEditArg arg = {&GetWork()->At(d), 0, m_nContext, this};
         return EditCur(lpOut, kChooserDlg, arg, lpRegistry, kEditRunKeep, 1, nullptr);
     }
     // The insert button or menu item: a blank condition before the current row, then the chooser
@@ -61,7 +74,7 @@ public:
     {
         if (!InsertNew())
             return 0;
-        cCondEditArg arg = {&GetWork()->At(GetCurData()), 1, 0};
+        cCondEditArg arg = {&GetWork()->At(GetCurData()), 1, m_nContext, this};
         if (EditCur(lpOut, kChooserDlg, arg, lpRegistry, kEditRunKeep, 1, nullptr)) {
             SelectNext(1);
             return 1;
@@ -74,4 +87,13 @@ public:
     // The end of the owner's command handler: the list's key command, else its popup command;
     // the list refills when one ran; then every list of the owner is refreshed. 1 when one ran.
     int AfterOwnerCommand(WPARAM wParam);
+
+    // The list's context (kCondContextAppear until set), handed to the chooser.
+    void SetContext(int nContext) { m_nContext = nContext; }
+    int GetContext() const { return m_nContext; }
+    // Writes the rows again (the chooser asks for it when a kind dialog has changed a condition).
+    void RedrawList() { Refill(); }
+
+private:
+    int m_nContext = kCondContextAppear;
 };

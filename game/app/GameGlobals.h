@@ -137,6 +137,9 @@ extern cVector<std::unique_ptr<cPlayerChara>> g_Players;
 extern cVector<cEdBlock> g_BlockGrid;
 // 43: the computer-controlled characters of the stage in play, in creation order (owned likewise).
 extern cList<std::unique_ptr<cNpcChara>> g_Charas;
+// Counts every character g_Charas gains or loses and every change of a character's definition
+// (the stage's lists of block characters are rebuilt when it moves; game/scenes/BlockCharaIndex.h).
+extern uint32_t g_nCharaListVersion;
 // 44: the items of the stage in play, in creation order (owned likewise).
 extern cList<std::unique_ptr<cItemObj>> g_Items;
 

@@ -118,6 +118,7 @@ void cCharaObj::CopyFrom(const cCharaObj& other)
     m_bAttack = other.m_bAttack;
     m_cAttackFlowId = other.m_cAttackFlowId;
     m_Def = other.m_Def;
+    ++g_nCharaListVersion;
     m_nFlowSerial = other.m_nFlowSerial;
     AddFlowInstance(other.m_vFlowInsts);
     m_vGroupRunning = other.m_vGroupRunning;
@@ -204,6 +205,7 @@ void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int
     m_vVars.assign(kVarCount, 0);
     if (lpDef) {
         m_Def = *lpDef;
+        ++g_nCharaListVersion;
         m_nHp = m_Def.m_nHp;
         m_nSp = m_Def.m_nSp;
     }

@@ -86,6 +86,7 @@ void cStageScene::CreateCharas(NpcList& list, int nColumn, int nRow, int32_t& nI
         lpChara->ClampY(2);
         lpChara->UpdateScreenRect();
         list.push_back(std::move(lpChara));
+        ++g_nCharaListVersion;
         ++nId;
     }
 }
@@ -127,6 +128,7 @@ void cStageScene::SummonChara(NpcList& list, double x, double y, int nGroup, int
         lpNew->ClampX(2);
         lpNew->ClampY(2);
         list.push_back(std::move(lpNew));
+        ++g_nCharaListVersion;
         auto it = std::prev(list.end());
         cNpcChara& chara = **it;
         chara.UpdateScreenRect();

@@ -30,6 +30,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/ShotObj.h"
 #include "game/objects/StepValues.h"
+#include "game/scenes/BlockCharaIndex.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
@@ -178,6 +179,7 @@ void cStageScene::CountPlayTime()
 void cStageScene::UpdatePlay()
 {
     const cPassTimer timer(kPassUpdate);
+    const cBlockCharaIndex::cScope blockIndex(g_BlockCharaIndex);
     if (m_bExit) {
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
         return;

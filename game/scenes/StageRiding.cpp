@@ -11,6 +11,7 @@
 #include "game/objects/PlayerChara.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/BlockCharaIndex.h"
 #include "game/scenes/PassTimes.h"
 #include "project/Globals.h"
 
@@ -56,11 +57,7 @@ bool IsBlockFor(const cNpcChara& c, const cGameObj& obj)
 
 cNpcChara* FindByNo(int nNo)
 {
-    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
-        if (lpChara->m_nNo == nNo)
-            return lpChara.get();
-    }
-    return nullptr;
+    return g_BlockCharaIndex.FindByNo(nNo);
 }
 
 bool PlayerControlled(const cCharaObj& obj)
@@ -103,9 +100,10 @@ void ApplyHeadBump(cCharaObj& obj, double dY, double dVY)
 // The first block character in list order overlapping the box, or null.
 cNpcChara* FirstBlockOver(const cCharaObj& obj, const cRideBox& box)
 {
-    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+    for (cNpcChara* lpChara : *lpBlocks) {
         if (IsBlockFor(*lpChara, obj) && RideBoxesOverlap(BoxOf(*lpChara), box))
-            return lpChara.get();
+            return lpChara;
     }
     return nullptr;
 }
@@ -142,7 +140,8 @@ int cStageScene::BlockCharaAtExcept(const cCharaObj& obj, NpcList&, int nExcept)
 {
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
-    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+    for (cNpcChara* lpChara : *lpBlocks) {
         if (IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept && RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)))
             return 1;
     }
@@ -173,12 +172,13 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         x = (i & 1) ? b.r : b.l;
         y = (i & 2) ? b.b - 1 : b.t;
     };
+    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
     for (int i = 0; i < 4; ++i) {
         double x0, y0, x1, y1;
         corners(now, i, x0, y0);
         corners(start, i, x1, y1);
         bool bIn = false;
-        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        for (cNpcChara* lpChara : *lpBlocks) {
             if (IsBlockFor(*lpChara, obj) && (Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1))) {
                 bIn = true;
                 break;
@@ -194,7 +194,8 @@ void cStageScene::PushOutOfBlockCharas(cCharaObj& obj, NpcList&, int bVertical)
 {
     double a = -1, b = -1;
     int nA = 0, nB = 0;
-    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+    for (cNpcChara* lpChara : *lpBlocks) {
         cNpcChara& c = *lpChara;
         if (!IsBlockFor(c, obj))
             continue;
@@ -262,7 +263,8 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     const double dStep = StepScale();
 
     if (obj.m_bFlying) {
-        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+        for (cNpcChara* lpChara : *lpBlocks) {
             cNpcChara& c = *lpChara;
             if (!IsBlockFor(c, obj))
                 continue;
@@ -337,7 +339,8 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
         const cRideBox foot{obj.m_dX + 1, obj.m_dBottom - h / 3, obj.m_dRight - 1, obj.m_dBottom};
         const cRideBox prev = PrevBoxOf(obj);
         const bool bTouchCompat = g_SystemData.Compat(kCompatBlockCharaTouch) != 0;
-        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+        for (cNpcChara* lpChara : *lpBlocks) {
             cNpcChara& c = *lpChara;
             if (!IsBlockFor(c, obj))
                 continue;
@@ -567,17 +570,11 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     return 0;
 }
 
-int cStageScene::RiderTriggers(cCharaObj& obj, NpcList& charas)
+int cStageScene::RiderTriggers(cCharaObj& obj, NpcList&)
 {
     if (obj.m_bFlying)
         return 0;
-    cNpcChara* lpCarrier = nullptr;
-    for (std::unique_ptr<cNpcChara>& lpChara : charas) {
-        if (lpChara->m_nNo == obj.m_nCarrierNo) {
-            lpCarrier = lpChara.get();
-            break;
-        }
-    }
+    cNpcChara* lpCarrier = FindByNo(obj.m_nCarrierNo);
     if (!lpCarrier)
         return 0;
     obj.m_dVX += lpCarrier->m_dX - obj.m_rcCarrier[0];

@@ -336,6 +336,7 @@ NpcList::iterator cStageScene::EraseStageObject(NpcList& list, NpcList::iterator
         group.remove(lpChara);
     if (m_lpCurActor == lpChara)
         m_lpCurActor = nullptr;
+    ++g_nCharaListVersion;
     return list.erase(it);
 }
 
@@ -354,6 +355,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_lShots.clear();
     m_vShotGroups.assign(kGroupCount, {});
     g_Charas.clear();
+    ++g_nCharaListVersion;
     g_Items.clear();
 
     // 3: the settings as loaded (a replay's file read again first), and the player as placed

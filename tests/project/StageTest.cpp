@@ -236,6 +236,30 @@ TEST(StageDerived, LevelsAndPitches)
     }
 }
 
+TEST_F(StageTest, LargeStageFillsEveryGridAndRoundTrips)
+{
+    // A stage large enough that its three grids are filled side by side.
+    cStage stage = FilledStage();
+    ASSERT_EQ(stage.SetSize(300, 260, 0, 0), 1);
+    const std::size_t nCells = static_cast<std::size_t>(stage.m_nPitch) * 260;
+    ASSERT_GE(nCells, 64u * 1024u);
+    ASSERT_EQ(stage.m_vBlockGrid.size(), nCells);
+    ASSERT_EQ(stage.m_vCharaGrid.size(), nCells);
+    ASSERT_EQ(stage.m_vItemGrid.size(), nCells);
+    EXPECT_EQ(stage.m_vBlockGrid[static_cast<std::size_t>(stage.CellIndex(19, 14))].m_strName, "壁");
+    EXPECT_FALSE(stage.m_vBlockGrid.back().IsOccupied());
+    EXPECT_FALSE(stage.m_vCharaGrid.back().IsOccupied());
+    EXPECT_FALSE(stage.m_vItemGrid.back().IsOccupied());
+    stage.m_vItemGrid[static_cast<std::size_t>(stage.CellIndex(299, 259))] = Named<cEdItem>("端", 7);
+
+    const std::string file = SaveRecordToBytes(stage);
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    EXPECT_EQ(back.m_vItemGrid[static_cast<std::size_t>(back.CellIndex(299, 259))].m_strName, "端");
+    EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(1, 13))].m_strName, "hero");
+    EXPECT_EQ(SaveRecordToBytes(back), file);
+}
+
 TEST_F(StageTest, ResizeKeepsContentsAtEveryEdge)
 {
     // A block in every column of the top and bottom rows names its column.

@@ -16,6 +16,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/PrjOption.h"
 #include "project/StageLoad.h"
 
 namespace {
@@ -201,6 +202,50 @@ TEST_F(DataWindow, PagesPassTheCopyOnAndTheStoredPageOutsideTheWindowOpensThePag
     EXPECT_EQ("s1", g_Stage.m_vPalChara[1].m_strName);
     EXPECT_EQ(1u, g_DlgManager.GetSheets().size());
     EXPECT_EQ(0u, boxes.Count());
+}
+
+TEST_F(DataWindow, DefaultRecordWindowSitsInTheOptionsPageSlotAndWritesOnlyTheDefaultRecord)
+{
+    Open();
+    const cEdChara saved = g_PrjOption.m_DefChara;
+    g_PrjOption.m_DefChara.m_strName = "default";
+    // No options page: nothing opens and the edit context stays.
+    EXPECT_EQ(0, OpenDefaultDataWnd(kLayerChara, g_MainWnd, &g_DlgManager));
+    EXPECT_EQ(nullptr, g_OpenDataWnd.lpChara);
+    EXPECT_NE(kEditProjectDefault, g_StageDoc.g_EditMode);
+    {
+        cDataOwnerSlots slots;
+        cPropSheet** lpSlot = slots.Slot(kLayerChara);
+        ASSERT_NE(nullptr, lpSlot);
+        EXPECT_EQ(lpSlot, DataOwnerSlot(kLayerChara, kEditProjectDefault));
+        EXPECT_EQ(nullptr, slots.Slot(3));
+        ASSERT_EQ(1, OpenDefaultDataWnd(kLayerChara, g_MainWnd, &g_DlgManager));
+        cTestCharaWnd* lpWnd = static_cast<cTestCharaWnd*>(*lpSlot);
+        ASSERT_NE(nullptr, lpWnd);
+        EXPECT_EQ(kEditProjectDefault, g_StageDoc.g_EditMode);
+        EXPECT_EQ(lpWnd, g_OpenDataWnd.lpChara);
+        EXPECT_EQ(nullptr, Slot(kPaletteStage));
+        EXPECT_EQ("default", lpWnd->TestPage(0)->Name());
+        lpWnd->TestPage(0)->Name() = "edited";
+        PostMessageA(lpWnd->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        ASSERT_TRUE(Pump(
+            [lpSlot] {
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return *lpSlot == nullptr;
+            },
+            3000));
+        EXPECT_EQ("edited", g_PrjOption.m_DefChara.m_strName);
+        EXPECT_EQ(0, g_StageDoc.g_StageModified);
+        EXPECT_EQ(0, g_StageDoc.g_CommonPaletteModified);
+        EXPECT_TRUE(IsWindowEnabled(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->GetHwnd()));
+        // A window still open when the options page goes ends with it.
+        ASSERT_EQ(1, OpenDefaultDataWnd(kLayerChara, g_MainWnd, &g_DlgManager));
+        ASSERT_NE(nullptr, *lpSlot);
+    }
+    EXPECT_EQ(nullptr, g_OpenDataWnd.lpChara);
+    EXPECT_EQ(0u, g_DlgManager.GetSheets().size());
+    EXPECT_EQ(nullptr, DataOwnerSlot(kLayerChara, kEditProjectDefault));
+    g_PrjOption.m_DefChara = saved;
 }
 
 std::string ComboText(HWND hPage, int nId, int nPos)

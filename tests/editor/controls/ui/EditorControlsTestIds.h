@@ -25,6 +25,7 @@
 #define IDD_COND_TEST 9703
 #define IDC_CT_CONDS 1044
 #define IDC_CT_EDIT 1045
+// The condition kind chooser runs on the editor's own template 170.
 #define IDD_COND_CHOOSER 170
 #define IDD_EDIT_TEST 9704
 #define IDD_SLIDER_TEST 9705

@@ -71,7 +71,7 @@ public:
         s_nBuilt = s_nDeleted = 0;
     }
 
-    cCondEditArg m_Arg = {nullptr, 0, 0};
+    cCondEditArg m_Arg = {nullptr, 0, 0, nullptr};
     static inline cTestEditDlg* s_lpLive = nullptr;
     static inline std::function<void(cTestEditDlg&)> s_OnOpen;
     static inline INT_PTR s_nResult = 0;
@@ -210,7 +210,8 @@ TEST_F(ListRunnerTest, ConditionListProtocol)
              EXPECT_EQ(list.InsertCond(&lpChooser, &m_Manager), 0);
              ASSERT_EQ(args.size(), 1u);
              EXPECT_EQ(args[0].bNew, 1);
-             EXPECT_EQ(args[0].nReserved, 0);
+             EXPECT_EQ(args[0].nContext, kCondContextAppear);
+             EXPECT_EQ(args[0].lpList, &list);
              EXPECT_TRUE(conds.empty());
              EXPECT_EQ(RowCount(h), 1);
              cTestEditDlg::Reset(1, choose(4));

@@ -1,0 +1,66 @@
+#include "game/scenes/BlockCharaIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "tests/game/objects/StageContext.h"
+
+namespace
+{
+class BlockCharaIndexTest : public StageContext
+{
+protected:
+    TestChara& Block(double x)
+    {
+        TestChara& c = Walker(x, 0);
+        c.m_Def.m_bBlock = 1;
+        return c;
+    }
+
+    static std::vector<cNpcChara*> Blocks()
+    {
+        const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+        return *lpBlocks;
+    }
+};
+
+TEST_F(BlockCharaIndexTest, OutsideAnUpdateEveryQuestionSeesTheListAsItIs)
+{
+    TestChara& a = Block(0);
+    Walker(64, 0);
+    EXPECT_EQ(Blocks(), std::vector<cNpcChara*>{&a});
+    // Changed directly, as set-up code and tests do: seen at once.
+    TestChara& b = Block(128);
+    EXPECT_EQ(Blocks(), (std::vector<cNpcChara*>{&a, &b}));
+    EXPECT_EQ(g_BlockCharaIndex.FindByNo(b.m_nNo), &b);
+    EXPECT_EQ(g_BlockCharaIndex.FindByNo(999), nullptr);
+}
+
+TEST_F(BlockCharaIndexTest, InsideAnUpdateTheListFollowsArrivalsRemovalsAndDefinitions)
+{
+    TestChara& a = Block(0);
+    TestChara& walker = Walker(64, 0);
+    TestChara& b = Block(128);
+    const cBlockCharaIndex::cScope scope(g_BlockCharaIndex);
+    const auto lpHeld = g_BlockCharaIndex.BlockCharas();
+    EXPECT_EQ(*lpHeld, (std::vector<cNpcChara*>{&a, &b}));
+    EXPECT_EQ(g_BlockCharaIndex.FindByNo(walker.m_nNo), &walker);
+
+    // A character leaves through the scene: the next question no longer sees it, while the list
+    // already held stays whole for the walk that holds it.
+    auto it = std::find_if(g_Charas.begin(), g_Charas.end(), [&](const auto& lp) { return lp.get() == &a; });
+    const int nNoA = a.m_nNo;
+    m_Scene.EraseStageObject(g_Charas, it);
+    EXPECT_EQ(Blocks(), std::vector<cNpcChara*>{&b});
+    EXPECT_EQ(g_BlockCharaIndex.FindByNo(nNoA), nullptr);
+    EXPECT_EQ(lpHeld->size(), 2u);
+
+    // A definition given again (a block now) counts as a change.
+    cEdChara def = walker.m_Def;
+    def.m_bBlock = 1;
+    walker.cCharaObj::SetUp(&def, 0, 0, 0);
+    EXPECT_EQ(Blocks(), (std::vector<cNpcChara*>{&walker, &b}));
+}
+} // namespace
