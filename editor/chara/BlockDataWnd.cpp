@@ -9,6 +9,7 @@
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/StageDoc.h"
+#include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"
 #include "editor/controls/BindRows.h"
@@ -97,7 +98,7 @@ void cDlgBlockData::BindFields()
 {
     cEdBlock& b = m_Copy;
     m_Name.Bind({kIdName, &b.m_strName, kNameChars, 0, 0, 1});
-    m_Conds.BindConds(kIdCondList, nullptr, &b.m_vCond, &AppearanceCondLine);
+    m_Conds.BindConds(kIdCondList, nullptr, &b.m_vCond, &CondListLine);
     struct ComboRow
     {
         WORD nId;

@@ -2,6 +2,7 @@
 
 #include "editor/app/ChipDraw.h"
 #include "editor/app/StageDoc.h"
+#include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"
 #include "editor/controls/DataPage.h"
@@ -58,7 +59,7 @@ cCharaDataPage1::cCharaDataPage1(cDataWnd* lpHolder, cDlgManager* lpManager)
     UseInheritCombos();
     cEdChara& c = m_Copy;
     m_Name.Bind({p1::kName, &c.m_strName, kNameChars, 0, 0, 1});
-    m_Conds.BindConds(kIdCondList, nullptr, &c.m_vCond, &AppearanceCondLine);
+    m_Conds.BindConds(kIdCondList, nullptr, &c.m_vCond, &CondListLine);
     BindCombos<unsigned char>(m_Combos8, {
                                              {p1::kOperation, &c.m_byOperation, g_OperationNames, nullptr, 0},
                                              {p1::kPlayerNo, &c.m_byPlayerNo, g_PlayerNoNames, nullptr, 0},

@@ -1,27 +1,25 @@
 #include "editor/chara/CondListPage.h"
 
+#include "editor/chara/CondDlg.h"
+
 bool RunCondListCommand(cCtrlCondList& list, WPARAM wParam, cDlgManager* lpRegistry)
 {
-    (void)lpRegistry;
     const WORD nId = LOWORD(wParam);
     const WORD nCode = HIWORD(wParam);
-    const bool bEdit = (nId == kIdCondEdit && nCode == BN_CLICKED) || (nId == kIdCondList && nCode == LBN_DBLCLK);
-    const bool bInsert = (nId == kIdCondInsert && nCode == BN_CLICKED) || nId == kCmdCondInsertKey ||
-                         nId == cCtrlCondList::InsertPopupId(kCondIdsPage);
     if (nId == kIdCondDelete && nCode == BN_CLICKED) {
         list.DeleteSelected();
         return true;
     }
-    if (bInsert) {
-        // A full list refuses at once with its beep.
-        if (list.VisibleCount() >= cCtrlCondList::kMaxConds) {
-            list.InsertNew();
-            return true;
-        }
+    if ((nId == kIdCondInsert && nCode == BN_CLICKED) || nId == kCmdCondInsertKey ||
+        nId == cCtrlCondList::InsertPopupId(kCondIdsPage)) {
+        list.InsertCond<cDlgCondKind>(nullptr, lpRegistry);
         return true;
     }
-    if (bEdit)
+    if ((nId == kIdCondEdit && nCode == BN_CLICKED) || (nId == kIdCondList && nCode == LBN_DBLCLK)) {
+        if (list.EditCond<cDlgCondKind>(nullptr, lpRegistry))
+            list.Refill();
         return true;
+    }
     return false;
 }
 
@@ -32,10 +30,4 @@ bool HasDistanceCond(const cCondVector& conds)
             return true;
     }
     return false;
-}
-
-void AppearanceCondLine(cString* lpLine, int /*nIndex*/, cCond* /*lpCond*/)
-{
-    if (lpLine)
-        lpLine->clear();
 }

@@ -9,12 +9,34 @@
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/CondDlg.h"
 #include "editor/chara/DataWnd.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
 
 namespace {
+
+// Drives the condition chooser from a thread timer while it runs modally: with s_bChooseKind the
+// kind "ステージ変数条件" and then OK in its dialog, else the chooser is closed.
+bool s_bChooseKind = false;
+VOID CALLBACK DriveChooser(HWND, UINT, UINT_PTR, DWORD)
+{
+    cDlgCondKind* lpChooser = cDlgCondKind::Live();
+    if (!lpChooser)
+        return;
+    if (cDlgCondBase* lpKind = lpChooser->RunningKindDlg()) {
+        if (lpKind->GetHwnd())
+            PostMessageA(lpKind->GetHwnd(), WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+        return;
+    }
+    if (!lpChooser->GetHwnd())
+        return;
+    if (s_bChooseKind)
+        PostMessageA(lpChooser->GetHwnd(), WM_COMMAND, MAKEWPARAM(1268, BN_CLICKED), 0);
+    else
+        PostMessageA(lpChooser->GetHwnd(), WM_CLOSE, 0, 0);
+}
 
 class BlockWindow : public MainWindow
 {
@@ -242,6 +264,22 @@ TEST_F(BlockWindow, DistanceConditionsAreNotPastedAndAFullListTakesNoMore)
     ASSERT_TRUE(SlotEmptied(charaSlot));
     ASSERT_EQ(2, g_Stage.m_vPalChara[1].m_vCond.Size());
     EXPECT_EQ(cCond::kKindDistance, g_Stage.m_vPalChara[1].m_vCond[1].m_byKind);
+
+    // Ctrl+I and "挿入" open the chooser: a chosen kind adds its condition, a closed chooser none.
+    lpPage = Open(3);
+    ASSERT_NE(nullptr, lpPage);
+    h = lpPage->GetHwnd();
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 15, &DriveChooser);
+    s_bChooseKind = true;
+    SendMessageA(h, WM_COMMAND, 40033, 0);
+    ASSERT_EQ(1, lpPage->Conds().RecordCount());
+    s_bChooseKind = false;
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(1041, BN_CLICKED), 0);
+    KillTimer(nullptr, nTimer);
+    EXPECT_EQ(1, lpPage->Conds().RecordCount());
+    Close(PSBTN_OK);
+    ASSERT_EQ(1, g_Stage.m_vPalBlock[3].m_vCond.Size());
+    EXPECT_EQ(cCond::kKindStageVar, g_Stage.m_vPalBlock[3].m_vCond[0].m_byKind);
 
     // 99 conditions: "挿入" and Ctrl+I add nothing.
     lpPage = Open(2);
