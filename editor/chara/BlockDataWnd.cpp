@@ -241,8 +241,7 @@ void cDlgBlockData::OnGraphicPicker()
     if (!lpKind || !lpNo)
         return;
     short nPicked = 0;
-    const cCtrl* lpButton = nullptr;
-    if (OpenGraphicPickerByKind(&nPicked, lpKind->GetCurData(), this, lpButton))
+    if (OpenGraphicPickerByKind(&nPicked, lpKind->GetCurData(), this, nullptr))
         lpNo->SetValue(nPicked);
     Draw();
 }
