@@ -1,0 +1,23 @@
+// The kind dialogs that exist, one line per dialog number. A kind whose dialog is not listed keeps
+// its button in the selection dialog disabled.
+#include "editor/flow/DlgCmdSelect.h"
+#include "editor/flow/DlgCmdDirection.h"
+#include "editor/flow/DlgCmdJump.h"
+
+namespace {
+
+const cCmdDlgOpener kOpeners[] = {
+    {263, &MakeCmdDlg<cDlgCmdDirection>},
+    {243, &MakeCmdDlg<cDlgCmdJump>},
+};
+
+} // namespace
+
+CmdDlgFactory FindCmdDlgFactory(int nDlgNumber)
+{
+    for (const cCmdDlgOpener& o : kOpeners) {
+        if (o.nDlgNumber == nDlgNumber)
+            return o.lpMake;
+    }
+    return nullptr;
+}
