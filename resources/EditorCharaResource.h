@@ -3,4 +3,12 @@
 #ifndef KESTREL_EDITOR_CHARA_RESOURCE_H
 #define KESTREL_EDITOR_CHARA_RESOURCE_H
 
+// The block data page, the three first pages of the character data window and the character
+// group window. Their control ids are the plain numbers the pages bind (editor/chara/*.h).
+#define IDD_BLOCK_DATA 137
+#define IDD_CHARA_DATA1 140
+#define IDD_CHARA_DATA2 200
+#define IDD_CHARA_DATA3 143
+#define IDD_CHARA_GROUP 271
+
 #endif

@@ -13,7 +13,9 @@
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/StageDoc.h"
+#include "editor/chara/CharaGroupDlg.h"
 #include "editor/chara/DataWnd.h"
+#include "editor/chara/DataWindows.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
@@ -71,7 +73,6 @@ void cMainWnd::CreatePaletteWnds()
 {
     // Common and stage palette of blocks, characters and items, in that order. Each window is shown
     // when a stage is open, its layer is edited and its flag is set; otherwise it starts hidden.
-    // The group info window's slot stays empty: the editor has no such window yet.
     static const struct
     {
         int nSlot;
@@ -82,6 +83,7 @@ void cMainWnd::CreatePaletteWnds()
         {kToolCommonChara, kPaletteCommon, kPaletteKindChara}, {kToolStageChara, kPaletteStage, kPaletteKindChara},
         {kToolCommonItem, kPaletteCommon, kPaletteKindItem},   {kToolStageItem, kPaletteStage, kPaletteKindItem},
     };
+    RegisterDataWindows();
     const bool bOpen = g_StageDoc.g_StageOpen != 0;
     for (const auto& p : kPalettes) {
         const bool bShow = ToolWndShown(p.nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig);
@@ -98,6 +100,15 @@ void cMainWnd::CreatePaletteWnds()
         // Shown without taking the activation from the main window.
         if (lpWnd->CreateModeless(0, 0) && bShow)
             ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
+    }
+    // The character group window, created hidden like the palettes and shown by its flag.
+    if (!m_apToolWnd[kToolGroupInfo] && !cCharaGroupDlg::Instance()) {
+        if (cCharaGroupDlg* lpGroup = new (std::nothrow) cCharaGroupDlg(this, m_lpManager)) {
+            m_apToolWnd[kToolGroupInfo] = lpGroup;
+            lpGroup->CreateModeless(0, 0);
+        } else {
+            ReportOutOfMemory();
+        }
     }
     ShowToolWnd(kToolGroupInfo, ToolWndShown(kToolGroupInfo, bOpen, g_StageDoc.g_EditLayer, EditConfig));
 }

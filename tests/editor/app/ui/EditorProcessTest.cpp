@@ -189,6 +189,14 @@ TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
         StoreWndPlacement(fresh.m_aPlacements[n], place.m_nX, place.m_nY, place.m_nWidth, place.m_nHeight);
     }
     EXPECT_LT(saved.m_aPlacements[cEditConfig::kWndPalette1].m_nY, saved.m_aPlacements[cEditConfig::kWndPalette2].m_nY);
+    // The character group window stores where it stood: 8 pixels right of the main window and
+    // pulled down into the work area (80 above the main window is off the screen).
+    const cWndPlacementRec& group = saved.m_aPlacements[cEditConfig::kWndCharaGroup];
+    EXPECT_EQ(group.m_bValid, 1);
+    EXPECT_EQ(group.m_nX, 50 + 8);
+    EXPECT_GE(group.m_nY, 0);
+    StoreWndPlacement(fresh.m_aPlacements[cEditConfig::kWndCharaGroup], group.m_nX, group.m_nY, group.m_nWidth,
+                      group.m_nHeight);
     const std::string expected = project.Path() + "expected.dat";
     ASSERT_EQ(fresh.SaveToPath(expected.c_str()), 1);
     EXPECT_EQ(ReadFileBytes("e_data\\EditConfig.dat"), ReadFileBytes(expected));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/PropSheet.h"
+
 namespace {
 const COLORREF kPenFrame = RGB(128, 0, 255);
 const COLORREF kSelectFrame = RGB(255, 0, 128);
@@ -223,10 +225,25 @@ TEST_F(MouseEditing, PenRectangleAndFillPlaceThePenAndShowTheCursorFrame)
     PumpIdle([] { return false; }, 30);
     EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawRect);
     EXPECT_EQ(g_StageDoc.m_nDragState, 0);
+    // The block data window that opened is closed again (it keeps the other windows disabled).
+    const auto closeData = [] {
+        cPropSheet*& lpSlot = cPaletteDlg::Instance(1, kLayerBlock)->DataWndSlot(kLayerBlock);
+        if (!lpSlot)
+            return false;
+        PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        return PumpIdle(
+            [&lpSlot] {
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return lpSlot == nullptr;
+            },
+            3000);
+    };
+    ASSERT_TRUE(closeData());
     g_StageDoc.g_EditTarget = {};
     ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_DATA, kToolData));
     ASSERT_TRUE(DragCells(*lpMain, {{6, 4}}, false));
     EXPECT_EQ(target(), &g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(6, 4)));
+    ASSERT_TRUE(closeData());
     g_StageDoc.g_EditTarget = {};
 
     // A character fill whose pen holds the player is refused with a box and no undo step.

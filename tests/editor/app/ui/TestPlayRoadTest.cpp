@@ -19,6 +19,7 @@
 #include "editor/app/StageBackDlg.h"
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
+#include "editor/chara/BlockDataWnd.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
@@ -98,6 +99,55 @@ int ChangedPixels(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
         n += a[i] != b[i];
     return n;
+}
+
+// How often cell nNo of an 8-bit chip sheet shows whole in a 640 x 480 capture: its opaque pixels
+// (index 0 is transparent) in their colours, each channel within 8 of the sheet's (a 16-bit
+// display rounds them).
+int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int nNo)
+{
+    const int sx = nNo / 15 * 32, sy = nNo % 15 * 32;
+    if (pixels.size() != 640u * 480u || sheet.nBits != 8 || sx + 32 > sheet.nWidth || sy + 32 > sheet.nHeight)
+        return 0;
+    struct Dot
+    {
+        int dx, dy;
+        unsigned rgb;
+    };
+    std::vector<Dot> dots;
+    for (int dy = 0; dy < 32; ++dy) {
+        for (int dx = 0; dx < 32; ++dx) {
+            const int nIndex = sheet.Bits[static_cast<std::size_t>(sy + dy) * sheet.nPitch + sx + dx];
+            if (nIndex == 0)
+                continue;
+            const RGBQUAD& q = sheet.Table[nIndex];
+            dots.push_back({dx, dy, (unsigned(q.rgbRed) << 16) | (unsigned(q.rgbGreen) << 8) | q.rgbBlue});
+        }
+    }
+    if (dots.empty())
+        return 0;
+    auto similar = [](unsigned a, unsigned b) {
+        for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d > 8 || d < -8)
+                return false;
+        }
+        return true;
+    };
+    int nFound = 0;
+    for (int y = 0; y + 32 <= 480; ++y) {
+        for (int x = 0; x + 32 <= 640; ++x) {
+            bool bAll = true;
+            for (const Dot& d : dots) {
+                if (!similar(pixels[static_cast<std::size_t>(y + d.dy) * 640 + x + d.dx], d.rgb)) {
+                    bAll = false;
+                    break;
+                }
+            }
+            nFound += bAll;
+        }
+    }
+    return nFound;
 }
 
 class TestPlayRoad : public MainWindow
@@ -309,10 +359,33 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
                 cells.push_back(g_Stage.CellIndex(x, y));
-        const int nBlock = g_Stage.m_vPalBlock.At(1).m_sGraphicNo;
+        for (int nCell : cells)
+            ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, g_Stage.m_vPalBlock.At(1).m_sGraphicNo);
+        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+        // The stage block's graphic number changed in its data window: the placed blocks, which
+        // inherit their graphic from it, take the new chip (another block of the sample).
+        int nBlock = 0;
+        for (const cEdBlock& b : g_CommonPalette.m_vBlock) {
+            if (b.m_sGraphicNo > 0 && b.m_sGraphicNo != g_Stage.m_vPalBlock.At(1).m_sGraphicNo)
+                nBlock = b.m_sGraphicNo;
+        }
+        ASSERT_GT(nBlock, 0);
+        lpStageBlocks->EditEntry(1);
+        cPropSheet*& lpBlockWnd = lpStageBlocks->DataWndSlot(kLayerBlock);
+        ASSERT_NE(lpBlockWnd, nullptr);
+        SetDlgItemTextA(static_cast<cBlockDataWnd*>(lpBlockWnd)->BlockPage()->GetHwnd(), 1036,
+                        std::to_string(nBlock).c_str());
+        PostMessageA(lpBlockWnd->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        ASSERT_TRUE(Pump(
+            [&lpBlockWnd] {
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return lpBlockWnd == nullptr;
+            },
+            3000));
         for (int nCell : cells)
             ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, nBlock);
-        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+        SetForegroundWindow(main.GetHwnd());
+        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
         // Ctrl+S, then the stage as the loader reads it back holds the square.
         Key(VK_CONTROL, false);
         Key('S', false);
@@ -337,6 +410,14 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
             [&](const std::vector<unsigned>& p) { return ShowsTheStage(p) && ChangedPixels(p, without) > kBlockPixels; });
         ASSERT_EQ(with.size(), without.size());
         EXPECT_GT(ChangedPixels(with, without), kBlockPixels) << "the placed blocks do not show";
+        // The square shows the new chip: at least its 16 cells more than before. (Direct3D's
+        // presented picture does not keep the sheet's colours exactly on this display: checked
+        // through DirectDraw.)
+        if (!nDirect3D) {
+            BmpPixels sheet = {};
+            ASSERT_EQ(ReadBmpPixels("bmp\\Block.bmp", &sheet), 1);
+            EXPECT_GE(ChipShowings(with, sheet, nBlock), ChipShowings(without, sheet, nBlock) + 16);
+        }
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
     }
 }

@@ -1,0 +1,14 @@
+#include "editor/chara/DataWindows.h"
+
+#include "editor/app/StageDoc.h"
+#include "editor/chara/BlockDataWnd.h"
+#include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/DataWnd.h"
+
+void RegisterDataWindows()
+{
+    if (!GetDataWndFactory(kLayerBlock))
+        SetDataWndFactory(kLayerBlock, &MakeBlockDataWnd);
+    if (!GetDataWndFactory(kLayerChara))
+        SetDataWndFactory(kLayerChara, &MakeCharaDataWnd);
+}
