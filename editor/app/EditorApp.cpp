@@ -20,6 +20,8 @@
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/WorldMapEdit.h"
+#include "editor/app/WorldMapWnd.h"
 #include "project/CmdParamTable.h"
 #include "project/CmdTables.h"
 #include "project/DataPaths.h"
@@ -152,9 +154,9 @@ int OnIdle()
         return 1;
     }
     // Frame pacing belongs to the database window's animated pages; without them, wait. A drag in
-    // the main window goes on while the mouse is outside it, where no message comes: then the wait
-    // is one frame at most.
-    if (g_MainWnd->IsDragging())
+    // the main window or a pick in the world map window goes on while the mouse is outside it, where
+    // no message comes: then the wait is one frame at most.
+    if (g_MainWnd->IsDragging() || (cWorldMapWnd::Live() && g_WorldMapEdit.m_bDragging))
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kDragIdleMs, QS_ALLINPUT);
     else
         WaitMessage();

@@ -75,6 +75,7 @@ TEST(MainWndRules, MenuAndToolbarStates)
         // Windows that the editor does not have yet: grayed with or without a stage.
         {IDM_DATABASE, kItemGrayed, kItemGrayed},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
+        {IDM_WORLD_MAP, kItemEnabled, kItemEnabled},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
         {IDM_STAGE_NEW, kItemEnabled, kItemEnabled},
