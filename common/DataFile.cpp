@@ -338,6 +338,10 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
 {
     if (!lpPath || !lpPath[0])
         return nullptr;
+    // A read-only file is never replaced (the move over it would succeed under Wine).
+    const DWORD nAttrs = GetFileAttributesA(lpPath);
+    if (nAttrs != INVALID_FILE_ATTRIBUTES && (nAttrs & FILE_ATTRIBUTE_READONLY))
+        return nullptr;
     std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside))

@@ -162,7 +162,8 @@ std::size_t StoredTextLength(const std::string& text);
 // does not exist; a path of 260 bytes or more is not opened. The header goes to g_FileDataVersion.
 cDataFile* OpenDataFileRead(const char* lpPath);
 // Opens a data file for writing and writes g_DataVersion as its header; null when the file cannot be
-// created or the path is null or empty. The bytes go aside until CloseDataFile.
+// created, the path is null or empty or the file there is read-only. The bytes go aside until
+// CloseDataFile.
 cDataFile* OpenDataFileWrite(const char* lpPath);
 // Closes and frees a file (null is allowed and gives 0). For a file opened for writing, the written
 // file replaces the target only when every write and the close succeeded; otherwise it is deleted

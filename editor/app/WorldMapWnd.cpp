@@ -293,8 +293,6 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
         OnMouse(uMsg, wParam, lParam);
-        if (uMsg == WM_RBUTTONUP)
-            CheckPopup();
         bRedraw = true;
         break;
     case WM_COMMAND:
@@ -311,6 +309,9 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     default:
         break;
     }
+    // Every message samples the mouse (DefaultMessage), so any of them may carry the right
+    // button's release.
+    CheckPopup();
     if (bRedraw && m_bReady)
         Draw();
     return nResult;
@@ -402,9 +403,10 @@ void cWorldMapWnd::Tick()
     if (!m_bReady || !m_hWnd)
         return;
     MouseState(1, kMouseAll);
+    // A copy: the popup check takes the release edge from the window's sample.
+    const cMouseState m = GetMouse();
     CheckPopup();
     cWorldMapEditState& s = g_WorldMapEdit;
-    const cMouseState& m = GetMouse();
     const FrameLayout& f = GetFrame();
     if ((m.x >= 0 && m.y >= 0 && m.x < f.nUsableW && m.y < f.nUsableH) || !s.m_bDragging)
         return;
@@ -431,6 +433,8 @@ void cWorldMapWnd::CheckPopup()
 {
     if (!m_bReady || !m_hWnd || !RightClickReleased())
         return;
+    // The release is taken once: a later message that does not sample the mouse must not find it.
+    m_Mouse.bRightReleased = 0;
     if (g_WorldMapEdit.m_nPaletteMode == kWorldModeEvent)
         ShowEventPopup();
 }

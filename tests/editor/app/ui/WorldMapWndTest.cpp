@@ -62,8 +62,12 @@ protected:
             [&] {
                 const bool bLeft = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
                 const bool bRight = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
-                const bool bButtons = !(nButtons & MOUSEEVENTF_LEFTDOWN) == !bLeft &&
-                                      !(nButtons & MOUSEEVENTF_RIGHTDOWN) == !bRight;
+                // Only the buttons that the event presses or releases are waited for.
+                bool bButtons = true;
+                if (nButtons & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP))
+                    bButtons = bButtons && bLeft == ((nButtons & MOUSEEVENTF_LEFTDOWN) != 0);
+                if (nButtons & (MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_RIGHTUP))
+                    bButtons = bButtons && bRight == ((nButtons & MOUSEEVENTF_RIGHTDOWN) != 0);
                 return bButtons && g_EditCursor.Column() == x && g_EditCursor.Row() == y;
             },
             2000);
