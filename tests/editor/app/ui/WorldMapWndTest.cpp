@@ -177,7 +177,9 @@ TEST_F(WorldMapWindow, PaintsPicksAndDrawsTheMap)
     const cBitmap& icons = g_EditorBitmaps[kEdBmpWorldEvent];
     EXPECT_EQ(ViewPixel(lpWnd, ix - 1, iy + 8), RGB(255, 255, 0));
     EXPECT_EQ(ViewPixel(lpWnd, ix + 16, iy + 8), RGB(255, 255, 0));
-    EXPECT_EQ(ViewPixel(lpWnd, ix + 8, iy + 4), GetPixel(icons.DC(), 32 + 16, 8));
+    // The icon goes through its mask and is laid over what lies below (SRCPAINT).
+    const COLORREF nIcon = GetPixel(icons.DC(), 32 + 16, 8);
+    EXPECT_EQ(ViewPixel(lpWnd, ix + 8, iy + 4) & nIcon, nIcon);
     EXPECT_NE(GetPixel(icons.DC(), 32 + 16, 8), GetPixel(icons.DC(), 16, 8));
 
     // Undo and redo by their keys.
@@ -226,9 +228,10 @@ TEST_F(WorldMapWindow, EventModePopupKeysAndMinimise)
         cPopupRecorder popup(0);
         Click(lpWnd, 2, 4, true);
         ASSERT_EQ(popup.Shown(), 1);
+        const std::vector<UINT> on = popup.Enabled();
         for (UINT nId : kTargetItems)
-            EXPECT_EQ(std::count(popup.Enabled().begin(), popup.Enabled().end(), nId), 0) << nId;
-        EXPECT_EQ(std::count(popup.Enabled().begin(), popup.Enabled().end(), IDM_WORLD_EVENT_PASTE), 0);
+            EXPECT_EQ(std::count(on.begin(), on.end(), nId), 0) << nId;
+        EXPECT_EQ(std::count(on.begin(), on.end(), IDM_WORLD_EVENT_PASTE), 0);
     }
     {
         // Copy the world at (5, 7).
@@ -243,7 +246,8 @@ TEST_F(WorldMapWindow, EventModePopupKeysAndMinimise)
         cPopupRecorder popup(IDM_WORLD_EVENT_PASTE);
         Click(lpWnd, 2, 4, true);
         ASSERT_EQ(popup.Shown(), 1);
-        EXPECT_EQ(std::count(popup.Enabled().begin(), popup.Enabled().end(), IDM_WORLD_EVENT_PASTE), 1);
+        const std::vector<UINT> on = popup.Enabled();
+        EXPECT_EQ(std::count(on.begin(), on.end(), IDM_WORLD_EVENT_PASTE), 1);
         PumpIdle([] { return g_WorldMap.HasEventAt(2, 4) != 0; }, 2000);
         ASSERT_NE(g_WorldMap.FindEvent(2, 4), nullptr);
         EXPECT_EQ(g_WorldMap.FindEvent(2, 4)->m_vPages.At(0).m_nWorldNo, 4);
