@@ -338,12 +338,11 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
 {
     if (!lpPath || !lpPath[0])
         return nullptr;
-    std::string target = lpPath;
-    // A file marked read-only is not replaced (the rename that ends the write does not refuse it
-    // everywhere).
-    const DWORD nAttr = GetFileAttributesA(target.c_str());
-    if (nAttr != INVALID_FILE_ATTRIBUTES && (nAttr & FILE_ATTRIBUTE_READONLY))
+    // A read-only file is never replaced (the move over it would succeed under Wine).
+    const DWORD nAttrs = GetFileAttributesA(lpPath);
+    if (nAttrs != INVALID_FILE_ATTRIBUTES && (nAttrs & FILE_ATTRIBUTE_READONLY))
         return nullptr;
+    std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside))
         return nullptr;

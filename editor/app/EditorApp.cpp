@@ -20,6 +20,8 @@
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/WorldMapEdit.h"
+#include "editor/app/WorldMapWnd.h"
 #include "editor/database/DatabaseWnd.h"
 #include "project/CmdParamTable.h"
 #include "project/CmdTables.h"
@@ -155,13 +157,13 @@ int OnIdle()
         return 1;
     }
     // The database window's animated pages run at 60 frames a second; otherwise wait. A drag in
-    // the main window goes on while the mouse is outside it, where no message comes: then the wait
-    // is one frame at most.
+    // the main window or a pick in the world map window goes on while the mouse is outside it,
+    // where no message comes: then the wait is one frame at most.
     cDatabaseWnd* lpDatabase = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
     if (lpDatabase && DbPagePacesFrames(lpDatabase->CurPage())) {
         while (!WaitFrame(kPreviewFps))
             Sleep(1);
-    } else if (g_MainWnd->IsDragging()) {
+    } else if (g_MainWnd->IsDragging() || (cWorldMapWnd::Live() && g_WorldMapEdit.m_bDragging)) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kDragIdleMs, QS_ALLINPUT);
     } else {
         WaitMessage();

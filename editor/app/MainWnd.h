@@ -156,6 +156,7 @@ public:
     int GetViewX() const { return m_nViewX; }
     int GetViewY() const { return m_nViewY; }
     HMENU GetMenuHandle() const { return m_hMenu; }
+    cDlg* WorldMapWnd() const { return m_lpWorldMapWnd; }
     cDlg*& ToolWndSlot(int nSlot) { return m_apToolWnd[nSlot]; }
     cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
     cPropSheet* StageSettingsSlot() const { return m_lpStageSettings; }
@@ -207,6 +208,8 @@ private:
     void StageSettingsCommand();
     void StageOptionsCommand();
     void EditOptionsCommand();
+    // Opens the world map window in place of the stage editor (a previous one is deleted).
+    void WorldMapCommand();
     void EnableAll(int bEnable);
 
     int m_bCreated = 0;

@@ -16,6 +16,8 @@
 #include "editor/app/StageSettingSheet.h"
 #include "editor/database/DatabaseWnd.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/WorldMapEdit.h"
+#include "editor/app/WorldMapWnd.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
@@ -176,6 +178,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_BMP_CONVERT:
         RunBmpConvTool(this);
+        break;
+    case IDM_WORLD_MAP:
+        WorldMapCommand();
         break;
     default:
         break;
@@ -358,4 +363,21 @@ void cMainWnd::StageOptionsCommand()
 void cMainWnd::EditOptionsCommand()
 {
     RunModalIn<cEditOptionDlg>(m_lpEditOptionDlg, this, m_lpManager);
+}
+
+void cMainWnd::WorldMapCommand()
+{
+    g_WorldMapEdit.Reset();
+    delete m_lpWorldMapWnd;
+    m_lpWorldMapWnd = nullptr;
+    cWorldMapWnd* lpWnd = new (std::nothrow) cWorldMapWnd(this, m_lpManager);
+    if (!lpWnd) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpWorldMapWnd = lpWnd;
+    if (!lpWnd->CreateModeless(kDlgHideOthers | kDlgDisableOthers, 1))
+        return;
+    SetFocus(lpWnd->GetHwnd());
+    g_FrameWnd.SetChildKind(cFrameWnd::kChildWorldMap);
 }

@@ -27,7 +27,7 @@ const CmdRow kMenuRows[] = {
     {IDM_STAGE_OPEN, kAlways},
     {IDM_SAVE_COMMON_PALETTE, kAlways},
     {IDM_DATABASE, kAlways},
-    {IDM_WORLD_MAP, kNotBuilt},
+    {IDM_WORLD_MAP, kAlways},
     {IDM_SYSTEM, kNotBuilt},
     {IDM_PRJ_OPTION, kNotBuilt},
     {IDM_TEST_PLAY_GAME, kAlways},
@@ -108,6 +108,7 @@ const UINT kHandled[] = {
     IDM_TEST_PLAY_GAME_BUTTON,
     IDM_BMP_CONVERT,
     IDM_DATABASE,
+    IDM_WORLD_MAP,
 };
 
 template <std::size_t N>

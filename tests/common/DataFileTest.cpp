@@ -110,12 +110,6 @@ TEST_F(DataFileTest, HeadersAndModes)
     EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 
     EXPECT_EQ(CloseDataFile(nullptr), 0);
-
-    // A file marked read-only keeps its bytes: it is not opened for writing.
-    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(OpenDataFileWrite(m_Path.c_str()), nullptr);
-    SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 }
 
 TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
@@ -144,4 +138,17 @@ TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
 
     std::string tooLong = m_Dir.Path() + std::string(MAX_PATH, 'x');
     EXPECT_EQ(OpenDataFileWrite(tooLong.c_str()), nullptr);
+}
+
+TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
+{
+    ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
+    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(OpenDataFileWrite(m_Path.c_str()), nullptr);
+    EXPECT_EQ(ReadFileBytes(m_Path), "old");
+    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    cDataFile* f = OpenDataFileWrite(m_Path.c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(CloseDataFile(f), 1);
+    EXPECT_EQ(ReadFileBytes(m_Path), U32(g_DataVersion));
 }

@@ -76,6 +76,7 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_WORLD_MAP, kItemGrayed, kItemGrayed},
         {IDM_DATABASE, kItemEnabled, kItemEnabled},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
+        {IDM_WORLD_MAP, kItemEnabled, kItemEnabled},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
         {IDM_STAGE_NEW, kItemEnabled, kItemEnabled},

@@ -1,0 +1,109 @@
+#pragma once
+// cWorldMapWnd: the world map window (dialog 152, menu 155, popup menu 163, toolbar 132). It edits
+// g_WorldMap in place through a scrollable view of 32-pixel cells: chips painted with the left
+// button and picked with the right, events placed, cut, copied, pasted and deleted through the
+// popup menu, every change undoable (g_WorldMapEdit), and writes data\WorldMap.dat. The stage
+// editor main window opens it with the other windows hidden and disabled and owns the object; one
+// live instance at a time (Live()).
+#include <windows.h>
+
+#include "common/Dlg.h"
+#include "project/WorldMap.h"
+
+class cWorldMapWnd : public cDlg
+{
+public:
+    // The window of dialog 152 owned by the main window, placed by placement 8 of EditConfig, or at
+    // the main window's position with a 640 x 480 view. Clears g_WorldMapModified.
+    cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager);
+    ~cWorldMapWnd() override;
+
+    // The live instance, or null.
+    static cWorldMapWnd* Live() { return s_lpLive; }
+
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Every frame: the mouse sampled wherever it is; the event popup after a right click in event
+    // mode; a pick dragged outside the view follows the mouse and scrolls the view.
+    void Tick() override;
+    // Draws the view (background, chips, events, grid, cursor frame) and copies it to the screen;
+    // the status bar shows the cursor cell.
+    void Draw() override;
+
+    // The cursor record from a view point (pixels from the view's origin).
+    void UpdateCursor(int x, int y);
+    // The view's mouse messages (positions in client pixels).
+    void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // Tool 0: left press and moves with the left button paint the chip block or place the pen event.
+    void PenTool(UINT uMsg, WPARAM wParam);
+    // The right-button pick of chip mode.
+    void PickChips(UINT uMsg);
+
+    // True when the window may close: no changes, Yes with a save that succeeded, or No (the map is
+    // read again from the file; when that fails, the copy of the last save or the opening returns).
+    bool ConfirmSave();
+    // Writes g_WorldMap to data\WorldMap.dat; a failure is shown naming the file. True when written.
+    bool SaveWorldMap();
+    // The undo snapshot before an edit, the redo history emptied, the enables updated.
+    void SaveUndo();
+    // The menu and toolbar checks of mode m and its palette (the mode switch of the edit state).
+    void ShowPaletteMode(int nMode);
+    void RefreshPalette();
+    void OpenChipPalette();
+    void OpenEventPalette();
+    void UpdateMenuChecks();
+    void UpdateToolbarChecks();
+    void UpdateMenuUndo();
+    void UpdateToolbarUndo();
+    void ShowAll();
+    void HideAll();
+    void EnableAll(int bEnable);
+
+    void DrawChips(cBitmap& bmp);
+    void DrawEvents(cBitmap& bmp);
+    void DrawCursorFrame(cBitmap& bmp);
+
+    int IsReady() const { return m_bReady; }
+    int GetPosH() const { return m_nPosH; }
+    int GetPosV() const { return m_nPosV; }
+    HMENU GetMenuHandle() const { return m_hMenu; }
+    HMENU GetPopupMenu() const { return m_hPopupSub; }
+    // The view's drawing surface.
+    cBitmap& Surface() { return m_Bmp.GetBitmap(); }
+
+private:
+    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    void CreateToolbar();
+    // The view control over the usable area; the bars' ranges and pages by the map and the view.
+    void LayoutView();
+    void ReadPosFromBars();
+    void CopyToScreen(HDC hDC);
+    // The popup of event mode after a right click over the active window.
+    void CheckPopup();
+    void ShowEventPopup();
+    // The cell of the right click that opened the popup (the record below the cursor's top).
+    void PopupCell(int& x, int& y) const;
+    // The popup commands' end: the record pushed at the popup is dropped, its values kept below.
+    void EndPopupCommand();
+    void ClearAll(bool bChips);
+    // Places a copy of the event at (x, y), numbered when the option asks for it.
+    void PlaceNumbered(const cWorldEvent& event, int x, int y);
+
+    typedef void (cWorldMapWnd::*ToolHandler)(UINT, WPARAM);
+    ToolHandler m_aTools[1] = {};
+    int m_bReady = 0;
+    int m_nPosH = 0;
+    int m_nPosV = 0;
+    HMENU m_hMenu = nullptr;
+    HMENU m_hPopup = nullptr;
+    HMENU m_hPopupSub = nullptr;
+    cWorldEvent m_EventBuffer;
+    // The map as last saved or as found at opening: what a failed re-read after No returns to.
+    cWorldMap m_Saved;
+    // The auto-scroll step counter of a pick dragged outside the view.
+    int m_nScrollTick = 0;
+
+    static cWorldMapWnd* s_lpLive;
+};
