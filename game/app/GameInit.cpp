@@ -31,6 +31,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/TitleScene.h"
+#include "game/scenes/WorldMapScene.h"
 #include "project/CmdParamTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
@@ -176,6 +177,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     // The menu scenes of this program (each also registers itself where its unit is linked).
     RegisterSceneFactory(kSceneTitle, MakeTitleScene);
     RegisterSceneFactory(kSceneOption, MakeOptionScene);
+    RegisterSceneFactory(kSceneWorldMap, MakeWorldMapScene);
 
     // 1-3
     timeBeginPeriod(1);
