@@ -27,9 +27,11 @@
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
 #include "game/objects/Arrange.h"
+#include "game/scenes/MapMenuScene.h"
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TitleScene.h"
 #include "game/scenes/WorldMapScene.h"
 #include "project/CmdParamTable.h"
@@ -178,6 +180,8 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     RegisterSceneFactory(kSceneTitle, MakeTitleScene);
     RegisterSceneFactory(kSceneOption, MakeOptionScene);
     RegisterSceneFactory(kSceneWorldMap, MakeWorldMapScene);
+    RegisterSceneFactory(kSceneMapMenu, MakeMapMenuScene);
+    RegisterSceneFactory(kSceneStageSelect, MakeStageSelectScene);
 
     // 1-3
     timeBeginPeriod(1);
