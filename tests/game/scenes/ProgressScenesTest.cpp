@@ -9,9 +9,13 @@
 
 #include "game/app/GameGlobals.h"
 #include "game/scenes/MapMenuScene.h"
+#include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/TitleScene.h"
+#include "game/scenes/WorldMapScene.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
 #include "tests/game/scenes/SoundRecorder.h"
@@ -30,6 +34,7 @@ protected:
     {
         m_SavedSystem = g_SystemData;
         m_SavedStory = g_StorySave;
+        m_SavedSlots = g_StorySlots;
         g_SystemData.SetDefaults();
         g_StorySave.Reset(0);
         g_Pads.assign(1, cPadState());
@@ -48,7 +53,7 @@ protected:
         g_Stage.ResetToDefault();
         g_SystemData = m_SavedSystem;
         g_StorySave = m_SavedStory;
-        g_StorySlots.clear();
+        g_StorySlots = m_SavedSlots;
         g_Pads.assign(1, cPadState());
         g_SceneManager.m_nCurScene = kSceneTitle;
         g_SceneManager.m_nNextScene = kSceneTitle;
@@ -89,6 +94,7 @@ protected:
     SoundRecorder m_Sounds;
     cSystemData m_SavedSystem;
     cStorySave m_SavedStory;
+    cStorySlotList m_SavedSlots;
 };
 } // namespace
 
@@ -289,4 +295,29 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
     // Cancel leads to the title.
     Press(scene, 0, 2);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneTitle);
+}
+
+TEST(SceneFactories, EverySceneTypeMakesItsScene)
+{
+    cBoxRecorder boxes;
+    g_SceneManager.DestroyAll();
+    for (int nType = 0; nType < kSceneTypeCount; ++nType) {
+        g_SceneManager.SwitchScene(nType);
+        ASSERT_NE(g_SceneManager.Scene(nType), nullptr) << nType;
+    }
+    // Only the last one is kept; each type made its own class.
+    g_SceneManager.DestroyAll();
+    const auto made = [](int nType) {
+        g_SceneManager.SwitchScene(nType);
+        return g_SceneManager.Scene(nType);
+    };
+    EXPECT_NE(dynamic_cast<cTitleScene*>(made(kSceneTitle)), nullptr);
+    EXPECT_NE(dynamic_cast<cWorldMapScene*>(made(kSceneWorldMap)), nullptr);
+    EXPECT_NE(dynamic_cast<cMapMenuScene*>(made(kSceneMapMenu)), nullptr);
+    EXPECT_NE(dynamic_cast<cStageSelectScene*>(made(kSceneStageSelect)), nullptr);
+    EXPECT_NE(dynamic_cast<cStageScene*>(made(kSceneStage)), nullptr);
+    EXPECT_NE(dynamic_cast<cOptionScene*>(made(kSceneOption)), nullptr);
+    EXPECT_EQ(g_SceneManager.Scene(kSceneTitle), nullptr);
+    g_SceneManager.DestroyAll();
+    EXPECT_EQ(boxes.Count(), 0u);
 }
