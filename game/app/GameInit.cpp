@@ -27,10 +27,14 @@
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
 #include "game/objects/Arrange.h"
+#include "game/scenes/MapMenuScene.h"
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/StageScene.h"
+#include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TitleScene.h"
+#include "game/scenes/WorldMapScene.h"
 #include "project/CmdParamTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
@@ -172,9 +176,13 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
 {
     HWND hWnd = g_GameWindow.GetHwnd();
 
-    // The menu scenes of this program (each also registers itself where its unit is linked).
+    // The six scenes of this program (each also registers itself where its unit is linked).
     RegisterSceneFactory(kSceneTitle, MakeTitleScene);
     RegisterSceneFactory(kSceneOption, MakeOptionScene);
+    RegisterSceneFactory(kSceneWorldMap, MakeWorldMapScene);
+    RegisterSceneFactory(kSceneMapMenu, MakeMapMenuScene);
+    RegisterSceneFactory(kSceneStageSelect, MakeStageSelectScene);
+    RegisterSceneFactory(kSceneStage, MakeStageScene);
 
     // 1-3
     timeBeginPeriod(1);

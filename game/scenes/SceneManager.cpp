@@ -157,9 +157,10 @@ void cSceneManager::SwitchScene(int nType)
     if (nType < 0 || nType >= kSceneTypeCount || m_lpScenes[nType])
         return;
     if (!s_Factories[nType]) {
+        // Every type has its scene in the game; only a program that registers none lands here.
         if (m_nMissingReported != nType) {
             m_nMissingReported = nType;
-            ShowError("%s画面（シーン %d）はこのプログラムにありません！", kSceneNames[nType], nType);
+            WriteErrorLogF("no scene of type %d (%s)", nType, kSceneNames[nType]);
             PostCloseMainWindow();
         }
         return;

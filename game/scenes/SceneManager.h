@@ -57,7 +57,8 @@ public:
     bool Frame();
     // Keeps only the scene of the type, creating it when it does not exist (a running scene of
     // that type carries on). A type outside 0..5 keeps no scene. A type without a registered
-    // scene shows an error box once, closes the game window and keeps no scene.
+    // scene (a program that registers fewer than the game's six) writes the error log once,
+    // closes the game window and keeps no scene.
     void SwitchScene(int nType);
     // Destroys every scene object.
     void DestroyAll();
@@ -105,7 +106,7 @@ public:
 
 private:
     cGameScene* m_lpScenes[kSceneTypeCount] = {};
-    // The type whose missing scene was reported last (-1 none), so the box comes once.
+    // The type whose missing scene was reported last (-1 none), so the report comes once.
     int32_t m_nMissingReported = -1;
     int32_t m_nFpsRing[kFpsRing] = {};
     int32_t m_nFpsIndex = 0;

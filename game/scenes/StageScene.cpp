@@ -30,6 +30,15 @@
 
 cStageScene* g_pStageScene = nullptr;
 
+cGameScene* MakeStageScene()
+{
+    return new cStageScene();
+}
+
+namespace {
+[[maybe_unused]] const SceneFactory s_PreviousStageFactory = RegisterSceneFactory(kSceneStage, MakeStageScene);
+} // namespace
+
 namespace {
 
 // Compatibility switches read here.
@@ -43,13 +52,6 @@ constexpr int kFirstBackLayerBmp = 56;
 constexpr int kBackLayerBmps = 8;
 // The 60 action-group switches of the computer characters.
 constexpr int kActGroupCount = 60;
-
-cGameScene* MakeStageScene()
-{
-    return new cStageScene();
-}
-
-[[maybe_unused]] const SceneFactory s_PreviousStageFactory = RegisterSceneFactory(kSceneStage, MakeStageScene);
 
 // Bit length of a positive value (0 for 0).
 int BitLength(int n)

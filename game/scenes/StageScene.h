@@ -541,3 +541,5 @@ unsigned __stdcall RankingScreenProc(void* lpArg);
 int RequestPauseExit();
 // The window thread's flags the pause threads read (null: always active; no name dialog wait).
 void SetPauseWindowFlags(volatile int* lpGameActive, volatile int* lpNameEntryDone);
+// Makes a stage scene (the scene factory of type 4).
+cGameScene* MakeStageScene();

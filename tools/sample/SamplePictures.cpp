@@ -350,6 +350,27 @@ cIndexImage AccessorySheet()
         img.FillRect(6, 4 + i, 2 + 2 * i, 1, Art(kYellow, 11)), img.FillRect(6, 27 - i, 2 + 2 * i, 1, Art(kYellow, 11));
     for (int i = 0; i < 6; ++i)
         img.FillRect(67, 2 + i, 1 + 2 * i, 1, Art(kYellow, 11)), img.FillRect(67, 13 - i, 1 + 2 * i, 1, Art(kYellow, 11));
+    // The chosen-row mark (16 x 16) and the cleared sign (32 x 32) of the menus and the lists.
+    img.FillEllipse(82, 2, 12, 12, Art(kRed, 10));
+    img.FillRect(100, 14, 24, 6, Art(kGreen, 10));
+    img.FillRect(106, 6, 6, 22, Art(kGreen, 10));
+    // The world map's walker, two steps per facing: down (0, 64), up (64, 64), left (64, 96),
+    // right (0, 96). Head, body and legs; the eyes show the facing, the legs the step.
+    const int kWalker[4][3] = {{0, 64, 0}, {64, 64, 1}, {64, 96, 2}, {0, 96, 3}};
+    for (const auto& w : kWalker)
+        for (int step = 0; step < 2; ++step) {
+            const int x = w[0] + 32 * step;
+            const int y = w[1];
+            img.FillRect(x + 10, y + 16, 12, 10, Art(kBlue, 10));
+            img.FillRect(x + 11 + 5 * step, y + 26, 4, 5, Art(kBrown, 5));
+            img.FillRect(x + 17 - 5 * step, y + 26, 4, 5, Art(kBrown, 5));
+            img.FillEllipse(x + 8, y + 2, 16, 15, Art(kYellow, 12));
+            if (w[2] == 1)
+                continue; // seen from behind
+            const int nEyeX = w[2] == 2 ? x + 9 : w[2] == 3 ? x + 17 : x + 12;
+            img.FillRect(nEyeX, y + 8, 2, 3, Art(kBrown, 2));
+            img.FillRect(nEyeX + 5, y + 8, 2, 3, Art(kBrown, 2));
+        }
     // Status symbols: world score, score, HP, SP.
     img.FillRect(2, 34, 12, 12, Art(kGreen, 9));
     img.Text(5, 36, "W", 1, kWhite);

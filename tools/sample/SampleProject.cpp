@@ -166,12 +166,15 @@ void FillSystemData(cSystemData& sys)
     for (std::size_t i = 0; i < SystemSounds().size(); ++i)
         sys.m_vSounds.At(i) = SystemSounds()[i].lpPath;
     sys.m_vMusic = {kMusicTitle, kMusicWorldMap, kMusicChallenge, kMusicOption};
-    // The title offers what the game has screens for: free play of a stage file, replays, the
-    // options and the end, as texts (the sample draws no GameMode picture); attempts are saved as
-    // replays with F1 and F2.
+    // The title offers every command as text (the sample draws no GameMode picture): the story on
+    // the world map, new or from a save slot; the challenge list of three stages, each cleared one
+    // opening the next; free play of a stage file, replays, the options and the end. Attempts are
+    // saved as replays with F1 and F2.
     sys.m_bGameModeBmp = 0;
     for (int i = 0; i < sys.m_vTitleMenu.Size(); ++i)
-        sys.m_vTitleMenu.At(i).m_bShown = i >= 3 ? 1 : 0;
+        sys.m_vTitleMenu.At(i).m_bShown = 1;
+    sys.m_nChallengeWorlds = 3;
+    sys.m_bChallengeAllWorlds = 0;
     sys.m_bReplaySave = 1;
 }
 
@@ -408,15 +411,22 @@ struct StagePlan
     int nMusic;
     const char* lpBack;
     int nSeed;
+    // A first world: no gaps, steps or enemies on the ground, so walking right reaches the goal.
+    bool bEasy;
+    // The challenge stage with the same layout (stage n of the challenge list is data\stgk\NN-1).
+    const char* lpChallengePath;
 };
 
 // The stage file names carry the data version of the records that write them.
 static_assert(kDataVersion == 890, "rename the sample's stage files with the new data version");
 
 const StagePlan kStages[] = {
-    {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 80, kMusicStageOgg, kSampleBackMeadow, 0},
-    {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStageMidi, kSampleBackMeadow, 1},
-    {"data\\stgk\\Dusk-1.stgk_890", "夕暮れの道", 120, kMusicChallenge, kSampleBackDusk, 2},
+    {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 40, kMusicStageOgg, kSampleBackMeadow, 0, true,
+     "data\\stgk\\01-1.stgk_890"},
+    {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStageMidi, kSampleBackMeadow, 1, false,
+     "data\\stgk\\02-1.stgk_890"},
+    {"data\\stgk\\Dusk-1.stgk_890", "夕暮れの道", 120, kMusicChallenge, kSampleBackDusk, 2, false,
+     "data\\stgk\\03-1.stgk_890"},
 };
 
 constexpr int kStageHeight = 15;
@@ -457,7 +467,7 @@ void BuildStage(const StagePlan& plan, bool bVillager)
     const int w = plan.nWidth;
     // Gaps of 2 or 3 columns every 23 columns from column 24, none in the last 10.
     auto isGap = [&](int x) {
-        if (x < 24 || x >= w - 10)
+        if (plan.bEasy || x < 24 || x >= w - 10)
             return false;
         const int k = (x - 24) % 23;
         return k < 2 + ((x - 24) / 23 + plan.nSeed) % 2;
@@ -483,7 +493,7 @@ void BuildStage(const StagePlan& plan, bool bVillager)
     }
     // Stone steps before the goal.
     const int sx = w - 16;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3 && !plan.bEasy; ++i)
         for (int j = 0; j <= i; ++j)
             PutBlock(sx + i, kGroundRow - 1 - j, 4);
 
@@ -496,12 +506,22 @@ void BuildStage(const StagePlan& plan, bool bVillager)
         villager.m_bbInherit.at(kCharaGroupFlows) = 1;
         PutChara(kVillagerX, kVillagerY, villager);
     }
-    for (int x = 19 + plan.nSeed; x < w - 12; x += 19)
-        if (!isGap(x) && !isGap(x + 1))
-            PutChara(x, kGroundRow - 1, g_Stage.m_vPalChara.At(2));
-    for (int x = 30; x < w - 12; x += 25)
-        PutChara(x, 6 + x % 3, g_Stage.m_vPalChara.At(3));
-    PutItem(53, kGroundRow - 3, 2); // between the second gap and the third platform
+    if (plan.bEasy) {
+        // Both enemy kinds out of the walker's way: a slime turning on a ledge high up, a bird
+        // above it.
+        for (int x = 22; x < 26; ++x)
+            PutBlock(x, 6, 3);
+        PutChara(23, 5, g_Stage.m_vPalChara.At(2));
+        PutChara(30, 2, g_Stage.m_vPalChara.At(3));
+        PutItem(20, kGroundRow - 3, 2);
+    } else {
+        for (int x = 19 + plan.nSeed; x < w - 12; x += 19)
+            if (!isGap(x) && !isGap(x + 1))
+                PutChara(x, kGroundRow - 1, g_Stage.m_vPalChara.At(2));
+        for (int x = 30; x < w - 12; x += 25)
+            PutChara(x, 6 + x % 3, g_Stage.m_vPalChara.At(3));
+        PutItem(53, kGroundRow - 3, 2); // between the second gap and the third platform
+    }
     PutItem(w - 4, kGroundRow - 1, 3);
 }
 
@@ -608,6 +628,8 @@ std::string WriteAll()
         BuildStage(kStages[i], i == 0);
         if (!SaveStage(kStages[i].lpPath))
             return std::string("cannot write ") + kStages[i].lpPath;
+        if (!SaveStage(kStages[i].lpChallengePath))
+            return std::string("cannot write ") + kStages[i].lpChallengePath;
     }
     BuildDefaultStage();
     if (!SaveStage(kSampleDefaultStage))
@@ -635,6 +657,8 @@ const std::vector<std::string>& SampleStagePaths()
         std::vector<std::string> v;
         for (const StagePlan& plan : kStages)
             v.push_back(plan.lpPath);
+        for (const StagePlan& plan : kStages)
+            v.push_back(plan.lpChallengePath);
         return v;
     }();
     return paths;

@@ -4,7 +4,8 @@
 //
 // What WriteSampleProject makes under its folder:
 //   data\      System.dat, PrjOption.dat, WorldMap.dat, GValInfo.dat, CommonPalette.cpltk,
-//              database\ (ten tables), stgk\ (three stages and Default.stgk_890), stgk\old_ver\,
+//              database\ (ten tables), stgk\ (three stages, the same three as the challenge
+//              stages 01-1 to 03-1, and Default.stgk_890), stgk\old_ver\,
 //              work\ (empty)
 //   default\   a copy of data\ (the programs copy it to data\ when data\ is missing)
 //   bmp\       the system pictures, palette pictures, backgrounds, effects, blend tables (hbt\)
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-// The stage files, in world order (relative to the project folder).
+// The stage files, in world order, then the challenge stages (relative to the project folder).
 const std::vector<std::string>& SampleStagePaths();
 // The template stage of new stages.
 extern const char* const kSampleDefaultStage;

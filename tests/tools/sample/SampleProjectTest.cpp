@@ -16,6 +16,7 @@
 #include "common/SmfFile.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SystemBmpTable.h"
+#include "game/scenes/StageSelectScene.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
 #include "project/Database.h"
@@ -501,6 +502,35 @@ TEST_F(SampleProjectTest, EveryNamedFileExists)
 // System.ini: window mode and the "Exit" line the reader needs, no stage started directly (the game
 // opens on its title); line feeds only. The System data's title offers free play, replays, the
 // options and quit as texts, and F1/F2 saving.
+// The story's entrances and the challenge stages name stage files of the project; the first world
+// starts on the walker's row.
+TEST_F(SampleProjectTest, EntrancesAndChallengeStagesNameHeldStages)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    int nWorlds = 0;
+    for (const cWorldEvent& event : g_WorldMap.m_vEvents)
+        for (const cWorldEventPage& page : event.m_vPages) {
+            if (page.m_nType != kWorldEventWorld)
+                continue;
+            ++nWorlds;
+            SCOPED_TRACE(page.m_strStartStage);
+            EXPECT_NE(GetFileAttributesA(page.m_strStartStage.c_str()), INVALID_FILE_ATTRIBUTES);
+            if (page.m_nWorldNo == 1) {
+                EXPECT_EQ(event.m_nY, g_WorldMap.m_nStartY);
+                EXPECT_GT(event.m_nX, g_WorldMap.m_nStartX);
+            }
+        }
+    EXPECT_EQ(nWorlds, 3);
+    ASSERT_EQ(g_SystemData.m_nChallengeWorlds, 3);
+    for (int n = 1; n <= g_SystemData.m_nChallengeWorlds; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(GetFileAttributesA(ChallengeStageFile(n).c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
 {
     const std::string ini = ReadFileBytes(First() + "System.ini");
@@ -521,7 +551,7 @@ TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
     std::vector<int> shown;
     for (const cSysText& entry : g_SystemData.m_vTitleMenu)
         shown.push_back(entry.m_bShown);
-    EXPECT_EQ(shown, std::vector<int>({0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(shown, std::vector<int>({1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(g_SystemData.m_bGameModeBmp, 0);
     EXPECT_EQ(g_SystemData.m_bReplaySave, 1);
 }

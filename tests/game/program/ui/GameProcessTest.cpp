@@ -137,6 +137,37 @@ unsigned TextColour(const std::string& project)
     return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
 }
 
+// The opaque pixels of one 32 x 32 cell of an 8-bit picture of the project, at (sx, sy).
+HeroCell SheetCell(const std::string& path, int sx, int sy)
+{
+    HeroCell cell;
+    BmpPixels sheet;
+    if (ReadBmpPixels(path.c_str(), &sheet) != 1 || sheet.nBits != 8 || sx + 32 > sheet.nWidth ||
+        sy + 32 > sheet.nHeight)
+        return cell;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int nIndex = sheet.Bits[static_cast<size_t>(sy + y) * sheet.nPitch + sx + x];
+            if (nIndex == 0)
+                continue;
+            const RGBQUAD& q = sheet.Table[nIndex];
+            cell.colours.push_back((static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+            cell.offsets.push_back(y * 32 + x);
+        }
+    return cell;
+}
+
+// Whether the capture shows every opaque pixel of the cell with its top-left at (x, y).
+bool CellShown(const std::vector<unsigned>& pixels, int w, int h, int x, int y, const HeroCell& cell)
+{
+    if (cell.offsets.empty() || w < x + 32 || h < y + 32)
+        return false;
+    for (std::size_t i = 0; i < cell.offsets.size(); ++i)
+        if (pixels[static_cast<size_t>(y + cell.offsets[i] / 32) * w + x + cell.offsets[i] % 32] != cell.colours[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
@@ -214,6 +245,93 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
         const bool bHasLine = std::find(lines.begin(), lines.end(), c.reportLine) != lines.end();
         EXPECT_EQ(bHasLine, !c.reportLine.empty());
     }
+}
+
+// The whole game as a player meets it: the title's "はじめから" (a free slot first), the world map,
+// "ステージに挑む" on the first world, its stage walked to the goal, and the map again with that
+// world drawn cleared.
+// Disabled: the Z presses sent to the title do not reach it yet (the capture still shows the title),
+// so the run never gets to the map; to be taken up again.
+TEST(GameProcess, DISABLED_AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    const std::vector<HeroCell> hero = HeroCells(project.Path());
+    const HeroCell walker[2] = {SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 64),
+                                SheetCell(project.Path() + "bmp\\Accessory.bmp", 32, 64)};
+    const HeroCell world = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 0, 0);
+    const HeroCell cleared = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 32, 0);
+    ASSERT_FALSE(hero.empty());
+    ASSERT_FALSE(walker[0].offsets.empty());
+    ASSERT_FALSE(world.offsets.empty());
+    ASSERT_FALSE(cleared.offsets.empty());
+    int nTitleW = 0, nTitleH = 0;
+    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+    ASSERT_EQ(nTitleW, 640);
+
+    cEditorStandIn editor;
+    cGameProcess game(project.Path(), SW_SHOW, "");
+    ASSERT_TRUE(game.Started());
+    HWND hGame = nullptr;
+    ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                               kStartMs));
+    SetForegroundWindow(hGame);
+    ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+    int w = 0, h = 0;
+    std::vector<unsigned> shot;
+    const auto capture = [&] {
+        shot = CaptureClient(hGame, &w, &h);
+        return w == 640 && h == 480;
+    };
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
+
+    // "はじめから", then the first slot of the list: the walker on the map at (288, 224), the first
+    // world two cells to its right.
+    const auto onMap = [&] {
+        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+    };
+    game.Pump(1000);
+    SetForegroundWindow(hGame);
+    ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+    HoldKey(game, 'Z', 200);
+    game.Pump(1500);
+    HoldKey(game, 'Z', 200);
+    ASSERT_TRUE(game.PumpUntil(onMap, 30000))
+        << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", pixel (300, 236) "
+        << std::hex << shot[236 * 640 + 300] << " against " << walker[0].colours[0] << ", boxes "
+        << game.Boxes().size();
+    EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
+
+    // One step, then the step onto the world, which asks at once; "ステージに挑む" is the row above.
+    HoldKey(game, VK_RIGHT, 60);
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 320, 224, world); }, 10000));
+    HoldKey(game, VK_RIGHT, 60);
+    game.Pump(500);
+    HoldKey(game, VK_UP, 60);
+    game.Pump(300);
+    HoldKey(game, 'Z', 100);
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
+        << "the first stage";
+
+    // Right held walks to the goal; the clear leads back to the map.
+    INPUT right{};
+    right.type = INPUT_KEYBOARD;
+    right.ki.wVk = VK_RIGHT;
+    SendInput(1, &right, sizeof(right));
+    const bool bBack = game.PumpUntil(onMap, 90000);
+    right.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &right, sizeof(right));
+    ASSERT_TRUE(bBack) << "back on the map";
+
+    // A step back left shows the world drawn cleared.
+    game.Pump(500);
+    HoldKey(game, VK_LEFT, 60);
+    EXPECT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 320, 224, cleared); }, 10000));
+    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0);
 }
 
 TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)

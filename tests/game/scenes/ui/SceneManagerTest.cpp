@@ -12,6 +12,7 @@
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
 #include "game/scenes/StageScene.h"
+#include "tests/game/display/DisplayFixtures.h"
 #include "tests/support/BoxRecorder.h"
 
 namespace {
@@ -219,16 +220,17 @@ TEST_F(SceneManagerTest, TypesWithoutSceneLeaveNone)
     g_SceneManager.Frame();
     ASSERT_NE(Title(), nullptr);
 
-    // Without a registered stage scene: one box naming it, WM_CLOSE, no scene.
+    // Without a registered stage scene: one error-log line naming it, WM_CLOSE, no scene, no box.
+    cErrorLogCapture log;
     g_SceneManager.m_nCurScene = kSceneStage;
     g_SceneManager.Frame();
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_NE(boxes.Last().text.find("ステージ"), std::string::npos);
+    EXPECT_TRUE(log.Has("no scene of type 4 (ステージ)"));
     EXPECT_TRUE(TakeClose());
     EXPECT_EQ(Title(), nullptr);
     EXPECT_EQ(g_pStageScene, nullptr);
     g_SceneManager.Frame();
-    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(TakeClose());
+    EXPECT_EQ(log.Lines().size(), 1u);
 
     const int kOutside[] = {-1, 6, 7};
     for (int nType : kOutside) {
@@ -239,7 +241,7 @@ TEST_F(SceneManagerTest, TypesWithoutSceneLeaveNone)
         EXPECT_TRUE(g_SceneManager.Frame()) << nType;
         EXPECT_EQ(Title(), nullptr) << nType;
     }
-    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_FALSE(TakeClose());
 
     // Once a stage scene is registered it becomes the running stage.
