@@ -339,6 +339,10 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
     if (!lpPath || !lpPath[0])
         return nullptr;
     std::string target = lpPath;
+    // A file marked read-only is not replaced (Windows refuses the swap below; Wine would do it).
+    const DWORD nAttr = GetFileAttributesA(lpPath);
+    if (nAttr != INVALID_FILE_ATTRIBUTES && (nAttr & FILE_ATTRIBUTE_READONLY))
+        return nullptr;
     std::string aside;
     if (!AsideName(target, aside))
         return nullptr;

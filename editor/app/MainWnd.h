@@ -159,6 +159,7 @@ public:
     cDlg*& ToolWndSlot(int nSlot) { return m_apToolWnd[nSlot]; }
     cPropSheet*& SheetRateSlot() { return m_lpSheetRate; }
     cPropSheet* StageSettingsSlot() const { return m_lpStageSettings; }
+    cPropSheet* SystemSheetSlot() const { return m_lpSystemSheet; }
     cThread& Worker() { return m_Worker; }
     // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
     cBitmap& Surface() { return m_Bmp.GetBitmap(); }
@@ -203,6 +204,7 @@ private:
     void SaveStagePaletteCommand();
     // Opens the stage settings sheet (an open one comes to the front).
     void StageSettingsCommand();
+    void SystemCommand();
     void StageOptionsCommand();
     void EditOptionsCommand();
     void EnableAll(int bEnable);

@@ -14,6 +14,7 @@
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/StageOptionDlg.h"
 #include "editor/app/StageSettingSheet.h"
+#include "editor/database/SystemSheet.h"
 #include "editor/app/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -83,6 +84,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_EDIT_OPTIONS:
         EditOptionsCommand();
+        break;
+    case IDM_SYSTEM:
+        SystemCommand();
         break;
     case IDM_TEST_PLAY:
     case IDM_TEST_PLAY_KEY:
@@ -343,6 +347,30 @@ void cMainWnd::StageSettingsCommand()
     if (!lpSheet->Create()) {
         delete lpSheet;
         m_lpStageSettings = nullptr;
+    }
+}
+
+void cMainWnd::SystemCommand()
+{
+    // The sheet edits the record the other windows show: they are hidden and disabled until it
+    // closes (OnSystemApplied).
+    if (m_lpManager) {
+        m_lpManager->ShowAll(0);
+        m_lpManager->EnableAll(0);
+    }
+    delete m_lpSystemSheet;
+    m_lpSystemSheet = nullptr;
+    cSystemSheet* lpSheet = new (std::nothrow) cSystemSheet(this, m_lpManager, &m_lpSystemSheet);
+    if (!lpSheet) {
+        ReportOutOfMemory();
+        OnSystemApplied();
+        return;
+    }
+    m_lpSystemSheet = lpSheet;
+    if (!lpSheet->Create()) {
+        delete lpSheet;
+        m_lpSystemSheet = nullptr;
+        OnSystemApplied();
     }
 }
 

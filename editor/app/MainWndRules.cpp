@@ -28,7 +28,7 @@ const CmdRow kMenuRows[] = {
     {IDM_SAVE_COMMON_PALETTE, kAlways},
     {IDM_DATABASE, kNotBuilt},
     {IDM_WORLD_MAP, kNotBuilt},
-    {IDM_SYSTEM, kNotBuilt},
+    {IDM_SYSTEM, kAlways},
     {IDM_PRJ_OPTION, kNotBuilt},
     {IDM_TEST_PLAY_GAME, kAlways},
     {IDM_BMP_CONVERT, kAlways},
@@ -107,6 +107,7 @@ const UINT kHandled[] = {
     IDM_TEST_PLAY_GAME_KEY,
     IDM_TEST_PLAY_GAME_BUTTON,
     IDM_BMP_CONVERT,
+    IDM_SYSTEM,
 };
 
 template <std::size_t N>

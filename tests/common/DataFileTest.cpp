@@ -109,6 +109,12 @@ TEST_F(DataFileTest, HeadersAndModes)
     EXPECT_EQ(CloseDataFile(w), 1);
     EXPECT_EQ(ReadFileBytes(m_Path), U32(890) + U32(5120) + std::string(5119, 'a') + '\0');
 
+    // A file marked read-only is not replaced.
+    ASSERT_NE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+    EXPECT_EQ(OpenDataFileWrite(m_Path.c_str()), nullptr);
+    SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(m_Path).size(), 5128u);
+
     EXPECT_EQ(CloseDataFile(nullptr), 0);
 }
 

@@ -74,6 +74,8 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_LAYER_ITEM, kItemGrayed, kItemEnabled},
         // Windows that the editor does not have yet: grayed with or without a stage.
         {IDM_DATABASE, kItemGrayed, kItemGrayed},
+        // The project-wide System settings need no stage.
+        {IDM_SYSTEM, kItemEnabled, kItemEnabled},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
         // Stage files, options and test play.
         {IDM_STAGE_OPEN, kItemEnabled, kItemEnabled},
