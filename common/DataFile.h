@@ -98,6 +98,20 @@ public:
     const unsigned char* Peek(std::size_t nBytes);
     // Consumes nBytes that a Peek of at least that many returned.
     void Skip(std::size_t nBytes);
+    // The last nBytes read, while they still lie in the read buffer (the pointer is valid until
+    // the next read, peek or skip); null when they do not (a refill or a large read came between).
+    const unsigned char* Consumed(std::size_t nBytes) const
+    {
+        return m_bReading && nBytes <= m_nBufPos ? m_lpBuffer.get() + m_nBufPos - nBytes : nullptr;
+    }
+
+    // Scratch that a reader keeps for as long as the file is open (freed by CloseDataFile), e.g.
+    // records it parsed, to share them with later records stored with the same bytes.
+    struct cReadCache
+    {
+        virtual ~cReadCache() = default;
+    };
+    std::unique_ptr<cReadCache>& ReadCache() { return m_lpReadCache; }
 
     // Writes all bytes; 0 when the file has failed. The bytes go out in large blocks: an error of
     // the system shows in a later write or in CloseDataFile, which then reports failure.
@@ -134,6 +148,7 @@ private:
     std::uint64_t m_nSize = 0;
     std::uint64_t m_nPos = 0;
     int m_nNestingDepth = 0;
+    std::unique_ptr<cReadCache> m_lpReadCache;
     // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;
     std::string m_TargetPath;

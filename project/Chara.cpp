@@ -79,7 +79,7 @@ void CopyFlows(cEdChara& r, const cEdChara& p)
 {
     r.m_vFlow = p.m_vFlow;
     if (r.m_vFlow.empty())
-        r.m_vFlow.emplace_back();
+        r.m_vFlow.Edit().emplace_back();
 }
 
 const CharaHandler kCharaHandlers[] = {
@@ -288,23 +288,23 @@ void cEdChara::Validate()
         m_bBlock = 0;
         m_byCloneCount = 0;
     }
-    for (cEdFlow& flow : m_vFlow)
-        flow.Validate();
+    ValidateFlows(m_vFlow);
 
     // Blank flows go; a character that inherits its flows keeps one, as the inheritance gave it.
     const bool bInheritsFlows = m_byInheritSrc != kInheritNone && m_sInheritNo != 0 &&
                                 m_bbInherit.size() > static_cast<std::size_t>(kCharaGroupFlows) &&
                                 m_bbInherit[kCharaGroupFlows] != 0;
-    const bool bHadFlows = !m_vFlow.empty();
-    m_vFlow.erase(std::remove_if(m_vFlow.begin(), m_vFlow.end(), IsBlankFlow), m_vFlow.end());
-    if (bInheritsFlows && bHadFlows && m_vFlow.empty())
-        m_vFlow.emplace_back();
+    if (std::any_of(m_vFlow.cbegin(), m_vFlow.cend(), IsBlankFlow)) {
+        cVector<cEdFlow>& flows = m_vFlow.Edit();
+        flows.erase(std::remove_if(flows.begin(), flows.end(), IsBlankFlow), flows.end());
+        if (bInheritsFlows && flows.empty())
+            flows.emplace_back();
+    }
 }
 
 void cEdChara::ValidateCmdParams()
 {
-    for (cEdFlow& flow : m_vFlow)
-        ValidateFlowCmds(flow);
+    ValidateFlowsCmdParams(m_vFlow);
 }
 
 void cEdChara::ApplyInherit()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/CowVector.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/Cond.h"
@@ -69,7 +70,7 @@ public:
     int32_t m_nItemOrdinal = 0;
     std::vector<uint8_t> m_bbInherit;
     cCondVector m_vCond;
-    cVector<cEdFlow> m_vFlow;
+    cCowVector<cEdFlow> m_vFlow;   // shared with copies until changed (CowVector.h)
 
     // Registered, in file order (first storing data version in brackets).
     uint8_t m_byInheritSrc = 0;

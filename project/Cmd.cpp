@@ -8,6 +8,7 @@
 #include "project/CondList.h"
 #include "project/Flow.h"
 #include "project/Move.h"
+#include "project/RepeatCache.h"
 #include "project/RefSizes.h"
 #include "project/Shot.h"
 
@@ -499,15 +500,37 @@ bool cEdCmd::ConvertParams(uint32_t v)
 
 void cEdCmd::Validate()
 {
-    if (OutOfKnown(m_sAnime, GetDbTableSize(DbTable::Anime)))
+    CheckFields(true);
+}
+
+bool cEdCmd::NeedsValidate() const
+{
+    return const_cast<cEdCmd*>(this)->CheckFields(false);
+}
+
+// One routine serves Validate and NeedsValidate, so the two cannot drift apart: every correction
+// is preceded by its test, and without bFix the first test that finds something to correct
+// returns true before anything is written.
+bool cEdCmd::CheckFields(bool bFix)
+{
+    if (OutOfKnown(m_sAnime, GetDbTableSize(DbTable::Anime))) {
+        if (!bFix)
+            return true;
         m_sAnime = 0;
-    if (OutOfKnown(m_sSound, GetDbTableSize(DbTable::Sound)))
+    }
+    if (OutOfKnown(m_sSound, GetDbTableSize(DbTable::Sound))) {
+        if (!bFix)
+            return true;
         m_sSound = 0;
+    }
 
     // A kind outside the tables keeps its parameters as they are: nothing says how many it has.
     const int nCount = ParamCount();
-    if (nCount >= 0)
+    if (nCount >= 0 && m_vParams.size() != static_cast<std::size_t>(nCount)) {
+        if (!bFix)
+            return true;
         m_vParams.resize(nCount, 0);
+    }
 
     const int k = CharaKind();
     // The reference checked, the table it points into and the value it is reset to.
@@ -518,11 +541,20 @@ void cEdCmd::Validate()
     case kCmdSword:
         // The sword type lives in the shot record's movement type.
         if (cEdShot* lpShot = m_spShot.get()) {
-            if (OutOfKnown(lpShot->m_byMoveType, GetDbTableSize(DbTable::SwordType)))
+            if (OutOfKnown(lpShot->m_byMoveType, GetDbTableSize(DbTable::SwordType))) {
+                if (!bFix)
+                    return true;
                 lpShot->m_byMoveType = 0;
+            }
             const int nTime = GetSwordTypeTime(lpShot->m_byMoveType);
-            if (nTime >= 0)
-                m_sTime = static_cast<int16_t>(std::min(nTime, kMaxCmdTime));
+            if (nTime >= 0) {
+                const int16_t sTime = static_cast<int16_t>(std::min(nTime, kMaxCmdTime));
+                if (m_sTime != sTime) {
+                    if (!bFix)
+                        return true;
+                    m_sTime = sTime;
+                }
+            }
         }
         break;
     case kCmdGraphic:
@@ -569,21 +601,39 @@ void cEdCmd::Validate()
     }
     if (nParam >= 0 && static_cast<std::size_t>(nParam) < m_vParams.size()) {
         const int nSize = GetDbTableSize(table);
-        if (OutOfKnown(m_vParams[nParam], nSize))
+        if (OutOfKnown(m_vParams[nParam], nSize)) {
+            if (!bFix)
+                return true;
             m_vParams[nParam] = ResetValue(nReset, nSize);
+        }
     }
 
-    for (cEdFlow& flow : m_vFlow)
-        flow.Validate();
+    if (!bFix)
+        return FlowsNeedValidate(m_vFlow);
+    ValidateFlows(m_vFlow);
+    return false;
 }
 
 void cEdCmd::ValidateParams()
+{
+    CheckParams(true);
+}
+
+bool cEdCmd::NeedsParamCheck() const
+{
+    return const_cast<cEdCmd*>(this)->CheckParams(false);
+}
+
+// ValidateParams and NeedsParamCheck, as CheckFields.
+bool cEdCmd::CheckParams(bool bFix)
 {
     const int k = CharaKind();
     cEdShot* lpShot = m_spShot.get();
     if ((k == kCmdShot || k == kCmdSword) && lpShot) {
         const int nPalette = lpShot->m_byItemSource - 1;
         if (OutOfKnown(lpShot->m_sItemIndex, GetPaletteListSize(nPalette, PaletteList::Item))) {
+            if (!bFix)
+                return true;
             lpShot->m_byItemSource = 0;
             lpShot->m_sItemIndex = 0;
         }
@@ -592,16 +642,24 @@ void cEdCmd::ValidateParams()
                                  : k == kCmdSummonChara ? PaletteList::Chara
                                                         : PaletteList::Item;
         const int nSize = GetPaletteListSize(lpShot->m_bySummonPalette, list);
-        if (OutOfKnown(lpShot->m_sSummonIndex, nSize))
+        if (OutOfKnown(lpShot->m_sSummonIndex, nSize)) {
+            if (!bFix)
+                return true;
             lpShot->m_sSummonIndex = static_cast<int16_t>(ResetValue(1, nSize));
+        }
     } else if (k == kCmdGetItem && m_vParams.size() >= 2) {
         const int nSize = GetPaletteListSize(m_vParams[0], PaletteList::Item);
-        if (OutOfKnown(m_vParams[1], nSize))
+        if (OutOfKnown(m_vParams[1], nSize)) {
+            if (!bFix)
+                return true;
             m_vParams[1] = ResetValue(1, nSize);
+        }
     }
 
-    for (cEdFlow& flow : m_vFlow)
-        ValidateFlowCmds(flow);
+    if (!bFix)
+        return FlowsNeedParamCheck(m_vFlow);
+    ValidateFlowsCmdParams(m_vFlow);
+    return false;
 }
 
 bool cEdCmd::operator==(const cEdCmd& other) const
@@ -613,8 +671,13 @@ bool cEdCmd::operator==(const cEdCmd& other) const
            m_vFlow == other.m_vFlow;
 }
 
-int LoadCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file)
+int LoadCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file)
 {
+    // An item's commands (not nested in a flow) may repeat an earlier item's bytes.
+    cRepeatCache* lpRepeat = file.NestingDepth() == 0 ? cRepeatCache::Of(file) : nullptr;
+    if (lpRepeat && lpRepeat->cmds.Reuse(file, vCmd))
+        return 1;
+    const std::uint64_t nBefore = file.Remaining();
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, kMinCmdBytes)) {
         file.Fail();
@@ -625,17 +688,44 @@ int LoadCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file)
         if (!cmd.LoadInPlace(file))
             return 0;
     }
-    vCmd.swap(vLoaded);
+    vCmd = std::move(vLoaded);
+    if (lpRepeat)
+        lpRepeat->cmds.Keep(file, nBefore, vCmd);
     return 1;
 }
 
-int SaveCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file)
+int SaveCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file)
 {
-    return SaveRecordVector(file, vCmd);
+    return SaveRecordVector(file, vCmd.Edit());
 }
 
 void ValidateFlowCmds(cEdFlow& flow)
 {
-    for (cEdCmd& cmd : flow.m_vCmd)
+    ValidateCmdsParams(flow.m_vCmd);
+}
+
+bool CmdsNeedValidate(const cCowVector<cEdCmd>& vCmd)
+{
+    return std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsValidate(); });
+}
+
+void ValidateCmds(cCowVector<cEdCmd>& vCmd)
+{
+    if (!CmdsNeedValidate(vCmd))
+        return;
+    for (cEdCmd& cmd : vCmd.Edit())
+        cmd.Validate();
+}
+
+bool CmdsNeedParamCheck(const cCowVector<cEdCmd>& vCmd)
+{
+    return std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsParamCheck(); });
+}
+
+void ValidateCmdsParams(cCowVector<cEdCmd>& vCmd)
+{
+    if (!CmdsNeedParamCheck(vCmd))
+        return;
+    for (cEdCmd& cmd : vCmd.Edit())
         cmd.ValidateParams();
 }

@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "common/Util.h"
+#include "common/CowVector.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 
@@ -45,9 +46,14 @@ public:
     // Corrects database references and the parameter count of the kind; validates the nested
     // flows. Called by Load, Save and the validations of flows and items.
     void Validate();
+    // True when Validate would change something (the command, its parameter records or its
+    // nested flows); changes nothing. Shared vectors are made a record's own only then.
+    bool NeedsValidate() const;
     // Corrects palette references (item obtained, summoned entry, "アイテムの取得"), then every
     // command of the nested flows. A palette whose size is not known is left alone.
     void ValidateParams();
+    // True when ValidateParams would change something; changes nothing.
+    bool NeedsParamCheck() const;
 
     // Makes a new default record of that type the command's own, releasing the previous one.
     cEdMove* NewMove();
@@ -82,19 +88,29 @@ public:
     boost::shared_ptr<cEdMove> m_spMove;
     boost::shared_ptr<cEdShot> m_spShot;
     boost::shared_ptr<cCondList> m_spCondList;
-    cVector<cEdFlow> m_vFlow;     // nested flows of "フローの変更"
+    cCowVector<cEdFlow> m_vFlow;  // nested flows of "フローの変更"; shared with copies until changed
     cVector<int32_t> m_vParams;
 
 private:
     // The conversions of parameters written by a data version below the current one. Returns
     // false when the stored kind lies outside the tables of that version (a damaged file).
     bool ConvertParams(uint32_t nVersion);
+    // Validate (bFix) or NeedsValidate (not bFix: writes nothing, true at the first member that
+    // Validate would change); the same for ValidateParams and NeedsParamCheck.
+    bool CheckFields(bool bFix);
+    bool CheckParams(bool bFix);
 };
 
 // Reads a u32 count, then that many commands. The vector is replaced only when all of them
 // loaded; 0 when the file is damaged (it is then marked failed).
-int LoadCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file);
-int SaveCmdVector(cVector<cEdCmd>& vCmd, cDataFile& file);
+int LoadCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file);
+int SaveCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file);
 
 // cEdCmd::ValidateParams on every command of the flow.
 void ValidateFlowCmds(cEdFlow& flow);
+// Validate / ValidateParams of every command of a vector; the vector is made its own (copied from
+// the buffer it shares) only when a command needs a change.
+bool CmdsNeedValidate(const cCowVector<cEdCmd>& vCmd);
+void ValidateCmds(cCowVector<cEdCmd>& vCmd);
+bool CmdsNeedParamCheck(const cCowVector<cEdCmd>& vCmd);
+void ValidateCmdsParams(cCowVector<cEdCmd>& vCmd);

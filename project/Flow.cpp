@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "project/RepeatCache.h"
+
 // Record layout, in file order:
 //   u32 P, u8 flow id, u8 group, u8 test play only, u8 cond judge, u8 cond latch, i8 trigger,
 //   u8 target involved (762), u8 involved target (767), u8 key ease, u8 key hold repeat;
@@ -113,8 +115,18 @@ void cEdFlow::Validate()
 {
     for (cEdFlowKey& key : m_vKey)
         key.Validate();
-    for (cEdCmd& cmd : m_vCmd)
-        cmd.Validate();
+    ValidateCmds(m_vCmd);
+}
+
+// Key conditions have nothing to correct (cEdFlowKey::Validate).
+bool cEdFlow::NeedsValidate() const
+{
+    return CmdsNeedValidate(m_vCmd);
+}
+
+bool cEdFlow::NeedsParamCheck() const
+{
+    return CmdsNeedParamCheck(m_vCmd);
 }
 
 bool cEdFlow::operator==(const cEdFlow& other) const
@@ -123,8 +135,13 @@ bool cEdFlow::operator==(const cEdFlow& other) const
            m_vKey == other.m_vKey && m_vCmd == other.m_vCmd;
 }
 
-int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
+int LoadFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file)
 {
+    // A character's flows (not nested in a command) may repeat an earlier character's bytes.
+    cRepeatCache* lpRepeat = file.NestingDepth() == 0 ? cRepeatCache::Of(file) : nullptr;
+    if (lpRepeat && lpRepeat->flows.Reuse(file, vFlow))
+        return 1;
+    const std::uint64_t nBefore = file.Remaining();
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, kMinFlowBytes) || (nCount > 0 && file.NestingDepth() >= kMaxFlowNesting)) {
         file.Fail();
@@ -140,19 +157,50 @@ int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
         }
     }
     --file.NestingDepth();
-    if (bOk)
-        vFlow.swap(vLoaded);
+    if (bOk) {
+        vFlow = std::move(vLoaded);
+        if (lpRepeat)
+            lpRepeat->flows.Keep(file, nBefore, vFlow);
+    }
     return bOk;
 }
 
-int SaveFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file)
+int SaveFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file)
 {
-    return SaveRecordVector(file, vFlow);
+    return SaveRecordVector(file, vFlow.Edit());
 }
 
-void RemoveTestPlayFlows(cVector<cEdFlow>& vFlow)
+void RemoveTestPlayFlows(cCowVector<cEdFlow>& vFlow)
 {
-    vFlow.erase(std::remove_if(vFlow.begin(), vFlow.end(),
-                               [](const cEdFlow& flow) { return flow.m_bTestPlayOnly != 0; }),
-                vFlow.end());
+    auto isTestPlayOnly = [](const cEdFlow& flow) { return flow.m_bTestPlayOnly != 0; };
+    if (std::none_of(vFlow.cbegin(), vFlow.cend(), isTestPlayOnly))
+        return;
+    cVector<cEdFlow>& flows = vFlow.Edit();
+    flows.erase(std::remove_if(flows.begin(), flows.end(), isTestPlayOnly), flows.end());
+}
+
+bool FlowsNeedValidate(const cCowVector<cEdFlow>& vFlow)
+{
+    return std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsValidate(); });
+}
+
+void ValidateFlows(cCowVector<cEdFlow>& vFlow)
+{
+    if (!FlowsNeedValidate(vFlow))
+        return;
+    for (cEdFlow& flow : vFlow.Edit())
+        flow.Validate();
+}
+
+bool FlowsNeedParamCheck(const cCowVector<cEdFlow>& vFlow)
+{
+    return std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsParamCheck(); });
+}
+
+void ValidateFlowsCmdParams(cCowVector<cEdFlow>& vFlow)
+{
+    if (!FlowsNeedParamCheck(vFlow))
+        return;
+    for (cEdFlow& flow : vFlow.Edit())
+        ValidateFlowCmds(flow);
 }

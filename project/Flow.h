@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/DataFile.h"
+#include "common/CowVector.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/Cmd.h"
@@ -33,6 +34,9 @@ public:
     void SetDefaults();
     // Validates every condition, key condition and command.
     void Validate();
+    // True when Validate, or ValidateFlowCmds, would change something; they change nothing.
+    bool NeedsValidate() const;
+    bool NeedsParamCheck() const;
 
     bool operator==(const cEdFlow& other) const;
     bool operator!=(const cEdFlow& other) const { return !(*this == other); }
@@ -51,15 +55,21 @@ public:
 
     cVector<cCond> m_vCond;
     cVector<cEdFlowKey> m_vKey;
-    cVector<cEdCmd> m_vCmd;
+    cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
 };
 
 // Reads a u32 count, then that many flows. The vector is replaced only when all of them loaded;
 // 0 when the file is damaged (it is then marked failed). Flows nest inside commands only a few levels deep in any real file: a deeper
 // nesting counts as damage, so a hostile file cannot exhaust the stack.
-int LoadFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file);
-int SaveFlowVector(cVector<cEdFlow>& vFlow, cDataFile& file);
+int LoadFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file);
+int SaveFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file);
 
 // Removes every test-play-only flow, keeping the order of the others. The game calls it outside a
 // test play unless the project enables those flows everywhere; the editor never does.
-void RemoveTestPlayFlows(cVector<cEdFlow>& vFlow);
+void RemoveTestPlayFlows(cCowVector<cEdFlow>& vFlow);
+// Validate / ValidateFlowCmds of every flow of a vector; the vector is made its own (copied from
+// the buffer it shares) only when a flow needs a change.
+bool FlowsNeedValidate(const cCowVector<cEdFlow>& vFlow);
+void ValidateFlows(cCowVector<cEdFlow>& vFlow);
+bool FlowsNeedParamCheck(const cCowVector<cEdFlow>& vFlow);
+void ValidateFlowsCmdParams(cCowVector<cEdFlow>& vFlow);

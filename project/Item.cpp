@@ -137,14 +137,12 @@ void cEdItem::Validate()
     const int nSounds = GetDbTableSize(DbTable::Sound);
     if (IndexOutside(m_sSound, nSounds < 0 ? 0 : static_cast<std::size_t>(nSounds)))
         m_sSound = 0;
-    for (cEdCmd& cmd : m_vCmd)
-        cmd.Validate();
+    ValidateCmds(m_vCmd);
 }
 
 void cEdItem::ValidateCmdParams()
 {
-    for (cEdCmd& cmd : m_vCmd)
-        cmd.ValidateParams();
+    ValidateCmdsParams(m_vCmd);
 }
 
 void cEdItem::ApplyInherit()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/CowVector.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/Cmd.h"
@@ -53,7 +54,7 @@ public:
     int16_t m_sCellY = 0;
     std::vector<uint8_t> m_bbInherit;
     cCondVector m_vCond;
-    cVector<cEdCmd> m_vCmd;
+    cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
 
     // Registered, in file order.
     uint8_t m_byInheritSrc = 0;

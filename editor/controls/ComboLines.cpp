@@ -2,7 +2,10 @@
 
 #include "common/Vector.h"
 #include "editor/controls/NumText.h"
+#include "project/DbAnime.h"
+#include "project/DbEffect.h"
 #include "project/DbMedia.h"
+#include "project/DbSwordType.h"
 
 std::string ComboLine(int nNumber, const std::string& name)
 {
@@ -18,8 +21,50 @@ std::string DbItemLine(int nNumber, int nDigits, const std::string& name)
     return number + " " + name;
 }
 
-void FillBgmCombo(std::vector<std::string>& texts, const cVector<cDbBgm>& table, const char* lpFirst, int nFirst,
-                  int nDigits, int nNumberOffset)
+void FillSoundCombo(std::vector<std::string>& texts, const cVector<cDbSound>& table, const char* lpFirst,
+                    int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillEffectCombo(std::vector<std::string>& texts, const cVector<cDbEffect>& table, const char* lpFirst,
+                     int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillSwordTypeCombo(std::vector<std::string>& texts, const cVector<cDbSwordType>& table, const char* lpFirst,
+                        int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillAnimeSetCombo(std::vector<std::string>& texts, const cVector<cDbAnimeSet>& table, const char* lpFirst,
+                       int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillCharaEffectCombo(std::vector<std::string>& texts, const cVector<cDbCharaEffect>& table, const char* lpFirst,
+                          int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillScrEffectCombo(std::vector<std::string>& texts, const cVector<cDbScrEffect>& table, const char* lpFirst,
+                        int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillPictureCombo(std::vector<std::string>& texts, const cVector<cDbPicture>& table, const char* lpFirst,
+                      int nFirst, int nDigits, int nNumberOffset)
+{
+    BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
+}
+
+void FillBgmCombo(std::vector<std::string>& texts, const cVector<cDbBgm>& table, const char* lpFirst,
+                  int nFirst, int nDigits, int nNumberOffset)
 {
     BuildDbItemNames(texts, table, lpFirst, nFirst, nDigits, nNumberOffset);
 }

@@ -88,7 +88,31 @@ void SetCtrlTextById(cCtrlVector<cCtrlCombo<T>>& combos, WORD nId, std::vector<s
     combo->FillFromVector(&lines);
 }
 
+class cDbAnimeSet;
 class cDbBgm;
-// BuildDbItemNames over the BGM table (the stage settings and System settings pages: "なし", 0, 3, 0).
+class cDbCharaEffect;
+class cDbEffect;
+class cDbPicture;
+class cDbScrEffect;
+class cDbSound;
+class cDbSwordType;
+// BuildDbItemNames over one database table each, with the caller's first text, first index, digits
+// and number offset (for example the sound combos of the command dialogs: "なし", 0, 2, 0; the
+// sword type combo numbers entry 0 as 01: none, 0, 2, 1).
+void FillSoundCombo(std::vector<std::string>& texts, const cVector<cDbSound>& table, const char* lpFirst, int nFirst,
+                    int nDigits, int nNumberOffset);
+void FillEffectCombo(std::vector<std::string>& texts, const cVector<cDbEffect>& table, const char* lpFirst, int nFirst,
+                     int nDigits, int nNumberOffset);
+void FillSwordTypeCombo(std::vector<std::string>& texts, const cVector<cDbSwordType>& table, const char* lpFirst,
+                        int nFirst, int nDigits, int nNumberOffset);
+void FillAnimeSetCombo(std::vector<std::string>& texts, const cVector<cDbAnimeSet>& table, const char* lpFirst,
+                       int nFirst, int nDigits, int nNumberOffset);
+void FillCharaEffectCombo(std::vector<std::string>& texts, const cVector<cDbCharaEffect>& table, const char* lpFirst,
+                          int nFirst, int nDigits, int nNumberOffset);
+void FillScrEffectCombo(std::vector<std::string>& texts, const cVector<cDbScrEffect>& table, const char* lpFirst,
+                        int nFirst, int nDigits, int nNumberOffset);
+void FillPictureCombo(std::vector<std::string>& texts, const cVector<cDbPicture>& table, const char* lpFirst,
+                      int nFirst, int nDigits, int nNumberOffset);
+// The stage settings and System settings pages: "なし", 0, 3, 0.
 void FillBgmCombo(std::vector<std::string>& texts, const cVector<cDbBgm>& table, const char* lpFirst, int nFirst,
                   int nDigits, int nNumberOffset);

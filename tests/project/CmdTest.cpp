@@ -250,8 +250,12 @@ TEST(EdCmd, ValidateResetsDatabaseReferences)
         cmd.m_bySet = row.bySet;
         cmd.m_byKind = row.byKind;
         cmd.m_vParams.assign(row.params.begin(), row.params.end());
+        const cEdCmd before(cmd);
+        const bool bNeeds = before.NeedsValidate();
         cmd.Validate();
         EXPECT_EQ(ParamsOf(cmd), row.expected);
+        // The check that spares shared commands a copy tells exactly whether Validate changes one.
+        EXPECT_EQ(bNeeds, cmd != before);
     }
 
     cEdCmd cmd;
@@ -290,7 +294,9 @@ TEST(EdCmd, SwordTimeComesFromItsSwordType)
         sword.m_byKind = 12;
         sword.m_sTime = 1;
         sword.NewShot()->m_byMoveType = 3; // no such sword type: type 0
+        EXPECT_TRUE(sword.NeedsValidate());
         sword.Validate();
+        EXPECT_FALSE(sword.NeedsValidate());
         EXPECT_EQ(sword.GetShot()->m_byMoveType, 0);
         EXPECT_EQ(sword.m_sTime, row.nTime);
     }
@@ -369,7 +375,10 @@ TEST(EdCmd, ValidateParamsResetsPaletteReferences)
         cmd.m_bySet = row.bySet;
         cmd.m_byKind = row.byKind;
         row.set(cmd);
+        const cEdCmd before(cmd);
+        const bool bNeeds = before.NeedsParamCheck();
         cmd.ValidateParams();
+        EXPECT_EQ(bNeeds, cmd != before);
         EXPECT_TRUE(row.check(cmd));
     }
 
@@ -449,7 +458,7 @@ TEST(EdCmd, DamagedStreamsLoadOrFailCleanly)
     }
 
     // A vector of commands with one damaged entry keeps what it held.
-    cVector<cEdCmd> vCmd(1);
+    cCowVector<cEdCmd> vCmd(1);
     vCmd[0].m_byKind = 1;
     const std::string vectorBytes = cFileBytes().U32(2).Raw(good).Raw(CmdBytes(890, 0, 40, {})).Str();
     ASSERT_TRUE(WriteFileBytes(RecordDir().File("vec.dat"), cFileBytes().U32(890).Raw(vectorBytes).Str()));

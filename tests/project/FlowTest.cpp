@@ -1,5 +1,7 @@
 #include "project/Flow.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "project/Shot.h"
@@ -158,9 +160,66 @@ TEST(EdFlow, CopyIsDeep)
     EXPECT_TRUE(a != b);
 }
 
+// Three flow vectors stored one after the other, the first two with the same bytes; the third
+// is cut to nThirdBytes bytes (all of it for -1).
+std::string RepeatedFlowFile(int nThirdBytes)
+{
+    cCowVector<cEdFlow> flows(2);
+    flows[0].m_byFlowId = 4;
+    flows[1].m_strMemo = "memo";
+    flows[1].m_vCmd.resize(1);
+    cCowVector<cEdFlow> other(flows);
+    other[1].m_byTrigger = 2;
+    std::string bytes;
+    for (cCowVector<cEdFlow>* lpFlows : {&flows, &flows, &other}) {
+        cDataFile* lpFile = OpenDataFileWrite(RecordDir().File("flows.dat").c_str());
+        SaveFlowVector(*lpFlows, *lpFile);
+        CloseDataFile(lpFile);
+        std::string one = ReadFileBytes(RecordDir().File("flows.dat")).substr(4);
+        if (lpFlows == &other && nThirdBytes >= 0)
+            one.resize(static_cast<std::size_t>(nThirdBytes));
+        bytes += one;
+    }
+    return cFileBytes().U32(890).Raw(bytes).Str();
+}
+
+TEST(EdFlow, RepeatedBytesLoadAsOneSharedVector)
+{
+    for (int nCut : {-1, 30}) {
+        SCOPED_TRACE(nCut);
+        ASSERT_TRUE(WriteFileBytes(RecordDir().File("repeat.dat"), RepeatedFlowFile(nCut)));
+        cDataFile* lpFile = OpenDataFileRead(RecordDir().File("repeat.dat").c_str());
+        ASSERT_NE(lpFile, nullptr);
+        cCowVector<cEdFlow> a;
+        cCowVector<cEdFlow> b;
+        cCowVector<cEdFlow> c(1);
+        EXPECT_EQ(LoadFlowVector(a, *lpFile), 1);
+        EXPECT_EQ(LoadFlowVector(b, *lpFile), 1);
+        EXPECT_EQ(LoadFlowVector(c, *lpFile), nCut < 0 ? 1 : 0);
+        CloseDataFile(lpFile);
+        // Read through const: a non-const access would make a vector its own.
+        const cCowVector<cEdFlow>& loaded = a;
+        EXPECT_TRUE(b.SharesWith(a));
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[0].m_byFlowId, 4);
+        EXPECT_EQ(loaded[1].m_strMemo, "memo");
+        if (nCut < 0) {
+            // Bytes that only begin alike are parsed: the third vector is its own.
+            EXPECT_FALSE(c.SharesWith(a));
+            ASSERT_EQ(c.size(), 2u);
+            EXPECT_EQ(std::as_const(c)[1].m_byTrigger, 2);
+        } else {
+            EXPECT_EQ(c.size(), 1u);
+        }
+        // A change of one loaded vector stays its own.
+        b[0].m_byFlowId = 5;
+        EXPECT_EQ(loaded[0].m_byFlowId, 4);
+    }
+}
+
 TEST(EdFlow, RemoveTestPlayFlowsKeepsTheOthersInOrder)
 {
-    cVector<cEdFlow> flows(3);
+    cCowVector<cEdFlow> flows(3);
     flows[0].m_byFlowId = 1;
     flows[1].m_byFlowId = 2;
     flows[1].m_bTestPlayOnly = 1;
