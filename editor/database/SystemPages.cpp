@@ -191,6 +191,7 @@ bool cDlgSysGeneral::OnDrawItem(const DRAWITEMSTRUCT* lpDraw)
     RECT rc = lpDraw->rcItem;
     FillRect(lpDraw->hDC, &rc, GetSysColorBrush(COLOR_WINDOW));
     HFONT hFont = CreateFontIndirectA(&lf);
+    m_hLastFont = hFont;
     HGDIOBJ hOld = hFont ? SelectObject(lpDraw->hDC, hFont) : nullptr;
     const int nMode = SetBkMode(lpDraw->hDC, TRANSPARENT);
     const COLORREF crOld = SetTextColor(lpDraw->hDC, GetSysColor(COLOR_WINDOWTEXT));

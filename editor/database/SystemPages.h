@@ -89,9 +89,15 @@ class cDlgSysGeneral : public cSysPageOf<cDlgSysGeneral, kSysPageGeneral>
 public:
     using cSysPageOf::cSysPageOf;
 
+    // The font the preview's last paint made (deleted at the end of that paint).
+    HFONT LastPreviewFont() const { return m_hLastFont; }
+
 protected:
     void OnPageCommand(WORD nId, WORD nCode) override;
     bool OnDrawItem(const DRAWITEMSTRUCT* lpDraw) override;
+
+private:
+    HFONT m_hLastFont = nullptr;
 };
 
 // "2": the story, challenge and free modes and the test play of one stage.

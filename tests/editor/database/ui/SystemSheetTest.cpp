@@ -151,6 +151,10 @@ TEST_F(SystemSheetWindow, GeneralAndStoryPagesFollowTheirBoxesAndCancelRestores)
     for (int i = 0; i < 100; ++i)
         RedrawWindow(hPreview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), nGdiBefore);
+    // (Wine counts no GDI objects: the font of the last paint is gone as well.)
+    const HFONT hLast = cDlgSysGeneral::s_lpInstance->LastPreviewFont();
+    EXPECT_NE(hLast, nullptr);
+    EXPECT_EQ(GetObjectType(hLast), 0u);
 
     // Page "2": clearing the shared lives clears and disables the two map boxes; ticking it again
     // leaves them clear.
