@@ -15,7 +15,8 @@
 // large blocks (and at the close).
 // Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
 // a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
-// when every write succeeded, so a failed save never leaves a cut file.
+// when every write succeeded, so a failed save never leaves a cut file. A target marked read-only
+// is not opened for writing.
 //
 // A reader of something a record appends after its registered part, e.g. a vector of i32:
 //   std::uint32_t n;

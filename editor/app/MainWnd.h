@@ -162,6 +162,7 @@ public:
     cPropSheet* StageSettingsSlot() const { return m_lpStageSettings; }
     // The database window (null while none is open).
     cPropSheet*& DatabaseSlot() { return m_lpDatabaseWnd; }
+    cPropSheet* SystemSheetSlot() const { return m_lpSystemSheet; }
     cThread& Worker() { return m_Worker; }
     // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
     cBitmap& Surface() { return m_Bmp.GetBitmap(); }
@@ -206,6 +207,7 @@ private:
     void SaveStagePaletteCommand();
     // Opens the stage settings sheet (an open one comes to the front).
     void StageSettingsCommand();
+    void SystemCommand();
     void StageOptionsCommand();
     void EditOptionsCommand();
     // Opens the world map window in place of the stage editor (a previous one is deleted).

@@ -14,10 +14,11 @@
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/StageOptionDlg.h"
 #include "editor/app/StageSettingSheet.h"
-#include "editor/database/DatabaseWnd.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/WorldMapEdit.h"
 #include "editor/app/WorldMapWnd.h"
+#include "editor/database/DatabaseWnd.h"
+#include "editor/database/SystemSheet.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
@@ -89,6 +90,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_DATABASE:
         OpenDatabaseWnd(this, m_lpManager, &m_lpDatabaseWnd);
+        break;
+    case IDM_SYSTEM:
+        SystemCommand();
         break;
     case IDM_TEST_PLAY:
     case IDM_TEST_PLAY_KEY:
@@ -352,6 +356,30 @@ void cMainWnd::StageSettingsCommand()
     if (!lpSheet->Create()) {
         delete lpSheet;
         m_lpStageSettings = nullptr;
+    }
+}
+
+void cMainWnd::SystemCommand()
+{
+    // The sheet edits the record the other windows show: they are hidden and disabled until it
+    // closes (OnSystemApplied).
+    if (m_lpManager) {
+        m_lpManager->ShowAll(0);
+        m_lpManager->EnableAll(0);
+    }
+    delete m_lpSystemSheet;
+    m_lpSystemSheet = nullptr;
+    cSystemSheet* lpSheet = new (std::nothrow) cSystemSheet(this, m_lpManager, &m_lpSystemSheet);
+    if (!lpSheet) {
+        ReportOutOfMemory();
+        OnSystemApplied();
+        return;
+    }
+    m_lpSystemSheet = lpSheet;
+    if (!lpSheet->Create()) {
+        delete lpSheet;
+        m_lpSystemSheet = nullptr;
+        OnSystemApplied();
     }
 }
 

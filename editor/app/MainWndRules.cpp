@@ -28,7 +28,7 @@ const CmdRow kMenuRows[] = {
     {IDM_SAVE_COMMON_PALETTE, kAlways},
     {IDM_DATABASE, kAlways},
     {IDM_WORLD_MAP, kAlways},
-    {IDM_SYSTEM, kNotBuilt},
+    {IDM_SYSTEM, kAlways},
     {IDM_PRJ_OPTION, kNotBuilt},
     {IDM_TEST_PLAY_GAME, kAlways},
     {IDM_BMP_CONVERT, kAlways},
@@ -109,6 +109,7 @@ const UINT kHandled[] = {
     IDM_BMP_CONVERT,
     IDM_DATABASE,
     IDM_WORLD_MAP,
+    IDM_SYSTEM,
 };
 
 template <std::size_t N>

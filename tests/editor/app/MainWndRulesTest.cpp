@@ -73,8 +73,9 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_CLEAR_ALL, kItemGrayed, kItemEnabled},
         {IDM_LAYER_ITEM, kItemGrayed, kItemEnabled},
         // Windows that the editor does not have yet: grayed with or without a stage.
-        {IDM_WORLD_MAP, kItemGrayed, kItemGrayed},
         {IDM_DATABASE, kItemEnabled, kItemEnabled},
+        // The project-wide System settings need no stage.
+        {IDM_SYSTEM, kItemEnabled, kItemEnabled},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
         {IDM_WORLD_MAP, kItemEnabled, kItemEnabled},
         // Stage files, options and test play.

@@ -20,6 +20,7 @@
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
 #include "editor/chara/BlockDataWnd.h"
+#include "editor/database/SystemPages.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
@@ -206,6 +207,8 @@ protected:
     // what the test looks for (or the time has passed: a loaded machine only makes the game
     // slower to get there), closes its window and checks the way back. The capture, or empty.
     void RoundTrip(int nDirect3D);
+    // The caption of the game's window in the last PlayAndCapture.
+    std::string m_GameTitle;
     std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows)
     {
         s_Received.clear();
@@ -221,6 +224,9 @@ protected:
         HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, nPid);
         EXPECT_NE(hProcess, nullptr);
         SetForegroundWindow(hGame);
+        char title[256] = "";
+        GetWindowTextA(hGame, title, sizeof title);
+        m_GameTitle = title;
         std::vector<unsigned> pixels;
         EXPECT_TRUE(Pump(
             [&] {
@@ -455,6 +461,13 @@ TEST_F(TestPlayRoad, AColourLayerSetInTheSheetShowsInTheTestPlay)
     PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
     ASSERT_TRUE(Pump([] { return g_MainWnd->StageSettingsSlot() == nullptr; }, 3000));
     ASSERT_EQ(g_Stage.m_vBackLayer.At(0).m_nColor, 30);
+    // The game's title set in the System settings sheet reaches the game's window.
+    Command(IDM_SYSTEM);
+    ASSERT_TRUE(Pump([] { return cDlgSysGeneral::s_lpInstance && cDlgSysGeneral::s_lpInstance->GetHwnd(); }, 3000));
+    SetDlgItemTextA(cDlgSysGeneral::s_lpInstance->GetHwnd(), IDC_SYS1_TITLE, "Kestrel Road");
+    PropSheet_PressButton(g_MainWnd->SystemSheetSlot()->GetHwnd(), PSBTN_OK);
+    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+    ASSERT_TRUE(Pump([] { return g_MainWnd->SystemSheetSlot() == nullptr; }, 3000));
 
     const RGBQUAD c = g_SharedPalette[30];
     const unsigned want = (static_cast<unsigned>(c.rgbRed) << 16) | (static_cast<unsigned>(c.rgbGreen) << 8) | c.rgbBlue;
@@ -463,6 +476,7 @@ TEST_F(TestPlayRoad, AColourLayerSetInTheSheetShowsInTheTestPlay)
         return static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), want)) > pixels.size() / 2;
     };
     const std::vector<unsigned> pixels = PlayAndCapture(covered);
+    EXPECT_EQ(m_GameTitle, "Kestrel Road");
     ASSERT_FALSE(pixels.empty());
     EXPECT_TRUE(covered(pixels)) << std::hex << want;
 }
