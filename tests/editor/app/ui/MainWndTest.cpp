@@ -57,9 +57,10 @@ TEST_F(MainWindow, OpensWithTheDefaultPlacementAndKeepsItsLimits)
         for (int x = 0; x < 640; x += 3)
             nLit += Pixel(bmp, x, y) != 0;
     EXPECT_EQ(nLit, 0);
-    for (UINT nId : {IDM_STAGE_CLOSE, IDM_UNDO, IDM_CLEAR_BLOCKS, IDM_WORLD_MAP, IDM_SAVE_ALL, IDM_TEST_PLAY})
+    for (UINT nId : {IDM_STAGE_CLOSE, IDM_UNDO, IDM_CLEAR_BLOCKS, IDM_SAVE_ALL, IDM_TEST_PLAY})
         EXPECT_TRUE(MenuState(nId) & MF_GRAYED) << nId;
-    for (UINT nId : {IDM_SAVE_COMMON_PALETTE, IDM_STAGE_OPEN, IDM_STAGE_NEW, IDM_TEST_PLAY_GAME, IDM_DATABASE})
+    for (UINT nId : {IDM_SAVE_COMMON_PALETTE, IDM_STAGE_OPEN, IDM_STAGE_NEW, IDM_TEST_PLAY_GAME, IDM_DATABASE, IDM_WORLD_MAP,
+                      IDM_SYSTEM})
         EXPECT_FALSE(MenuState(nId) & MF_GRAYED) << nId;
     HWND hToolbar = g_MainWnd->GetToolbar();
     EXPECT_EQ(SendMessageA(hToolbar, TB_BUTTONCOUNT, 0, 0), 13);

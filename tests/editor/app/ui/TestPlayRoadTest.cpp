@@ -411,19 +411,22 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
         EXPECT_EQ(loaded, order);
 
         // The 16 cells cover 16384 pixels; what moves by itself between two plays stays far below.
-        const int kBlockPixels = 12000;
-        const std::vector<unsigned> with = PlayAndCapture(
-            [&](const std::vector<unsigned>& p) { return ShowsTheStage(p) && ChangedPixels(p, without) > kBlockPixels; });
-        ASSERT_EQ(with.size(), without.size());
-        EXPECT_GT(ChangedPixels(with, without), kBlockPixels) << "the placed blocks do not show";
         // The square shows the new chip: at least its 16 cells more than before. (Direct3D's
         // presented picture does not keep the sheet's colours exactly on this display: checked
-        // through DirectDraw.)
-        if (!nDirect3D) {
-            BmpPixels sheet = {};
-            ASSERT_EQ(ReadBmpPixels("bmp\\Block.bmp", &sheet), 1);
-            EXPECT_GE(ChipShowings(with, sheet, nBlock), ChipShowings(without, sheet, nBlock) + 16);
-        }
+        // through DirectDraw.) The capture waits for it, past the fade-in.
+        const int kBlockPixels = 12000;
+        BmpPixels sheet = {};
+        ASSERT_EQ(ReadBmpPixels("bmp\\Block.bmp", &sheet), 1);
+        const int nChipsBefore = ChipShowings(without, sheet, nBlock);
+        auto newChipShows = [&](const std::vector<unsigned>& p) {
+            return nDirect3D || ChipShowings(p, sheet, nBlock) >= nChipsBefore + 16;
+        };
+        const std::vector<unsigned> with = PlayAndCapture([&](const std::vector<unsigned>& p) {
+            return ShowsTheStage(p) && ChangedPixels(p, without) > kBlockPixels && newChipShows(p);
+        });
+        ASSERT_EQ(with.size(), without.size());
+        EXPECT_GT(ChangedPixels(with, without), kBlockPixels) << "the placed blocks do not show";
+        EXPECT_TRUE(newChipShows(with)) << ChipShowings(with, sheet, nBlock) << " vs " << nChipsBefore;
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
     }
 }
