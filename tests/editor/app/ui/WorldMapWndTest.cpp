@@ -22,6 +22,7 @@
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
 #include "tests/editor/app/ui/PopupRecorder.h"
+#include "tests/support/DialogRecorder.h"
 
 namespace {
 
@@ -378,10 +379,17 @@ TEST_F(WorldMapWindow, MapChipPaletteShowsRowsScrollsAndChoosesAChip)
 {
     g_WorldMap.m_vChipTypes.resize(12);
     g_WorldMap.m_vChipTypes.At(10).m_strName = "chip10";
+    EditConfig.m_aPlacements[cEditConfig::kWndMapChips].m_bValid = 0;
     cWorldMapWnd* lpWnd = Open();
     ASSERT_NE(lpWnd, nullptr);
     cMapChipPaletteDlg* lpPalette = lpWnd->GetChipPalette();
     ASSERT_NE(lpPalette, nullptr);
+    // Without a stored place: right of the world map window, 10 pixels below its top.
+    RECT rcMap{}, rcPalette{};
+    GetWindowRect(lpWnd->GetHwnd(), &rcMap);
+    GetWindowRect(lpPalette->GetHwnd(), &rcPalette);
+    EXPECT_EQ(rcPalette.left, rcMap.right);
+    EXPECT_EQ(rcPalette.top, rcMap.top + 10);
     EXPECT_EQ(lpWnd->GetEventPalette(), nullptr);
     EXPECT_TRUE(IsWindowVisible(lpPalette->GetHwnd()));
     // Three rows (5, 5, 2): 96 pixels; the view stops after chip 11.
@@ -441,12 +449,19 @@ TEST_F(WorldMapWindow, EventPaletteEditsTemplatesAndSharesTheClipboard)
 {
     g_WorldMap.m_vTemplateEvents.resize(2);
     g_WorldMap.m_vTemplateEvents.At(1).m_strName = "castle";
+    EditConfig.m_aPlacements[cEditConfig::kWndEvents].m_bValid = 0;
     cWorldMapWnd* lpWnd = Open();
     ASSERT_NE(lpWnd, nullptr);
     SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
     cEventPaletteDlg* lpPalette = lpWnd->GetEventPalette();
     ASSERT_NE(lpPalette, nullptr);
     HWND hPalette = lpPalette->GetHwnd();
+    // Without a stored place: right of the stage editor main window, 10 pixels below its top.
+    RECT rcMain{}, rcPalette{};
+    GetWindowRect(g_MainWnd->GetHwnd(), &rcMain);
+    GetWindowRect(hPalette, &rcPalette);
+    EXPECT_EQ(rcPalette.left, rcMain.right);
+    EXPECT_EQ(rcPalette.top, rcMain.top + 10);
     HWND hList = GetDlgItem(hPalette, IDC_EP_LIST);
     cWorldMapEditState& s = g_WorldMapEdit;
     // Opening the palette changes nothing; choosing a template does, and makes it the pen.
@@ -655,17 +670,26 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
     GetScrollInfo(lpWnd->GetScrollVert().GetHwnd(), SB_CTL, &si);
     EXPECT_EQ(si.nMax, 17);
 
-    // The world at (5, 7) edited through the map's popup.
+    // The world at (5, 7) edited through the map's popup; a stage file chosen outside the project
+    // folder is not taken, one inside it is, relative to it.
     SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
     SetForegroundWindow(lpWnd->GetHwnd());
     PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+    cDialogRecorder files;
+    files.Choose("C:\\elsewhere\\Far-1.stgk_890");
+    files.Choose(m_Project.Path() + "data\\stgk\\Hill-1.stgk_890");
+    std::string afterOutside;
     {
-        cWatcher w([] {
+        cWatcher w([&] {
             HWND h = WaitForDialog("イベント");
             if (!h)
                 return;
+            ClickButton(h, IDC_WE_BROWSE);
+            char buf[MAX_PATH] = "";
+            GetDlgItemTextA(h, IDC_WE_START_STAGE, buf, sizeof buf);
+            afterOutside = buf;
+            ClickButton(h, IDC_WE_BROWSE);
             SetDlgItemTextA(h, IDC_WE_WORLD_NAME, "森");
-            SetDlgItemTextA(h, IDC_WE_START_STAGE, "data\\stgk\\Sky-1.stgk_890");
             SetDlgItemTextA(h, IDC_WE_WORLD_NO, "7");
             ClickButton(h, IDC_OK);
         });
@@ -674,6 +698,10 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
         PumpIdle([] { return cWorldEventDlg::Live() == nullptr && g_WorldMapEdit.CanUndo(); }, 10000);
     }
     EXPECT_TRUE(g_WorldMapEdit.CanUndo());
+    ASSERT_EQ(files.Dialogs().size(), 2u);
+    EXPECT_EQ(files.Last().title, "ステージファイルの選択");
+    EXPECT_EQ(files.Last().initialDir, "data\\stgk");
+    EXPECT_EQ(afterOutside, "data\\stgk\\Grass-1.stgk_890");
 
     SetForegroundWindow(lpWnd->GetHwnd());
     PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
@@ -686,7 +714,8 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
     ASSERT_NE(g_WorldMap.FindEvent(5, 7), nullptr);
     const cWorldEventPage& saved = g_WorldMap.FindEvent(5, 7)->m_vPages.At(0);
     EXPECT_EQ(saved.m_strWorldName, "森");
-    EXPECT_EQ(saved.m_strStartStage, "data\\stgk\\Sky-1.stgk_890");
+    EXPECT_NE(saved.m_strStartStage.find("data\\stgk\\Hill-1.stgk_890"), std::string::npos) << saved.m_strStartStage;
+    EXPECT_NE(saved.m_strStartStage.compare(0, 2, ".."), 0);
     EXPECT_EQ(saved.m_nWorldNo, 7);
     EXPECT_EQ(saved.m_nGraphic, 50);
     EXPECT_EQ(saved.m_nVariationVar, 5000);
