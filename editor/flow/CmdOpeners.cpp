@@ -3,12 +3,15 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdStraightMove.h"
 
 namespace {
 
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // The wait and movement commands.
+    {208, &MakeCmdDlg<cDlgCmdStraightMove>},
 };
 
 } // namespace
