@@ -162,15 +162,6 @@ int cDlgCmdMoveBase::EditValue(WORD nId)
     return 0;
 }
 
-int cDlgCmdMoveBase::ComboValue(WORD nId)
-{
-    for (cCtrlCombo<unsigned char>& combo : m_Combos) {
-        if (combo.GetId() == nId)
-            return combo.GetCurSel() < 0 ? -1 : combo.GetCurData();
-    }
-    return -1;
-}
-
 cCtrlCheck<unsigned char>* cDlgCmdMoveBase::FindCheck(WORD nId)
 {
     for (cCtrlCheck<unsigned char>& check : m_Checks) {

@@ -27,6 +27,18 @@
 // and for an existing command that has none. Returns the record.
 cEdMove& PrepareMoveRecord(cEdCmd& cmd, bool bNew);
 
+// The value of the selected item of the combo bound to the id; -1 when none is bound to it or
+// nothing is selected.
+template <class T>
+int BoundComboValue(cCtrlVector<cCtrlCombo<T>>& combos, WORD nId)
+{
+    for (cCtrlCombo<T>& combo : combos) {
+        if (combo.GetId() == nId)
+            return combo.GetCurSel() < 0 ? -1 : static_cast<int>(combo.GetCurData());
+    }
+    return -1;
+}
+
 // One combo over a byte of the records, its items from a name table ending with an empty name.
 struct cByteComboRow
 {
@@ -68,8 +80,7 @@ protected:
     void EnableItem(WORD nId, bool bOn);
     // The value of a bound edit's current text, held within its range; 0 when none is bound.
     int EditValue(WORD nId);
-    // The value of a bound combo's selected item; -1 when none is bound or nothing is selected.
-    int ComboValue(WORD nId);
+    int ComboValue(WORD nId) { return BoundComboValue(m_Combos, nId); }
     // The bound check box with the id, or null.
     cCtrlCheck<unsigned char>* FindCheck(WORD nId);
 

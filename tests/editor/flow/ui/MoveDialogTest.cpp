@@ -2,6 +2,7 @@
 // the command dialog fixture.
 #include "tests/editor/flow/ui/CmdDialogFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,207 @@ TEST_F(MoveDialog, TargetsClearTheirFlipsAndOkRefusesOrAsksAboutTheRatioBeforeIt
     EXPECT_EQ(kMoveTimeAndDistance, cmd.GetMove()->m_byTiming);
     EXPECT_EQ(64, cmd.GetMove()->m_sDistance);
     EXPECT_EQ(1, cmd.m_sTime);
+
+    PostMessageA(Holder()->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed());
+}
+
+TEST_F(MoveDialog, EveryWaitAndMovementKindOpensItsDialogWithItsDefaultsAndStoresOnOk)
+{
+    cFlowTestPage* lpPage = OpenFlowPage();
+    ASSERT_NE(nullptr, lpPage);
+    cBoxRecorder boxes;
+    // Per kind: the dialog's caption, what the test does in it (reading what it shows into the
+    // row's texts) and what the command holds after OK.
+    struct cRow
+    {
+        int nKind;
+        const char* lpCaption;
+        std::function<void(HWND, std::vector<std::string>&)> act;
+        std::vector<std::string> expectedTexts;
+        std::function<void(const cEdCmd&)> check;
+    };
+    const auto on = [](HWND h, int nId) { return std::string(Enabled(h, nId) ? "on" : "off"); };
+    const std::vector<cRow> rows = {
+        {1, "ウエイト",
+         [](HWND h, std::vector<std::string>& t) {
+             t = {Text(h, IDC_CMD_TIME)};
+             SetDlgItemTextA(h, IDC_CMD_TIME, "30");
+         },
+         {"1"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(30, c.m_sTime);
+             EXPECT_EQ(nullptr, c.GetMove());
+         }},
+        // No parallel flag here; a new record's distance 0 shows and stores as the edit's least, 1.
+        {3, "地上折り返し移動",
+         [&](HWND h, std::vector<std::string>& t) {
+             t = {GetDlgItem(h, IDC_CMD_PARALLEL) ? "parallel" : "", Text(h, IDC_CMD_TIME),
+                  Text(h, IDC_MOVE_MAX_SPEED), Text(h, IDC_MOVE_DISTANCE)};
+             Choose(h, IDC_MOVE_TIMING, kMoveSpeedAndDistance);
+             t.push_back(on(h, IDC_CMD_TIME) + on(h, IDC_MOVE_SPEED) + on(h, IDC_MOVE_DISTANCE));
+         },
+         {"", "1", "200", "1", "offonon"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(kMoveSpeedAndDistance, c.GetMove()->m_byTiming);
+             EXPECT_EQ(1, c.GetMove()->m_sDistance);
+             EXPECT_EQ(200, c.GetMove()->m_sMaxSpeed);
+         }},
+        {4, "円移動",
+         [&](HWND h, std::vector<std::string>& t) {
+             t = {Text(h, IDC_MOVE_TIMING),      on(h, IDC_CMD_TIME) + on(h, IDC_MOVE_SPEED),
+                  Text(h, IDC_MOVE_SPEED),       Text(h, IDC_MOVE_START_ANGLE),
+                  Text(h, IDC_MOVE_END_ANGLE),   Text(h, IDC_MOVE_RADIUS),
+                  on(h, IDC_CMD_ANIME)};
+             Choose(h, IDC_MOVE_TIMING, 0);
+             Choose(h, IDC_MOVE_CIRCLE_ANIME_MODE, 2);
+             t.push_back(on(h, IDC_CMD_TIME) + on(h, IDC_MOVE_SPEED) + on(h, IDC_CMD_ANIME));
+             Choose(h, IDC_MOVE_ROTATION, 3);
+         },
+         {"速度を指定", "offon", "20", "0", "360", "6", "off", "onoffon"},
+         [](const cEdCmd& c) {
+             const cEdMove& m = *c.GetMove();
+             EXPECT_EQ(0, m.m_byTiming);
+             EXPECT_EQ(20, m.m_sSpeed);
+             EXPECT_EQ(360, m.m_sDistance);
+             EXPECT_EQ(6, m.m_sHoming);
+             EXPECT_EQ(3, m.m_byDirection);
+             EXPECT_EQ(2, m.m_byAnimeType);
+         }},
+        {5, "突撃移動",
+         [](HWND h, std::vector<std::string>& t) {
+             t = {Text(h, IDC_MOVE_TARGET), Text(h, IDC_MOVE_MAX_SPEED)};
+             Choose(h, IDC_MOVE_TARGET, 2);
+             SetDlgItemTextA(h, IDC_MOVE_TARGET_X, "3");
+             SetDlgItemTextA(h, IDC_MOVE_ANGLE, "9999");
+         },
+         {"ターゲット1", "200"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(2, c.GetMove()->m_byTargetSlot);
+             EXPECT_EQ(3, c.GetMove()->m_sTargetX);
+             EXPECT_EQ(7200, c.GetMove()->m_sAngle);
+         }},
+        {6, "誘導移動",
+         [](HWND h, std::vector<std::string>& t) {
+             t = {Text(h, IDC_MOVE_HOMING), Text(h, IDC_MOVE_MAX_SPEED)};
+             SetDlgItemTextA(h, IDC_MOVE_HOMING, "4");
+             SetCheckBox(h, IDC_MOVE_NO_JITTER, true);
+         },
+         {"0", "200"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(4, c.GetMove()->m_sHoming);
+             EXPECT_EQ(1, c.GetMove()->m_bNoJitter);
+         }},
+        {7, "画面外回避移動",
+         [](HWND h, std::vector<std::string>& t) {
+             t = {Text(h, IDC_MOVE_DIRECTION)};
+             Choose(h, IDC_MOVE_DIRECTION, 2);
+             SetCheckBox(h, IDC_MOVE_KEEP_FACING, true);
+         },
+         {"前"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(2, c.GetMove()->m_byDirection);
+             EXPECT_EQ(1, c.GetMove()->m_bKeepFacing);
+         }},
+        // Only the parallel flag and the time; a new one still gets a fresh movement record.
+        {8, "移動の無効化",
+         [](HWND h, std::vector<std::string>& t) {
+             t = {GetDlgItem(h, IDC_MOVE_TIMING) ? "timing" : "", Text(h, IDC_CMD_TIME)};
+             SetCheckBox(h, IDC_CMD_PARALLEL, true);
+         },
+         {"", "1"},
+         [](const cEdCmd& c) {
+             EXPECT_EQ(1, c.m_bParallel);
+             EXPECT_EQ(1, c.m_sTime);
+             ASSERT_NE(nullptr, c.GetMove());
+             cEdMove fresh;
+             fresh.m_sMaxSpeed = 200;
+             EXPECT_TRUE(*c.GetMove() == fresh);
+         }},
+    };
+    for (const cRow& row : rows) {
+        SCOPED_TRACE(row.lpCaption);
+        bool bButtonOn = false;
+        std::vector<std::string> texts;
+        RunSteps({
+            [&] {
+                const HWND h = Dialog("コマンド");
+                ASSERT_NE(nullptr, h);
+                bButtonOn = IsWindowEnabled(GetDlgItem(h, CmdKindButtonId(row.nKind))) != 0;
+                ClickButton(h, CmdKindButtonId(row.nKind));
+            },
+            [&] {
+                const HWND h = Dialog(row.lpCaption);
+                ASSERT_NE(nullptr, h);
+                row.act(h, texts);
+                ClickButton(h, IDC_OK);
+            },
+        });
+        const int nAt = lpPage->Cmds().Size();
+        ASSERT_EQ(1, lpPage->Insert(nAt));
+        EXPECT_TRUE(bButtonOn);
+        EXPECT_EQ(row.expectedTexts, texts);
+        const cEdCmd& cmd = lpPage->Cmds().At(nAt);
+        EXPECT_EQ(row.nKind, cmd.m_byKind);
+        row.check(cmd);
+    }
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ("30 ◆ ウエイト ◆", Line(lpPage->List(), 0));
+
+    PostMessageA(Holder()->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed());
+}
+
+TEST_F(MoveDialog, MovementOffStoresOnlyItsFieldsAndACommandWithoutARecordGetsAFreshOne)
+{
+    cEdCmd off = StraightMoveBySpeed();
+    off.m_byKind = 8;
+    off.m_bParallel = 1;
+    off.m_sTimePerClone = 7;
+    cEdCmd bare;
+    bare.m_byKind = 7;
+    bare.m_sTime = 4;
+    cFlowTestPage* lpPage = OpenFlowPage([&] {
+        g_Stage.m_vPalChara.At(1).m_vFlow.Edit().At(0).m_vCmd.push_back(off);
+        g_Stage.m_vPalChara.At(1).m_vFlow.Edit().At(0).m_vCmd.push_back(bare);
+    });
+    ASSERT_NE(nullptr, lpPage);
+    cBoxRecorder boxes;
+    // The stored ratio (16 / 161) would be refused in 262; 273 stores without the check.
+    std::string time, clone;
+    RunSteps({[&] {
+        const HWND h = Dialog("移動の無効化");
+        ASSERT_NE(nullptr, h);
+        time = Text(h, IDC_CMD_TIME);
+        clone = Text(h, IDC_CMD_TIME_CLONE);
+        SetCheckBox(h, IDC_CMD_PARALLEL, false);
+        SetDlgItemTextA(h, IDC_CMD_TIME, "9");
+        ClickButton(h, IDC_OK);
+    }});
+    ASSERT_EQ(1, lpPage->Edit(0));
+    EXPECT_EQ("5", time);
+    EXPECT_EQ("7", clone);
+    EXPECT_EQ(0u, boxes.Count());
+    const cEdCmd& stored = lpPage->Cmds().At(0);
+    EXPECT_EQ(0, stored.m_bParallel);
+    EXPECT_EQ(9, stored.m_sTime);
+    EXPECT_EQ(7, stored.m_sTimePerClone);
+    ASSERT_NE(nullptr, stored.GetMove());
+    EXPECT_TRUE(*stored.GetMove() == *off.GetMove());
+
+    // An avoidance move stored without its movement record shows a fresh one's values.
+    std::string speed;
+    RunSteps({[&] {
+        const HWND h = Dialog("画面外回避移動");
+        ASSERT_NE(nullptr, h);
+        speed = Text(h, IDC_MOVE_SPEED);
+        ClickButton(h, IDC_OK);
+    }});
+    ASSERT_EQ(1, lpPage->Edit(1));
+    EXPECT_EQ("10", speed);
+    ASSERT_NE(nullptr, lpPage->Cmds().At(1).GetMove());
+    EXPECT_EQ(10, lpPage->Cmds().At(1).GetMove()->m_sSpeed);
+    EXPECT_EQ(4, lpPage->Cmds().At(1).m_sTime);
 
     PostMessageA(Holder()->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     ASSERT_TRUE(Closed());
