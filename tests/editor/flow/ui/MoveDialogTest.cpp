@@ -190,6 +190,7 @@ TEST_F(MoveDialog, TargetsClearTheirFlipsAndOkRefusesOrAsksAboutTheRatioBeforeIt
     boxes.Clear();
     std::vector<bool> enables;
     bool bOpenAfterNo = false;
+    HWND hWarned = nullptr;
     int nTimingAfterNo = -1;
     RunSteps({[&] {
         const HWND h = Dialog("直線移動");
@@ -201,6 +202,7 @@ TEST_F(MoveDialog, TargetsClearTheirFlipsAndOkRefusesOrAsksAboutTheRatioBeforeIt
         enables = {Enabled(h, IDC_CMD_TIME), Enabled(h, IDC_MOVE_SPEED), Enabled(h, IDC_MOVE_DISTANCE),
                    Shown(h, IDC_MOVE_RATIO)};
         ClickButton(h, IDC_OK);
+        hWarned = h;
         bOpenAfterNo = Dialog("直線移動") == h;
         nTimingAfterNo = lpPage->Cmds().At(0).GetMove()->m_byTiming;
         boxes.Answer(IDYES);
@@ -214,6 +216,7 @@ TEST_F(MoveDialog, TargetsClearTheirFlipsAndOkRefusesOrAsksAboutTheRatioBeforeIt
     ASSERT_EQ(2u, boxes.Count());
     EXPECT_EQ(kTimeRatioWarning, boxes.Last().text);
     EXPECT_EQ("警告", boxes.Last().caption);
+    EXPECT_EQ(hWarned, boxes.Last().hOwner);
     EXPECT_EQ(static_cast<UINT>(MB_YESNO), boxes.Last().uType & 0xF);
     const cEdCmd& cmd = lpPage->Cmds().At(0);
     EXPECT_EQ(kMoveTimeAndDistance, cmd.GetMove()->m_byTiming);
