@@ -4,8 +4,8 @@
 
 cDlgCmdChargeMove* cDlgCmdChargeMove::s_lpInstance = nullptr;
 
-cDlgCmdChargeMove::cDlgCmdChargeMove(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
-                                     const HWND* lpOwnerHwnd, int nPlaceMode)
+cDlgCmdChargeMove::cDlgCmdChargeMove(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef,
+                                     cDlgManager* lpManager, const HWND* lpOwnerHwnd, int nPlaceMode)
     : cDlgCmdMoveBase(nResId, lpParent, nFlag, lpRef, lpManager, lpOwnerHwnd, nPlaceMode)
 {
     s_lpInstance = this;

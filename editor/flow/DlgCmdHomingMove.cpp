@@ -4,8 +4,8 @@
 
 cDlgCmdHomingMove* cDlgCmdHomingMove::s_lpInstance = nullptr;
 
-cDlgCmdHomingMove::cDlgCmdHomingMove(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
-                                     const HWND* lpOwnerHwnd, int nPlaceMode)
+cDlgCmdHomingMove::cDlgCmdHomingMove(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef,
+                                     cDlgManager* lpManager, const HWND* lpOwnerHwnd, int nPlaceMode)
     : cDlgCmdMoveBase(nResId, lpParent, nFlag, lpRef, lpManager, lpOwnerHwnd, nPlaceMode)
 {
     s_lpInstance = this;
