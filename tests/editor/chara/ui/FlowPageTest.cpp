@@ -14,7 +14,9 @@
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/DlgCmdSelect.h"
+#include "project/CommonPalette.h"
 #include "project/EditConfig.h"
+#include "project/Inherit.h"
 #include "project/Globals.h"
 #include "project/Shot.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
@@ -192,6 +194,42 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     EXPECT_EQ(9, entry.m_vFlow.View().At(1).m_vCmd.View().At(0).m_byKind);
     EXPECT_EQ(1, g_StageDoc.g_StageModified);
     g_CmdClipboard.clear();
+}
+
+TEST_F(FlowPage, InheritedFlowsComeFromTheParentAndKeepTheirControlsOff)
+{
+    // Entry 2 takes its flows from common entry 1, which has two, the first "死亡した時".
+    g_CommonPalette.m_vChara.resize(2);
+    cEdChara& parent = g_CommonPalette.m_vChara[1];
+    parent.m_vFlow.assign(2, cEdFlow());
+    parent.m_vFlow.Edit().At(0).m_byTrigger = 3;
+    cEdChara& child = g_Stage.m_vPalChara[2];
+    child.m_byInheritSrc = kInheritCommon;
+    child.m_sInheritNo = 1;
+    child.m_bbInherit.resize(kCharaGroupFlows + 1, 0);
+    child.m_bbInherit[kCharaGroupFlows] = 1;
+    child.ApplyInherit();
+    cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(2);
+    ASSERT_NE(nullptr, Holder());
+    HWND h = Page()->GetHwnd();
+    EXPECT_TRUE(CtrlEnabled(h, 1024));
+    EXPECT_TRUE(Checked(h, 1024));
+    EXPECT_EQ((std::vector<std::string>{"1 ×0 - -", "2 ×0 - -"}), Lines(h, kFlowList));
+    // The trigger rules leave the ticked group's controls as the box made them.
+    for (int nId : {1066, 1082, 1089, 1097, 1418, 1098, 1068, 1095})
+        EXPECT_FALSE(CtrlEnabled(h, nId)) << nId;
+    EXPECT_EQ("※実行時間0の並列実行コマンド（P-0）のみ実行可", CtrlText(h, 1417));
+    // Unticked: the controls come back under the trigger rules.
+    Click(h, 1024);
+    EXPECT_TRUE(CtrlEnabled(h, 1066));
+    EXPECT_TRUE(CtrlEnabled(h, 1089));
+    EXPECT_FALSE(CtrlEnabled(h, 1097));
+    EXPECT_FALSE(CtrlEnabled(h, 1418));
+    Click(h, 1066);
+    PressSheetButton(Slot(), PSBTN_OK);
+    ASSERT_TRUE(SlotEmptied(Slot()));
+    EXPECT_EQ(0, g_Stage.m_vPalChara[2].m_bbInherit[kCharaGroupFlows]);
+    EXPECT_EQ(3, g_Stage.m_vPalChara[2].m_vFlow.Size());
 }
 
 TEST_F(FlowPage, ModalUseEditsTheItemCommandFlowsOnOkOnly)
