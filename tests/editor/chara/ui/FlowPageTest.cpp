@@ -17,6 +17,7 @@
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Inherit.h"
+#include "project/CmdTables.h"
 #include "project/Globals.h"
 #include "project/Shot.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
@@ -73,6 +74,9 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     shot.GetShot()->m_sItemIndex = 999;
     g_CmdClipboard.assign(1, shot);
     g_Stage.m_vPalChara[1].m_vFlow.clear();
+    g_Stage.m_vPalChara[2].m_vFlow.assign(1, cEdFlow());
+    g_Stage.m_vPalChara[2].m_vFlow.Edit().At(0).m_byTrigger = 5;
+    g_Stage.m_vPalChara[2].m_vFlow.Edit().At(0).m_strMemo = "entry 2";
     cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
     ASSERT_NE(nullptr, Holder());
     ASSERT_EQ(4, Holder()->PageCount());
@@ -177,6 +181,14 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     Holder()->SelectPage(0);
     Holder()->SelectPage(3);
     EXPECT_EQ((std::vector<std::string>{"1 ×1 - -", "2 ×2 - -"}), Lines(h, kFlowList));
+    // The next entry and back by the arrows: each shows its own flows.
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(kIdNextEntry, BN_CLICKED), 0);
+    EXPECT_EQ(std::vector<std::string>{"1 ×0 - -"}, Lines(h, kFlowList));
+    EXPECT_EQ(g_FlowTriggerNames[5], ComboShown(h, 1089));
+    EXPECT_EQ("entry 2", CtrlText(h, 1468));
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(kIdPrevEntry, BN_CLICKED), 0);
+    EXPECT_EQ((std::vector<std::string>{"1 ×1 - -", "2 ×2 - -"}), Lines(h, kFlowList));
+    EXPECT_EQ("死亡した時", ComboShown(h, 1089));
 
     PressSheetButton(Slot(), PSBTN_OK);
     ASSERT_TRUE(SlotEmptied(Slot()));
@@ -192,6 +204,9 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     EXPECT_EQ(11, entry.m_vFlow.View().At(0).m_vCmd.View().At(0).m_byKind);
     EXPECT_EQ(2, entry.m_vFlow.View().At(1).m_vCmd.Size());
     EXPECT_EQ(9, entry.m_vFlow.View().At(1).m_vCmd.View().At(0).m_byKind);
+    const cEdFlow& other = g_Stage.m_vPalChara[2].m_vFlow.View().At(0);
+    EXPECT_EQ(5, other.m_byTrigger);
+    EXPECT_EQ("entry 2", other.m_strMemo);
     EXPECT_EQ(1, g_StageDoc.g_StageModified);
     g_CmdClipboard.clear();
 }
