@@ -40,7 +40,10 @@ protected:
         }
         EditConfig.m_anDataPage[kLayerChara] = 3;
     }
-    static cPropSheet*& Slot() { return cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara); }
+    static cPropSheet*& Slot()
+    {
+        return cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara);
+    }
     static cCharaDataWnd* Holder() { return static_cast<cCharaDataWnd*>(Slot()); }
     static cCharaDataPage4* Page() { return static_cast<cCharaDataPage4*>(Holder()->CharaPage(3)); }
     static std::vector<std::string> Lines(HWND hPage, int nId) { return ListLines(GetDlgItem(hPage, nId)); }
@@ -49,7 +52,8 @@ protected:
     static void SelectRow(HWND hPage, int nId, int nRow)
     {
         SendDlgItemMessageA(hPage, nId, LB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(nId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hPage, nId)));
+        const LPARAM hList = reinterpret_cast<LPARAM>(GetDlgItem(hPage, nId));
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(nId, LBN_SELCHANGE), hList);
     }
     // A command of a list, sent while the list has the keyboard focus (key and popup commands).
     static void ListCommand(HWND hPage, int nList, WORD nCmd)
@@ -294,8 +298,7 @@ TEST_F(FlowPage, ModalUseEditsTheItemCommandFlowsOnOkOnly)
             if (!d)
                 return;
             ClickButton(d, 1066);
-            SendDlgItemMessageA(d, kFlowList, LB_SETCURSEL, 2, 0);
-            SendMessageA(d, WM_COMMAND, MAKEWPARAM(kFlowList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(d, kFlowList)));
+            SelectRow(d, kFlowList, 2);
             SetDlgItemTextA(d, 1468, "changed");
             ClickButton(d, 1000);
         });
