@@ -3,12 +3,21 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdShot.h"
+#include "editor/flow/DlgCmdSummon.h"
+#include "editor/flow/DlgCmdSword.h"
 
 namespace {
 
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // Shot, sword and the three summons (kinds 11 to 15), on the command's shot record.
+    {209, &MakeCmdDlg<cDlgCmdShot>},
+    {224, &MakeCmdDlg<cDlgCmdSword>},
+    {258, &MakeCmdDlg<cDlgCmdBlockSummon>},
+    {256, &MakeCmdDlg<cDlgCmdCharaSummon>},
+    {257, &MakeCmdDlg<cDlgCmdItemSummon>},
 };
 
 } // namespace
