@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/DlgGraphicPick.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/flow/DlgCmdSummon.h"
@@ -188,6 +189,7 @@ protected:
     {
         g_Database.m_Animes.resize(3);
         g_Database.m_Sounds.resize(3);
+        g_Database.m_Sounds.At(1).m_Path = "wave\\Coin.wav";
         g_Database.m_Effects.resize(3);
         g_CommonPalette.m_vBlock.resize(7);
         g_CommonPalette.m_vChara.resize(4);
@@ -218,7 +220,7 @@ TEST_F(ShotDialogs, ANewShotFollowsFormationMoveTypeAndTypedGraphicAndStoresOnOk
     std::vector<std::string> fresh, thunder, wave, explosion, seen;
     std::vector<int> flags;
     std::vector<COLORREF> px31, pxEmpty, px121;
-    std::string shown121;
+    std::string shown121, picked;
     HWND h = nullptr;
     RunSteps({
         Do([&] {
@@ -266,8 +268,31 @@ TEST_F(ShotDialogs, ANewShotFollowsFormationMoveTypeAndTypedGraphicAndStoresOnOk
             flags.push_back(Enabled(h, IDC_SHOT_ITEM));
             flags.push_back(Count(h, IDC_SHOT_ITEM));
             Choose(h, IDC_SHOT_ITEM, 2);
-            TypeInto(h, IDC_SHOT_GRAPHIC, "31");
+            // "一覧": the picker opens on the shot sheet from the dialog's own loop.
+            PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_SHOT_GRAPHIC_LIST, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_SHOT_GRAPHIC_LIST)));
         }),
+        [&] {
+            // Column 1, row 2 of the picker: cell 17, once the pointer's move has arrived.
+            const HWND hPicker = Dialog("グラフィック");
+            if (!hPicker || !IsWindowVisible(hPicker) || !cDlgGraphicPick::s_lpLive)
+                return false;
+            POINT pt = {40, 70};
+            ClientToScreen(hPicker, &pt);
+            SetCursorPos(pt.x, pt.y);
+            SendMessageA(hPicker, WM_NULL, 0, 0);
+            if (cDlgGraphicPick::s_lpLive->GetPicked() != 17)
+                return false;
+            SendMessageA(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 70));
+            return true;
+        },
+        [&] {
+            if (Dialog("グラフィック"))
+                return false;
+            picked = Text(h, IDC_SHOT_GRAPHIC);
+            TypeInto(h, IDC_SHOT_GRAPHIC, "31");
+            return true;
+        },
         [&] {
             if (Text(h, IDC_SHOT_GRAPHIC) != "31")
                 return false;
@@ -309,6 +334,7 @@ TEST_F(ShotDialogs, ANewShotFollowsFormationMoveTypeAndTypedGraphicAndStoresOnOk
     // "落雷": three parameters on, 1063 checked and disabled, 1136 on, 1062 off; 1483 off for
     // "ウェーブ"; the item list off, on, with the common palette's four items.
     EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 4}), flags);
+    EXPECT_EQ("17", picked);
     EXPECT_EQ(cell31, px31);
     EXPECT_EQ(Colour0(), pxEmpty);
     EXPECT_EQ("120", shown121);
@@ -497,11 +523,18 @@ TEST_F(ShotDialogs, SummonsFollowModePaletteFormationAndAim)
         Choose(h, IDC_SHOT_FORMATION, 3);
         flags.push_back(Enabled(h, IDC_SHOT_AIM));
         flags.push_back(Enabled(h, IDC_SHOT_AIM_TARGET));
+        // A sound chosen plays at once; "なし" plays nothing.
+        g_MciSound.Stop(0);
+        Choose(h, IDC_CMD_SOUND, 1);
+        flags.push_back(g_MciSound.CurrentSlot() >= 0);
+        g_MciSound.Stop(0);
+        Choose(h, IDC_CMD_SOUND, 0);
+        flags.push_back(g_MciSound.CurrentSlot());
         ClickButton(h, IDC_OK);
     })});
     ASSERT_EQ(IDOK, RunKindDlg<cDlgCmdBlockSummon>(IDD_CMD_SUMMON_BLOCK, block, 1));
     EXPECT_EQ((std::vector<std::string>{"1", "ブロックを召喚", "コモンパレット", "001", "直進A", "間隔(hbl)", "002"}), fresh);
-    EXPECT_EQ((std::vector<int>{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 1, 1}), flags);
+    EXPECT_EQ((std::vector<int>{1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 1, 1, 1, -1}), flags);
     EXPECT_EQ((std::vector<int>{2, 1, 2, 3, 1}),
               (std::vector<int>{block.GetShot()->m_byBlockSummonMode, block.GetShot()->m_bySummonPalette,
                                 block.GetShot()->m_sSummonIndex, block.GetShot()->m_byFormation,
