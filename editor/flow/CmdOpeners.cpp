@@ -10,6 +10,9 @@
 #include "editor/flow/DlgCmdStraightMove.h"
 #include "editor/flow/DlgCmdTurnMove.h"
 #include "editor/flow/DlgCmdWait.h"
+#include "editor/flow/DlgCmdShot.h"
+#include "editor/flow/DlgCmdSummon.h"
+#include "editor/flow/DlgCmdSword.h"
 
 namespace {
 
@@ -25,6 +28,12 @@ const cCmdDlgOpener kOpeners[] = {
     {214, &MakeCmdDlg<cDlgCmdHomingMove>},
     {262, &MakeCmdDlg<cDlgCmdAvoidMove>},
     {273, &MakeCmdDlg<cDlgCmdAvoidMove>},
+    // Shot, sword and the three summons (kinds 11 to 15), on the command's shot record.
+    {209, &MakeCmdDlg<cDlgCmdShot>},
+    {224, &MakeCmdDlg<cDlgCmdSword>},
+    {258, &MakeCmdDlg<cDlgCmdBlockSummon>},
+    {256, &MakeCmdDlg<cDlgCmdCharaSummon>},
+    {257, &MakeCmdDlg<cDlgCmdItemSummon>},
 };
 
 } // namespace

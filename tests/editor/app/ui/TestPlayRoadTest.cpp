@@ -22,12 +22,14 @@
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/database/SystemPages.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
 #include "project/ProjectData.h"
+#include "project/Shot.h"
 #include "project/StageLoad.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
@@ -106,13 +108,12 @@ int ChangedPixels(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     return n;
 }
 
-// How often cell nNo of an 8-bit chip sheet shows whole in a 640 x 480 capture: its opaque pixels
-// (index 0 is transparent) in their colours, each channel within 8 of the sheet's (a 16-bit
-// display rounds them).
-int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int nNo)
+// How often the nSize x nSize cell at (sx, sy) of an 8-bit sheet shows whole in a 640 x 480
+// capture: its opaque pixels (index 0 is transparent) in their colours, each channel within 8 of
+// the sheet's (a 16-bit display rounds them).
+int CellShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int sx, int sy, int nSize)
 {
-    const int sx = nNo / 15 * 32, sy = nNo % 15 * 32;
-    if (pixels.size() != 640u * 480u || sheet.nBits != 8 || sx + 32 > sheet.nWidth || sy + 32 > sheet.nHeight)
+    if (pixels.size() != 640u * 480u || sheet.nBits != 8 || sx + nSize > sheet.nWidth || sy + nSize > sheet.nHeight)
         return 0;
     struct Dot
     {
@@ -120,8 +121,8 @@ int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, in
         unsigned rgb;
     };
     std::vector<Dot> dots;
-    for (int dy = 0; dy < 32; ++dy) {
-        for (int dx = 0; dx < 32; ++dx) {
+    for (int dy = 0; dy < nSize; ++dy) {
+        for (int dx = 0; dx < nSize; ++dx) {
             const int nIndex = sheet.Bits[static_cast<std::size_t>(sy + dy) * sheet.nPitch + sx + dx];
             if (nIndex == 0)
                 continue;
@@ -140,8 +141,8 @@ int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, in
         return true;
     };
     int nFound = 0;
-    for (int y = 0; y + 32 <= 480; ++y) {
-        for (int x = 0; x + 32 <= 640; ++x) {
+    for (int y = 0; y + nSize <= 480; ++y) {
+        for (int x = 0; x + nSize <= 640; ++x) {
             bool bAll = true;
             for (const Dot& d : dots) {
                 if (!similar(pixels[static_cast<std::size_t>(y + d.dy) * 640 + x + d.dx], d.rgb)) {
@@ -153,6 +154,12 @@ int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, in
         }
     }
     return nFound;
+}
+
+// How often cell nNo of a chip sheet (15 cells of 32 x 32 per column) shows whole.
+int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int nNo)
+{
+    return CellShowings(pixels, sheet, nNo / 15 * 32, nNo % 15 * 32, 32);
 }
 
 class TestPlayRoad : public MainWindow
@@ -654,5 +661,146 @@ TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GE(nSeen, nRight);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// A shot made on the flow page of the hero's stage palette entry: a new flow run by C pressed,
+// holding a new "ショット" chosen with button 1277, "落雷" with "列の数" 3, power 250 and the second
+// shot cell, aimed at the hero itself. Applied and saved with Ctrl+S, the stage read back holds the
+// record; in the test play the cell shows once C is pressed, and not before.
+TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    int nHero = -1;
+    for (int i = 1; i < g_Stage.m_vPalChara.Size() && nHero < 0; ++i) {
+        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
+            nHero = i;
+    }
+    ASSERT_GT(nHero, 0);
+    const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
+    // The placed player takes its settings from that entry, as the sample's villager does.
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nPlayerCell = g_Stage.CellIndex(px, py);
+    g_Stage.m_vCharaGrid.At(nPlayerCell).m_byInheritSrc = kInheritStage;
+    g_Stage.m_vCharaGrid.At(nPlayerCell).m_sInheritNo = static_cast<int16_t>(nHero);
+    g_Stage.m_vCharaGrid.At(nPlayerCell).m_bbInherit.at(kCharaGroupFlows) = 1;
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpCharas, nullptr);
+    lpCharas->EditEntry(nHero);
+    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    cCharaDataPage4* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    ASSERT_NE(lpPage, nullptr);
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(hPage, nullptr);
+
+    // A new flow, its key condition C pressed.
+    SendDlgItemMessageA(hPage, 1066, BM_CLICK, 0, 0);
+    {
+        cWatcher w([] {
+            if (HWND d = WaitForDialog("キー条件")) {
+                Choose(d, kKeyCondComboIds[13], 1);
+                ClickButton(d, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(hPage, 1091, BM_CLICK, 0, 0);
+    }
+    // A new command: "ショット" from the selection dialog.
+    bool bShotButtonOn = false;
+    {
+        cWatcher w([&bShotButtonOn] {
+            const HWND d = WaitForDialog("コマンド");
+            if (!d)
+                return;
+            bShotButtonOn = IsWindowEnabled(GetDlgItem(d, CmdKindButtonId(11))) != 0;
+            // The kind dialog opens inside the button's handler: posted, so this thread goes on.
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(11), BN_CLICKED), 0);
+            const HWND k = WaitForDialog("ショット");
+            if (!k)
+                return;
+            Choose(k, IDC_SHOT_FORMATION, 3);
+            Choose(k, IDC_SHOT_AIM, 1);
+            SetDlgItemTextA(k, IDC_SHOT_FORM_PARAM2, "3");
+            SetDlgItemTextA(k, IDC_SHOT_POWER, "250");
+            SetDlgItemTextA(k, IDC_SHOT_GRAPHIC, "2");
+            ClickButton(k, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
+    }
+    EXPECT_TRUE(bShotButtonOn);
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    EXPECT_EQ(g_Stage.m_vCharaGrid.At(nPlayerCell).m_vFlow.Size(), nFlowsBefore + 1);
+
+    // Ctrl+S, then the stage as the loader reads it back.
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_GT(g_Stage.m_vPalChara.Size(), nHero);
+    const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
+    ASSERT_EQ(hero.m_vFlow.Size(), nFlowsBefore + 1);
+    const cEdShot* lpShot = nullptr;
+    const cEdFlow* lpFlow = nullptr;
+    for (const cEdFlow& f : hero.m_vFlow) {
+        if (f.m_vCmd.Size() == 1 && f.m_vCmd.At(0).m_byKind == 11 && f.m_vCmd.At(0).GetShot() &&
+            f.m_vCmd.At(0).GetShot()->m_byFormation == 3) {
+            lpFlow = &f;
+            lpShot = f.m_vCmd.At(0).GetShot();
+        }
+    }
+    ASSERT_NE(lpShot, nullptr);
+    EXPECT_EQ((std::vector<int>{1, 3, 0, 250, 2, 1}),
+              (std::vector<int>{lpShot->m_byFormationAim, lpShot->m_asFormationParam[1], lpShot->m_asFormationParam[2],
+                                lpShot->m_nPower, lpShot->m_sGraphic, lpFlow->m_vCmd.At(0).m_sTime}));
+    ASSERT_EQ(lpFlow->m_vKey.Size(), 1);
+    ASSERT_GT(lpFlow->m_vKey.At(0).m_bbKeys.Size(), 13);
+    EXPECT_EQ(lpFlow->m_vKey.At(0).m_bbKeys.At(13), 1);
+
+    // The test play: C pressed (and again every half second) once the stage shows, until the
+    // second shot cell (x 0 or 16, y 32 of the sheet) shows. Before the first press it does not.
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Shot.bmp", &sheet), 1);
+    auto shotShows = [&](const std::vector<unsigned>& p) {
+        return CellShowings(p, sheet, 0, 32, 16) + CellShowings(p, sheet, 16, 32, 16);
+    };
+    int nBeforeKey = -1, nKeys = 0;
+    DWORD nLastKey = 0;
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        if (!ShowsTheStage(p))
+            return false;
+        const int nShown = shotShows(p);
+        if (nBeforeKey < 0)
+            nBeforeKey = nShown;
+        else if (nShown > 0)
+            return true;
+        if (nKeys == 0 || GetTickCount() - nLastKey > 500) {
+            Key('C', false);
+            Sleep(80);
+            Key('C', true);
+            nLastKey = GetTickCount();
+            ++nKeys;
+        }
+        return false;
+    });
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(nBeforeKey, 0);
+    EXPECT_GT(shotShows(pixels), 0) << nKeys << " presses";
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
