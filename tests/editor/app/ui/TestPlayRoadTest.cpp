@@ -19,6 +19,7 @@
 #include "editor/app/StageBackDlg.h"
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
+#include "editor/app/WorldMapWnd.h"
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
@@ -214,16 +215,34 @@ protected:
         Pump([&] { return lpWnd->GetMouse().bLeftDown == 0; }, 3000);
     }
 
+    // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
+    // slow frame cannot miss it; true when done() held.
+    static bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
+    {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wKey;
+        SendInput(1, &in, sizeof in);
+        const bool bDone = Pump(done, nMs);
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &in, sizeof in);
+        return bDone;
+    }
+
     // Starts the game on the open stage (Ctrl+T), captures its client area once the capture shows
     // what the test looks for (or the time has passed: a loaded machine only makes the game
     // slower to get there), closes its window and checks the way back. The capture, or empty.
     void RoundTrip(int nDirect3D);
     // The caption of the game's window in the last PlayAndCapture.
     std::string m_GameTitle;
-    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows)
+    // nCommand starts the play (the stage's by default); drive, where given, plays the game with
+    // its window in front before the capture is looked at.
+    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows,
+                                         UINT nCommand = IDM_TEST_PLAY_KEY,
+                                         const std::function<void(HWND)>& drive = {})
     {
         s_Received.clear();
-        Command(IDM_TEST_PLAY_KEY);
+        Command(nCommand);
         EXPECT_EQ(g_TestPlayRunning, 1);
         HWND hGame = nullptr;
         EXPECT_TRUE(Pump([&] { return (hGame = FindWindowA(kGameClass, nullptr)) != nullptr && IsWindowVisible(hGame); },
@@ -238,6 +257,8 @@ protected:
         char title[256] = "";
         GetWindowTextA(hGame, title, sizeof title);
         m_GameTitle = title;
+        if (drive)
+            drive(hGame);
         std::vector<unsigned> pixels;
         EXPECT_TRUE(Pump(
             [&] {
@@ -803,4 +824,76 @@ TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey
     EXPECT_EQ(nBeforeKey, 0);
     EXPECT_GT(shotShows(pixels), 0) << nKeys << " presses";
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// The whole game's test play runs the saved world map: from the title, "はじめから" and the first
+// slot lead to the map, drawn with the background colour and a chip that the world map window
+// saved (the bridge, a chip the sample map does not use, below the walker's start).
+TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
+{
+    ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nDirect3D=1\nExit\n"));
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpWnd = cWorldMapWnd::Live();
+    ASSERT_NE(lpWnd, nullptr);
+    const int nBridge = 6;
+    ASSERT_GT(g_WorldMap.m_vChipTypes.Size(), nBridge);
+    const int nGraphic = g_WorldMap.m_vChipTypes[nBridge].m_nGraphic;
+    const int nStartX = g_WorldMap.m_nStartX;
+    const int nStartY = g_WorldMap.m_nStartY;
+    ASSERT_GT(nStartX, 1) << "the map's left edge lies left of the screen's middle";
+    g_WorldMap.ChipAt(nStartX, nStartY + 1) = nBridge;
+    g_WorldMap.m_nBgColor = 40;
+    g_StageDoc.g_WorldMapModified = 1;
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_SAVE, 0);
+    ASSERT_EQ(g_StageDoc.g_WorldMapModified, 0);
+    const RGBQUAD& bg = g_SharedPalette[40];
+    const unsigned nBg = (unsigned(bg.rgbRed) << 16) | (bg.rgbGreen << 8) | bg.rgbBlue;
+    BmpPixels titleBmp;
+    ASSERT_EQ(ReadBmpPixels("bmp\\Title.bmp", &titleBmp), 1);
+    ASSERT_EQ(titleBmp.nBits, 8);
+    const RGBQUAD& t = titleBmp.Table[titleBmp.Bits[static_cast<size_t>(60) * titleBmp.nPitch + 100]];
+    const unsigned nTitle = (unsigned(t.rgbRed) << 16) | (t.rgbGreen << 8) | t.rgbBlue;
+
+    BmpPixels chips;
+    ASSERT_EQ(ReadBmpPixels("bmp\\WorldMapChip.bmp", &chips), 1);
+    ASSERT_EQ(chips.nBits, 8);
+    int nOpaque = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            nOpaque += chips.Bits[static_cast<size_t>(nGraphic / 5 * 32 + y) * chips.nPitch + nGraphic % 5 * 32 + x] != 0;
+    ASSERT_GT(nOpaque, 512) << "the bridge is drawn in the chip sheet";
+    // The bridge's cell of the chip sheet (five chips a row) at the screen cell below the walker,
+    // who stands at (288, 224).
+    const auto bridgeShown = [&](const std::vector<unsigned>& p) {
+        const int sx = nGraphic % 5 * 32, sy = nGraphic / 5 * 32;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int nIndex = chips.Bits[static_cast<size_t>(sy + y) * chips.nPitch + sx + x];
+                const RGBQUAD& q = chips.Table[nIndex];
+                const unsigned c = (unsigned(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+                if (nIndex != 0 && p[static_cast<size_t>(256 + y) * 640 + 288 + x] != c)
+                    return false;
+            }
+        return true;
+    };
+    const auto onMap = [&](const std::vector<unsigned>& p) { return p[240 * 640 + 40] == nBg && bridgeShown(p); };
+
+    std::vector<unsigned> shot;
+    const auto capture = [&](HWND hGame) {
+        shot = CaptureClient(hGame);
+        return shot.size() == 640u * 480u;
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(onMap, IDM_TEST_PLAY_GAME_KEY, [&](HWND hGame) {
+        // The title, faded in, then "はじめから" (the slot list opens over it) and the first slot.
+        ASSERT_TRUE(Pump([&] { return capture(hGame) && shot[60 * 640 + 100] == nTitle; }, kShowMs));
+        Pump([] { return false; }, 1000);
+        ASSERT_TRUE(capture(hGame));
+        const std::vector<unsigned> title = shot;
+        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && shot != title; }, 10000)) << "the slot list";
+        Pump([] { return false; }, 300);
+        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && onMap(shot); }, kShowMs)) << "the world map";
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_EQ(pixels[240 * 640 + 40], nBg);
+    EXPECT_TRUE(bridgeShown(pixels));
 }
