@@ -34,8 +34,9 @@ protected:
     void PageRefresh() override { SyncNameWithFile(); }
     // The path edit a browse setting fills (the sword type page has two).
     virtual cCtrlEditStr* PathEdit(int nId) { return nId == m_nPathId ? &m_Path : nullptr; }
-    // After a browse has set a path.
-    virtual void AfterBrowse() {}
+    // After a browse has set a path: the path goes into the working copy at once (the button's
+    // command stores nothing itself, so an OK straight after the browse would lose it).
+    void AfterBrowse() { this->m_List.StoreCur(); }
     // The browse of a button: the open-file dialog through the seam, the chosen file made relative
     // to the current folder (else the command ends without a change).
     void Browse(int nButton);
@@ -228,7 +229,6 @@ public:
 
 protected:
     bool OnPageCommand(WORD nId, WORD nCode) override;
-    void AfterBrowse() override { m_List.StoreCur(); }
 };
 
 class cDlgBgm : public cFileDbPage<cDbBgm>
