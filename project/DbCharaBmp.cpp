@@ -4,6 +4,8 @@
 // u32 2, name, path. The flag is stored from 152 (and honoured from 153), the giant members
 // from 172.
 
+const std::string g_GiantSizeNames[] = {"×4", "×9", "×16", "×25", "×36", "×49", "×64", "×81", "×100", ""};
+
 cDbCharaBmp::cDbCharaBmp()
 {
     SetDefaults();

@@ -6,6 +6,11 @@
 
 #include "common/SerialObj.h"
 
+// The giant sizes by the cells a giant covers: "×4" (2 x 2 blocks) to "×100" (10 x 10), then the
+// empty end text; position 0 is size 2.
+extern const std::string g_GiantSizeNames[];
+constexpr int kGiantSizeMin = 2;
+
 class cDbCharaBmp : public cSerialObj
 {
 public:

@@ -4,6 +4,9 @@
 
 #include "common/StrUtil.h"
 #include "project/DbAnime.h"
+#include "project/DbEffect.h"
+#include "project/DbSwordType.h"
+#include "project/EffectTables.h"
 #include "resources/EditorResource.h"
 
 namespace {
@@ -103,4 +106,114 @@ std::string DbSaveFailureText(const std::vector<std::string>& failedPaths)
         text += path;
     }
     return text;
+}
+
+// ---- pages 2 to 10 ----
+
+namespace {
+
+const char kBmpFilter[] = "BitmapFile ( *.bmp )";
+
+const DbBrowseSetting kBrowse[] = {
+    {kDbPageCharaBmp, IDC_DB_BROWSE, IDC_DB_PATH, "bmp\\chara_sp\\", "専用bmpの選択", kBmpFilter, "*.bmp", "bmp"},
+    {kDbPageSwordType, IDC_DB_SWORD_LEFT_BROWSE, IDC_DB_SWORD_LEFT, "bmp\\sword\\", "ビットマップの選択", kBmpFilter,
+     "*.bmp", "bmp"},
+    {kDbPageSwordType, IDC_DB_SWORD_RIGHT_BROWSE, IDC_DB_SWORD_RIGHT, "bmp\\sword\\", "ビットマップの選択",
+     kBmpFilter, "*.bmp", "bmp"},
+    {kDbPageEffect, IDC_DB_BROWSE, IDC_DB_PATH, "bmp\\effect\\", "ビットマップの選択", kBmpFilter, "*.bmp", "bmp"},
+    {kDbPagePicture, IDC_DB_BROWSE, IDC_DB_PATH, "bmp\\picture\\", "ビットマップの選択", kBmpFilter, "*.bmp",
+     "bmp"},
+    {kDbPageSound, IDC_DB_BROWSE, IDC_DB_PATH, "wave", "効果音の選択", "WaveFile ( *.wav )", "*.wav", "wav"},
+    {kDbPageBgm, IDC_DB_BROWSE, IDC_DB_PATH, "bgm\\", "BGMの選択", "BgmFile ( *.mid;*.ogg )", "*.mid;*.ogg",
+     "mid;ogg"},
+};
+
+} // namespace
+
+const DbBrowseSetting* DbBrowseFor(int nPage, int nButton)
+{
+    for (const DbBrowseSetting& s : kBrowse) {
+        if (s.nPage == nPage && s.nButton == nButton)
+            return &s;
+    }
+    return nullptr;
+}
+
+std::string DbBrowseFilter(const DbBrowseSetting& setting)
+{
+    std::string filter = setting.lpFilterName;
+    filter.push_back('\0');
+    filter += setting.lpPattern;
+    filter.push_back('\0');
+    filter.push_back('\0');
+    return filter;
+}
+
+bool NameFromPath(const std::string& path, std::string* lpName)
+{
+    // The file name starts after the last folder separator; a double-byte character's second byte
+    // may be '\\', so the scan steps over lead bytes.
+    std::size_t nStart = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/' || c == ':')
+            nStart = i + 1;
+    }
+    const std::string file = path.substr(std::min(nStart, path.size()));
+    const std::size_t nDot = file.rfind('.');
+    if (nDot == std::string::npos)
+        return false;
+    if (lpName)
+        *lpName = file.substr(0, nDot);
+    return true;
+}
+
+std::string SwordPosLineText(const cDbSwordPos& pos)
+{
+    const int nDirCount = 4;
+    const std::string& dir =
+        pos.m_nDirection >= 0 && pos.m_nDirection < nDirCount ? g_SwordDirNames[pos.m_nDirection] : std::string();
+    std::string line;
+    StrFormat(line, "%s(%d,%d) 横%d 縦%d 時間%d", dir.c_str(), static_cast<int>(pos.m_nOffsetX),
+              static_cast<int>(pos.m_nOffsetY), static_cast<int>(pos.m_nWidth), static_cast<int>(pos.m_nHeight),
+              static_cast<int>(pos.m_nTime));
+    return line;
+}
+
+std::string EffectFrameLineText(const cDbEffectFrame& frame)
+{
+    std::string line;
+    StrFormat(line, "%d-%d", static_cast<int>(frame.m_nFrame), static_cast<int>(frame.m_nTime));
+    return line;
+}
+
+EffectKindView EffectKindViewFor(bool bChara, int nKind)
+{
+    EffectKindView view;
+    const int nCount = bChara ? kCharaEffectTypeCount : kScrEffectTypeCount;
+    if (nKind < 1 || nKind > nCount)
+        return view;
+    view.bKnown = true;
+    view.note = bChara ? g_CharaEffectNotes[nKind - 1] : g_ScrEffectNotes[nKind - 1];
+    const cEffectParamDesc* lpDescs = bChara ? g_CharaEffectParams[nKind] : g_ScrEffectParams[nKind];
+    for (int i = 0; i < kEffectParamCount; ++i) {
+        const cEffectParamDesc& d = lpDescs[i];
+        view.labels[i] = d.m_Label;
+        view.bEnabled[i] = d.IsUsed();
+        view.nMin[i] = d.m_nMin;
+        view.nMax[i] = d.m_nMax;
+        view.nDefault[i] = d.m_nDefault;
+    }
+    view.bColourSample = bChara && nKind == kCharaEffectColourKind;
+    return view;
+}
+
+ChipCellPos WorldChipCell(int nGraphic)
+{
+    const int n = std::clamp(nGraphic, 0, kWorldChipGraphicMax);
+    return {(n % 5) * 32, (n / 5) * 32};
 }

@@ -93,3 +93,66 @@ std::string AnimeFrameLineText(int nFrame, int nTime, int bCommand);
 
 // The error text of a save that left files unwritten: each path on its own line.
 std::string DbSaveFailureText(const std::vector<std::string>& failedPaths);
+
+// ---- pages 2 to 10 ----
+
+class cDbSwordPos;
+class cDbEffectFrame;
+
+// A browse button ("参照"): the edit it fills, the open-file dialog's initial folder, title, filter
+// (description, pattern) and default extension.
+struct DbBrowseSetting
+{
+    int nPage;
+    int nButton;
+    int nEdit;
+    const char* lpFolder;
+    const char* lpTitle;
+    const char* lpFilterName;
+    const char* lpPattern;
+    const char* lpDefExt;
+};
+// The setting of a page's button; null when the page has no such button.
+const DbBrowseSetting* DbBrowseFor(int nPage, int nButton);
+// The open-file dialog's filter: description, NUL, pattern, NUL, NUL.
+std::string DbBrowseFilter(const DbBrowseSetting& setting);
+
+// The name "ファイル名と同じ" takes from a path: the file name without folder and extension. False
+// (the name left alone) when the file name has no extension.
+bool NameFromPath(const std::string& path, std::string* lpName);
+
+// The lines of the position list "%s(%d,%d) 横%d 縦%d 時間%d" and of the effect frame list "%d-%d".
+std::string SwordPosLineText(const cDbSwordPos& pos);
+std::string EffectFrameLineText(const cDbEffectFrame& frame);
+
+// What the character effect (bChara) or screen effect page shows for a kind: the note, each
+// parameter's label, range and default (an unused parameter has an empty label and a disabled edit),
+// and whether the colour sample shows. A kind outside the table is not known: no note, no label,
+// every edit disabled.
+struct EffectKindView
+{
+    bool bKnown = false;
+    std::string note;
+    std::string labels[5];
+    bool bEnabled[5] = {};
+    int nMin[5] = {};
+    int nMax[5] = {};
+    int nDefault[5] = {};
+    bool bColourSample = false;
+};
+EffectKindView EffectKindViewFor(bool bChara, int nKind);
+// The range the five parameter edits have before a kind's range is applied: a stored value of any
+// kind keeps its sign until the kind's range holds it.
+constexpr int kEffectParamWideMin = -9999;
+constexpr int kEffectParamWideMax = 9999;
+// The character effect kind whose parameter 4 is a palette colour.
+constexpr int kCharaEffectColourKind = 13;
+
+// The world chip bitmap: 32 x 32 cells, five to a row; graphic numbers 0 to 74.
+constexpr int kWorldChipGraphicMax = 74;
+struct ChipCellPos
+{
+    int x;
+    int y;
+};
+ChipCellPos WorldChipCell(int nGraphic);

@@ -29,6 +29,13 @@ void cDbPageBase::RefreshExceptList()
     UpdateCtrlsExceptLocked(&EntryList());
 }
 
+void cDbPageBase::ReloadShown()
+{
+    BeforeEntryLoad();
+    RefreshExceptList();
+    AfterEntryLoad();
+}
+
 int cDbPageBase::SetEntryCount(int nCount)
 {
     if (!DbCountAccepted(nCount, m_Info.nMaxCount)) {
@@ -44,7 +51,7 @@ void cDbPageBase::OnCountButton()
     if (!InputValue(this, m_lpManager, &nCount, 1, m_Info.nMaxCount, "データ数", nullptr, 0))
         return;
     if (SetEntryCount(nCount))
-        RefreshExceptList();
+        ReloadShown();
 }
 
 void cDbPageBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -58,8 +65,10 @@ void cDbPageBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
     EntryList().SetSel(0, 1);
     UpdateCtrls();
     RefreshLists();
-    PageRefresh();
+    if (m_bRefreshOnInit)
+        PageRefresh();
     m_bInit = 1;
+    AfterInit();
 }
 
 void cDbPageBase::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -70,22 +79,30 @@ void cDbPageBase::OnCommand(WPARAM wParam, LPARAM lParam)
     cCtrlListBase& list = EntryList();
     if (nId == m_Info.nListId) {
         if (nCode == LBN_SELCHANGE) {
+            BeforeEntryLoad();
             list.ReadSelection();
             RefreshExceptList();
+            AfterEntryLoad();
         }
     } else if (nId == IDC_DB_NEW && nCode == BN_CLICKED) {
         if (list.Append())
-            RefreshExceptList();
+            ReloadShown();
     } else if (nId == IDC_DB_CLEAR && nCode == BN_CLICKED) {
         if (list.Clear())
-            RefreshExceptList();
+            ReloadShown();
     } else if (nId == IDC_DB_COUNT && nCode == BN_CLICKED) {
         OnCountButton();
     } else {
         OnPageCommand(nId, nCode);
+        if (m_bEndCommand) {
+            m_bEndCommand = 0;
+            return;
+        }
     }
     if (list.OnKeyCommand(wParam) || list.OnPopupCommand(wParam))
-        RefreshExceptList();
+        ReloadShown();
+    else
+        OnOtherListCommand(wParam);
     if (m_bInit) {
         PageRefresh();
         if (CtrlFromCommand(wParam) != 0) {

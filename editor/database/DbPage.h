@@ -64,6 +64,16 @@ protected:
     virtual void StoreCurrent() = 0;
     // Right click over one of the page's other lists; true when it took it.
     virtual bool OnOtherListMenu(HWND /*hList*/, POINT /*pt*/) { return false; }
+    // A keyboard or popup command the entry list did not take, offered to the page's other lists;
+    // true when one ran it.
+    virtual bool OnOtherListCommand(WPARAM /*wParam*/) { return false; }
+    // Around every load of another entry into the controls (selection, count, list commands).
+    virtual void BeforeEntryLoad() {}
+    virtual void AfterEntryLoad() {}
+    // Once after WM_INITDIALOG, the page initialised.
+    virtual void AfterInit() {}
+    // Another entry into the controls: BeforeEntryLoad, the refresh, AfterEntryLoad.
+    void ReloadShown();
     // The controls but the entry list from the bound values.
     void RefreshExceptList();
 
@@ -71,6 +81,10 @@ protected:
     DbPageInfo m_Info;
     cDatabaseWnd* m_lpHolder;
     int m_bInit = 0;
+    // Set by a page command that ends the command at once (no refresh, no store, no PSM_CHANGED).
+    int m_bEndCommand = 0;
+    // The page's refresh also runs at the end of WM_INITDIALOG.
+    int m_bRefreshOnInit = 1;
     cCtrlEditStr m_Name;
 
 private:

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "project/DbAnime.h"
+#include "project/DbCharaBmp.h"
+#include "project/DbEffect.h"
 #include "project/DbMedia.h"
+#include "project/DbSwordType.h"
+#include "resources/EditorResource.h"
 
 namespace {
 
@@ -146,6 +150,132 @@ TEST(DatabaseRules, LinesCellsAndFailureText)
     EXPECT_EQ(PreviewCell(2, 1, 3, 8), 11);
     EXPECT_EQ(DbSaveFailureText({"data\\database\\Sound.dat", "data\\WorldMap.dat"}),
               "次のファイルの保存に失敗しました！\ndata\\database\\Sound.dat\ndata\\WorldMap.dat");
+}
+
+
+// The kind rules of the character and screen effect pages as the page applies them: labels, enable
+// states, ranges and defaults per kind; unknown kinds show nothing and disable every edit.
+TEST(DatabaseRules, EffectKindViews)
+{
+    const EffectKindView wave = EffectKindViewFor(true, 4); // "波（横）"
+    ASSERT_TRUE(wave.bKnown);
+    const int waveDefaults[5] = {5, 0, 32, 2, 2};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(wave.bEnabled[i]) << i;
+        EXPECT_EQ(wave.nDefault[i], waveDefaults[i]) << i;
+    }
+    EXPECT_EQ(wave.nMin[4], 1);
+    EXPECT_EQ(wave.nMax[4], 4);
+    EXPECT_EQ(wave.note, "Direct3D有効時：\nDirect3D無効時：やや遅い");
+
+    const EffectKindView blink = EffectKindViewFor(true, 6); // "点滅"
+    EXPECT_TRUE(blink.bEnabled[0] && blink.bEnabled[1]);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_FALSE(blink.bEnabled[i]) << i;
+        EXPECT_TRUE(blink.labels[i].empty()) << i;
+    }
+    const EffectKindView lens = EffectKindViewFor(true, 12); // "レンズ"
+    EXPECT_EQ(lens.nMin[3], -16);
+    EXPECT_EQ(lens.nMax[4], 16);
+    const EffectKindView move = EffectKindViewFor(false, 1); // "移動"
+    EXPECT_EQ(move.nMin[1], -640);
+    EXPECT_EQ(move.labels[1], "開始座標X(dot)");
+    // The colour sample belongs to the character effect colour change only.
+    EXPECT_TRUE(EffectKindViewFor(true, 13).bColourSample);
+    EXPECT_EQ(EffectKindViewFor(true, 13).nMin[3], 16);
+    EXPECT_FALSE(EffectKindViewFor(false, 13).bColourSample);
+    EXPECT_FALSE(EffectKindViewFor(true, 12).bColourSample);
+
+    const struct
+    {
+        bool bChara;
+        int nKind;
+    } unknown[] = {{true, 0}, {true, 17}, {true, -3}, {false, 0}, {false, 14}, {false, 1000}};
+    for (const auto& u : unknown) {
+        SCOPED_TRACE(u.nKind);
+        const EffectKindView v = EffectKindViewFor(u.bChara, u.nKind);
+        EXPECT_FALSE(v.bKnown);
+        EXPECT_TRUE(v.note.empty());
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(v.bEnabled[i]);
+            EXPECT_TRUE(v.labels[i].empty());
+        }
+    }
+}
+
+// "ファイル名と同じ": the file name without folder and extension; none without an extension. A
+// double-byte name whose second byte is a backslash is not cut there.
+TEST(DatabaseRules, NameFromPath)
+{
+    const struct
+    {
+        const char* lpPath;
+        bool bTaken;
+        const char* lpName;
+    } rows[] = {
+        {"bmp\\chara_sp\\boss.bmp", true, "boss"},
+        {"wave/hit.wav", true, "hit"},
+        {"bgm\\song.mid.ogg", true, "song.mid"},
+        {"bmp\\chara_sp\\boss", false, ""},
+        {"a.dir\\file", false, ""},
+        {"", false, ""},
+        {"bmp\\表.bmp", true, "表"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.lpPath);
+        std::string name = "kept";
+        EXPECT_EQ(NameFromPath(r.lpPath, &name), r.bTaken);
+        EXPECT_EQ(name, r.bTaken ? std::string(r.lpName) : std::string("kept"));
+    }
+}
+
+// The browse settings of the pages' buttons, the position and frame lines, the giant sizes and
+// the world chip cells.
+TEST(DatabaseRules, BrowseSettingsLinesAndCells)
+{
+    const DbBrowseSetting* lpBmp = DbBrowseFor(kDbPageCharaBmp, IDC_DB_BROWSE);
+    ASSERT_NE(lpBmp, nullptr);
+    EXPECT_STREQ(lpBmp->lpFolder, "bmp\\chara_sp\\");
+    EXPECT_STREQ(lpBmp->lpTitle, "専用bmpの選択");
+    const std::string filter = DbBrowseFilter(*lpBmp);
+    EXPECT_EQ(filter, std::string("BitmapFile ( *.bmp )\0*.bmp\0\0", 28));
+    const DbBrowseSetting* lpRight = DbBrowseFor(kDbPageSwordType, IDC_DB_SWORD_RIGHT_BROWSE);
+    ASSERT_NE(lpRight, nullptr);
+    EXPECT_EQ(lpRight->nEdit, IDC_DB_SWORD_RIGHT);
+    const DbBrowseSetting* lpBgm = DbBrowseFor(kDbPageBgm, IDC_DB_BROWSE);
+    ASSERT_NE(lpBgm, nullptr);
+    EXPECT_STREQ(lpBgm->lpPattern, "*.mid;*.ogg");
+    EXPECT_STREQ(lpBgm->lpDefExt, "mid;ogg");
+    EXPECT_STREQ(DbBrowseFor(kDbPageSound, IDC_DB_BROWSE)->lpFolder, "wave");
+    EXPECT_EQ(DbBrowseFor(kDbPageWorldChip, IDC_DB_BROWSE), nullptr);
+    EXPECT_EQ(DbBrowseFor(kDbPageSwordType, IDC_DB_BROWSE), nullptr);
+
+    // A new sword type's first position, and one inserted (the position's own defaults).
+    cDbSwordType sword;
+    ASSERT_EQ(sword.m_Positions.Size(), 1);
+    EXPECT_EQ(SwordPosLineText(sword.m_Positions.At(0)), "前(0,0) 横0 縦0 時間1");
+    cDbSwordPos pos;
+    pos.SetDefaults();
+    EXPECT_EQ(SwordPosLineText(pos), "前(0,0) 横0 縦0 時間0");
+    pos.m_nDirection = 3;
+    pos.m_nOffsetX = -5;
+    EXPECT_EQ(SwordPosLineText(pos), "下(-5,0) 横0 縦0 時間0");
+    pos.m_nDirection = 9;
+    EXPECT_EQ(SwordPosLineText(pos), "(-5,0) 横0 縦0 時間0");
+    cDbEffectFrame frame;
+    frame.m_nFrame = 7;
+    frame.m_nTime = 12;
+    EXPECT_EQ(EffectFrameLineText(frame), "7-12");
+
+    // "×100" is the ninth name: stored as 10.
+    EXPECT_EQ(g_GiantSizeNames[8], "×100");
+    EXPECT_EQ(8 + kGiantSizeMin, 10);
+    EXPECT_TRUE(g_GiantSizeNames[9].empty());
+
+    EXPECT_EQ(WorldChipCell(74).x, 128);
+    EXPECT_EQ(WorldChipCell(74).y, 448);
+    EXPECT_EQ(WorldChipCell(6).x, 32);
+    EXPECT_EQ(WorldChipCell(6).y, 32);
 }
 
 } // namespace

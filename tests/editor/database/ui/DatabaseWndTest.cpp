@@ -14,11 +14,17 @@
 #include "common/FrameTimer.h"
 #include "editor/app/ChipDraw.h"
 #include "editor/app/EditorGlobals.h"
+#include "common/BgmPlayer.h"
+#include "editor/app/ProjectLoad.h"
 #include "editor/database/AnimePages.h"
+#include "editor/database/SchemePages.h"
 #include "project/CommonPalette.h"
 #include "project/Database.h"
 #include "project/Globals.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/sample/IndexImage.h"
+#include "tools/sample/SamplePalette.h"
 
 namespace {
 
@@ -404,6 +410,305 @@ TEST_F(DatabaseWindow, EntryCountsAndTheMinimum)
     ASSERT_TRUE(Close(PSBTN_CANCEL));
     EXPECT_EQ(g_Database.m_Pictures.Size(), 1);
     EXPECT_EQ(g_Database.m_Sounds.Size(), nSounds);
+}
+
+
+// ---- the pages with fields of their own ----
+
+std::string ItemText(HWND hDlg, int nId)
+{
+    char text[512] = "";
+    GetDlgItemTextA(hDlg, nId, text, sizeof text);
+    return text;
+}
+
+void SetEffect(cDbTypedEffect& e, int nKind, const std::vector<int>& params)
+{
+    e.m_nType = nKind;
+    for (int i = 0; i < kEffectParamCount; ++i)
+        e.m_anParams[i] = params[static_cast<size_t>(i)];
+}
+
+// The kind rules of the character and screen effect pages: a stored -640 kept by "移動" from the
+// first showing on; a kind change sets the new kind's defaults and ranges; another entry loaded
+// and its combo notified without a change keeps its parameters; the colour sample of kind 13; a
+// damaged kind shows nothing and disables every parameter.
+TEST_F(DatabaseWindow, EffectPagesFollowTheirKinds)
+{
+    g_Database.m_CharaEffects.resize(5);
+    SetEffect(g_Database.m_CharaEffects.At(1), 1, {7, 1, 2, 0, 0});
+    SetEffect(g_Database.m_CharaEffects.At(2), 12, {10, 100, 5, -16, 16});
+    SetEffect(g_Database.m_CharaEffects.At(3), 13, {10, 1, 1, 20, 0});
+    SetEffect(g_Database.m_CharaEffects.At(4), 40, {1, 2, 3, 4, 5});
+    g_Database.m_ScrEffects.resize(2);
+    SetEffect(g_Database.m_ScrEffects.At(1), 1, {10, -640, 0, 640, 0});
+    Open();
+
+    Select(kDbPageScrEffect);
+    HWND hScr = PageHwnd(kDbPageScrEffect);
+    cDlgScrEffect* lpScr = cDlgScrEffect::s_lpInstance;
+    ASSERT_NE(lpScr, nullptr);
+    EXPECT_EQ(ItemText(hScr, IDC_DB_FX_PARAM2), "-640");
+    EXPECT_EQ(lpScr->Params().At(1).GetMin(), -640);
+    SetText(hScr, IDC_DB_NAME, "移動A");
+    EXPECT_EQ(lpScr->Work().At(1).m_anParams[1], -640);
+    EXPECT_EQ(lpScr->Work().At(1).m_Name, "移動A");
+
+    Select(kDbPageCharaEffect);
+    HWND h = PageHwnd(kDbPageCharaEffect);
+    cDlgCharaEffect* lpFx = cDlgCharaEffect::s_lpInstance;
+    ASSERT_NE(lpFx, nullptr);
+    auto chooseKind = [&](int nPos) {
+        SendDlgItemMessageA(h, IDC_DB_FX_KIND, CB_SETCURSEL, static_cast<WPARAM>(nPos), 0);
+        Notify(h, IDC_DB_FX_KIND, CBN_SELCHANGE);
+    };
+    auto params = [&](int nEntry) {
+        const cDbCharaEffect& e = lpFx->Work().At(nEntry);
+        return std::vector<int>(e.m_anParams, e.m_anParams + kEffectParamCount);
+    };
+    const int ids[5] = {IDC_DB_FX_PARAM1, IDC_DB_FX_PARAM2, IDC_DB_FX_PARAM3, IDC_DB_FX_PARAM4, IDC_DB_FX_PARAM5};
+    const int labels[5] = {IDC_DB_FX_LABEL1, IDC_DB_FX_LABEL2, IDC_DB_FX_LABEL3, IDC_DB_FX_LABEL4,
+                           IDC_DB_FX_LABEL5};
+
+    // "破裂" to "波（横）": the defaults, every edit enabled with the table's ranges.
+    chooseKind(3);
+    EXPECT_EQ(lpFx->Work().At(1).m_nType, 4);
+    EXPECT_EQ(params(1), (std::vector<int>{5, 0, 32, 2, 2}));
+    const EffectKindView wave = EffectKindViewFor(true, 4);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, ids[i]))) << i;
+        EXPECT_EQ(lpFx->Params().At(i).GetMin(), wave.nMin[i]) << i;
+        EXPECT_EQ(lpFx->Params().At(i).GetMax(), wave.nMax[i]) << i;
+    }
+    // "点滅": parameters 1 and 2 only.
+    chooseKind(5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(h, ids[i])) != 0, i < 2) << i;
+        EXPECT_EQ(ItemText(h, labels[i]).empty(), i >= 2) << i;
+    }
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_DB_FX_COLOUR)));
+
+    // Entry 2 ("レンズ") loaded, its combo notified without a change: its parameters stay, and
+    // parameters 4 and 5 take -16 to 16.
+    ChooseRow(h, IDC_DB_CHARA_EFFECT_LIST, 1, true);
+    Notify(h, IDC_DB_FX_KIND, CBN_SELCHANGE);
+    EXPECT_EQ(params(2), (std::vector<int>{10, 100, 5, -16, 16}));
+    EXPECT_EQ(lpFx->Params().At(3).GetMin(), -16);
+    EXPECT_EQ(lpFx->Params().At(4).GetMax(), 16);
+    SetText(h, IDC_DB_FX_PARAM5, "-12");
+    EXPECT_EQ(lpFx->Work().At(2).m_anParams[4], -12);
+
+    // Kind 13: the sample shows the palette colour of parameter 4.
+    ChooseRow(h, IDC_DB_CHARA_EFFECT_LIST, 2, true);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(h, IDC_DB_FX_COLOUR)));
+    EXPECT_EQ(lpFx->ShownColour(), 20);
+    lpFx->Draw();
+    const RGBQUAD& c = g_SharedPalette[20];
+    EXPECT_EQ(Pixel(lpFx->GetBmpCtrl().GetBitmap(), 5, 5), RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));
+    EXPECT_EQ(lpFx->Params().At(3).GetMin(), 16);
+    EXPECT_EQ(lpFx->Params().At(3).GetMax(), 207);
+
+    // A damaged kind: no note, no labels, nothing to enter.
+    ChooseRow(h, IDC_DB_CHARA_EFFECT_LIST, 3, true);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, IDC_DB_FX_COLOUR)));
+    EXPECT_EQ(ItemText(h, IDC_DB_FX_NOTE), "");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, ids[i]))) << i;
+        EXPECT_EQ(ItemText(h, labels[i]), "") << i;
+    }
+    EXPECT_EQ(lpFx->Work().At(4).m_nType, 40);
+    ASSERT_TRUE(Close(PSBTN_CANCEL));
+}
+
+// The position list of a new sword type and the frame list of an effect with their dialogs:
+// insert with OK, insert cancelled, edit on the append line.
+TEST_F(DatabaseWindow, SwordPositionsAndEffectFrames)
+{
+    Open();
+    Select(kDbPageSwordType);
+    HWND h = PageHwnd(kDbPageSwordType);
+    cDlgSwordType* lpSword = cDlgSwordType::s_lpInstance;
+    ASSERT_NE(lpSword, nullptr);
+    const int nTypes = lpSword->Work().Size();
+    Notify(h, IDC_DB_NEW, BN_CLICKED);
+    ASSERT_EQ(lpSword->Work().Size(), nTypes + 1);
+    const int nNew = nTypes;
+    ASSERT_EQ(lpSword->Current().m_Positions.Size(), 1);
+    EXPECT_EQ(Line(h, IDC_DB_SWORD_POS_LIST, 0), "前(0,0) 横0 縦0 時間1");
+
+    ChooseRow(h, IDC_DB_SWORD_POS_LIST, 0, true);
+    WhenDialogOpens([] {
+        ASSERT_NE(cDlgSwordPos::s_lpInstance, nullptr);
+        HWND d = cDlgSwordPos::s_lpInstance->GetHwnd();
+        SetDlgItemTextA(d, IDC_DBSP_X, "12");
+        SendMessageA(d, WM_COMMAND, IDC_OK, 0);
+    });
+    Notify(h, IDC_DB_SWORD_POS_INSERT, BN_CLICKED);
+    ASSERT_EQ(lpSword->Work().At(nNew).m_Positions.Size(), 2);
+    EXPECT_EQ(Line(h, IDC_DB_SWORD_POS_LIST, 0), "前(12,0) 横0 縦0 時間0");
+    EXPECT_EQ(Line(h, IDC_DB_SWORD_POS_LIST, 1), "前(0,0) 横0 縦0 時間1");
+
+    WhenDialogOpens([] { SendMessageA(cDlgSwordPos::s_lpInstance->GetHwnd(), WM_COMMAND, IDC_CANCEL, 0); });
+    Notify(h, IDC_DB_SWORD_POS_INSERT, BN_CLICKED);
+    EXPECT_EQ(lpSword->Work().At(nNew).m_Positions.Size(), 2);
+    EXPECT_EQ(SendDlgItemMessageA(h, IDC_DB_SWORD_POS_LIST, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(Line(h, IDC_DB_SWORD_POS_LIST, 1), "前(0,0) 横0 縦0 時間1");
+
+    // "編集" on the append line opens nothing.
+    ChooseRow(h, IDC_DB_SWORD_POS_LIST, 2, true);
+    bool bOpened = false;
+    WhenDialogOpens([&] {
+        if (cDlgSwordPos::s_lpInstance) {
+            bOpened = true;
+            SendMessageA(cDlgSwordPos::s_lpInstance->GetHwnd(), WM_COMMAND, IDC_CANCEL, 0);
+        }
+    });
+    Notify(h, IDC_DB_SWORD_POS_EDIT, BN_CLICKED);
+    PumpFor(150);
+    EXPECT_FALSE(bOpened);
+
+    Select(kDbPageEffect);
+    HWND hFx = PageHwnd(kDbPageEffect);
+    cDlgEffect* lpFx = cDlgEffect::s_lpInstance;
+    ASSERT_NE(lpFx, nullptr);
+    const int nFrames = lpFx->Current().m_Frames.Size();
+    const int nEntry = lpFx->List().GetCurData();
+    ASSERT_GE(nEntry, 1);
+    ChooseRow(hFx, IDC_DB_EFFECT_FRAMES, 0, true);
+    WhenDialogOpens([] {
+        HWND d = cDlgEffectPattern::s_lpInstance->GetHwnd();
+        SetDlgItemTextA(d, IDC_DBEP_FRAME, "3");
+        SetDlgItemTextA(d, IDC_DBEP_TIME, "4");
+        SendMessageA(d, WM_COMMAND, IDC_OK, 0);
+    });
+    Notify(hFx, IDC_DB_EFFECT_FRAME_INSERT, BN_CLICKED);
+    EXPECT_EQ(Line(hFx, IDC_DB_EFFECT_FRAMES, 0), "3-4");
+    EXPECT_EQ(lpFx->Work().At(nEntry).m_Frames.Size(), nFrames + 1);
+    WhenDialogOpens([] { SendMessageA(cDlgEffectPattern::s_lpInstance->GetHwnd(), WM_COMMAND, IDC_CANCEL, 0); });
+    Notify(hFx, IDC_DB_EFFECT_FRAME_INSERT, BN_CLICKED);
+    EXPECT_EQ(lpFx->Work().At(nEntry).m_Frames.Size(), nFrames + 1);
+    ASSERT_TRUE(Close(PSBTN_CANCEL));
+}
+
+// The special character bitmap page: "ファイル名と同じ", the giant size "×100", the browse through
+// the seam; OK rebuilds the special bitmaps (a giant of size 10 mirrored in 320-pixel cells) and,
+// with an entry that cannot be loaded, shows both texts and writes the tables all the same.
+TEST_F(DatabaseWindow, CharaBitmapPageAndTheRebuildOnSave)
+{
+    CreateDirectoryA("bmp\\chara_sp", nullptr);
+    // Column x has colour 16 + x / 4: mirrored in 320-pixel cells, column 0 takes column 319's.
+    cIndexImage picture(640, 32, 0);
+    for (int x = 0; x < 640; ++x)
+        picture.FillRect(x, 0, 1, 32, static_cast<std::uint8_t>(16 + x / 4));
+    const SamplePalette palette = BuildSamplePalette();
+    ASSERT_TRUE(picture.SaveBmp("bmp\\chara_sp\\boss.bmp", palette.data()));
+    g_Database.m_CharaBmps.resize(3);
+    g_Database.m_CharaBmps.At(1) = cDbCharaBmp();
+    g_Database.m_CharaBmps.At(2) = cDbCharaBmp();
+
+    Open();
+    Select(kDbPageCharaBmp);
+    HWND h = PageHwnd(kDbPageCharaBmp);
+    SetText(h, IDC_DB_PATH, "bmp\\chara_sp\\boss.bmp");
+    CheckDlgButton(h, IDC_DB_SAME_AS_FILE, BST_CHECKED);
+    Notify(h, IDC_DB_SAME_AS_FILE, BN_CLICKED);
+    EXPECT_EQ(ItemText(h, IDC_DB_NAME), "boss");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_DB_NAME)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_DB_GIANT_SIZE)));
+    CheckDlgButton(h, IDC_DB_GIANT, BST_CHECKED);
+    Notify(h, IDC_DB_GIANT, BN_CLICKED);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_DB_GIANT_SIZE)));
+    SendDlgItemMessageA(h, IDC_DB_GIANT_SIZE, CB_SETCURSEL, 8, 0);
+    Notify(h, IDC_DB_GIANT_SIZE, CBN_SELCHANGE);
+
+    // Entry 2 browsed to a file that is not there.
+    ChooseRow(h, IDC_DB_CHARA_BMP_LIST, 1, true);
+    {
+        cDialogRecorder dialogs;
+        dialogs.Choose(m_Project.Path() + "bmp\\chara_sp\\missing.bmp");
+        Notify(h, IDC_DB_BROWSE, BN_CLICKED);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.Last().title, "専用bmpの選択");
+        EXPECT_EQ(dialogs.Last().initialDir, "bmp\\chara_sp\\");
+        EXPECT_EQ(dialogs.Last().defExt, "bmp");
+    }
+    EXPECT_EQ(ItemText(h, IDC_DB_PATH), ".\\bmp\\chara_sp\\missing.bmp");
+
+    cBoxRecorder boxes;
+    ASSERT_TRUE(Close(PSBTN_OK));
+    // The bitmap load's own report comes first; the rebuild's two texts end the run.
+    const size_t n = boxes.Count();
+    ASSERT_GE(n, 2u);
+    EXPECT_EQ(boxes.Boxes()[n - 2].text, ".\\bmp\\chara_sp\\missing.bmp の読み込みに失敗！");
+    EXPECT_EQ(boxes.Boxes()[n - 1].text, "キャラの専用bmpの生成に失敗しました！");
+    cVector<cDbCharaBmp> saved;
+    ASSERT_EQ(cDatabase::LoadTable(saved, DbDataPath(kDbCharaBmp)), 1);
+    ASSERT_EQ(saved.Size(), 3);
+    EXPECT_EQ(saved.At(1).m_Name, "boss");
+    EXPECT_EQ(saved.At(1).m_bSameAsFile, 1);
+    EXPECT_EQ(saved.At(1).m_bGiant, 1);
+    EXPECT_EQ(saved.At(1).m_nGiantSize, 10);
+    EXPECT_EQ(saved.At(2).m_Path, ".\\bmp\\chara_sp\\missing.bmp");
+
+    ASSERT_EQ(g_CharaBmpImages.Size(), 6);
+    const cBitmap& plain = g_CharaBmpImages.At(2);
+    const cBitmap& mirrored = g_CharaBmpImages.At(3);
+    ASSERT_EQ(mirrored.Width(), 640);
+    EXPECT_EQ(mirrored.Bits()[0], plain.Bits()[319]);
+    EXPECT_EQ(mirrored.Bits()[320], plain.Bits()[639]);
+    EXPECT_EQ(g_CharaBmpImages.At(4).Width(), 0);
+}
+
+// The sound page plays a .wav on slot 0 and refuses another extension; the music page plays an
+// .ogg at the slider's volume, again when pressed twice, and stops when the window closes. The
+// world chip page previews graphic 74 and holds the number at 74.
+TEST_F(DatabaseWindow, SoundMusicAndWorldChipPages)
+{
+    g_Database.m_Sounds.resize(3);
+    g_Database.m_Sounds.At(1).m_Path = "wave\\Coin.wav";
+    g_Database.m_Sounds.At(2).m_Path = "wave\\Coin.mp3";
+    g_Database.m_Bgms.resize(2);
+    g_Database.m_Bgms.At(1).m_Path = "bgm\\Stage.ogg";
+    g_Database.m_Bgms.At(1).m_nVolume = 50;
+    cBoxRecorder boxes;
+    Open();
+
+    Select(kDbPageSound);
+    HWND hSound = PageHwnd(kDbPageSound);
+    Notify(hSound, IDC_DB_PLAY, BN_CLICKED);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_NE(g_MciSound.Device(0), 0u);
+    ChooseRow(hSound, IDC_DB_SOUND_LIST, 1, true);
+    Notify(hSound, IDC_DB_PLAY, BN_CLICKED);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "読み込み失敗！");
+
+    Select(kDbPageBgm);
+    HWND hBgm = PageHwnd(kDbPageBgm);
+    EXPECT_EQ(ItemText(hBgm, IDC_DB_VOLUME_EDIT), "50");
+    Notify(hBgm, IDC_DB_PLAY, BN_CLICKED);
+    ASSERT_GE(g_BgmPlayer.Ogg().CurrentVoice(), 0);
+    Notify(hBgm, IDC_DB_PLAY, BN_CLICKED);
+    EXPECT_EQ(boxes.Count(), 1u);
+    const int nVoice = g_BgmPlayer.Ogg().CurrentVoice();
+    ASSERT_GE(nVoice, 0);
+    EXPECT_NEAR(g_BgmPlayer.Ogg().Voice(nVoice)->GetVolume(), 0.5f, 0.01f);
+
+    Select(kDbPageWorldChip);
+    HWND hChip = PageHwnd(kDbPageWorldChip);
+    cDlgWorldChip* lpChip = static_cast<cDlgWorldChip*>(Db()->Page(kDbPageWorldChip));
+    SetText(hChip, IDC_DB_CHIP_GRAPHIC, "74");
+    lpChip->Draw();
+    cBitmap want;
+    ASSERT_TRUE(want.Create(32, 32, 32, 0));
+    want.FillRgb(g_SharedPalette[0]);
+    want.Blt(0, 0, 32, 32, g_EditorBitmaps[kEdBmpWorldChip], 128, 448, 1);
+    EXPECT_TRUE(SameBits(lpChip->GetBmpCtrl().GetBitmap(), want));
+    SetText(hChip, IDC_DB_CHIP_GRAPHIC, "75");
+    EXPECT_EQ(lpChip->Work().At(lpChip->List().GetCurData()).m_nGraphic, 74);
+
+    ASSERT_TRUE(Close(PSBTN_CANCEL));
+    EXPECT_LT(g_BgmPlayer.Ogg().CurrentVoice(), 0);
 }
 
 } // namespace
