@@ -3,12 +3,21 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdArrange.h"
+#include "editor/flow/DlgCmdCode.h"
+#include "editor/flow/DlgCmdStatus.h"
 
 namespace {
 
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // Status operations, code, arrange and loop.
+    {215, &MakeCmdDlg<cDlgCmdStatus>},
+    {266, &MakeCmdDlg<cDlgCmdStatus2>},
+    {252, &MakeCmdDlg<cDlgCmdCode>},
+    {279, &MakeCmdDlg<cDlgCmdArrange>},
+    {280, &MakeCmdDlg<cDlgCmdLoop>},
 };
 
 } // namespace
