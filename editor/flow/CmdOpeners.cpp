@@ -3,6 +3,13 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdAvoidMove.h"
+#include "editor/flow/DlgCmdChargeMove.h"
+#include "editor/flow/DlgCmdCircleMove.h"
+#include "editor/flow/DlgCmdHomingMove.h"
+#include "editor/flow/DlgCmdStraightMove.h"
+#include "editor/flow/DlgCmdTurnMove.h"
+#include "editor/flow/DlgCmdWait.h"
 #include "editor/flow/DlgCmdArrange.h"
 #include "editor/flow/DlgCmdCode.h"
 #include "editor/flow/DlgCmdStatus.h"
@@ -12,6 +19,15 @@ namespace {
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // The wait and movement commands.
+    {207, &MakeCmdDlg<cDlgCmdWait>},
+    {208, &MakeCmdDlg<cDlgCmdStraightMove>},
+    {259, &MakeCmdDlg<cDlgCmdTurnMove>},
+    {260, &MakeCmdDlg<cDlgCmdCircleMove>},
+    {261, &MakeCmdDlg<cDlgCmdChargeMove>},
+    {214, &MakeCmdDlg<cDlgCmdHomingMove>},
+    {262, &MakeCmdDlg<cDlgCmdAvoidMove>},
+    {273, &MakeCmdDlg<cDlgCmdAvoidMove>},
     // Status operations, code, arrange and loop.
     {215, &MakeCmdDlg<cDlgCmdStatus>},
     {266, &MakeCmdDlg<cDlgCmdStatus2>},
