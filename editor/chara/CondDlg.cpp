@@ -171,7 +171,7 @@ bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor,
     return RenameVarByInput(this, nScope, nIndex, lpAnchor, bSaveCommon);
 }
 
-bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon)
+bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon, int bDbcs)
 {
     cVector<cVarName>& names = nScope == 0 ? g_GValInfo : g_Stage.m_vVarName;
     if (nIndex <= 0 || nIndex >= names.Size()) {
@@ -179,7 +179,7 @@ bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnch
         return false;
     }
     std::string name = names.At(nIndex).m_Name;
-    if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, 0, "変数名の入力", lpAnchor, 1))
+    if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, bDbcs, "変数名の入力", lpAnchor, 1))
         return false;
     names.At(nIndex).m_Name = name;
     if (nScope != 0) {

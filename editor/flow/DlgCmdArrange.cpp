@@ -142,7 +142,7 @@ void cDlgCmdArrange::OnKindCommand(WPARAM wParam, LPARAM /*lParam*/)
         return;
     // The names in memory change at once; the common names reach their file when the editor exits,
     // the stage's names are saved with the stage.
-    if (!RenameVarByInput(this, nVarKind, n, &m_Rename, false))
+    if (!RenameVarByInput(this, nVarKind, n, &m_Rename, false, 1))
         return;
     std::vector<std::string>& lines = nVarKind == 0 ? m_vCommonLines : m_vStageLines;
     CondVarLines(lines, nVarKind);

@@ -68,7 +68,8 @@ void cDlgCmdCode::Rename(int nScope)
         SystemMessageBeep(MB_OK);
         return;
     }
-    if (!RenameVarByInput(this, nScope, n, nScope == 0 ? &m_CommonRename : &m_StageRename, nScope == 0))
+    if (!RenameVarByInput(this, nScope, n, nScope == 0 ? &m_CommonRename : &m_StageRename, nScope == 0,
+                          1))
         return;
     std::vector<std::string>& lines = nScope == 0 ? m_vCommonLines : m_vStageLines;
     CondVarLines(lines, nScope);
