@@ -112,6 +112,7 @@
 #define IDC_MOVE_RATIO 1440
 #define IDC_MOVE_RATIO_RULE 1441
 #define IDC_MOVE_TARGET 1483
+
 // "ステータスの操作" (kind 22, 215), "ステータスの操作2" (kind 23, 266), "コードの実行" (kind 37, 252),
 // "アレンジ" (kind 38, 279) and "ループ" (kind 39, 280).
 #define IDD_CMD_STATUS 215
