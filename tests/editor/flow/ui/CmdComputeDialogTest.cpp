@@ -16,10 +16,18 @@
 #include <vector>
 
 #include "editor/app/InputDlg.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
+#include "editor/chara/CharaDataPage4.h"
+#include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/CmdLineText.h"
+#include "editor/flow/DlgCmdSelect.h"
+#include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/StageLoad.h"
 #include "project/VarName.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
+#include "tests/support/DialogRecorder.h"
 
 namespace {
 
@@ -403,6 +411,122 @@ TEST_F(ComputeCmdDialogs, StoredValuesOutsideTheirTablesOpenAndStoreUnchanged)
     EXPECT_EQ(0u, boxes.Count());
     ASSERT_NE(nullptr, g_MainWnd);
     EXPECT_TRUE(IsWindow(g_MainWnd->GetHwnd()));
+}
+
+// The flow page of the player's stage palette entry in stage 1 of the sample: a new flow run while
+// "F" is held gets a code line and "透明" ON through the command chooser; the sheet's OK and Ctrl+S
+// save them with the stage.
+TEST_F(ComputeCmdDialogs, AKeyFlowOfThePlayerEntryIsSavedWithTheStage)
+{
+    cBoxRecorder boxes;
+    const std::string path = "data\\stgk\\Grass-1.stgk_890";
+    {
+        cDialogRecorder dialogs;
+        dialogs.Choose(m_Project.Path() + path);
+        const HWND hBefore = g_MainWnd->GetHwnd();
+        Command(IDM_STAGE_OPEN_KEY);
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+    }
+    int nEntry = 0;
+    for (int i = g_Stage.m_vPalChara.Size() - 1; i >= 1; --i) {
+        if (g_Stage.m_vPalChara.At(i).IsPlayer())
+            nEntry = i;
+    }
+    ASSERT_GT(nEntry, 0) << "no player in the stage palette";
+    const int nFlowsBefore = g_Stage.m_vPalChara.At(nEntry).m_vFlow.Size();
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(nullptr, lpCharas);
+    lpCharas->EditEntry(nEntry);
+    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(nullptr, lpSlot);
+    ASSERT_NE(nullptr, cCharaDataPage4::s_lpInstance);
+    const HWND h = cCharaDataPage4::s_lpInstance->GetHwnd();
+    ASSERT_NE(nullptr, h);
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0); // a new flow, "常時"
+    {
+        cWatcher w([] {
+            if (HWND d = WaitForDialog("キー条件")) {
+                Choose(d, kKeyCondComboIds[18], 1); // "F" pressed
+                ClickButton(d, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1091, BM_CLICK, 0, 0);
+    }
+    // A kind's button is posted to the chooser, so that the watcher goes on to the kind dialog.
+    {
+        cWatcher w([] {
+            HWND d = WaitForDialog("コマンド");
+            if (!d)
+                return;
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(37), BN_CLICKED), 0);
+            if (HWND k = WaitForDialog("コードの実行")) {
+                SetDlgItemTextA(k, IDC_CCODE_TEXT, "hp = hp + 10");
+                ClickButton(k, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    {
+        cWatcher w([] {
+            HWND d = WaitForDialog("コマンド");
+            if (!d)
+                return;
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(23), BN_CLICKED), 0);
+            if (HWND k = WaitForDialog("ステータスの操作2")) {
+                Choose(k, IDC_CS2_ITEM, 1);  // "透明"
+                Choose(k, IDC_CS2_VALUE, 1); // "ON"
+                ClickButton(k, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(1, g_StageDoc.g_StageModified);
+
+    SetForegroundWindow(g_MainWnd->GetHwnd());
+    ASSERT_TRUE(Pump([] { return GetActiveWindow() == g_MainWnd->GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    ASSERT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(1, LoadStageThreaded(path.c_str(), false));
+    ASSERT_LT(nEntry, g_Stage.m_vPalChara.Size());
+    const cEdChara& entry = g_Stage.m_vPalChara.At(nEntry);
+    ASSERT_EQ(nFlowsBefore + 1, entry.m_vFlow.Size());
+    // The new flow: the one holding a code line.
+    const cEdFlow* lpFlow = nullptr;
+    const cEdCmd* lpCode = nullptr;
+    const cEdCmd* lpState = nullptr;
+    for (const cEdFlow& f : entry.m_vFlow) {
+        for (const cEdCmd& c : f.m_vCmd) {
+            if (c.m_byKind == 37) {
+                lpFlow = &f;
+                lpCode = &c;
+            }
+        }
+    }
+    ASSERT_NE(nullptr, lpFlow);
+    for (const cEdCmd& c : lpFlow->m_vCmd) {
+        if (c.m_byKind == 23)
+            lpState = &c;
+    }
+    ASSERT_NE(nullptr, lpState);
+    ASSERT_EQ(1, lpFlow->m_vKey.Size());
+    ASSERT_GT(lpFlow->m_vKey.At(0).m_bbKeys.Size(), 18);
+    EXPECT_EQ(1, lpFlow->m_vKey.At(0).m_bbKeys.At(18));
+    EXPECT_EQ("hp = hp + 10", lpCode->m_strText);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 1, 0, 0}), Params(*lpState));
+    EXPECT_EQ(0u, boxes.Count()) << boxes.Last().text;
 }
 
 } // namespace
