@@ -168,13 +168,18 @@ INT_PTR cDlgCondBase::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 
 bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon)
 {
+    return RenameVarByInput(this, nScope, nIndex, lpAnchor, bSaveCommon);
+}
+
+bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon, int bDbcs)
+{
     cVector<cVarName>& names = nScope == 0 ? g_GValInfo : g_Stage.m_vVarName;
     if (nIndex <= 0 || nIndex >= names.Size()) {
         Beep();
         return false;
     }
     std::string name = names.At(nIndex).m_Name;
-    if (!InputString(this, GetManager(), &name, 12, 0, "変数名の入力", lpAnchor, 1))
+    if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, bDbcs, "変数名の入力", lpAnchor, 1))
         return false;
     names.At(nIndex).m_Name = name;
     if (nScope != 0) {

@@ -67,6 +67,15 @@ protected:
 // The number-and-name lines of the common (nScope 0) or stage (1) variables 1 .. 999.
 void CondVarLines(std::vector<std::string>& lines, int nScope);
 
+// Renames variable nIndex of the common (nScope 0) or stage (1) names through the string input
+// ("変数名の入力", 12 characters; with bDbcs a double-byte character counts as one) placed on the
+// anchor, over the owner dialog; a beep for an index with no variable. true when the user
+// confirmed: a stage name marks the stage changed; a common name goes to data\GValInfo.dat at once
+// when bSaveCommon (an error box names the file that could not be written; the name stays changed
+// and the editor writes it again when it exits).
+bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon,
+                      int bDbcs = 0);
+
 // Kinds 1, 2 and 3: a variable compared with a constant.
 class cDlgCondVar : public cDlgCondBase
 {

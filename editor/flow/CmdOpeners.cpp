@@ -13,6 +13,9 @@
 #include "editor/flow/DlgCmdShot.h"
 #include "editor/flow/DlgCmdSummon.h"
 #include "editor/flow/DlgCmdSword.h"
+#include "editor/flow/DlgCmdArrange.h"
+#include "editor/flow/DlgCmdCode.h"
+#include "editor/flow/DlgCmdStatus.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ const cCmdDlgOpener kOpeners[] = {
     {258, &MakeCmdDlg<cDlgCmdBlockSummon>},
     {256, &MakeCmdDlg<cDlgCmdCharaSummon>},
     {257, &MakeCmdDlg<cDlgCmdItemSummon>},
+    // Status operations, code, arrange and loop.
+    {215, &MakeCmdDlg<cDlgCmdStatus>},
+    {266, &MakeCmdDlg<cDlgCmdStatus2>},
+    {252, &MakeCmdDlg<cDlgCmdCode>},
+    {279, &MakeCmdDlg<cDlgCmdArrange>},
+    {280, &MakeCmdDlg<cDlgCmdLoop>},
 };
 
 } // namespace
