@@ -3,12 +3,27 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdGraphic.h"
+#include "editor/flow/DlgCmdScreen.h"
+#include "editor/flow/DlgCmdSound.h"
 
 namespace {
 
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // Graphic, animation, effect, picture, screen colour, background, sound and music (kinds 26 to 36).
+    {232, &MakeCmdDlg<cDlgCmdGraphic>},
+    {230, &MakeCmdDlg<cDlgCmdAnimeSet>},
+    {227, &MakeCmdDlg<cDlgCmdAnime>},
+    {234, &MakeCmdDlg<cDlgCmdEffect>},
+    {213, &MakeCmdDlg<cDlgCmdCharaEffect>},
+    {231, &MakeCmdDlg<cDlgCmdScreenEffect>},
+    {233, &MakeCmdDlg<cDlgCmdPicture>},
+    {238, &MakeCmdDlg<cDlgCmdScreenColor>},
+    {240, &MakeCmdDlg<cDlgCmdBackground>},
+    {228, &MakeCmdDlg<cDlgCmdSound>},
+    {229, &MakeCmdDlg<cDlgCmdBgm>},
 };
 
 } // namespace
