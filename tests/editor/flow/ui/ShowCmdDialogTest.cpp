@@ -250,12 +250,29 @@ TEST_F(ShowCmdDialog, GraphicRangesFollowTheKindAndThePreviewShowsTheTypedGraphi
     EXPECT_EQ("4", clamped);
     EXPECT_EQ((std::vector<int32_t>{4, 4, 19}), Params(cmd));
 
-    // "ブロック" keeps the disabled offset's value; Cancel stores nothing.
+    // "ブロック" keeps the disabled offset's value. "一覧" opens the picker; closed, it leaves the
+    // number. Cancel stores nothing.
     cmd.m_vParams.assign({1, 5, 7});
-    EXPECT_EQ(IDOK, RunCmdDlg<cDlgCmdGraphic>(IDD_CMD_GRAPHIC, cmd, 26, 0, {[&](HWND h) {
-                                                  Choose(h, IDC_CMD_GRAPHIC_KIND, 0);
-                                                  ClickButton(h, IDC_OK);
-                                              }}));
+    bool bPickerShown = false;
+    std::string afterPicker;
+    EXPECT_EQ(IDOK, RunCmdDlg<cDlgCmdGraphic>(IDD_CMD_GRAPHIC, cmd, 26, 0,
+                                              {[&](HWND h) {
+                                                   Choose(h, IDC_CMD_GRAPHIC_KIND, 0);
+                                                   ClickButton(h, IDC_CMD_GRAPHIC_PICK);
+                                               },
+                                               [&](HWND) {
+                                                   // Inside the picker's own loop.
+                                                   const HWND hPicker = FindWindowA("#32770", "グラフィック");
+                                                   bPickerShown = hPicker != nullptr;
+                                                   if (hPicker)
+                                                       SendMessageA(hPicker, WM_SYSCOMMAND, SC_CLOSE, 0);
+                                               },
+                                               [&](HWND h) {
+                                                   afterPicker = Text(h, IDC_CMD_GRAPHIC_NO);
+                                                   ClickButton(h, IDC_OK);
+                                               }}));
+    EXPECT_TRUE(bPickerShown);
+    EXPECT_EQ("5", afterPicker);
     EXPECT_EQ((std::vector<int32_t>{0, 5, 7}), Params(cmd));
     EXPECT_EQ(0, RunCmdDlg<cDlgCmdGraphic>(IDD_CMD_GRAPHIC, cmd, 26, 0, {[&](HWND h) {
                                                Choose(h, IDC_CMD_GRAPHIC_KIND, 1);
