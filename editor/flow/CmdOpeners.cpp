@@ -3,6 +3,13 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdAvoidMove.h"
+#include "editor/flow/DlgCmdChargeMove.h"
+#include "editor/flow/DlgCmdCircleMove.h"
+#include "editor/flow/DlgCmdHomingMove.h"
+#include "editor/flow/DlgCmdStraightMove.h"
+#include "editor/flow/DlgCmdTurnMove.h"
+#include "editor/flow/DlgCmdWait.h"
 #include "editor/flow/DlgCmdGraphic.h"
 #include "editor/flow/DlgCmdScreen.h"
 #include "editor/flow/DlgCmdSound.h"
@@ -12,6 +19,15 @@ namespace {
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // The wait and movement commands.
+    {207, &MakeCmdDlg<cDlgCmdWait>},
+    {208, &MakeCmdDlg<cDlgCmdStraightMove>},
+    {259, &MakeCmdDlg<cDlgCmdTurnMove>},
+    {260, &MakeCmdDlg<cDlgCmdCircleMove>},
+    {261, &MakeCmdDlg<cDlgCmdChargeMove>},
+    {214, &MakeCmdDlg<cDlgCmdHomingMove>},
+    {262, &MakeCmdDlg<cDlgCmdAvoidMove>},
+    {273, &MakeCmdDlg<cDlgCmdAvoidMove>},
     // Graphic, animation, effect, picture, screen colour, background, sound and music (kinds 26 to 36).
     {232, &MakeCmdDlg<cDlgCmdGraphic>},
     {230, &MakeCmdDlg<cDlgCmdAnimeSet>},
