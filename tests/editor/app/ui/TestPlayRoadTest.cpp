@@ -32,6 +32,7 @@
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/sample/SampleProject.h"
 
 namespace {
 const DWORD kStartMs = 60000;
@@ -532,6 +533,127 @@ TEST_F(TestPlayRoad, AConvertedBackgroundShowsItsConvertedColoursInATestPlay)
     EXPECT_EQ(nWrong, 0);
     EXPECT_EQ(nBand, 640 * 40);
     EXPECT_NE(colourAt(0, 120), 0xFFFFFFu);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// The villager's robe (16 x 12 dots of one colour in its cell, from x + 8, y + 17) in the sample's
+// first character sheet: the screen x of its left edge in a capture, or -1 when it does not show.
+int RobeX(const std::vector<unsigned>& pixels, unsigned nRobe)
+{
+    auto alike = [nRobe](unsigned c) {
+        for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((nRobe >> shift) & 0xFF);
+            if (d > 8 || d < -8)
+                return false;
+        }
+        return true;
+    };
+    for (int x = 0; x + 16 <= 640; ++x) {
+        for (int y = 0; y + 12 <= 480; ++y) {
+            bool bAll = true;
+            for (int dy = 0; dy < 12 && bAll; ++dy)
+                for (int dx = 0; dx < 16 && bAll; ++dx)
+                    bAll = alike(pixels[static_cast<std::size_t>(y + dy) * 640 + x + dx]);
+            if (bAll)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The road of one edit: the villager's stage palette entry gets a new flow in the character
+// window's flow page, a parallel straight move to the right inserted through the command selection;
+// OK passes it on to the placed villager, which inherits its flows, Ctrl+S saves it, and in the
+// test play the villager walks right from its cell.
+TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    const int nCell = g_Stage.CellIndex(kVillagerX, kVillagerY);
+    ASSERT_EQ(kInheritStage, g_Stage.m_vCharaGrid.At(nCell).m_byInheritSrc);
+    const int nFlowsBefore = g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size();
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpStageCharas, nullptr);
+    lpStageCharas->EditEntry(kVillagerPaletteEntry);
+    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    EXPECT_EQ(g_StageDoc.g_EditMode, kEditStagePalette);
+    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    HWND h = lpPage->GetHwnd();
+    ASSERT_NE(h, nullptr);
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0);
+    {
+        cWatcher w([] {
+            HWND hSelect = WaitForDialog("コマンド");
+            if (!hSelect)
+                return;
+            PostMessageA(hSelect, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(2), BN_CLICKED), 0);
+            HWND d = WaitForDialog("直線移動");
+            if (!d)
+                return;
+            SendDlgItemMessageA(d, IDC_CMD_PARALLEL, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_CMD_PARALLEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_CMD_PARALLEL)));
+            Choose(d, IDC_MOVE_DIRECTION, 3); // "右"
+            SetDlgItemTextA(d, IDC_CMD_TIME, "12");
+            SetDlgItemTextA(d, IDC_MOVE_SPEED, "20");
+            ClickButton(d, IDC_OK);
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    const std::vector<std::string> cmds = ListLines(GetDlgItem(h, 1095));
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ("P-12 ◆ 直線移動 ◆ 右 時12 速20", cmds[0]);
+    EXPECT_EQ("1 ×1 - -", ListLines(GetDlgItem(h, 1082)).at(0));
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    // The placed villager took the new flow from its entry; the stage is marked.
+    auto movesRight = [](const cEdChara& c) {
+        if (c.m_vFlow.empty() || c.m_vFlow.View().At(0).m_vCmd.Size() != 1)
+            return false;
+        const cEdCmd& cmd = c.m_vFlow.View().At(0).m_vCmd.View().At(0);
+        return cmd.m_byKind == 2 && cmd.m_bParallel == 1 && cmd.m_sTime == 12;
+    };
+    EXPECT_EQ(nFlowsBefore + 1, g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size());
+    EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
+    EXPECT_TRUE(movesRight(g_Stage.m_vPalChara.At(kVillagerPaletteEntry)));
+
+    // The play, on DirectDraw (the sheet's colours as they are): the villager shows at least a
+    // block right of its cell (the view starts at the stage's left edge, the player near it).
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Character1.bmp", &sheet), 1);
+    // Row 4 of the sheet is the villager's.
+    const RGBQUAD& q = sheet.Table[sheet.Bits[static_cast<std::size_t>(32 * 4 + 20) * sheet.nPitch + 16]];
+    const unsigned nRobe = (unsigned(q.rgbRed) << 16) | (unsigned(q.rgbGreen) << 8) | q.rgbBlue;
+    const int nRight = (kVillagerX + 1) * 32 + 8;
+    int nSeen = -1;
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        nSeen = RobeX(p, nRobe);
+        return ShowsTheStage(p) && nSeen >= nRight;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GE(nSeen, nRight);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
 
