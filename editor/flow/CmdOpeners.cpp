@@ -16,6 +16,9 @@
 #include "editor/flow/DlgCmdArrange.h"
 #include "editor/flow/DlgCmdCode.h"
 #include "editor/flow/DlgCmdStatus.h"
+#include "editor/flow/DlgCmdGraphic.h"
+#include "editor/flow/DlgCmdScreen.h"
+#include "editor/flow/DlgCmdSound.h"
 
 namespace {
 
@@ -43,6 +46,18 @@ const cCmdDlgOpener kOpeners[] = {
     {252, &MakeCmdDlg<cDlgCmdCode>},
     {279, &MakeCmdDlg<cDlgCmdArrange>},
     {280, &MakeCmdDlg<cDlgCmdLoop>},
+    // Graphic, animation, effect, picture, screen colour, background, sound and music (kinds 26 to 36).
+    {232, &MakeCmdDlg<cDlgCmdGraphic>},
+    {230, &MakeCmdDlg<cDlgCmdAnimeSet>},
+    {227, &MakeCmdDlg<cDlgCmdAnime>},
+    {234, &MakeCmdDlg<cDlgCmdEffect>},
+    {213, &MakeCmdDlg<cDlgCmdCharaEffect>},
+    {231, &MakeCmdDlg<cDlgCmdScreenEffect>},
+    {233, &MakeCmdDlg<cDlgCmdPicture>},
+    {238, &MakeCmdDlg<cDlgCmdScreenColor>},
+    {240, &MakeCmdDlg<cDlgCmdBackground>},
+    {228, &MakeCmdDlg<cDlgCmdSound>},
+    {229, &MakeCmdDlg<cDlgCmdBgm>},
 };
 
 } // namespace

@@ -897,3 +897,143 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
     EXPECT_EQ(pixels[240 * 640 + 40], nBg);
     EXPECT_TRUE(bridgeShown(pixels));
 }
+
+// The player's stage palette entry in its character window: on the flow page, the flow run by the
+// Z key gets a new "画面の色を変更" to full red at once; applied and saved with Ctrl+S, the stage
+// read back holds it, and the test play turns the whole screen red once Z is pressed.
+TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    // Without the frame rate box, which the game draws over the finished frame.
+    ASSERT_TRUE(WriteFileBytes("System.ini",
+                               "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nShowFps=0\nExit\n"));
+    int nPlayer = -1;
+    for (int i = 1; i < g_Stage.m_vPalChara.Size(); ++i) {
+        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
+            nPlayer = i;
+    }
+    ASSERT_GT(nPlayer, 0);
+    // The flow whose key condition is Z alone.
+    int nFlow = -1;
+    const cEdChara& player = g_Stage.m_vPalChara.At(nPlayer);
+    for (int f = 0; f < player.m_vFlow.Size(); ++f) {
+        const auto& keys = player.m_vFlow.At(f).m_vKey;
+        if (keys.Size() == 1 && keys.At(0).m_bbKeys.At(11) == 1)
+            nFlow = f;
+    }
+    ASSERT_GE(nFlow, 0);
+    const int nCmdsBefore = player.m_vFlow.At(nFlow).m_vCmd.Size();
+    // The placed player takes its flows from that entry (the sample's copy holds its own).
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    cEdChara& placed = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py));
+    placed.m_byInheritSrc = kInheritStage;
+    placed.m_sInheritNo = static_cast<int16_t>(nPlayer);
+    placed.m_bbInherit.at(kCharaGroupFlows) = 1;
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpCharas, nullptr);
+    lpCharas->EditEntry(nPlayer);
+    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    cCharaDataPage4* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    ASSERT_NE(lpPage, nullptr);
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(hPage, nullptr);
+    const int kFlowList = 1082, kInsertCmd = 1068;
+    SendDlgItemMessageA(hPage, kFlowList, LB_SETCURSEL, static_cast<WPARAM>(nFlow), 0);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(kFlowList, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hPage, kFlowList)));
+    bool bColourDialog = false;
+    {
+        cWatcher w([&bColourDialog] {
+            HWND hChooser = WaitForDialog("コマンド");
+            if (!hChooser)
+                return;
+            // The kind dialog runs inside the button's handler: posted, so this thread goes on.
+            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(33), BN_CLICKED), 0);
+            HWND h = WaitForDialog("画面の色を変更");
+            if (!h)
+                return;
+            bColourDialog = true;
+            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
+                const HWND hSlider = GetDlgItem(h, slider.first);
+                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
+                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
+            }
+            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
+            ClickButton(h, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, kInsertCmd, BM_CLICK, 0, 0);
+    }
+    ASSERT_TRUE(bColourDialog);
+    ASSERT_EQ(nCmdsBefore + 1, lpPage->CurFlow().m_vCmd.Size());
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    // Ctrl+S, then the stage as the loader reads it back.
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    ASSERT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_GT(g_Stage.m_vPalChara.Size(), nPlayer);
+    const cEdFlow& flow = g_Stage.m_vPalChara.At(nPlayer).m_vFlow.At(nFlow);
+    ASSERT_EQ(nCmdsBefore + 1, flow.m_vCmd.Size());
+    const cEdCmd* lpColour = nullptr;
+    for (const cEdCmd& cmd : flow.m_vCmd) {
+        if (cmd.m_bySet == 0 && cmd.m_byKind == 33)
+            lpColour = &cmd;
+    }
+    ASSERT_NE(lpColour, nullptr);
+    ASSERT_GE(lpColour->m_vParams.size(), 4u);
+    EXPECT_EQ((std::vector<int32_t>{255, 0, 0, 100}),
+              std::vector<int32_t>(lpColour->m_vParams.begin(), lpColour->m_vParams.begin() + 4));
+
+    // The placed player as the loader reads it back runs the command too.
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    EXPECT_EQ(nCmdsBefore + 1, g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py)).m_vFlow.At(nFlow).m_vCmd.Size());
+    // Once the stage shows, Z is tapped (a press the stage may still ignore while it fades in is
+    // followed by another) until the whole screen is red.
+    bool bPressed = false, bDown = false;
+    DWORD nLastKey = 0;
+    auto red = [](const std::vector<unsigned>& pixels) {
+        for (unsigned p : pixels) {
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+            if (r < 253 || g > 2 || b > 2)
+                return false;
+        }
+        return !pixels.empty();
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        const DWORD now = GetTickCount();
+        if (bDown && now - nLastKey >= 100) {
+            Key('Z', true);
+            bDown = false;
+            nLastKey = now;
+        } else if (!bDown && now - nLastKey >= 400 && ShowsTheStage(p)) {
+            Key('Z', false);
+            bDown = bPressed = true;
+            nLastKey = now;
+        }
+        return bPressed && red(p);
+    });
+    if (bDown)
+        Key('Z', true);
+    EXPECT_TRUE(bPressed);
+    EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
