@@ -166,7 +166,7 @@ INT_PTR cDlgCondBase::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon)
+bool RenameVarName(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon)
 {
     cVector<cVarName>& names = nScope == 0 ? g_GValInfo : g_Stage.m_vVarName;
     if (nIndex <= 0 || nIndex >= names.Size()) {
@@ -174,7 +174,7 @@ bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor,
         return false;
     }
     std::string name = names.At(nIndex).m_Name;
-    if (!InputString(this, GetManager(), &name, 12, 0, "変数名の入力", lpAnchor, 1))
+    if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, 0, "変数名の入力", lpAnchor, 1))
         return false;
     names.At(nIndex).m_Name = name;
     if (nScope != 0) {
@@ -185,6 +185,11 @@ bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor,
         ShowError("%s の保存に失敗しました！", g_PathTable[kPathGValInfo]);
     }
     return true;
+}
+
+bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon)
+{
+    return RenameVarName(this, nScope, nIndex, lpAnchor, bSaveCommon);
 }
 
 // Kinds 1, 2, 3 ------------------------------------------------------------------------------------

@@ -67,6 +67,12 @@ protected:
 // The number-and-name lines of the common (nScope 0) or stage (1) variables 1 .. 999.
 void CondVarLines(std::vector<std::string>& lines, int nScope);
 
+// Renames variable nIndex of the common (nScope 0) or stage (1) names through the string input
+// owned by lpOwner, anchored on lpAnchor; true when the user confirmed. A variable that does not
+// exist beeps. Common names go to data\GValInfo.dat at once when bSaveCommon (a failed write shows
+// a box and keeps the name); a stage name marks the stage modified, which saves it.
+bool RenameVarName(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon);
+
 // Kinds 1, 2 and 3: a variable compared with a constant.
 class cDlgCondVar : public cDlgCondBase
 {
