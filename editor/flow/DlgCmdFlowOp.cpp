@@ -20,6 +20,14 @@ constexpr int kFlowOpParams = 4;
 
 } // namespace
 
+void cFlowOpCondList::OnKey(WPARAM vk, LPARAM lParam, int bCtrl)
+{
+    cCtrlCondList::OnKey(vk, lParam, bCtrl);
+    const HWND hList = GetHwnd();
+    if (bCtrl && vk == 'I' && hList && GetFocus() == hList)
+        SendMessageA(GetParent(hList), WM_COMMAND, MAKEWPARAM(kCmdCondInsertKey, 0), 0);
+}
+
 cDlgCmdFlowOp::cDlgCmdFlowOp(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
                              const HWND* lpOwnerHwnd, int nPlaceMode)
     : cDlgCmdBase(nResId, lpParent, nFlag, lpRef, lpManager, lpOwnerHwnd, nPlaceMode)

@@ -16,6 +16,14 @@
 #include "editor/controls/CtrlCondList.h"
 #include "editor/flow/DlgCmdBase.h"
 
+// The condition list of the modal dialog: Ctrl+I, which the accelerator table gives the lists of
+// modeless pages, reaches the dialog as the insert command 40033 while the list has the focus.
+class cFlowOpCondList : public cCtrlCondList
+{
+public:
+    void OnKey(WPARAM vk, LPARAM lParam, int bCtrl) override;
+};
+
 class cDlgCmdFlowOp : public cDlgCmdBase
 {
 public:
@@ -45,7 +53,7 @@ private:
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     cCondVector m_vWork;
-    cCtrlCondList m_Conds;
+    cFlowOpCondList m_Conds;
     cCtrlVector<cCtrlCombo<int>> m_ParamCombos; // 11174, 11175, 1096, 1178
     cCtrlVector<cCtrlCombo<unsigned char>> m_JudgeCombo;
     cCtrlVector<cCtrlCheck<unsigned char>> m_Checks;

@@ -1,5 +1,7 @@
 #include "editor/flow/DlgCmdItemGet.h"
 
+#include <algorithm>
+
 #include "editor/app/StageDoc.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/controls/BindRows.h"
@@ -121,6 +123,12 @@ void cDlgCmdItemGet::Refresh()
     const int nPalette = m_Combos.At(0).GetCurData();
     if (nPalette != 0 && nPalette != 1)
         return;
+    // The item shown (or, before one is, the stored one) stays, held to the palette's entries.
+    cCtrlCombo<int>& items = m_Combos.At(1);
+    const int nItem = items.GetCurSel() >= 0 ? items.GetCurData() : m_Edit.m_vParams[1];
     ItemGetLines(m_vItemLines, nPalette);
-    m_Combos.At(1).FillFromVector(&m_vItemLines);
+    items.FillFromVector(&m_vItemLines);
+    const int nCount = static_cast<int>(m_vItemLines.size());
+    if (nCount > 0)
+        items.SetCurData(std::clamp(nItem, 1, nCount));
 }

@@ -13,6 +13,7 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndPage.h"
@@ -117,6 +118,21 @@ HWND CommonVarDlg()
     cDlgCondKind* lpChooser = cDlgCondKind::Live();
     cDlgCondBase* lpKind = lpChooser ? lpChooser->RunningKindDlg() : nullptr;
     return lpKind && lpKind->GetResId() == IDD_COND_COMMON_VAR ? lpKind->GetHwnd() : nullptr;
+}
+
+HWND FlowOpDlg()
+{
+    return Live<cDlgCmdFlowOp>();
+}
+
+int FlowOpConds()
+{
+    return cDlgCmdFlowOp::s_lpInstance ? cDlgCmdFlowOp::s_lpInstance->CondList().GetWork()->Size() : -1;
+}
+
+HWND FlowOpList()
+{
+    return cDlgCmdFlowOp::s_lpInstance ? cDlgCmdFlowOp::s_lpInstance->CondList().GetHwnd() : nullptr;
 }
 
 HWND InputDlg()
@@ -257,9 +273,6 @@ protected:
 TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOwn)
 {
     ASSERT_NE(nullptr, Open());
-    auto dlg = [] { return Live<cDlgCmdFlowOp>(); };
-    auto conds = [] { return cDlgCmdFlowOp::s_lpInstance->CondList().GetWork()->Size(); };
-    auto list = [] { return cDlgCmdFlowOp::s_lpInstance->CondList().GetHwnd(); };
     std::vector<std::string> shown;
     std::vector<int> onAtStart;
     int nWhichForTarget = -1, nWhichBack = -1;
@@ -270,9 +283,9 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
     // copied and pasted by keys; OK.
     cEdCmd cmd = KindCmd(16);
     EXPECT_EQ(1, RunKind(225, cmd, 1,
-                         {{dlg,
+                         {{[] { return FlowOpDlg() != nullptr; },
                            [&] {
-                               const HWND h = dlg();
+                               const HWND h = FlowOpDlg();
                                shown = {Text(h, IDC_FOP_WHOSE), Text(h, IDC_FOP_WHICH), Text(h, IDC_FOP_OP),
                                         Text(h, IDC_FOP_ID)};
                                onAtStart = EnabledOf(h, {IDC_FOP_WHOSE, IDC_FOP_WHICH, IDC_FOP_OP, IDC_FOP_ID,
@@ -288,25 +301,25 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
                                TickBox(h, IDC_FOP_CONDS_ON, true);
                                bListOn = Enabled(h, IDC_FOP_CONDS) && Enabled(h, IDC_FOP_INSERT) &&
                                          Enabled(h, IDC_FOP_JUDGE);
-                               CtrlKey(h, list(), 'I');
+                               CtrlKey(h, FlowOpList(), 'I');
                            }},
                           {[] { return Chooser() != nullptr; },
                            [] { PostMessageA(Chooser(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-                          {[] { return Chooser() == nullptr && dlg() != nullptr; },
+                          {[] { return Chooser() == nullptr && FlowOpDlg() != nullptr; },
                            [&] {
-                               nAfterCancelledChooser = conds();
-                               Click(dlg(), IDC_FOP_INSERT);
+                               nAfterCancelledChooser = FlowOpConds();
+                               Click(FlowOpDlg(), IDC_FOP_INSERT);
                            }},
                           {[] { return Chooser() != nullptr; }, [] { Click(Chooser(), 1267); }},
                           {[] { return CommonVarDlg() != nullptr; }, [] { Click(CommonVarDlg(), IDC_OK); }},
-                          {[&] { return Chooser() == nullptr && conds() == 1; },
+                          {[&] { return Chooser() == nullptr && FlowOpConds() == 1; },
                            [&] {
                                // The inserted row clicked, copied and pasted before itself.
                                cDlgCmdFlowOp::s_lpInstance->CondList().SetSel(0, 1);
-                               CtrlKey(dlg(), list(), 'C');
-                               CtrlKey(dlg(), list(), 'V');
+                               CtrlKey(FlowOpDlg(), FlowOpList(), 'C');
+                               CtrlKey(FlowOpDlg(), FlowOpList(), 'V');
                            }},
-                          {[&] { return conds() == 2; }, [] { Click(dlg(), IDC_OK); }}}));
+                          {[&] { return FlowOpConds() == 2; }, [] { Click(FlowOpDlg(), IDC_OK); }}}));
     EXPECT_TRUE(m_bStepsRan);
     EXPECT_EQ((std::vector<std::string>{"自分", "このフロー", "開始", "-"}), shown);
     EXPECT_EQ((std::vector<int>{IDC_FOP_WHOSE, IDC_FOP_WHICH, IDC_FOP_OP, IDC_FOP_CONDS_ON}), onAtStart);
@@ -332,33 +345,33 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
     std::size_t nBufferAtStart = 99;
     int nAfterPaste = -1, nAfterPopup = -1;
     EXPECT_EQ(0, RunKind(225, cmd, 0,
-                         {{dlg,
+                         {{[] { return FlowOpDlg() != nullptr; },
                            [&] {
                                nBufferAtStart = static_cast<std::size_t>(
                                    cDlgCmdFlowOp::s_lpInstance->CondList().GetCopyBuffer().Size());
-                               CtrlKey(dlg(), list(), 'V');
-                               CtrlKey(dlg(), list(), 'I');
+                               CtrlKey(FlowOpDlg(), FlowOpList(), 'V');
+                               CtrlKey(FlowOpDlg(), FlowOpList(), 'I');
                            }},
                           {[] { return Chooser() != nullptr; },
                            [] { PostMessageA(Chooser(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-                          {[] { return Chooser() == nullptr && dlg() != nullptr; },
+                          {[] { return Chooser() == nullptr && FlowOpDlg() != nullptr; },
                            [&] {
-                               nAfterPaste = conds();
-                               Click(dlg(), IDC_FOP_DELETE);
+                               nAfterPaste = FlowOpConds();
+                               Click(FlowOpDlg(), IDC_FOP_DELETE);
                            }},
-                          {[&] { return conds() == 1; },
+                          {[&] { return FlowOpConds() == 1; },
                            [&] {
                                RECT rc = {};
-                               GetWindowRect(list(), &rc);
-                               SendMessageA(dlg(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list()),
+                               GetWindowRect(FlowOpList(), &rc);
+                               SendMessageA(FlowOpDlg(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FlowOpList()),
                                             MAKELPARAM(rc.left + 8, rc.top + 4));
                            }},
                           {[] { return Chooser() != nullptr; },
                            [] { PostMessageA(Chooser(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-                          {[&] { return Chooser() == nullptr && dlg() != nullptr; },
+                          {[&] { return Chooser() == nullptr && FlowOpDlg() != nullptr; },
                            [&] {
-                               nAfterPopup = conds();
-                               Click(dlg(), IDC_CANCEL);
+                               nAfterPopup = FlowOpConds();
+                               Click(FlowOpDlg(), IDC_CANCEL);
                            }}}));
     EXPECT_TRUE(m_bStepsRan);
     EXPECT_EQ(0u, nBufferAtStart);
@@ -372,9 +385,9 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
     // without, OK gives it one.
     cEdCmd bare = KindCmd(16);
     bare.m_vParams.assign({1, 0, 0, 0});
-    EXPECT_EQ(0, RunKind(225, bare, 0, {{dlg, [] { Click(dlg(), IDC_CANCEL); }}}));
+    EXPECT_EQ(0, RunKind(225, bare, 0, {{[] { return FlowOpDlg() != nullptr; }, [] { Click(FlowOpDlg(), IDC_CANCEL); }}}));
     EXPECT_EQ(nullptr, bare.GetCondList());
-    EXPECT_EQ(1, RunKind(225, bare, 0, {{dlg, [] { Click(dlg(), IDC_OK); }}}));
+    EXPECT_EQ(1, RunKind(225, bare, 0, {{[] { return FlowOpDlg() != nullptr; }, [] { Click(FlowOpDlg(), IDC_OK); }}}));
     ASSERT_NE(nullptr, bare.GetCondList());
     EXPECT_EQ(0, bare.GetCondList()->m_vConds.Size());
     EXPECT_EQ(1, bare.m_vParams[0]);
@@ -383,13 +396,12 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
 TEST_F(StateCmdDlg, TargetAndWarpFollowTheirChoices)
 {
     ASSERT_NE(nullptr, Open());
-    auto target = [] { return Live<cDlgCmdTarget>(); };
     std::vector<int> onAtStart, onForNearest;
     bool bSelfOff = false, bPassOff = false, bHitOff = true;
     cEdCmd cmd = KindCmd(21);
     EXPECT_EQ(1, RunKind(265, cmd, 1,
-                         {{target, [&] {
-                               const HWND h = target();
+                         {{[] { return Live<cDlgCmdTarget>() != nullptr; }, [&] {
+                               const HWND h = Live<cDlgCmdTarget>();
                                bSelfOff = Checked(h, IDC_TGT_NOT_SELF);
                                bPassOff = Checked(h, IDC_TGT_NOT_PASS);
                                bHitOff = Checked(h, IDC_TGT_NOT_HIT);
@@ -412,21 +424,20 @@ TEST_F(StateCmdDlg, TargetAndWarpFollowTheirChoices)
               onForNearest);
     EXPECT_EQ((std::vector<int32_t>{0, 2, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}), Params(cmd));
     // The variable list stores its item index + 1.
-    EXPECT_EQ(1, RunKind(265, cmd, 0, {{target, [&] {
-                                            Choose(target(), IDC_TGT_VAR, 7);
-                                            Click(target(), IDC_OK);
+    EXPECT_EQ(1, RunKind(265, cmd, 0, {{[] { return Live<cDlgCmdTarget>() != nullptr; }, [&] {
+                                            Choose(Live<cDlgCmdTarget>(), IDC_TGT_VAR, 7);
+                                            Click(Live<cDlgCmdTarget>(), IDC_OK);
                                         }}}));
     EXPECT_EQ(8, cmd.m_vParams[12]);
 
     // A new warp: to target coordinates, X used; relative coordinates enable its flip, absolute ones
     // clear and disable it.
-    auto warp = [] { return Live<cDlgCmdWarp>(); };
     bool bDirOffForCoords = false, bFlipOnRelative = false, bFlipOffAbsolute = false, bFlipClearedAbsolute = false;
     std::string distance;
     cEdCmd move = KindCmd(20);
     EXPECT_EQ(1, RunKind(264, move, 1,
-                         {{warp, [&] {
-                               const HWND h = warp();
+                         {{[] { return Live<cDlgCmdWarp>() != nullptr; }, [&] {
+                               const HWND h = Live<cDlgCmdWarp>();
                                distance = Text(h, IDC_WARP_DIST);
                                Choose(h, IDC_WARP_MODE, 5);
                                bDirOffForCoords = !Enabled(h, IDC_WARP_DIR) && !Enabled(h, IDC_WARP_DIST) &&
@@ -453,7 +464,7 @@ TEST_F(StateCmdDlg, TargetAndWarpFollowTheirChoices)
 
     // A stored warp without its movement record: Cancel leaves it without.
     cEdCmd bare = KindCmd(20);
-    EXPECT_EQ(0, RunKind(264, bare, 0, {{warp, [] { Click(warp(), IDC_CANCEL); }}}));
+    EXPECT_EQ(0, RunKind(264, bare, 0, {{[] { return Live<cDlgCmdWarp>() != nullptr; }, [] { Click(Live<cDlgCmdWarp>(), IDC_CANCEL); }}}));
     EXPECT_EQ(nullptr, bare.GetMove());
 }
 
@@ -464,7 +475,6 @@ TEST_F(StateCmdDlg, StageClearGameWaitVanishAndItemGet)
         g_Stage.m_vPalItem.At(1).m_strName = "coin";
         g_Stage.m_vPalItem.At(2).m_strName = "key";
     }));
-    auto clear = [] { return Live<cDlgCmdStageClear>(); };
     const std::initializer_list<int> clearIds = {IDC_CLR_MODE,     IDC_CLR_NUMBER,  IDC_CLR_PATH,    IDC_CLR_BROWSE,
                                                  IDC_CLR_MAP_ON,   IDC_CLR_MAP_X,   IDC_CLR_MAP_Y,   IDC_CLR_START_ON,
                                                  IDC_CLR_START_X,  IDC_CLR_START_Y, IDC_CLR_DIR};
@@ -489,9 +499,9 @@ TEST_F(StateCmdDlg, StageClearGameWaitVanishAndItemGet)
     });
     cEdCmd cmd = KindCmd(17);
     EXPECT_EQ(1, RunKind(245, cmd, 1,
-                         {{clear,
+                         {{[] { return Live<cDlgCmdStageClear>() != nullptr; },
                            [&] {
-                               const HWND h = clear();
+                               const HWND h = Live<cDlgCmdStageClear>();
                                onAtStart = EnabledOf(h, clearIds);
                                Choose(h, IDC_CLR_MODE, 1);
                                onByNumber = EnabledOf(h, clearIds);
@@ -500,13 +510,13 @@ TEST_F(StateCmdDlg, StageClearGameWaitVanishAndItemGet)
                            }},
                           {[] { return s_nAsked == 1; },
                            [&] {
-                               pathOtherDrive = Text(clear(), IDC_CLR_PATH);
-                               Click(clear(), IDC_CLR_BROWSE);
+                               pathOtherDrive = Text(Live<cDlgCmdStageClear>(), IDC_CLR_PATH);
+                               Click(Live<cDlgCmdStageClear>(), IDC_CLR_BROWSE);
                            }},
-                          {[] { return s_nAsked == 2 && !Text(clear(), IDC_CLR_PATH).empty(); },
+                          {[] { return s_nAsked == 2 && !Text(Live<cDlgCmdStageClear>(), IDC_CLR_PATH).empty(); },
                            [&] {
-                               pathInside = Text(clear(), IDC_CLR_PATH);
-                               Click(clear(), IDC_OK);
+                               pathInside = Text(Live<cDlgCmdStageClear>(), IDC_CLR_PATH);
+                               Click(Live<cDlgCmdStageClear>(), IDC_OK);
                            }}}));
     SetFileDialogHook(prev);
     EXPECT_EQ((std::vector<int>{IDC_CLR_MODE, IDC_CLR_MAP_ON, IDC_CLR_START_ON}), onAtStart);
@@ -518,23 +528,21 @@ TEST_F(StateCmdDlg, StageClearGameWaitVanishAndItemGet)
     EXPECT_EQ((std::vector<int32_t>{2, 1, 0, 0, 0, 0, 0, 0, 1}), Params(cmd));
 
     // A new game wait shows 20; 1000 typed is held to 999.
-    auto wait = [] { return Live<cDlgCmdGameWait>(); };
     std::string shownWait;
     cEdCmd gameWait = KindCmd(18);
-    EXPECT_EQ(1, RunKind(244, gameWait, 1, {{wait, [&] {
-                                                 shownWait = Text(wait(), IDC_CMD_TIME);
-                                                 SetDlgItemTextA(wait(), IDC_CMD_TIME, "1000");
-                                                 Click(wait(), IDC_OK);
+    EXPECT_EQ(1, RunKind(244, gameWait, 1, {{[] { return Live<cDlgCmdGameWait>() != nullptr; }, [&] {
+                                                 shownWait = Text(Live<cDlgCmdGameWait>(), IDC_CMD_TIME);
+                                                 SetDlgItemTextA(Live<cDlgCmdGameWait>(), IDC_CMD_TIME, "1000");
+                                                 Click(Live<cDlgCmdGameWait>(), IDC_OK);
                                              }}}));
     EXPECT_EQ("20", shownWait);
     EXPECT_EQ((std::vector<int32_t>{999}), Params(gameWait));
 
     // Vanish: the children kinds have no faction and range.
-    auto vanish = [] { return Live<cDlgCmdVanish>(); };
     bool bOnForChara = false, bOffForChildShots = false;
     cEdCmd gone = KindCmd(24);
-    EXPECT_EQ(1, RunKind(281, gone, 1, {{vanish, [&] {
-                                             const HWND h = vanish();
+    EXPECT_EQ(1, RunKind(281, gone, 1, {{[] { return Live<cDlgCmdVanish>() != nullptr; }, [&] {
+                                             const HWND h = Live<cDlgCmdVanish>();
                                              bOnForChara = Enabled(h, IDC_VAN_FACTION) && Enabled(h, IDC_VAN_RANGE);
                                              Choose(h, IDC_VAN_KIND, 3);
                                              bOffForChildShots =
@@ -547,16 +555,14 @@ TEST_F(StateCmdDlg, StageClearGameWaitVanishAndItemGet)
 
     // Item get from a character's flow: the note shows; the stage palette lists its items, and an
     // entry past them becomes the last.
-    auto get = [] { return Live<cDlgCmdItemGet>(); };
     bool bNote = false;
     std::vector<std::string> stageItems;
     std::string chosen;
     cEdCmd take = KindCmd(25);
-    take.m_vParams.assign({0, 9});
-    EXPECT_EQ(1, RunKind(268, take, 0, {{get, [&] {
-                                             const HWND h = get();
+    take.m_vParams.assign({1, 9});
+    EXPECT_EQ(1, RunKind(268, take, 0, {{[] { return Live<cDlgCmdItemGet>() != nullptr; }, [&] {
+                                             const HWND h = Live<cDlgCmdItemGet>();
                                              bNote = IsWindowVisible(GetDlgItem(h, IDC_IGET_NOTE)) != 0;
-                                             Choose(h, IDC_IGET_PALETTE, 1);
                                              chosen = Text(h, IDC_IGET_ITEM);
                                              const HWND hItems = GetDlgItem(h, IDC_IGET_ITEM);
                                              const int n = static_cast<int>(SendMessageA(hItems, CB_GETCOUNT, 0, 0));
@@ -580,7 +586,6 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
         g_Stage.m_vVarName.At(3).m_Name = "door";
     }));
     const char* lpFile = g_PathTable[kPathGValInfo];
-    auto msg = [] { return Live<cDlgCmdMessage>(); };
     auto answer = [](const char* lpName) {
         return Step{[] { return InputDlg() != nullptr; },
                     [lpName] {
@@ -601,9 +606,9 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
     g_StageDoc.g_StageModified = 0;
     DeleteFileA(lpFile);
     EXPECT_EQ(0, RunKind(239, cmd, 1,
-                         {{msg,
+                         {{[] { return Live<cDlgCmdMessage>() != nullptr; },
                            [&] {
-                               const HWND h = msg();
+                               const HWND h = Live<cDlgCmdMessage>();
                                onAtStart = EnabledOf(h, ids);
                                bPauseTicked = Checked(h, IDC_MSG_PAUSE);
                                bAutoOffAtStart = !Enabled(h, IDC_MSG_AUTO);
@@ -620,15 +625,15 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
                           answer("lives"),
                           {[] { return InputDlg() == nullptr && g_GValInfo.At(5).m_Name == "lives"; },
                            [&] {
-                               gvarLine = Text(msg(), IDC_MSG_GVAR);
+                               gvarLine = Text(Live<cDlgCmdMessage>(), IDC_MSG_GVAR);
                                nFileWrites = GetFileAttributesA(lpFile) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
                                DeleteFileA(lpFile);
-                               Choose(msg(), IDC_MSG_SVAR, 2);
-                               Click(msg(), IDC_MSG_SVAR_RENAME);
+                               Choose(Live<cDlgCmdMessage>(), IDC_MSG_SVAR, 2);
+                               Click(Live<cDlgCmdMessage>(), IDC_MSG_SVAR_RENAME);
                            }},
                           answer("gate"),
                           {[] { return InputDlg() == nullptr && g_Stage.m_vVarName.At(3).m_Name == "gate"; },
-                           [] { Click(msg(), IDC_CANCEL); }}}));
+                           [] { Click(Live<cDlgCmdMessage>(), IDC_CANCEL); }}}));
     EXPECT_TRUE(m_bStepsRan);
     // New: until the advance key, pausing; the variable, interval, coordinate, time and ID controls
     // wait for their switches.
@@ -651,11 +656,11 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
     // "ステージ終了まで表示" clears the pause: OK makes the command parallel. "時間で指定" with "瞬間表示"
     // shows time 1 and stores it; with the pause ticked the command is not parallel.
     bool bPauseCleared = false;
-    EXPECT_EQ(1, RunKind(239, cmd, 1, {{msg, [&] {
-                                            SetDlgItemTextA(msg(), IDC_MSG_TEXT, "Hello");
-                                            Choose(msg(), IDC_MSG_TIME_MODE, 1);
-                                            bPauseCleared = !Checked(msg(), IDC_MSG_PAUSE);
-                                            Click(msg(), IDC_OK);
+    EXPECT_EQ(1, RunKind(239, cmd, 1, {{[] { return Live<cDlgCmdMessage>() != nullptr; }, [&] {
+                                            SetDlgItemTextA(Live<cDlgCmdMessage>(), IDC_MSG_TEXT, "Hello");
+                                            Choose(Live<cDlgCmdMessage>(), IDC_MSG_TIME_MODE, 1);
+                                            bPauseCleared = !Checked(Live<cDlgCmdMessage>(), IDC_MSG_PAUSE);
+                                            Click(Live<cDlgCmdMessage>(), IDC_OK);
                                         }}}));
     EXPECT_TRUE(bPauseCleared);
     EXPECT_EQ(1, cmd.m_bParallel);
@@ -663,13 +668,13 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
     EXPECT_EQ("Hello", cmd.m_strText);
     std::string timeShown;
     bool bTimeOff = false;
-    EXPECT_EQ(1, RunKind(239, cmd, 0, {{msg, [&] {
-                                            Choose(msg(), IDC_MSG_TIME_MODE, 2);
-                                            TickBox(msg(), IDC_MSG_PAUSE, true);
-                                            TickBox(msg(), IDC_MSG_INSTANT, true);
-                                            timeShown = Text(msg(), IDC_CMD_TIME);
-                                            bTimeOff = !Enabled(msg(), IDC_CMD_TIME);
-                                            Click(msg(), IDC_OK);
+    EXPECT_EQ(1, RunKind(239, cmd, 0, {{[] { return Live<cDlgCmdMessage>() != nullptr; }, [&] {
+                                            Choose(Live<cDlgCmdMessage>(), IDC_MSG_TIME_MODE, 2);
+                                            TickBox(Live<cDlgCmdMessage>(), IDC_MSG_PAUSE, true);
+                                            TickBox(Live<cDlgCmdMessage>(), IDC_MSG_INSTANT, true);
+                                            timeShown = Text(Live<cDlgCmdMessage>(), IDC_CMD_TIME);
+                                            bTimeOff = !Enabled(Live<cDlgCmdMessage>(), IDC_CMD_TIME);
+                                            Click(Live<cDlgCmdMessage>(), IDC_OK);
                                         }}}));
     EXPECT_EQ("1", timeShown);
     EXPECT_TRUE(bTimeOff);
