@@ -381,16 +381,23 @@ TEST_F(StateCmdDlg, FlowOperationEditsItsConditionsOnACopyWithAListBufferOfItsOw
     ASSERT_NE(nullptr, cmd.GetCondList());
     EXPECT_EQ(2, cmd.GetCondList()->m_vConds.Size());
 
-    // A stored command without its condition list is edited on a fresh one: Cancel leaves it
-    // without, OK gives it one.
+    // A stored command without its condition list is edited on a fresh one: the close box leaves
+    // it without (and the music playing), OK gives it one. Whose flows stored as 9, which the combo
+    // cannot show, stays 9.
     cEdCmd bare = KindCmd(16);
-    bare.m_vParams.assign({1, 0, 0, 0});
-    EXPECT_EQ(0, RunKind(225, bare, 0, {{[] { return FlowOpDlg() != nullptr; }, [] { Click(FlowOpDlg(), IDC_CANCEL); }}}));
+    bare.m_vParams.assign({1, 0, 0, 9});
+    g_BgmPlayer.SetBgm(0, "bgm\\Stage.ogg", 100);
+    ASSERT_EQ(1, g_BgmPlayer.Play(0, 0, 1, 0, 1));
+    EXPECT_EQ(0, RunKind(225, bare, 0,
+                         {{[] { return FlowOpDlg() != nullptr; },
+                           [] { PostMessageA(FlowOpDlg(), WM_SYSCOMMAND, SC_CLOSE, 0); }}}));
+    EXPECT_GE(g_BgmPlayer.Ogg().CurrentVoice(), 0);
+    g_BgmPlayer.Stop();
     EXPECT_EQ(nullptr, bare.GetCondList());
     EXPECT_EQ(1, RunKind(225, bare, 0, {{[] { return FlowOpDlg() != nullptr; }, [] { Click(FlowOpDlg(), IDC_OK); }}}));
     ASSERT_NE(nullptr, bare.GetCondList());
     EXPECT_EQ(0, bare.GetCondList()->m_vConds.Size());
-    EXPECT_EQ(1, bare.m_vParams[0]);
+    EXPECT_EQ((std::vector<int32_t>{1, 0, 0, 9}), Params(bare));
 }
 
 TEST_F(StateCmdDlg, TargetAndWarpFollowTheirChoices)
