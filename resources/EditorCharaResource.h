@@ -11,4 +11,7 @@
 #define IDD_CHARA_DATA3 143
 #define IDD_CHARA_GROUP 271
 
+// Character page 4, the flows (also the modal "フローデータ" of the item command "フローの変更").
+#define IDD_CHARA_DATA4 201
+
 #endif

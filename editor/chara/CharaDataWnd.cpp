@@ -5,6 +5,7 @@
 #include "editor/chara/CharaDataPage1.h"
 #include "editor/chara/CharaDataPage2.h"
 #include "editor/chara/CharaDataPage3.h"
+#include "editor/chara/CharaDataPage4.h"
 
 cCharaDataWnd::cCharaDataWnd(cWnd* lpParent, cDlgManager* lpManager)
     : cDataWndOf<cEdChara>(kLayerChara, lpParent, lpManager)
@@ -22,10 +23,10 @@ void cCharaDataWnd::RebindPages(int nFrom)
 
 bool cCharaDataWnd::MakePages()
 {
-    // The flow page joins as the fourth page once it exists.
     return Adopt(new (std::nothrow) cCharaDataPage1(this, GetManager())) &&
            Adopt(new (std::nothrow) cCharaDataPage2(this, GetManager())) &&
-           Adopt(new (std::nothrow) cCharaDataPage3(this, GetManager()));
+           Adopt(new (std::nothrow) cCharaDataPage3(this, GetManager())) &&
+           Adopt(MakeCharaDataPage4(this, GetManager()));
 }
 
 cDataWnd* MakeCharaDataWnd(cWnd* lpParent, cDlgManager* lpManager)

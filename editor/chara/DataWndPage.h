@@ -217,7 +217,8 @@ public:
             OnInheritSource();
         else
             HandlePageEvent(wParam);
-        if (m_hWnd && GetParent(m_hWnd))
+        // Only a sheet's page tells its sheet (a page may also run as a modal dialog).
+        if (m_hWnd && GetSheet() && GetParent(m_hWnd))
             SendMessageA(GetParent(m_hWnd), PSM_CHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
     }
 

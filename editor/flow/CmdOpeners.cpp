@@ -8,6 +8,13 @@
 #include "editor/flow/DlgCmdMessage.h"
 #include "editor/flow/DlgCmdStageClear.h"
 #include "editor/flow/DlgCmdWarp.h"
+#include "editor/flow/DlgCmdAvoidMove.h"
+#include "editor/flow/DlgCmdChargeMove.h"
+#include "editor/flow/DlgCmdCircleMove.h"
+#include "editor/flow/DlgCmdHomingMove.h"
+#include "editor/flow/DlgCmdStraightMove.h"
+#include "editor/flow/DlgCmdTurnMove.h"
+#include "editor/flow/DlgCmdWait.h"
 
 namespace {
 
@@ -23,6 +30,15 @@ const cCmdDlgOpener kOpeners[] = {
     {265, &MakeCmdDlg<cDlgCmdTarget>},
     {281, &MakeCmdDlg<cDlgCmdVanish>},
     {268, &MakeCmdDlg<cDlgCmdItemGet>},
+    // The wait and movement commands.
+    {207, &MakeCmdDlg<cDlgCmdWait>},
+    {208, &MakeCmdDlg<cDlgCmdStraightMove>},
+    {259, &MakeCmdDlg<cDlgCmdTurnMove>},
+    {260, &MakeCmdDlg<cDlgCmdCircleMove>},
+    {261, &MakeCmdDlg<cDlgCmdChargeMove>},
+    {214, &MakeCmdDlg<cDlgCmdHomingMove>},
+    {262, &MakeCmdDlg<cDlgCmdAvoidMove>},
+    {273, &MakeCmdDlg<cDlgCmdAvoidMove>},
 };
 
 } // namespace

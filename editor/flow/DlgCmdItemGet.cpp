@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/app/StageDoc.h"
+#include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/controls/BindRows.h"
 #include "editor/controls/ComboLines.h"
@@ -109,10 +110,9 @@ void cDlgCmdItemGet::OnInitDialog(WPARAM wParam, LPARAM lParam)
     cDlgCmdBase::OnInitDialog(wParam, lParam);
     AttachCtrls(m_Combos);
     FinishInit();
-    // The item window's command list edits an item's own commands: no note there. Whether an item
-    // command "フローの変更" has its flows edited in the character flow page comes with the item
-    // window; until then only an open character window shows the note.
-    const bool bShown = ItemGetNoteShown(g_OpenDataWnd.lpChara != nullptr, g_OpenDataWnd.lpItem != nullptr, false);
+    // An item's own command list shows no note; the flows of its "フローの変更" command do.
+    const bool bShown = ItemGetNoteShown(g_OpenDataWnd.lpChara != nullptr, g_OpenDataWnd.lpItem != nullptr,
+                                         g_ItemFlowTarget != nullptr);
     ShowWindow(GetDlgItem(m_hWnd, IDC_IGET_NOTE), bShown ? SW_SHOW : SW_HIDE);
 }
 

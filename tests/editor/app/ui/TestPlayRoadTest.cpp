@@ -20,6 +20,10 @@
 #include "editor/app/StageBasicPage.h"
 #include "editor/app/TestPlay.h"
 #include "editor/chara/BlockDataWnd.h"
+#include "editor/chara/CharaDataPage4.h"
+#include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/KeyCondDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
 #include "editor/database/SystemPages.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
@@ -29,6 +33,7 @@
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/sample/SampleProject.h"
 
 namespace {
 const DWORD kStartMs = 60000;
@@ -209,7 +214,10 @@ protected:
     void RoundTrip(int nDirect3D);
     // The caption of the game's window in the last PlayAndCapture.
     std::string m_GameTitle;
-    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows)
+    // lpWhilePlaying, when given, runs with the game's window once the capture shows, before the
+    // window is closed.
+    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows,
+                                         const std::function<void(HWND)>& lpWhilePlaying = nullptr)
     {
         s_Received.clear();
         Command(IDM_TEST_PLAY_KEY);
@@ -239,6 +247,8 @@ protected:
         // The game's window exists (code 1); nothing came back yet.
         EXPECT_EQ(s_Received.size(), 1u);
         EXPECT_EQ(g_TestPlayRunning, 1);
+        if (lpWhilePlaying)
+            lpWhilePlaying(hGame);
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
         EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 0; }, kExitMs));
@@ -529,5 +539,280 @@ TEST_F(TestPlayRoad, AConvertedBackgroundShowsItsConvertedColoursInATestPlay)
     EXPECT_EQ(nWrong, 0);
     EXPECT_EQ(nBand, 640 * 40);
     EXPECT_NE(colourAt(0, 120), 0xFFFFFFu);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// The villager's robe (16 x 12 dots of one colour in its cell, from x + 8, y + 17) in the sample's
+// first character sheet: the screen x of its left edge in a capture, or -1 when it does not show.
+int RobeX(const std::vector<unsigned>& pixels, unsigned nRobe)
+{
+    auto alike = [nRobe](unsigned c) {
+        for (int shift : {0, 8, 16}) {
+            const int d = static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((nRobe >> shift) & 0xFF);
+            if (d > 8 || d < -8)
+                return false;
+        }
+        return true;
+    };
+    for (int x = 0; x + 16 <= 640; ++x) {
+        for (int y = 0; y + 12 <= 480; ++y) {
+            bool bAll = true;
+            for (int dy = 0; dy < 12 && bAll; ++dy)
+                for (int dx = 0; dx < 16 && bAll; ++dx)
+                    bAll = alike(pixels[static_cast<std::size_t>(y + dy) * 640 + x + dx]);
+            if (bAll)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The road of one edit: the villager's stage palette entry gets a new flow in the character
+// window's flow page, a parallel straight move to the right inserted through the command selection;
+// OK passes it on to the placed villager, which inherits its flows, Ctrl+S saves it, and in the
+// test play the villager walks right from its cell.
+TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    const int nCell = g_Stage.CellIndex(kVillagerX, kVillagerY);
+    ASSERT_EQ(kInheritStage, g_Stage.m_vCharaGrid.At(nCell).m_byInheritSrc);
+    const int nFlowsBefore = g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size();
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpStageCharas, nullptr);
+    lpStageCharas->EditEntry(kVillagerPaletteEntry);
+    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    EXPECT_EQ(g_StageDoc.g_EditMode, kEditStagePalette);
+    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    HWND h = lpPage->GetHwnd();
+    ASSERT_NE(h, nullptr);
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0);
+    {
+        cWatcher w([] {
+            HWND hSelect = WaitForDialog("コマンド");
+            if (!hSelect)
+                return;
+            PostMessageA(hSelect, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(2), BN_CLICKED), 0);
+            HWND d = WaitForDialog("直線移動");
+            if (!d)
+                return;
+            SendDlgItemMessageA(d, IDC_CMD_PARALLEL, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_CMD_PARALLEL, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_CMD_PARALLEL)));
+            Choose(d, IDC_MOVE_DIRECTION, 3); // "右"
+            SetDlgItemTextA(d, IDC_CMD_TIME, "12");
+            SetDlgItemTextA(d, IDC_MOVE_SPEED, "20");
+            ClickButton(d, IDC_OK);
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    const std::vector<std::string> cmds = ListLines(GetDlgItem(h, 1095));
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_EQ("P-12 ◆ 直線移動 ◆ 右 時12 速20", cmds[0]);
+    EXPECT_EQ("1 ×1 - -", ListLines(GetDlgItem(h, 1082)).at(0));
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    // The placed villager took the new flow from its entry; the stage is marked.
+    auto movesRight = [](const cEdChara& c) {
+        if (c.m_vFlow.empty() || c.m_vFlow.View().At(0).m_vCmd.Size() != 1)
+            return false;
+        const cEdCmd& cmd = c.m_vFlow.View().At(0).m_vCmd.View().At(0);
+        return cmd.m_byKind == 2 && cmd.m_bParallel == 1 && cmd.m_sTime == 12;
+    };
+    EXPECT_EQ(nFlowsBefore + 1, g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size());
+    EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
+    EXPECT_TRUE(movesRight(g_Stage.m_vPalChara.At(kVillagerPaletteEntry)));
+
+    // The play, on DirectDraw (the sheet's colours as they are): the villager shows at least a
+    // block right of its cell (the view starts at the stage's left edge, the player near it).
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Character1.bmp", &sheet), 1);
+    // Row 4 of the sheet is the villager's.
+    const RGBQUAD& q = sheet.Table[sheet.Bits[static_cast<std::size_t>(32 * 4 + 20) * sheet.nPitch + 16]];
+    const unsigned nRobe = (unsigned(q.rgbRed) << 16) | (unsigned(q.rgbGreen) << 8) | q.rgbBlue;
+    const int nRight = (kVillagerX + 1) * 32 + 8;
+    int nSeen = -1;
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        nSeen = RobeX(p, nRobe);
+        return ShowsTheStage(p) && nSeen >= nRight;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GE(nSeen, nRight);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// The pixels that differ between two captures in the 100 x 40 box around the screen's centre.
+int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    int n = 0;
+    for (int y = 220; y < 260; ++y) {
+        for (int x = 270; x < 370; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+            n += i < a.size() && i < b.size() && a[i] != b[i];
+        }
+    }
+    return n;
+}
+
+// A key held for a moment in the window that has the focus.
+void TapKey(WORD vk)
+{
+    Key(vk, false);
+    PumpFor(150);
+    Key(vk, true);
+}
+
+// The round trip of a message: the player's stage palette entry gets a flow run by the key A in the
+// flow page, with a new "メッセージ" of two lines and ID 7 made through the selection dialog; OK,
+// Ctrl+S, the stage read back; in the test play the message window shows at the screen's centre
+// once A is pressed and stays, the game waiting, until the advance key Z.
+TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdvanceKey)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    int nHero = -1;
+    for (int i = 1; i < g_Stage.m_vPalChara.Size() && nHero < 0; ++i) {
+        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
+            nHero = i;
+    }
+    ASSERT_GT(nHero, 0);
+    const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpStageCharas, nullptr);
+    lpStageCharas->EditEntry(nHero);
+    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    HWND h = lpPage->GetHwnd();
+    ASSERT_NE(h, nullptr);
+    // A new flow, run while A is pressed.
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0);
+    {
+        cWatcher w([] {
+            if (HWND d = WaitForDialog("キー条件")) {
+                Choose(d, kKeyCondComboIds[15], 1); // A "押"
+                ClickButton(d, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1091, BM_CLICK, 0, 0);
+    }
+    {
+        cWatcher w([] {
+            HWND hSelect = WaitForDialog("コマンド");
+            if (!hSelect)
+                return;
+            PostMessageA(hSelect, WM_COMMAND, MAKEWPARAM(1285, BN_CLICKED), 0);
+            HWND d = WaitForDialog("メッセージ");
+            if (!d)
+                return;
+            SetDlgItemTextA(d, IDC_MSG_TEXT, "Hello\r\nWorld");
+            SendDlgItemMessageA(d, IDC_MSG_ID_ON, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_MSG_ID_ON, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_MSG_ID_ON)));
+            SetDlgItemTextA(d, IDC_MSG_ID, "7");
+            ClickButton(d, IDC_OK);
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    const std::vector<std::string> cmds = ListLines(GetDlgItem(h, 1095));
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_NE(std::string::npos, cmds[0].find("メッセージ")) << cmds[0];
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
+    ASSERT_EQ(nFlowsBefore + 1, hero.m_vFlow.Size());
+    const cEdFlow* lpFlow = nullptr;
+    for (const cEdFlow& f : hero.m_vFlow) {
+        if (f.m_vCmd.Size() == 1 && f.m_vCmd.View().At(0).m_byKind == 19)
+            lpFlow = &f;
+    }
+    ASSERT_NE(lpFlow, nullptr);
+    ASSERT_EQ(1, lpFlow->m_vKey.Size());
+    EXPECT_EQ(1, lpFlow->m_vKey.At(0).m_bbKeys.Size() > 15 ? lpFlow->m_vKey.At(0).m_bbKeys.At(15) : 0);
+    const cEdCmd& message = lpFlow->m_vCmd.View().At(0);
+    EXPECT_EQ("Hello\r\nWorld", message.m_strText);
+    ASSERT_GE(message.m_vParams.Size(), 14);
+    EXPECT_EQ(1, message.m_vParams[12]);
+    EXPECT_EQ(7, message.m_vParams[13]);
+    EXPECT_EQ(0, message.m_bParallel);
+
+    // The play: nothing at the centre changes on its own while the stage stands; A opens the
+    // message window there, which stays while the game waits, and Z takes it away.
+    constexpr int kShown = 1000; // a quarter of the box
+    std::vector<unsigned> before, shown, waiting, after;
+    const std::vector<unsigned> pixels = PlayAndCapture(ShowsTheStage, [&](HWND hGame) {
+        PumpFor(500);
+        before = CaptureClient(hGame);
+        SetForegroundWindow(hGame);
+        TapKey('A');
+        std::vector<unsigned> last;
+        EXPECT_TRUE(Pump(
+            [&] {
+                shown = CaptureClient(hGame);
+                const bool bSteady = CentreChanges(shown, before) > kShown && !last.empty() &&
+                                     CentreChanges(shown, last) == 0;
+                last = shown;
+                return bSteady;
+            },
+            10000))
+            << "no message window at the centre after A";
+        PumpFor(500);
+        waiting = CaptureClient(hGame);
+        SetForegroundWindow(hGame);
+        TapKey('Z');
+        EXPECT_TRUE(Pump(
+            [&] {
+                after = CaptureClient(hGame);
+                return CentreChanges(after, shown) > kShown;
+            },
+            10000))
+            << "the message window stayed after Z";
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GT(CentreChanges(shown, before), kShown);
+    EXPECT_EQ(0, CentreChanges(waiting, shown));
+    EXPECT_LT(CentreChanges(after, before), kShown);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

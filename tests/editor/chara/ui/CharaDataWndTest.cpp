@@ -55,7 +55,7 @@ TEST_F(CharaWindow, PlayerOperationDisablesTheComputerRowsOnEveryPageAndEnablesS
     g_Stage.m_vPalChara[2].m_vCond.resize(cCtrlCondList::kMaxConds);
     cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
     ASSERT_NE(nullptr, Holder());
-    ASSERT_EQ(3, Holder()->PageCount());
+    ASSERT_EQ(4, Holder()->PageCount());
     char title[64] = "";
     GetWindowTextA(Holder()->GetHwnd(), title, sizeof title);
     EXPECT_STREQ("キャラデータ", title);

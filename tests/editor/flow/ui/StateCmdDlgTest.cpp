@@ -1,63 +1,27 @@
 // The dialogs of the commands that steer flows and the game, run as the selection dialog runs them,
-// from a test page of a character data window of a main window on a sample copy. A thread timer
-// drives the modal dialogs step by step, each step waiting until what it needs shows.
+// from the command test page of a character data window of a main window on a sample copy. A thread
+// timer drives the modal dialogs step by step, each step waiting until what it needs shows.
 #include "editor/flow/DlgCmdFlowOp.h"
 
-#include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/flow/ui/CmdDialogFixture.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
 #include "common/UiSeam.h"
-#include "editor/app/EditorGlobals.h"
 #include "editor/app/InputDlg.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
 #include "editor/chara/CondDlg.h"
-#include "editor/chara/DataWnd.h"
-#include "editor/chara/DataWndPage.h"
 #include "editor/flow/DlgCmdItemGet.h"
 #include "editor/flow/DlgCmdMessage.h"
-#include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdStageClear.h"
 #include "editor/flow/DlgCmdWarp.h"
 #include "project/CommonPalette.h"
 #include "project/CondList.h"
-#include "project/EditConfig.h"
-#include "project/Globals.h"
 #include "project/Move.h"
 #include "project/VarName.h"
-#include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/PopupRecorder.h"
 
 namespace {
-
-// The command list page of the flow tests' resources (FlowPageTest.rc).
-constexpr int kPageRes = 9811;
-
-class cPage : public cDataWndPage<cEdChara>
-{
-public:
-    cPage(cDataWnd* lpHolder, int nPage, cDlgManager* lpManager)
-        : cDataWndPage<cEdChara>(kPageRes, lpHolder, nPage, lpManager)
-    {
-    }
-};
-
-class cWndOfPage : public cDataWndOf<cEdChara>
-{
-public:
-    cWndOfPage(cWnd* lpParent, cDlgManager* lpManager) : cDataWndOf<cEdChara>(kLayerChara, lpParent, lpManager) {}
-    cPage* TestPage() const { return static_cast<cPage*>(Page(0)); }
-    static cDataWnd* Make(cWnd* lpParent, cDlgManager* lpManager)
-    {
-        return new (std::nothrow) cWndOfPage(lpParent, lpManager);
-    }
-
-protected:
-    bool MakePages() override { return Adopt(new (std::nothrow) cPage(this, 0, GetManager())); }
-};
 
 struct Step
 {
@@ -157,21 +121,9 @@ int CurSel(HWND hDlg, int nId)
     return static_cast<int>(SendDlgItemMessageA(hDlg, nId, CB_GETCURSEL, 0, 0));
 }
 
-bool Enabled(HWND hDlg, int nId)
-{
-    return IsWindowEnabled(GetDlgItem(hDlg, nId)) != 0;
-}
-
 bool Checked(HWND hDlg, int nId)
 {
     return IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
-}
-
-std::string Text(HWND hDlg, int nId)
-{
-    char buf[512] = "";
-    GetDlgItemTextA(hDlg, nId, buf, sizeof buf);
-    return buf;
 }
 
 // The ids among these that are enabled.
@@ -214,7 +166,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        SetDataWndFactory(kLayerChara, &cWndOfPage::Make);
+        SetDataWndFactory(kLayerChara, &MakeFlowTestWnd);
         EditConfig.m_anDataPage[kLayerChara] = 0;
     }
     void TearDown() override
@@ -232,26 +184,27 @@ protected:
         SetDataWndFactory(kLayerChara, nullptr);
     }
     // The character window on stage palette entry 1 (mode 1), its test page the dialogs' parent.
-    cPage* Open(const std::function<void()>& fill = nullptr)
+    cFlowTestPage* Open(const std::function<void()>& fill = nullptr)
     {
         if (!OpenStage(20, 15, [] { g_Stage.PlaceChara(g_Stage.CellIndex(2, 8), Player()); }))
             return nullptr;
         g_Stage.m_vPalChara.resize(2);
         g_Stage.m_vPalChara.At(1).m_strName = "walker";
+        g_Stage.m_vPalChara.At(1).m_vFlow.resize(1);
         if (fill)
             fill();
         cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
-        return Holder() ? Holder()->TestPage() : nullptr;
+        return Holder() ? Holder()->FlowPage() : nullptr;
     }
-    static cWndOfPage* Holder()
+    static cFlowTestWnd* Holder()
     {
-        return static_cast<cWndOfPage*>(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara));
+        return static_cast<cFlowTestWnd*>(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara));
     }
     // Runs the kind dialog of the dialog number on the command, as the selection dialog's opener
     // does (centred on the page); its result.
     int RunKind(int nDlg, cEdCmd& cmd, int bNew, std::vector<Step> steps)
     {
-        cPage* lpPage = Holder() ? Holder()->TestPage() : nullptr;
+        cFlowTestPage* lpPage = Holder() ? Holder()->FlowPage() : nullptr;
         const CmdDlgFactory lpMake = FindCmdDlgFactory(nDlg);
         if (!lpPage || !lpMake)
             return -1;
@@ -692,7 +645,7 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
 
 TEST_F(StateCmdDlg, TheSelectionDialogOpensEveryKindOfThisGroup)
 {
-    cPage* lpPage = Open();
+    cFlowTestPage* lpPage = Open();
     ASSERT_NE(nullptr, lpPage);
     std::vector<int> disabled;
     cEdCmd cmd;
