@@ -676,12 +676,23 @@ int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     return n;
 }
 
-// A key held for a moment in the window that has the focus.
-void TapKey(WORD vk)
+// Holds a key in the game's window, brought in front, until the capture shows what is looked for
+// (the game samples its keys once a frame, and a loaded machine makes its frames slow); the last
+// capture, or empty when it did not show within 15 s.
+std::vector<unsigned> HoldKeyUntil(HWND hGame, WORD vk, const std::function<bool(const std::vector<unsigned>&)>& shows)
 {
+    SetForegroundWindow(hGame);
+    EXPECT_TRUE(Pump([hGame] { return GetForegroundWindow() == hGame; }, 5000));
     Key(vk, false);
-    PumpFor(150);
+    std::vector<unsigned> pixels;
+    const bool bShown = Pump(
+        [&] {
+            pixels = CaptureClient(hGame);
+            return shows(pixels);
+        },
+        15000);
     Key(vk, true);
+    return bShown ? pixels : std::vector<unsigned>();
 }
 
 // The round trip of a message: the player's stage palette entry gets a flow run by the key A in the
@@ -699,6 +710,14 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     }
     ASSERT_GT(nHero, 0);
     const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
+    // The placed player takes its flows from the entry, as the sample's villager does.
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nCell = g_Stage.CellIndex(px, py);
+    cEdChara& placed = g_Stage.m_vCharaGrid.At(nCell);
+    placed.m_byInheritSrc = kInheritStage;
+    placed.m_sInheritNo = static_cast<int16_t>(nHero);
+    placed.m_bbInherit.at(kCharaGroupFlows) = 1;
 
     EditConfig.m_anDataPage[kLayerChara] = 3;
     cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
@@ -763,6 +782,7 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
     const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
     ASSERT_EQ(nFlowsBefore + 1, hero.m_vFlow.Size());
+    EXPECT_EQ(nFlowsBefore + 1, g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size());
     const cEdFlow* lpFlow = nullptr;
     for (const cEdFlow& f : hero.m_vFlow) {
         if (f.m_vCmd.Size() == 1 && f.m_vCmd.View().At(0).m_byKind == 19)
@@ -778,37 +798,31 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     EXPECT_EQ(7, message.m_vParams[13]);
     EXPECT_EQ(0, message.m_bParallel);
 
-    // The play: nothing at the centre changes on its own while the stage stands; A opens the
-    // message window there, which stays while the game waits, and Z takes it away.
+    // The play: A opens the message window at the centre; it stays, the game waiting (the same
+    // picture half a second apart), until Z takes it away.
     constexpr int kShown = 1000; // a quarter of the box
     std::vector<unsigned> before, shown, waiting, after;
     const std::vector<unsigned> pixels = PlayAndCapture(ShowsTheStage, [&](HWND hGame) {
         PumpFor(500);
         before = CaptureClient(hGame);
-        SetForegroundWindow(hGame);
-        TapKey('A');
-        std::vector<unsigned> last;
-        EXPECT_TRUE(Pump(
+        const std::vector<unsigned> opened = HoldKeyUntil(
+            hGame, 'A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
+        ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
+        // Past its opening.
+        std::vector<unsigned> last = opened;
+        ASSERT_TRUE(Pump(
             [&] {
+                PumpFor(500);
                 shown = CaptureClient(hGame);
-                const bool bSteady = CentreChanges(shown, before) > kShown && !last.empty() &&
-                                     CentreChanges(shown, last) == 0;
+                const bool bSteady = CentreChanges(shown, last) == 0;
                 last = shown;
                 return bSteady;
             },
-            10000))
-            << "no message window at the centre after A";
-        PumpFor(500);
+            15000));
+        PumpFor(1000);
         waiting = CaptureClient(hGame);
-        SetForegroundWindow(hGame);
-        TapKey('Z');
-        EXPECT_TRUE(Pump(
-            [&] {
-                after = CaptureClient(hGame);
-                return CentreChanges(after, shown) > kShown;
-            },
-            10000))
-            << "the message window stayed after Z";
+        after = HoldKeyUntil(hGame, 'Z', [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
+        EXPECT_FALSE(after.empty()) << "the message window stayed after Z";
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GT(CentreChanges(shown, before), kShown);
