@@ -125,6 +125,12 @@ public:
     int32_t m_bFreeStageToTitle = 0;    // 83
     int32_t m_bCompat[kCompatCount] = {}; // C1 to C41 (members 33, 35, 41-46, 48-80)
 
+    // Game term n, or "" for a number the terms do not hold.
+    const char* Term(int n) const
+    {
+        return n >= 0 && n < m_vTerms.Size() ? m_vTerms.At(n).c_str() : "";
+    }
+
     // Vectors V1 to V15 in file order.
     cVector<uint8_t> m_vStock;          // V1: what the player keeps between stages
     cVector<uint8_t> m_vStockReset;     // V2: stock reset after death

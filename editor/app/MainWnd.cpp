@@ -14,6 +14,7 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/ViewLayout.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/PrjOption.h"
@@ -282,30 +283,9 @@ void cMainWnd::LayoutView()
 {
     if (!m_hWnd)
         return;
-    const FrameLayout& f = GetFrame();
-    const int w = f.nUsableW > 0 ? f.nUsableW : 0;
-    const int h = f.nUsableH > 0 ? f.nUsableH : 0;
-    if (m_Bmp.GetHwnd())
-        MoveWindow(m_Bmp.GetHwnd(), f.nUsableX, f.nUsableY, w, h, TRUE);
-    if (m_ScrollH.GetHwnd())
-        MoveWindow(m_ScrollH.GetHwnd(), f.nUsableX, f.nUsableY + h, w, GetSystemMetrics(SM_CYHSCROLL), TRUE);
-    if (m_ScrollV.GetHwnd())
-        MoveWindow(m_ScrollV.GetHwnd(), f.nUsableX + w, f.nUsableY, GetSystemMetrics(SM_CXVSCROLL), h, TRUE);
-
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    si.nMin = 0;
-    if (m_ScrollH.GetHwnd()) {
-        si.nMax = g_Stage.m_nWidth - 1;
-        si.nPage = static_cast<UINT>(w / kCellPixels);
-        SetScrollInfo(m_ScrollH.GetHwnd(), SB_CTL, &si, TRUE);
-    }
-    if (m_ScrollV.GetHwnd()) {
-        si.nMax = g_Stage.m_nHeight - 1;
-        si.nPage = static_cast<UINT>(h / kCellPixels);
-        SetScrollInfo(m_ScrollV.GetHwnd(), SB_CTL, &si, TRUE);
-    }
+    PlaceViewAndBars(*this, m_Bmp.GetHwnd(), m_ScrollH.GetHwnd(), m_ScrollV.GetHwnd());
+    SetCellBarRanges(*this, m_ScrollH.GetHwnd(), m_ScrollV.GetHwnd(), g_Stage.m_nWidth, g_Stage.m_nHeight,
+                     kCellPixels);
     ReadViewFromBars();
 }
 

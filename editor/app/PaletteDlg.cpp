@@ -18,6 +18,7 @@
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndModel.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/ViewLayout.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
@@ -299,14 +300,7 @@ void cPaletteDlg::SetScrollRange()
 {
     if (!m_ScrollV.GetHwnd())
         return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof(si);
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    si.nMin = 0;
-    si.nMax = PaletteRows(GetCount()) - 1;
-    const int h = GetFrame().nUsableH > 0 ? GetFrame().nUsableH : 0;
-    si.nPage = static_cast<UINT>(h / kPaletteCell);
-    SetScrollInfo(m_ScrollV.GetHwnd(), SB_CTL, &si, TRUE);
+    SetCellBarRanges(*this, nullptr, m_ScrollV.GetHwnd(), 0, PaletteRows(GetCount()), kPaletteCell);
     m_nTop = m_ScrollV.SetPos(m_nTop);
 }
 
@@ -314,13 +308,7 @@ void cPaletteDlg::LayoutCells()
 {
     if (!m_hWnd)
         return;
-    const FrameLayout& f = GetFrame();
-    const int w = f.nUsableW > 0 ? f.nUsableW : 0;
-    const int h = f.nUsableH > 0 ? f.nUsableH : 0;
-    if (m_Bmp.GetHwnd())
-        MoveWindow(m_Bmp.GetHwnd(), f.nUsableX, f.nUsableY, w, h, TRUE);
-    if (m_ScrollV.GetHwnd())
-        MoveWindow(m_ScrollV.GetHwnd(), f.nUsableX + w, f.nUsableY, GetSystemMetrics(SM_CXVSCROLL), h, TRUE);
+    PlaceViewAndBars(*this, m_Bmp.GetHwnd(), nullptr, m_ScrollV.GetHwnd());
 }
 
 void cPaletteDlg::OnSize()

@@ -341,26 +341,33 @@ void GameWaitLine(std::string& text, const cEdCmd& cmd)
     Opening(text, cmd);
 }
 
+// The head of a command shown for a time: "P-0" when it only erases, else by its display mode
+// (parameter nMode): "?" until a key, "P-0(∞)" for good, or parallel for the time in nMode + 1.
+void ShownTimeHead(std::string& text, const cEdCmd& cmd, bool bErase, int nMode)
+{
+    if (bErase) {
+        text += "P-0";
+        return;
+    }
+    switch (Param(cmd, nMode)) {
+    case 0:
+        text += "?";
+        break;
+    case 1:
+        text += "P-0(∞)";
+        break;
+    case 2:
+        FormatCmdHead2(text, cmd, 0, static_cast<std::int16_t>(Param(cmd, nMode + 1)));
+        break;
+    default:
+        break;
+    }
+}
+
 void MessageLine(std::string& text, const cEdCmd& cmd)
 {
     const bool bErase = Param(cmd, 15) != 0;
-    if (bErase) {
-        text += "P-0";
-    } else {
-        switch (Param(cmd, 6)) {
-        case 0:
-            text += "?";
-            break;
-        case 1:
-            text += "P-0(∞)";
-            break;
-        case 2:
-            FormatCmdHead2(text, cmd, 0, static_cast<std::int16_t>(Param(cmd, 7)));
-            break;
-        default:
-            break;
-        }
-    }
+    ShownTimeHead(text, cmd, bErase, 6);
     Opening(text, cmd);
     if (bErase)
         text += " メッセージの消去";
@@ -586,23 +593,7 @@ void ScrEffectLine(std::string& text, const cEdCmd& cmd)
 void PictureLine(std::string& text, const cEdCmd& cmd)
 {
     const int nPicture = Param(cmd, 0);
-    if (nPicture == 0) {
-        text += "P-0";
-    } else {
-        switch (Param(cmd, 8)) {
-        case 0:
-            text += "?";
-            break;
-        case 1:
-            text += "P-0(∞)";
-            break;
-        case 2:
-            FormatCmdHead2(text, cmd, 0, static_cast<std::int16_t>(Param(cmd, 9)));
-            break;
-        default:
-            break;
-        }
-    }
+    ShownTimeHead(text, cmd, nPicture == 0, 8);
     Opening(text, cmd);
     if (nPicture != 0)
         StrPrintf(text, " %s", EntryName(g_Database.m_Pictures, nPicture).c_str());

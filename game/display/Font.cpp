@@ -149,6 +149,14 @@ void MeasureTextCells(const char* lpText, int nCellW, int nCellH, int* lpWidth, 
     *lpHeight = nLines * nCellH;
 }
 
+int WidestLineChars(const char* lpText)
+{
+    int nChars = 0;
+    int nLines = 0;
+    MeasureTextCells(lpText, 1, 1, &nChars, &nLines);
+    return nChars;
+}
+
 void CentreBox(int nFrameW, int nFrameH, int nWidth, int nHeight, int* x, int* y)
 {
     if (*x == 10000)

@@ -39,6 +39,8 @@ std::vector<TextCell> LayoutTextCells(const char* lpText, int nCellW, int nCellH
 // character counts once) x cell width, height = lines x cell height. Lines may be of any length;
 // an empty text is 0 wide and one cell high.
 void MeasureTextCells(const char* lpText, int nCellW, int nCellH, int* lpWidth, int* lpHeight);
+// The largest number of characters of a line of the text (MeasureTextCells with one-pixel cells).
+int WidestLineChars(const char* lpText);
 // The box position of DrawWindow and the text boxes: 10000 centres the box on the frame picture.
 void CentreBox(int nFrameW, int nFrameH, int nWidth, int nHeight, int* x, int* y);
 

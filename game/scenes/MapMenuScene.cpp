@@ -54,20 +54,6 @@ constexpr unsigned kButtonCancel = 2;
 
 const int kMenuPictures[] = {kBmpWindow, kBmpAccessory};
 
-const char* Term(int n)
-{
-    const cVector<std::string>& terms = g_SystemData.m_vTerms;
-    return n >= 0 && n < terms.Size() ? terms[n].c_str() : "";
-}
-
-int TextChars(const char* lpText)
-{
-    int nChars = 0;
-    int nLines = 0;
-    MeasureTextCells(lpText, 1, 1, &nChars, &nLines);
-    return nChars;
-}
-
 void ClearCursorRecord(int nRow)
 {
     g_MenuCursor.Column() = 0;
@@ -143,15 +129,15 @@ void cMapMenuScene::DrawMenuScreen()
     DDFillSurfacePal(lpBack, 16);
     int nLongest = 0;
     for (int32_t nItem : m_vRows)
-        nLongest = std::max(nLongest, TextChars(sys.m_vMapMenu.At(nItem).m_strText.c_str()));
+        nLongest = std::max(nLongest, WidestLineChars(sys.m_vMapMenu.At(nItem).m_strText.c_str()));
     Font16.DrawWindow(lpBack, kMenuX, kMenuY, 16 * (nLongest + 1), kRowH * m_vRows.Size());
     for (int r = 0; r < m_vRows.Size(); ++r)
         Font16.DrawText(lpBack, kMenuX + 16, kMenuY + kRowH * r, sys.m_vMapMenu.At(m_vRows[r]).m_strText.c_str());
     const int32_t nTotal = g_StorySave.m_nTotalScore;
     if (sys.m_bStoryTotalScore && nTotal > 0) {
         char szText[300];
-        std::snprintf(szText, sizeof(szText), "%s%d", Term(kTermTotal), static_cast<int>(nTotal));
-        const int w = 16 * (TextChars(szText) + 1);
+        std::snprintf(szText, sizeof(szText), "%s%d", g_SystemData.Term(kTermTotal), static_cast<int>(nTotal));
+        const int w = 16 * (WidestLineChars(szText) + 1);
         Font16.DrawTextBox(lpBack, 320 - w / 2, 260, w, 16, szText, 0);
     }
     AnimateInvincibleColors();

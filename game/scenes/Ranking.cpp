@@ -23,11 +23,6 @@ constexpr int kPathSize = 260;
 // Files up to this version may hold other than five rankings, and rankings 3 and 4 in order 0.
 constexpr std::uint32_t kLastOldRankingVersion = 180;
 
-const char* Term(int n)
-{
-    return n >= 0 && n < g_SystemData.m_vTerms.Size() ? g_SystemData.m_vTerms.At(n).c_str() : "";
-}
-
 // Draws with Font16's layout-text switch off when the System data sets it, so that the text is
 // drawn exactly as it stands.
 void DrawLiteral(DDSURFACEDATA* lpSurface, int x, int y, const char* lpText)
@@ -193,10 +188,10 @@ void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y
     Font16.DrawWindow(lpSurface, x + 1, y + 1, 270, 350);
     std::string title;
     if (g_SystemIni.m_nEnglish) {
-        StrFormat(title, "Ranking     %s", Term(kTermCategory + nCategory));
+        StrFormat(title, "Ranking     %s", g_SystemData.Term(kTermCategory + nCategory));
         DrawLiteral(lpSurface, x, y, title.c_str());
     } else {
-        StrFormat(title, "ランキング    %s", Term(kTermCategory + nCategory));
+        StrFormat(title, "ランキング    %s", g_SystemData.Term(kTermCategory + nCategory));
         Font16.DrawText(lpSurface, x, y, title.c_str());
     }
     const int nPlaces = static_cast<int>(ranking.m_vEntries.size());
@@ -221,7 +216,7 @@ void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y
         }
     }
     if (CountRankCategories(g_SceneManager.m_nPlayMode) > 1) {
-        const char* lpHint = Term(kTermSwitchHint);
+        const char* lpHint = g_SystemData.Term(kTermSwitchHint);
         Font16.DrawText(lpSurface, x + 136 - 8 * CountTextChars(lpHint), y + 16 * (nPlaces + 1), lpHint);
     }
     if (nHighlight != -1)

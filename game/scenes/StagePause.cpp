@@ -58,11 +58,6 @@ constexpr UINT kNameEntryMessage = WM_USER + 1;
 volatile int* g_lpNameEntryDone = nullptr;
 volatile int* g_lpGameActive = nullptr;
 
-const char* Term(int n)
-{
-    return n >= 0 && n < g_SystemData.m_vTerms.Size() ? g_SystemData.m_vTerms.At(n).c_str() : "";
-}
-
 bool AppActive()
 {
     return !g_lpGameActive || *g_lpGameActive != 0;
@@ -274,7 +269,7 @@ void cStageScene::BuildStageMenu()
 {
     m_vMenu.clear();
     for (int i = 0; i < 4; ++i)
-        m_vMenu.push_back(cIdTextRec(1, Term(kTermMenu + i)));
+        m_vMenu.push_back(cIdTextRec(1, g_SystemData.Term(kTermMenu + i)));
     const cSystemData& sys = g_SystemData;
     switch (g_SceneManager.m_nPlayMode) {
     case 0:
@@ -424,7 +419,7 @@ void cStageScene::Result()
     if (!bNoWait && !m_bRegistered && bPlaced && bManual) {
         Draw(0, 1, 0, 0);
         if (g_DisplayReady) {
-            const char* lpText = Term(kTermRegister);
+            const char* lpText = g_SystemData.Term(kTermRegister);
             Font16.DrawText(&g_BackBufferSD, 320 - 8 * CountTextChars(lpText), 456, lpText);
         }
     } else {
@@ -460,8 +455,8 @@ void cStageScene::Choice()
         m_nPhase = 1;
     }
     CmdList list;
-    list.push_back(cIdTextRec(1, Term(kTermChoice)));
-    list.push_back(cIdTextRec(1, Term(kTermChoice + 1)));
+    list.push_back(cIdTextRec(1, g_SystemData.Term(kTermChoice)));
+    list.push_back(cIdTextRec(1, g_SystemData.Term(kTermChoice + 1)));
     MoveMenuCursor(list);
     if (g_Pads.At(0).m_wButtons & 1) {
         PlaySystemSound(kSoundDecide);

@@ -27,11 +27,6 @@ constexpr int kTermCategory = 5;
 constexpr int kSoundRanking = 16; // "ランキング登録"
 constexpr const char* kStageExt = "stgk";
 
-const char* Term(int n)
-{
-    return n >= 0 && n < g_SystemData.m_vTerms.Size() ? g_SystemData.m_vTerms.At(n).c_str() : "";
-}
-
 int32_t ResultValue(int i)
 {
     const cStorySave& s = g_StorySave;
@@ -112,7 +107,7 @@ void DrawResultPanel(DDSURFACEDATA* lpSurface, int x, int y, const cVector<std::
         if (!RankCategoryShown(i))
             continue;
         ++nShown;
-        nLabel = std::max(nLabel, CountTextChars(Term(kTermCategory + i)));
+        nLabel = std::max(nLabel, CountTextChars(g_SystemData.Term(kTermCategory + i)));
         nValue = std::max(nValue, i == 2 ? 8 : CountDigits(ResultValue(i)));
     }
     if (nShown == 0)
@@ -123,7 +118,7 @@ void DrawResultPanel(DDSURFACEDATA* lpSurface, int x, int y, const cVector<std::
     for (int i = 0; i < cStage::kRankItemCount; ++i) {
         if (!RankCategoryShown(i))
             continue;
-        Font16.DrawText(lpSurface, x + 16, ry, Term(kTermCategory + i));
+        Font16.DrawText(lpSurface, x + 16, ry, g_SystemData.Term(kTermCategory + i));
         if (i == 2)
             FormatTime(text, ResultValue(i));
         else

@@ -49,20 +49,6 @@ constexpr unsigned kButton4 = 8;
 
 const int kSelectPictures[] = {kBmpAccessory, kBmpWindow};
 
-const char* Term(int n)
-{
-    const cVector<std::string>& terms = g_SystemData.m_vTerms;
-    return n >= 0 && n < terms.Size() ? terms[n].c_str() : "";
-}
-
-int TextChars(const char* lpText)
-{
-    int nChars = 0;
-    int nLines = 0;
-    MeasureTextCells(lpText, 1, 1, &nChars, &nLines);
-    return nChars;
-}
-
 bool ChallengeRankingOn()
 {
     return g_SceneManager.m_bRanking != 0;
@@ -163,22 +149,22 @@ void cStageSelectScene::DrawSurface()
     DDFillSurfacePal(lpWork, 16);
     Font16.DrawWindow(lpWork, 1, 1, 638, 478);
     const char* lpHeading = sys.m_vTitleMenu.Size() > 2 ? sys.m_vTitleMenu[2].m_strText.c_str() : "";
-    big.DrawText(lpWork, 320 - 16 * TextChars(lpHeading), 32, lpHeading);
+    big.DrawText(lpWork, 320 - 16 * WidestLineChars(lpHeading), 32, lpHeading);
     if (sys.m_bChallengeTotalScore && story.m_nTotalScore > 0) {
         char szText[300];
-        std::snprintf(szText, sizeof(szText), "%s%d", Term(kTermTotal), static_cast<int>(story.m_nTotalScore));
-        Font16.DrawText(lpWork, 320 - 8 * TextChars(szText), 88, szText);
+        std::snprintf(szText, sizeof(szText), "%s%d", g_SystemData.Term(kTermTotal), static_cast<int>(story.m_nTotalScore));
+        Font16.DrawText(lpWork, 320 - 8 * WidestLineChars(szText), 88, szText);
     }
     const bool bBest = sys.m_bChallengeHighScore != 0;
     if (!story.m_bRankView && bBest)
-        big.DrawTextF(lpWork, 32, 128, "         %s", Term(kTermBest));
-    const int f = TextChars(Term(kTermWorld));
+        big.DrawTextF(lpWork, 32, 128, "         %s", g_SystemData.Term(kTermBest));
+    const int f = WidestLineChars(g_SystemData.Term(kTermWorld));
     for (int i = 0; i < m_nVisible; ++i) {
         const int e = m_nTop + i;
         if (e < 0 || e >= story.m_vChallenge.Size())
             break;
         const int y = kListY + kRowH * i;
-        big.DrawTextF(lpWork, 64, y, "%s%d", Term(kTermWorld), e + 1);
+        big.DrawTextF(lpWork, 64, y, "%s%d", g_SystemData.Term(kTermWorld), e + 1);
         const cChallengeStage& record = story.m_vChallenge[e];
         if (record.m_bCleared)
             DDBlt(lpWork, 32 * (f + 4), y, 32, 32, &g_SystemSurfaces[kBmpAccessory], 96, 0, 1);

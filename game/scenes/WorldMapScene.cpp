@@ -62,20 +62,6 @@ int32_t ValueAt(const cVector<int32_t>& values, int nIndex)
     return nIndex >= 0 && nIndex < values.Size() ? values[nIndex] : 0;
 }
 
-const char* Term(int n)
-{
-    const cVector<std::string>& terms = g_SystemData.m_vTerms;
-    return n >= 0 && n < terms.Size() ? terms[n].c_str() : "";
-}
-
-int TextChars(const char* lpText)
-{
-    int nChars = 0;
-    int nLines = 0;
-    MeasureTextCells(lpText, 1, 1, &nChars, &nLines);
-    return nChars;
-}
-
 bool StoryRankingOn()
 {
     return g_SceneManager.m_bRanking != 0;
@@ -375,13 +361,13 @@ void cWorldMapScene::DrawScreen()
         const int y = bBest ? 184 : 204;
         const std::string& name = m_lpPage->m_strWorldName;
         if (!name.empty()) {
-            const int w = 16 * TextChars(name.c_str());
+            const int w = 16 * WidestLineChars(name.c_str());
             Font16.DrawTextBox(lpBack, 304 - w / 2, y, w, 16, name.c_str(), 0);
         }
         if (bBest) {
             char szBest[300];
-            std::snprintf(szBest, sizeof(szBest), "%s%d", Term(kTermBestScore), static_cast<int>(m_nBest));
-            const int w = 16 * TextChars(szBest);
+            std::snprintf(szBest, sizeof(szBest), "%s%d", g_SystemData.Term(kTermBestScore), static_cast<int>(m_nBest));
+            const int w = 16 * WidestLineChars(szBest);
             Font16.DrawTextBox(lpBack, 304 - w / 2, y + 20, w, 16, szBest, 0);
         }
     }

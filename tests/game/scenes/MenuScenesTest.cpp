@@ -13,6 +13,7 @@
 #include "game/scenes/StorySave.h"
 #include "game/scenes/TitleScene.h"
 #include "project/Globals.h"
+#include "tests/game/scenes/SceneTestSupport.h"
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -26,9 +27,6 @@ class MenuSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_SavedSystem = g_SystemData;
-        m_SavedOptions = g_OptionData;
-        m_SavedStory = g_StorySave;
         g_SystemData.SetDefaults();
         g_OptionData = cOptionData();
         g_Pads.assign(1, cPadState());
@@ -38,24 +36,9 @@ protected:
     }
     void TearDown() override
     {
-        g_SystemData = m_SavedSystem;
-        g_OptionData = m_SavedOptions;
-        g_StorySave = m_SavedStory;
-        g_Pads.assign(1, cPadState());
         g_SceneManager.m_nTitleCmd = 0;
         g_SceneManager.m_nCurScene = 0;
         g_SceneManager.m_nNextScene = 0;
-        g_MenuCursor.Reset();
-    }
-    // One frame with the words held, then one frame with nothing held.
-    static void Press(cGameScene& scene, WORD wDir, WORD wButtons)
-    {
-        g_Pads.At(0).m_wDir = wDir;
-        g_Pads.At(0).m_wButtons = wButtons;
-        scene.Frame();
-        g_Pads.At(0).m_wDir = 0;
-        g_Pads.At(0).m_wButtons = 0;
-        scene.Frame();
     }
     // Init, the fade-in and the first frame of the main state.
     static void Enter(cGameScene& scene)
@@ -65,11 +48,9 @@ protected:
         ASSERT_EQ(scene.State(), 1);
     }
 
+    cSceneGlobalsGuard m_Globals;
     cScopedCurrentDir m_Dir;
     SoundRecorder m_Sounds;
-    cSystemData m_SavedSystem;
-    cOptionData m_SavedOptions;
-    cStorySave m_SavedStory;
 };
 } // namespace
 
@@ -96,25 +77,25 @@ TEST_F(MenuSceneTest, OptionEditsWrapKeepOnDecideAndRestoreOnCancel)
     EXPECT_EQ(scene.Rows(), cVector<int32_t>({0, 1, 2, 3, 4, 5}));
 
     // Colour (row 0): lowering 0 gives 23, kept on decide.
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.EditedItem(), kOptionColor);
-    Press(scene, kDown, 0);
+    PressPad(scene, kDown, 0);
     EXPECT_EQ(g_OptionData.m_nColor, 23);
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.EditedItem(), -1);
     EXPECT_EQ(g_OptionData.m_nColor, 23);
 
     // Volume (row 2): raising 10 gives 0 (silence); after more changes a cancel restores 10.
-    Press(scene, kDown, 0);
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.EditedItem(), kOptionSeVolume);
-    Press(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
     EXPECT_EQ(g_OptionData.m_nSeVolume, 0);
-    Press(scene, kUp, 0);
-    Press(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
     EXPECT_EQ(g_OptionData.m_nSeVolume, 2);
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(g_OptionData.m_nSeVolume, 10);
     EXPECT_EQ(scene.EditedItem(), -1);
     EXPECT_EQ(OptionValueText(kOptionSeVolume), "10");
@@ -193,17 +174,17 @@ TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
     EXPECT_EQ(scene.Commands().Size(), 7);
     m_Sounds.Take();
 
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 2);
     EXPECT_EQ(g_SceneManager.m_nTitleCmd, 0);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1}));
     // Slot 1 is used: the error, the list stays; slot 2 is free: a new story saving into it.
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
     EXPECT_EQ(scene.State(), 2);
-    Press(scene, kDown, 0);
+    PressPad(scene, kDown, 0);
     EXPECT_EQ(g_MenuCursor.Row(), 1);
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 4);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 1);
     EXPECT_EQ(g_StorySave.m_nSlot, 1);
@@ -217,8 +198,8 @@ TEST_F(MenuSceneTest, TheTitleGoesToTheOptions)
     Enter(scene);
     // Options: the sixth row.
     for (int i = 0; i < 5; ++i)
-        Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+        PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(g_SceneManager.m_nTitleCmd, kTitleOptions);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneOption);
     EXPECT_EQ(scene.State(), 4);

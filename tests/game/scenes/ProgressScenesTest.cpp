@@ -18,6 +18,7 @@
 #include "game/scenes/WorldMapScene.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
+#include "tests/game/scenes/SceneTestSupport.h"
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -32,9 +33,6 @@ class ProgressSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_SavedSystem = g_SystemData;
-        m_SavedStory = g_StorySave;
-        m_SavedSlots = g_StorySlots;
         g_SystemData.SetDefaults();
         g_StorySave.Reset(0);
         g_Pads.assign(1, cPadState());
@@ -51,25 +49,11 @@ protected:
     {
         SetStageLoadProgram(StageLoadProgram::Editor);
         g_Stage.ResetToDefault();
-        g_SystemData = m_SavedSystem;
-        g_StorySave = m_SavedStory;
-        g_StorySlots = m_SavedSlots;
-        g_Pads.assign(1, cPadState());
         g_SceneManager.m_nCurScene = kSceneTitle;
         g_SceneManager.m_nNextScene = kSceneTitle;
         g_SceneManager.m_nPrevScene = kSceneTitle;
         g_SceneManager.m_nSelectCursor = 0;
         g_SceneManager.m_nSelectTop = 0;
-        g_MenuCursor.Reset();
-    }
-    static void Press(cGameScene& scene, WORD wDir, WORD wButtons)
-    {
-        g_Pads.At(0).m_wDir = wDir;
-        g_Pads.At(0).m_wButtons = wButtons;
-        scene.Frame();
-        g_Pads.At(0).m_wDir = 0;
-        g_Pads.At(0).m_wButtons = 0;
-        scene.Frame();
     }
     static void Enter(cGameScene& scene)
     {
@@ -77,24 +61,11 @@ protected:
         ASSERT_EQ(scene.State(), 1);
     }
     // Challenge stage n as a playable stage file.
-    static void WriteChallengeStage(int n)
-    {
-        g_Stage.ResetToDefault();
-        ASSERT_EQ(g_Stage.SetSize(20, 15, 0, 0), 1);
-        cEdChara player;
-        player.m_byOperation = 0;
-        player.m_sGraphicNo = 1;
-        player.m_nHp = 100;
-        g_Stage.PlaceChara(g_Stage.CellIndex(1, 1), player);
-        ASSERT_EQ(g_Stage.SaveToPath(ChallengeStageFile(n).c_str()), 1);
-        g_Stage.ResetToDefault();
-    }
+    static void WriteChallengeStage(int n) { WritePlayerStage(ChallengeStageFile(n).c_str()); }
 
+    cSceneGlobalsGuard m_Globals;
     cScopedCurrentDir m_Dir;
     SoundRecorder m_Sounds;
-    cSystemData m_SavedSystem;
-    cStorySave m_SavedStory;
-    cStorySlotList m_SavedSlots;
 };
 } // namespace
 
@@ -105,17 +76,17 @@ TEST_F(ProgressSceneTest, TheSlotListOpensOnTheGamesSlotAndASaveShowsItsTime)
     cMapMenuScene scene;
     Enter(scene);
     EXPECT_EQ(scene.Rows(), cVector<int32_t>({0, 1, 2, 3}));
-    Press(scene, 0, 1); // "セーブ"
+    PressPad(scene, 0, 1); // "セーブ"
     ASSERT_EQ(scene.State(), 2);
     EXPECT_EQ(g_MenuCursor.Row(), 96);
     EXPECT_EQ(scene.SlotTop(), 89);
-    Press(scene, kDown, 0);
+    PressPad(scene, kDown, 0);
     EXPECT_EQ(g_MenuCursor.Row(), 97);
     EXPECT_EQ(g_StorySlots[97].m_bUsed, 0);
     m_Sounds.Take();
-    Press(scene, 0, 1);          // the confirmation opens on "やっぱりやめる"
-    Press(scene, kDown, 0);      // "セーブする" (the two rows wrap)
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);          // the confirmation opens on "やっぱりやめる"
+    PressPad(scene, kDown, 0);      // "セーブする" (the two rows wrap)
+    PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1, 5}));
     EXPECT_EQ(g_StorySave.m_nSlot, 97);
     ASSERT_EQ(g_StorySlots[97].m_bUsed, 1);
@@ -126,9 +97,9 @@ TEST_F(ProgressSceneTest, TheSlotListOpensOnTheGamesSlotAndASaveShowsItsTime)
     EXPECT_EQ(stored.m_nSlot, 97);
     EXPECT_EQ(stored.m_bAutoSave, 1);
     // Cancel leaves the list, cancel again goes back to the map.
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(scene.State(), 1);
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(scene.State(), 6);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneWorldMap);
     scene.Frame();
@@ -145,12 +116,12 @@ TEST_F(ProgressSceneTest, AFailedSaveSoundsAnErrorAndKeepsTheSlot)
     g_StorySave.m_nSlot = 3;
     cMapMenuScene scene;
     Enter(scene);
-    Press(scene, 0, 1);
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
-    Press(scene, kDown, 0);
+    PressPad(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
+    PressPad(scene, kDown, 0);
     m_Sounds.Take();
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({5, 3}));
     EXPECT_EQ(g_StorySave.m_nSlot, 3);
 }
@@ -160,32 +131,32 @@ TEST_F(ProgressSceneTest, AutoSaveWritesTheFlagAsSetAndNeedsASlot)
     cMapMenuScene scene;
     Enter(scene);
     // Without a slot: the notice, and nothing changes.
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     ASSERT_EQ(scene.State(), 3);
     EXPECT_EQ(scene.Phase(), 2);
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 0);
     EXPECT_EQ(GetFileAttributesA("user_data\\story\\Story06.dat"), INVALID_FILE_ATTRIBUTES);
 
     // With slot 5: "オートセーブＯＮ" writes the slot holding the flag on.
     g_StorySave.m_nSlot = 5;
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     ASSERT_EQ(scene.State(), 3);
     EXPECT_EQ(g_MenuCursor.Row(), 1);
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 1);
     cStorySave stored;
     ASSERT_EQ(stored.LoadFromPath("user_data\\story\\Story06.dat"), 1);
     EXPECT_EQ(stored.m_bAutoSave, 1);
     // "オートセーブＯＦＦ" only clears the flag.
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(g_MenuCursor.Row(), 0);
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 0);
     ASSERT_EQ(stored.LoadFromPath("user_data\\story\\Story06.dat"), 1);
     EXPECT_EQ(stored.m_bAutoSave, 1);
@@ -199,7 +170,7 @@ TEST_F(ProgressSceneTest, TheMenuListsTheEnabledEntriesAndLeadsToTheTitle)
         cMapMenuScene scene;
         Enter(scene);
         EXPECT_EQ(scene.Rows(), cVector<int32_t>({0}));
-        Press(scene, 0, 1);
+        PressPad(scene, 0, 1);
         EXPECT_EQ(scene.State(), 2); // the one row saves
     }
     g_MenuCursor.Reset();
@@ -208,14 +179,14 @@ TEST_F(ProgressSceneTest, TheMenuListsTheEnabledEntriesAndLeadsToTheTitle)
     cMapMenuScene scene;
     Enter(scene);
     EXPECT_EQ(scene.Rows(), cVector<int32_t>({2, 3}));
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     ASSERT_EQ(scene.State(), 5);
-    Press(scene, 0, 1); // "やっぱりやめる"
+    PressPad(scene, 0, 1); // "やっぱりやめる"
     EXPECT_EQ(scene.State(), 1);
-    Press(scene, 0, 1);
-    Press(scene, kDown, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
+    PressPad(scene, kDown, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneTitle);
     EXPECT_EQ(g_SceneManager.m_nPrevScene, kSceneMapMenu);
 }
@@ -237,16 +208,16 @@ TEST_F(ProgressSceneTest, TheListCountsFollowTheOpenStagesAndTheRecords)
     Enter(scene);
     EXPECT_EQ(scene.Count(), 15);
     // Right pages to the last page: the top never passes count - 10 and shows count - top rows.
-    Press(scene, kRight, 0);
-    Press(scene, kRight, 0);
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     EXPECT_EQ(g_MenuCursor.Row(), 14);
     EXPECT_EQ(scene.Top(), 5);
     EXPECT_EQ(scene.Visible(), 10);
     // Button 3 with the rankings off clears a set ranking view.
     g_StorySave.m_bRankView = 1;
     m_Sounds.Take();
-    Press(scene, 0, 4);
+    PressPad(scene, 0, 4);
     EXPECT_EQ(g_StorySave.m_bRankView, 0);
     EXPECT_TRUE(m_Sounds.Take().empty());
 }
@@ -264,16 +235,16 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
         cStageSelectScene scene;
         Enter(scene);
         for (int i = 0; i < 11; ++i)
-            Press(scene, kDown, 0);
+            PressPad(scene, kDown, 0);
         EXPECT_EQ(g_MenuCursor.Row(), 11);
         m_Sounds.Take();
-        Press(scene, 0, 1); // stage 12 has no file
+        PressPad(scene, 0, 1); // stage 12 has no file
         EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\12-1.stgk_890 が読み込めません！");
         EXPECT_EQ(scene.State(), 1);
-        Press(scene, kDown, 0);
-        Press(scene, 0, 1);
+        PressPad(scene, kDown, 0);
+        PressPad(scene, 0, 1);
         EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1}));
         EXPECT_EQ(scene.State(), 2);
         EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneStage);
@@ -293,7 +264,7 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
     EXPECT_EQ(scene.Top(), 3);
     EXPECT_EQ(g_MenuCursor.Y(), 160 + 32 * 9);
     // Cancel leads to the title.
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneTitle);
 }
 

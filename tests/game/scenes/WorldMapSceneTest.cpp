@@ -14,6 +14,7 @@
 #include "project/Globals.h"
 #include "project/StageLoad.h"
 #include "project/WorldMap.h"
+#include "tests/game/scenes/SceneTestSupport.h"
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -38,9 +39,6 @@ class WorldMapTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_SavedSystem = g_SystemData;
-        m_SavedStory = g_StorySave;
-        m_SavedMap = g_WorldMap;
         g_SystemData.SetDefaults();
         g_StorySave.Reset(0);
         g_Pads.assign(1, cPadState());
@@ -62,14 +60,9 @@ protected:
     {
         SetStageLoadProgram(StageLoadProgram::Editor);
         g_Stage.ResetToDefault();
-        g_SystemData = m_SavedSystem;
-        g_StorySave = m_SavedStory;
-        g_WorldMap = m_SavedMap;
-        g_Pads.assign(1, cPadState());
         g_SceneManager.m_nPrevScene = kSceneTitle;
         g_SceneManager.m_nCurScene = kSceneTitle;
         g_SceneManager.m_nNextScene = kSceneTitle;
-        g_MenuCursor.Reset();
     }
     void Place(int x, int y, const cWorldEventPage& page)
     {
@@ -77,37 +70,12 @@ protected:
         event.m_vPages.assign(1, page);
         g_WorldMap.PlaceEvent(event, x, y);
     }
-    // A playable stage file (a player on cell (1, 1)).
-    static void WriteStage(const char* lpPath)
-    {
-        g_Stage.ResetToDefault();
-        ASSERT_EQ(g_Stage.SetSize(20, 15, 0, 0), 1);
-        cEdChara player;
-        player.m_byOperation = 0;
-        player.m_sGraphicNo = 1;
-        player.m_nHp = 100;
-        g_Stage.PlaceChara(g_Stage.CellIndex(1, 1), player);
-        ASSERT_EQ(g_Stage.SaveToPath(lpPath), 1);
-        g_Stage.ResetToDefault();
-    }
-    // One frame with the words held, then one with nothing held.
-    static void Press(cGameScene& scene, WORD wDir, WORD wButtons)
-    {
-        g_Pads.At(0).m_wDir = wDir;
-        g_Pads.At(0).m_wButtons = wButtons;
-        scene.Frame();
-        g_Pads.At(0).m_wDir = 0;
-        g_Pads.At(0).m_wButtons = 0;
-        scene.Frame();
-    }
     static int WalkerX() { return g_MenuCursor.Column(); }
     static int WalkerY() { return g_MenuCursor.Row(); }
 
+    cSceneGlobalsGuard m_Globals;
     cScopedCurrentDir m_Dir;
     SoundRecorder m_Sounds;
-    cSystemData m_SavedSystem;
-    cStorySave m_SavedStory;
-    cWorldMap m_SavedMap;
 };
 } // namespace
 
@@ -193,27 +161,27 @@ TEST_F(WorldMapTest, EventsAndChipsDecideWhereTheWalkerMayStep)
     EXPECT_EQ(scene.ViewX(), 2 - 9);
     EXPECT_EQ(scene.ViewY(), 3 - 7);
 
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     EXPECT_EQ(WalkerX(), 2);
     EXPECT_EQ(scene.Facing(), 3);
-    Press(scene, kLeft, 0);
+    PressPad(scene, kLeft, 0);
     EXPECT_EQ(WalkerX(), 2);
-    Press(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
     EXPECT_EQ(WalkerY(), 2);
     EXPECT_EQ(g_StorySave.m_nMapY, 2);
     EXPECT_EQ(g_StorySave.m_nPrevMapY, 3);
     EXPECT_EQ(scene.ViewY(), 2 - 7);
     EXPECT_EQ(g_StorySave.m_nMapDir, 1);
     // The map's edge holds the walker.
-    Press(scene, kUp, 0);
-    Press(scene, kUp, 0);
-    Press(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
+    PressPad(scene, kUp, 0);
     EXPECT_EQ(WalkerY(), 0);
     EXPECT_EQ(scene.State(), 1);
 
     // Cancel opens the map menu.
     m_Sounds.Take();
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({4}));
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneMapMenu);
     EXPECT_EQ(scene.State(), 3);
@@ -221,7 +189,7 @@ TEST_F(WorldMapTest, EventsAndChipsDecideWhereTheWalkerMayStep)
 
 TEST_F(WorldMapTest, AnUnclearedEntranceAsksAtOnceAndEntersItsStage)
 {
-    WriteStage("data\\stgk\\W-1.stgk_890");
+    WritePlayerStage("data\\stgk\\W-1.stgk_890");
     cWorldEventPage page = Page(kWorldEventWorld, 2);
     page.m_strStartStage = "data\\stgk\\W-1.stgk_890";
     page.m_strWorldName = "森";
@@ -234,20 +202,20 @@ TEST_F(WorldMapTest, AnUnclearedEntranceAsksAtOnceAndEntersItsStage)
     scene.Frame();
 
     // Stepping on asks at once, on "やっぱりやめる"; cancel puts the walker back.
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     EXPECT_EQ(scene.State(), 2);
     EXPECT_EQ(g_MenuCursor.Row(), 1);
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(WalkerX(), 2);
     EXPECT_EQ(WalkerY(), 3);
 
     // Again, and "ステージに挑む".
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     ASSERT_EQ(scene.State(), 2);
     m_Sounds.Take();
-    Press(scene, kUp, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kUp, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1}));
     EXPECT_EQ(scene.State(), 3);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneStage);
@@ -273,31 +241,31 @@ TEST_F(WorldMapTest, AClearedOrNumberlessEntranceIsPassedAndEnteredOnlyByDecide)
     g_StorySave.m_vWorldClear[1] = 1;
     cWorldMapScene scene;
     scene.Frame();
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(WalkerX(), 3);
     // Decide asks; the missing stage file is reported and only "やっぱりやめる" leads anywhere.
     cBoxRecorder boxes;
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     ASSERT_EQ(scene.State(), 2);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\Missing-1.stgk_890 が読み込めません！");
-    Press(scene, kUp, 0);
-    Press(scene, 0, 1);
+    PressPad(scene, kUp, 0);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 2);
-    Press(scene, 0, 2);
+    PressPad(scene, 0, 2);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(WalkerX(), 3); // a passable entrance keeps the walker
     // A cleared world that cannot be played again is only passed.
-    Press(scene, kRight, 0);
+    PressPad(scene, kRight, 0);
     EXPECT_EQ(WalkerX(), 4);
-    Press(scene, 0, 1);
+    PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 1);
 }
 
 TEST_F(WorldMapTest, ArrivalOnAnUnclearedEntranceEntersOnlyFromTheStageOrTheTitle)
 {
-    WriteStage("data\\stgk\\W-1.stgk_890");
+    WritePlayerStage("data\\stgk\\W-1.stgk_890");
     cWorldEventPage page = Page(kWorldEventWorld, 2);
     page.m_strStartStage = "data\\stgk\\W-1.stgk_890";
     Place(2, 3, page);
