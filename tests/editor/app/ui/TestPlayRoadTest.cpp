@@ -676,22 +676,28 @@ int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     return n;
 }
 
-// Holds a key in the game's window, brought in front, until the capture shows what is looked for
-// (the game samples its keys once a frame, and a loaded machine makes its frames slow); the last
-// capture, or empty when it did not show within 15 s.
-std::vector<unsigned> HoldKeyUntil(HWND hGame, WORD vk, const std::function<bool(const std::vector<unsigned>&)>& shows)
+// Presses a key in the game's window, brought in front, again and again until the capture shows
+// what is looked for (the game samples its keys once a frame and may wait for a fresh press; a
+// loaded machine makes its frames slow); the last capture, or empty when it did not show within
+// 15 s.
+std::vector<unsigned> PressKeyUntil(HWND hGame, WORD vk,
+                                    const std::function<bool(const std::vector<unsigned>&)>& shows)
 {
-    SetForegroundWindow(hGame);
-    EXPECT_TRUE(Pump([hGame] { return GetForegroundWindow() == hGame; }, 5000));
-    Key(vk, false);
     std::vector<unsigned> pixels;
-    const bool bShown = Pump(
-        [&] {
-            pixels = CaptureClient(hGame);
-            return shows(pixels);
-        },
-        15000);
-    Key(vk, true);
+    auto seen = [&] {
+        pixels = CaptureClient(hGame);
+        return shows(pixels);
+    };
+    const DWORD start = GetTickCount();
+    bool bShown = false;
+    while (!bShown && GetTickCount() - start < 15000) {
+        SetForegroundWindow(hGame);
+        Pump([hGame] { return GetForegroundWindow() == hGame; }, 2000);
+        Key(vk, false);
+        bShown = Pump(seen, 400);
+        Key(vk, true);
+        bShown = bShown || Pump(seen, 400);
+    }
     return bShown ? pixels : std::vector<unsigned>();
 }
 
@@ -798,14 +804,23 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     EXPECT_EQ(7, message.m_vParams[13]);
     EXPECT_EQ(0, message.m_bParallel);
 
-    // The play: A opens the message window at the centre; it stays, the game waiting (the same
-    // picture half a second apart), until Z takes it away.
+    // The play: A opens the message window at the centre, which stood still before; it stays, the
+    // game waiting (the same picture half a second apart), until Z takes it away.
     constexpr int kShown = 1000; // a quarter of the box
     std::vector<unsigned> before, shown, waiting, after;
     const std::vector<unsigned> pixels = PlayAndCapture(ShowsTheStage, [&](HWND hGame) {
-        PumpFor(500);
-        before = CaptureClient(hGame);
-        const std::vector<unsigned> opened = HoldKeyUntil(
+        // Past the start display, which shows its caption there for a while.
+        std::vector<unsigned> prev = CaptureClient(hGame);
+        ASSERT_TRUE(Pump(
+            [&] {
+                PumpFor(700);
+                before = CaptureClient(hGame);
+                const bool bSteady = CentreChanges(before, prev) == 0;
+                prev = before;
+                return bSteady;
+            },
+            15000));
+        const std::vector<unsigned> opened = PressKeyUntil(
             hGame, 'A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
         ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
         // Past its opening.
@@ -821,12 +836,15 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
             15000));
         PumpFor(1000);
         waiting = CaptureClient(hGame);
-        after = HoldKeyUntil(hGame, 'Z', [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
+        // Gone: the centre no longer as the window showed it (Z also makes the player jump, and
+        // the view may follow it up, so the centre need not come back exactly as before).
+        after = PressKeyUntil(hGame, 'Z',
+                              [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
         EXPECT_FALSE(after.empty()) << "the message window stayed after Z";
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GT(CentreChanges(shown, before), kShown);
     EXPECT_EQ(0, CentreChanges(waiting, shown));
-    EXPECT_LT(CentreChanges(after, before), kShown);
+    EXPECT_GT(CentreChanges(after, shown), kShown);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

@@ -198,7 +198,8 @@ protected:
     }
     static cFlowTestWnd* Holder()
     {
-        return static_cast<cFlowTestWnd*>(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara));
+        cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+        return static_cast<cFlowTestWnd*>(lpCharas->DataWndSlot(kLayerChara));
     }
     // Runs the kind dialog of the dialog number on the command, as the selection dialog's opener
     // does (centred on the page); its result.
@@ -424,7 +425,9 @@ TEST_F(StateCmdDlg, TargetAndWarpFollowTheirChoices)
 
     // A stored warp without its movement record: Cancel leaves it without.
     cEdCmd bare = KindCmd(20);
-    EXPECT_EQ(0, RunKind(264, bare, 0, {{[] { return Live<cDlgCmdWarp>() != nullptr; }, [] { Click(Live<cDlgCmdWarp>(), IDC_CANCEL); }}}));
+    EXPECT_EQ(0, RunKind(264, bare, 0,
+                         {{[] { return Live<cDlgCmdWarp>() != nullptr; },
+                           [] { Click(Live<cDlgCmdWarp>(), IDC_CANCEL); }}}));
     EXPECT_EQ(nullptr, bare.GetMove());
 }
 
