@@ -49,7 +49,7 @@ public:
     void SetDefaults();
 
     int32_t m_nType = 0;            // WorldEventType ("イベントタイプ")
-    int32_t m_nGraphic = 0;         // cell of the world event bitmap (one row of 32 x 32 cells)
+    int32_t m_nGraphic = 0;         // row of the world event bitmap (two columns of 32 x 32 cells)
     int32_t m_nWorldNo = 0;         // "ワールド番号" 0 to 999; 0: no number, cleared from the start
     int32_t m_bPassable = 0;        // passable without clearing it
     int32_t m_bReplayable = 0;      // playable again after it was cleared

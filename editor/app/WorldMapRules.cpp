@@ -115,3 +115,24 @@ int WorldNumberX(int nIconX, int nNumber)
         return nIconX;
     return nIconX + 4;
 }
+
+int ChipPaletteRows(int nCount)
+{
+    return nCount <= 0 ? 1 : (nCount - 1) / kChipPaletteColumns + 1;
+}
+
+int ChipPaletteClientHeight(int nCount, int nFrameH, int nWorkBottom)
+{
+    int h = nCount <= 0 ? kChipPaletteMaxClientH : Min(ChipPaletteRows(nCount), 1 << 20) * kWorldCellPixels;
+    h = Min(h, kChipPaletteMaxClientH);
+    if (h + nFrameH > nWorkBottom)
+        h = nWorkBottom - nFrameH;
+    return h < 0 ? 0 : h;
+}
+
+int ChipPaletteHit(int x, int y, int nTopRow)
+{
+    if (x < 0 || y < 0 || x >= kChipPaletteClientW)
+        return -1;
+    return x / kWorldCellPixels + (nTopRow + y / kWorldCellPixels) * kChipPaletteColumns;
+}

@@ -51,3 +51,17 @@ bool EventSourceCell(const cWorldEventPage& page, int w, int h, int& sx, int& sy
 // The x of a world number written over an icon at nIconX: 4 to the right for one digit, at it for
 // two, 8 to the left for three.
 int WorldNumberX(int nIconX, int nNumber);
+
+// The map chip palette: chip n at column n % 5, row n / 5 of 32-pixel cells, 160 pixels wide.
+constexpr int kChipPaletteColumns = 5;
+constexpr int kChipPaletteClientW = kChipPaletteColumns * kWorldCellPixels;
+constexpr int kChipPaletteMaxClientH = 480;
+// Rows of chips for nCount chip types; one row when there are none.
+int ChipPaletteRows(int nCount);
+// The client height the palette opens with: its rows (the largest height without chip types), at
+// most 480, and at most what the work area leaves below its top (nWorkBottom) once the frame and
+// bars (nFrameH) are added; never below 0.
+int ChipPaletteClientHeight(int nCount, int nFrameH, int nWorkBottom);
+// The chip number under client point (x, y) with row nTopRow at the top; -1 left of or above the
+// cells. The number may lie past the chip types.
+int ChipPaletteHit(int x, int y, int nTopRow);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <new>
 #include <string>
 
 #include "common/DlgManager.h"
@@ -10,12 +11,16 @@
 #include "common/StrUtil.h"
 #include "editor/app/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
+#include "editor/app/EventPaletteDlg.h"
+#include "editor/app/MapChipPaletteDlg.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/StageDoc.h"
+#include "editor/app/WorldEventDlg.h"
 #include "editor/app/WorldMapEdit.h"
 #include "editor/app/ViewLayout.h"
 #include "editor/app/WorldMapRules.h"
+#include "editor/app/WorldMapSettingDlg.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
@@ -130,6 +135,11 @@ cWorldMapWnd::cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager)
 
 cWorldMapWnd::~cWorldMapWnd()
 {
+    delete m_lpEventDlg;
+    m_lpEventDlg = nullptr;
+    delete m_lpSettingDlg;
+    m_lpSettingDlg = nullptr;
+    DeletePalettes();
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();
@@ -157,11 +167,8 @@ void cWorldMapWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     if (hStatus)
         SendMessageA(hStatus, SB_SIMPLE, TRUE, 0);
     m_hMenu = LoadMenuA(m_hInst, MAKEINTRESOURCEA(IDR_WORLD_MENU));
-    if (m_hMenu) {
+    if (m_hMenu)
         SetMenu(m_hWnd, m_hMenu);
-        // The settings dialog comes with the world map dialogs.
-        EnableMenuItem(m_hMenu, IDM_WORLD_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
-    }
     CreateToolbar();
     UpdateMenuChecks();
     UpdateToolbarChecks();
@@ -255,6 +262,9 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
             DestroyWnd();
         return TRUE;
     case WM_DESTROY: {
+        // The palettes go first: their places are stored, and the main window finds none of them
+        // registered when it takes over again.
+        DeletePalettes();
         RECT rc;
         if (GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndWorldMap], rc.left, rc.top,
@@ -343,21 +353,80 @@ void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
     if (s.m_nPaletteMode == kWorldModeChip) {
         PaintChipPen(g_WorldMap, s, cx, cy);
     } else if (s.m_nPaletteIndex != -1) {
-        for (int i = 0; i < s.m_nSelH && cy + i < g_WorldMap.m_nHeight; ++i) {
-            for (int j = 0; j < s.m_nSelW && cx + j < g_WorldMap.m_nWidth; ++j) {
-                const int x = cx + j;
-                const int y = cy + i;
-                if (!InsideMap(x, y))
-                    continue;
-                if (Option(kOptEditPlaced) && g_WorldMap.HasEventAt(x, y))
-                    continue; // the world event dialog on the placed event comes with the world map dialogs
-                if (Option(kOptEditBefore))
-                    continue; // the world event dialog before placing comes with the world map dialogs
-                PlaceNumbered(s.m_PenEvent, x, y);
-            }
-        }
+        for (int i = 0; i < s.m_nSelH && cy + i < g_WorldMap.m_nHeight; ++i)
+            for (int j = 0; j < s.m_nSelW && cx + j < g_WorldMap.m_nWidth; ++j)
+                PenEvent(cx + j, cy + i);
     }
     RefreshPalette();
+}
+
+void cWorldMapWnd::PenEvent(int x, int y)
+{
+    if (!InsideMap(x, y))
+        return;
+    cWorldMapEditState& s = g_WorldMapEdit;
+    if (Option(kOptEditPlaced) && g_WorldMap.HasEventAt(x, y)) {
+        RunEventDialog(g_WorldMap.FindEvent(x, y), 0);
+        return;
+    }
+    if (!Option(kOptEditBefore)) {
+        PlaceNumbered(s.m_PenEvent, x, y);
+        return;
+    }
+    m_EventBuffer = s.m_PenEvent;
+    if (Option(kOptAutoNumber))
+        g_WorldMap.NextFreeWorldNumber(m_EventBuffer, g_WorldMap.FindEvent(x, y));
+    if (!RunEventDialog(&m_EventBuffer, 1))
+        return;
+    s.m_lpPopupTarget = nullptr;
+    g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
+}
+
+int cWorldMapWnd::RunEventDialog(cWorldEvent* lpEvent, int bNew)
+{
+    if (!lpEvent)
+        return 0;
+    delete m_lpEventDlg;
+    m_lpEventDlg = nullptr;
+    const cWorldEventArg arg = {lpEvent, bNew};
+    cWorldEventDlg* lpDlg = new (std::nothrow) cWorldEventDlg(IDD_WORLD_EVENT, this, arg, m_lpManager);
+    if (!lpDlg) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    m_lpEventDlg = lpDlg;
+    const INT_PTR nResult = lpDlg->DoModal(kDlgDisableOthers);
+    delete m_lpEventDlg;
+    m_lpEventDlg = nullptr;
+    RefreshPalette();
+    return nResult != 0 ? 1 : 0;
+}
+
+void cWorldMapWnd::RunSettings()
+{
+    HideAll();
+    EnableAll(0);
+    delete m_lpSettingDlg;
+    m_lpSettingDlg = new (std::nothrow) cWorldMapSettingDlg(this, m_lpManager);
+    if (!m_lpSettingDlg) {
+        ReportOutOfMemory();
+    } else if (m_lpSettingDlg->DoModal(0)) {
+        cWorldMapEditState& s = g_WorldMapEdit;
+        s.m_lpPopupTarget = nullptr;
+        g_WorldMap.Validate();
+        SendMessageA(m_hWnd, WM_SIZE, 0, 0);
+        RefreshPalette();
+        s.ClearHistory();
+        UpdateMenuUndo();
+        UpdateToolbarUndo();
+        Modified() = 1;
+    }
+    delete m_lpSettingDlg;
+    m_lpSettingDlg = nullptr;
+    ShowAll();
+    EnableAll(1);
+    if (m_hWnd)
+        SetFocus(m_hWnd);
 }
 
 void cWorldMapWnd::PickChips(UINT uMsg)
@@ -430,9 +499,8 @@ void cWorldMapWnd::ShowEventPopup()
     for (UINT nId : {IDM_WORLD_EVENT_CUT, IDM_WORLD_EVENT_COPY, IDM_WORLD_EVENT_DELETE})
         EnableMenuItem(m_hPopupSub, nId, MF_BYCOMMAND | nTarget);
     EnableMenuItem(m_hPopupSub, IDM_WORLD_EVENT_PASTE, MF_BYCOMMAND | (s.m_bClipValid ? MF_ENABLED : MF_GRAYED));
-    // Editing and creating open the world event dialog, which comes with the world map dialogs.
-    EnableMenuItem(m_hPopupSub, IDM_WORLD_EVENT_EDIT, MF_BYCOMMAND | MF_GRAYED);
-    EnableMenuItem(m_hPopupSub, IDM_WORLD_EVENT_NEW, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(m_hPopupSub, IDM_WORLD_EVENT_EDIT, MF_BYCOMMAND | nTarget);
+    EnableMenuItem(m_hPopupSub, IDM_WORLD_EVENT_NEW, MF_BYCOMMAND | MF_ENABLED);
     g_EditCursor.Push(1);
     TrackPopup(m_hPopupSub);
 }
@@ -511,6 +579,8 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (s.m_lpPopupTarget) {
             SaveUndo();
             s.m_ClipEvent = *s.m_lpPopupTarget;
+            if (m_lpEventPalette)
+                m_lpEventPalette->List().SetCopyBufferRecord(s.m_ClipEvent);
             g_WorldMap.RemoveEvent(s.m_lpPopupTarget);
             s.m_lpPopupTarget = nullptr;
             Modified() = 1;
@@ -519,8 +589,11 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_WORLD_EVENT_COPY:
         s.m_bClipValid = 1;
-        if (s.m_lpPopupTarget)
+        if (s.m_lpPopupTarget) {
             s.m_ClipEvent = *s.m_lpPopupTarget;
+            if (m_lpEventPalette)
+                m_lpEventPalette->List().SetCopyBufferRecord(s.m_ClipEvent);
+        }
         EndPopupCommand();
         break;
     case IDM_WORLD_EVENT_PASTE:
@@ -545,9 +618,28 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         EndPopupCommand();
         break;
     case IDM_WORLD_EVENT_EDIT:
-    case IDM_WORLD_EVENT_NEW:
-        // The world event dialog comes with the world map dialogs: grayed until then.
+        if (s.m_lpPopupTarget)
+            RunEventDialog(s.m_lpPopupTarget, 0);
         EndPopupCommand();
+        break;
+    case IDM_WORLD_EVENT_NEW: {
+        int x = 0, y = 0;
+        PopupCell(x, y);
+        m_EventBuffer.SetDefaults();
+        m_EventBuffer.m_nX = x;
+        m_EventBuffer.m_nY = y;
+        if (Option(kOptAutoNumber))
+            g_WorldMap.NextFreeWorldNumber(m_EventBuffer, InsideMap(x, y) ? g_WorldMap.FindEvent(x, y) : nullptr);
+        if (RunEventDialog(&m_EventBuffer, 1) && InsideMap(x, y)) {
+            s.m_lpPopupTarget = nullptr;
+            g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
+            Modified() = 1;
+        }
+        EndPopupCommand();
+        break;
+    }
+    case IDM_WORLD_SETTINGS:
+        RunSettings();
         break;
     default:
         break;
@@ -619,17 +711,54 @@ void cWorldMapWnd::ShowPaletteMode(int nMode)
 
 void cWorldMapWnd::RefreshPalette()
 {
-    // The map chip and event palettes come with the world map dialogs; their slots stay empty.
+    if (g_WorldMapEdit.m_nPaletteMode == kWorldModeChip) {
+        if (m_lpChipPalette)
+            m_lpChipPalette->Draw();
+    } else if (m_lpEventPalette) {
+        m_lpEventPalette->Reload();
+    }
+}
+
+void cWorldMapWnd::DeletePalettes()
+{
+    delete m_lpChipPalette;
+    m_lpChipPalette = nullptr;
+    delete m_lpEventPalette;
+    m_lpEventPalette = nullptr;
+}
+
+void cWorldMapWnd::ShowPalette(cDlg* lpPalette)
+{
+    if (lpPalette->CreateModeless(0, 0))
+        ShowWindow(lpPalette->GetHwnd(), SW_SHOWNOACTIVATE);
 }
 
 void cWorldMapWnd::OpenChipPalette()
 {
-    // The map chip palette (dialog 154) comes with the world map dialogs.
+    if (m_lpChipPalette || !m_hWnd)
+        return;
+    DeletePalettes();
+    cMapChipPaletteDlg* lpPalette = new (std::nothrow) cMapChipPaletteDlg(this, m_lpManager);
+    if (!lpPalette) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpChipPalette = lpPalette;
+    ShowPalette(lpPalette);
 }
 
 void cWorldMapWnd::OpenEventPalette()
 {
-    // The event palette (dialog 158) comes with the world map dialogs.
+    if (m_lpEventPalette || !m_hWnd)
+        return;
+    DeletePalettes();
+    cEventPaletteDlg* lpPalette = new (std::nothrow) cEventPaletteDlg(this, m_lpManager);
+    if (!lpPalette) {
+        ReportOutOfMemory();
+        return;
+    }
+    m_lpEventPalette = lpPalette;
+    ShowPalette(lpPalette);
 }
 
 void cWorldMapWnd::UpdateMenuChecks()
@@ -672,16 +801,28 @@ void cWorldMapWnd::UpdateToolbarUndo()
 void cWorldMapWnd::ShowAll()
 {
     Show(1);
+    if (m_lpChipPalette)
+        m_lpChipPalette->Show(1);
+    if (m_lpEventPalette)
+        m_lpEventPalette->Show(1);
 }
 
 void cWorldMapWnd::HideAll()
 {
     Show(0);
+    if (m_lpChipPalette)
+        m_lpChipPalette->Show(0);
+    if (m_lpEventPalette)
+        m_lpEventPalette->Show(0);
 }
 
 void cWorldMapWnd::EnableAll(int bEnable)
 {
     Enable(bEnable);
+    if (m_lpChipPalette)
+        m_lpChipPalette->Enable(bEnable);
+    if (m_lpEventPalette)
+        m_lpEventPalette->Enable(bEnable);
 }
 
 void cWorldMapWnd::Draw()

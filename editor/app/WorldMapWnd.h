@@ -10,6 +10,11 @@
 #include "common/Dlg.h"
 #include "project/WorldMap.h"
 
+class cMapChipPaletteDlg;
+class cEventPaletteDlg;
+class cWorldEventDlg;
+class cWorldMapSettingDlg;
+
 class cWorldMapWnd : public cDlg
 {
 public:
@@ -59,6 +64,18 @@ public:
     void ShowAll();
     void HideAll();
     void EnableAll(int bEnable);
+    // The world event dialog run modally on an event (the other registered windows disabled
+    // meanwhile); 1 when confirmed.
+    int RunEventDialog(cWorldEvent* lpEvent, int bNew);
+    // The world map settings dialog with this window and its palette hidden and disabled; on OK
+    // the map is validated, the view laid out again and the history emptied.
+    void RunSettings();
+
+    // The palette open now (null for the other kind), and the slot of the world event dialog while
+    // one is shown.
+    cMapChipPaletteDlg* GetChipPalette() const { return m_lpChipPalette; }
+    cEventPaletteDlg* GetEventPalette() const { return m_lpEventPalette; }
+    cWorldEventDlg** EventDlgSlot() { return &m_lpEventDlg; }
 
     void DrawChips(cBitmap& bmp);
     void DrawEvents(cBitmap& bmp);
@@ -90,6 +107,12 @@ private:
     void ClearAll(bool bChips);
     // Places a copy of the event at (x, y), numbered when the option asks for it.
     void PlaceNumbered(const cWorldEvent& event, int x, int y);
+    // The pen of event mode on cell (x, y): the dialog on a placed event, the dialog before placing,
+    // or the pen event placed at once, by the palette's options.
+    void PenEvent(int x, int y);
+    void DeletePalettes();
+    // A palette window shown without taking the activation from this window.
+    static void ShowPalette(cDlg* lpPalette);
 
     typedef void (cWorldMapWnd::*ToolHandler)(UINT, WPARAM);
     ToolHandler m_aTools[1] = {};
@@ -104,6 +127,10 @@ private:
     cWorldMap m_Saved;
     // The auto-scroll step counter of a pick dragged outside the view.
     int m_nScrollTick = 0;
+    cMapChipPaletteDlg* m_lpChipPalette = nullptr;
+    cEventPaletteDlg* m_lpEventPalette = nullptr;
+    cWorldEventDlg* m_lpEventDlg = nullptr;
+    cWorldMapSettingDlg* m_lpSettingDlg = nullptr;
 
     static cWorldMapWnd* s_lpLive;
 };

@@ -213,6 +213,13 @@ void cCharaDataPage4::Rebind()
 {
     if (!m_bInit || !m_hWnd)
         return;
+    // The edits' change notifications while the controls take the new record must not store the
+    // controls not yet bound again into the new current flow.
+    const int bWas = m_bUpdating;
+    m_bUpdating = 1;
+    // A record stepped to without a flow gets its default flow (the list always holds one).
+    if (m_Copy.m_vFlow.empty())
+        m_Copy.m_vFlow.push_back(cEdFlow());
     BindListRecords();
     AttachBinding(this, m_Flows);
     cCharaPage::Rebind();
@@ -222,6 +229,7 @@ void cCharaDataPage4::Rebind()
     m_Memo.Attach(this, m_Memo.GetBind());
     AttachBindings(this, m_Trigger);
     InitListCommands();
+    m_bUpdating = bWas;
     ShowForcedFlowId();
 }
 

@@ -137,6 +137,9 @@ public:
     // The records that Paste inserts: a list that shares its copies with other windows takes them
     // from a process-wide vector when its page opens and gives them back when it closes.
     void SetCopyBuffer(const cVector<T>& records) { m_CopyBuffer = records; }
+    // The copy buffer becomes exactly one record, a copy of the given one (what another window cut
+    // or copied, to be pasted here).
+    void SetCopyBufferRecord(const T& record) { m_CopyBuffer.assign(1, record); }
 
 private:
     // Hides or disables the registered windows for an edit dialog (bRestore 0), or undoes it.

@@ -442,19 +442,30 @@ cIndexImage WorldChips()
 
 cIndexImage WorldEvents()
 {
-    cIndexImage img(256, 32);
+    // Graphic g in row g: column 0 the world still to be cleared, column 1 the world cleared (its
+    // flag turned white with a green tick).
+    constexpr int kGraphics = 5;
+    cIndexImage img(64, 32 * kGraphics);
     const Row kFlags[4] = {kRed, kBlue, kYellow, kPurple};
-    for (int i = 0; i < 4; ++i) {
-        const int x = 32 * i;
-        img.FillRect(x + 8, 4, 3, 26, Art(kStone, 10));
-        img.FillRect(x + 11, 4, 14, 10, Art(kFlags[i], 9));
-        img.FillEllipse(x + 4, 26, 14, 6, Art(kStone, 5));
+    for (int bCleared = 0; bCleared < 2; ++bCleared) {
+        const int x = 32 * bCleared;
+        for (int g = 0; g < 4; ++g) {
+            const int y = 32 * g;
+            img.FillRect(x + 8, y + 4, 3, 26, Art(kStone, 10));
+            img.FillRect(x + 11, y + 4, 14, 10, bCleared ? kWhite : Art(kFlags[g], 9));
+            img.FillEllipse(x + 4, y + 26, 14, 6, Art(kStone, 5));
+            if (bCleared) {
+                img.Line(x + 13, y + 9, x + 16, y + 12, Art(kGreen, 6));
+                img.Line(x + 16, y + 12, x + 22, y + 5, Art(kGreen, 6));
+            }
+        }
+        // 4: a castle, its gate open once cleared.
+        const int y = 32 * 4;
+        img.FillRect(x + 4, y + 10, 24, 20, Art(kStone, 9));
+        for (int k = 0; k < 3; ++k)
+            img.FillRect(x + 4 + 9 * k, y + 6, 6, 4, Art(kStone, 9));
+        img.FillRect(x + 13, y + 20, 6, 10, bCleared ? Art(kYellow, 12) : kBlack);
     }
-    // 4: a castle.
-    img.FillRect(132, 10, 24, 20, Art(kStone, 9));
-    for (int k = 0; k < 3; ++k)
-        img.FillRect(132 + 9 * k, 6, 6, 4, Art(kStone, 9));
-    img.FillRect(141, 20, 6, 10, kBlack);
     return img;
 }
 

@@ -23,7 +23,8 @@
 //   StatusWindow.bmp        640 x 20
 //   Symbol.bmp              416 x 16: the symbols of 'a' to 'z', 16 x 16 each
 //   WorldMapChip.bmp        160 x 64: chip g at column g % 5, row g / 5
-//   WorldEvent.bmp          256 x 32: event graphic g at column g
+//   WorldEvent.bmp          64 x 160: event graphic g in row g, column 0 before its world is
+//                           cleared, column 1 after
 //   plt\Palette.bmp         16 x 24: entry n at (n % 16, 8 + n / 16); (0, 0) is the transparent
 //                           colour
 #include <string>

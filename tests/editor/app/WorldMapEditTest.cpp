@@ -286,3 +286,35 @@ TEST(WorldMapRules, CursorAndSourceCells)
 }
 
 } // namespace
+
+TEST(WorldMapRules, ChipPaletteRowsHeightAndHit)
+{
+    // Rows of five; no chip types still make one row (never a count wrapped to a huge one).
+    const struct
+    {
+        int nCount;
+        int nRows;
+    } rows[] = {{-3, 1}, {0, 1}, {1, 1}, {5, 1}, {6, 2}, {12, 3}, {75, 15}, {76, 16}};
+    for (const auto& r : rows)
+        EXPECT_EQ(ChipPaletteRows(r.nCount), r.nRows) << r.nCount;
+
+    // The client height: the rows, at most 480, at most what the work area leaves below its top
+    // once frame and bars (60 pixels here) are added; no chip types take the greatest height.
+    const struct
+    {
+        int nCount;
+        int nWorkBottom;
+        int nHeight;
+    } heights[] = {
+        {12, 768, 96}, {76, 768, 480}, {0, 768, 480}, {0, 400, 340}, {12, 120, 60}, {12, 40, 0},
+    };
+    for (const auto& h : heights)
+        EXPECT_EQ(ChipPaletteClientHeight(h.nCount, 60, h.nWorkBottom), h.nHeight) << h.nCount << " " << h.nWorkBottom;
+
+    // The clicked chip counts rows from the top row; past the last chip the number goes on.
+    EXPECT_EQ(ChipPaletteHit(5, 5, 0), 0);
+    EXPECT_EQ(ChipPaletteHit(5, 5, 2), 10);
+    EXPECT_EQ(ChipPaletteHit(3 * 32 + 1, 33, 1), 13);
+    EXPECT_EQ(ChipPaletteHit(-1, 5, 0), -1);
+    EXPECT_EQ(ChipPaletteHit(160, 5, 0), -1);
+}

@@ -250,6 +250,18 @@ std::vector<unsigned> CaptureClient(HWND hWnd, int* lpWidth, int* lpHeight)
     return pixels;
 }
 
+bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = wKey;
+    SendInput(1, &in, sizeof(in));
+    const bool bDone = game.PumpUntil(done, nMs);
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &in, sizeof(in));
+    return bDone;
+}
+
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs)
 {
     INPUT in{};

@@ -116,3 +116,6 @@ private:
 std::vector<unsigned> CaptureClient(HWND hWnd, int* lpWidth, int* lpHeight);
 // Holds a key down for the time (SendInput), pumping meanwhile through the process.
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
+// Holds a key down until done() holds or nMs have passed, so that a slow frame cannot miss it;
+// true when done() held.
+bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);

@@ -421,6 +421,8 @@ TEST_F(SampleProjectTest, SheetsHaveTheirLayoutSizes)
         {"bmp\\Shot.bmp", 128, 480},      {"bmp\\Debug.bmp", 128, 160},     {"bmp\\Word.bmp", 320, 192},
         {"bmp\\Accessory.bmp", 128, 224}, {"bmp\\StatusWindow.bmp", 640, 20}, {"bmp\\Symbol.bmp", 416, 16},
         {"bmp\\Title.bmp", 640, 480},     {"bmp\\Window.bmp", 640, 480},    {"bmp\\WorldMapChip.bmp", 160, 64},
+        // Two columns (before and after clearing), one row per event graphic.
+        {"bmp\\WorldEvent.bmp", 64, 160},
         {"e_bmp\\ToolBar_Pen.bmp", 80, 15}, {"e_bmp\\ToolBar_TestPlay.bmp", 32, 15},
     };
     for (const auto& row : rows) {

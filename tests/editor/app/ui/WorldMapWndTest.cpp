@@ -4,14 +4,25 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "common/UiSeam.h"
+#include "editor/app/EventPaletteDlg.h"
+#include "editor/app/MapChipPaletteDlg.h"
 #include "editor/app/ProjectLoad.h"
+#include "editor/app/WorldEventDlg.h"
 #include "editor/app/WorldMapEdit.h"
+#include "editor/app/WorldMapRules.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/VarName.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
 #include "tests/editor/app/ui/PopupRecorder.h"
+#include "tests/support/DialogRecorder.h"
 
 namespace {
 
@@ -21,7 +32,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        // The world event dialog is not part of the editor yet: both edit options off.
+        // Placing in event mode places the pen event at once unless a test asks for the dialog.
         EditConfig.m_abEventPalette[0] = 0;
         EditConfig.m_abEventPalette[1] = 0;
         EditConfig.m_abEventPalette[2] = 1;
@@ -334,6 +345,384 @@ TEST_F(WorldMapWindow, CloseQuestionSaveAndFailedWrite)
     g_WorldMap = cWorldMap();
     ASSERT_EQ(LoadWorldMapFile(), 1);
     EXPECT_EQ(g_WorldMap.ChipAt(2, 3), 6);
+}
+
+// The beeps of refused operations, counted.
+std::atomic<int> s_nBeeps{0};
+BOOL CountBeep(UINT)
+{
+    ++s_nBeeps;
+    return TRUE;
+}
+
+// A left click at a palette's client point (x, y) by SendInput, pumped until the window saw the
+// press and then the release.
+void ClickClient(cWnd* lpWnd, int x, int y, const std::function<bool()>& pressed)
+{
+    POINT pt = {lpWnd->GetFrame().nUsableX + x, lpWnd->GetFrame().nUsableY + y};
+    ClientToScreen(lpWnd->GetHwnd(), &pt);
+    MouseEvent(pt, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_TRUE(PumpIdle(pressed, 2000));
+    MouseEvent(pt, MOUSEEVENTF_LEFTUP);
+    PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 30);
+}
+
+std::string StatusText(HWND hStatus)
+{
+    char buf[128] = "";
+    SendMessageA(hStatus, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(buf));
+    return buf;
+}
+
+TEST_F(WorldMapWindow, MapChipPaletteShowsRowsScrollsAndChoosesAChip)
+{
+    g_WorldMap.m_vChipTypes.resize(12);
+    g_WorldMap.m_vChipTypes.At(10).m_strName = "chip10";
+    EditConfig.m_aPlacements[cEditConfig::kWndMapChips].m_bValid = 0;
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    cMapChipPaletteDlg* lpPalette = lpWnd->GetChipPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    // Without a stored place: right of the world map window, 10 pixels below its top.
+    RECT rcMap{}, rcPalette{};
+    GetWindowRect(lpWnd->GetHwnd(), &rcMap);
+    GetWindowRect(lpPalette->GetHwnd(), &rcPalette);
+    EXPECT_EQ(rcPalette.left, rcMap.right);
+    EXPECT_EQ(rcPalette.top, rcMap.top + 10);
+    EXPECT_EQ(lpWnd->GetEventPalette(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(lpPalette->GetHwnd()));
+    // Three rows (5, 5, 2): 96 pixels; the view stops after chip 11.
+    EXPECT_EQ(lpPalette->GetFrame().nUsableW, 160);
+    EXPECT_EQ(lpPalette->GetFrame().nUsableH, 96);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(lpPalette->GetScrollVert().GetHwnd(), SB_CTL, &si);
+    EXPECT_EQ(si.nMax, 2);
+    lpPalette->Draw();
+    EXPECT_EQ(Pixel(lpPalette->Surface(), 2 * 32 + 16, 2 * 32 + 16), [] {
+        const RGBQUAD q = g_SharedPalette[53];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }());
+
+    // One row high and scrolled down two rows: the top-left chip is chip 10.
+    lpPalette->MoveTo(700, 100);
+    lpPalette->ResizeKeepPos(160, 32);
+    PumpIdle([] { return false; }, 30);
+    for (int i = 0; i < 2; ++i)
+        SendMessageA(lpPalette->GetHwnd(), WM_VSCROLL, SB_LINEDOWN,
+                     reinterpret_cast<LPARAM>(lpPalette->GetScrollVert().GetHwnd()));
+    ASSERT_EQ(lpPalette->GetTopRow(), 2);
+    SetForegroundWindow(lpPalette->GetHwnd());
+    cWorldMapEditState& s = g_WorldMapEdit;
+    ClickClient(lpPalette, 5, 5, [&] { return s.m_nPaletteIndex == 10; });
+    EXPECT_EQ(s.m_nPaletteIndex, 10);
+    EXPECT_EQ(s.Pen(0, 0), 10);
+    EXPECT_EQ(StatusText(lpPalette->GetStatusBar()), "11 : chip10");
+    EXPECT_EQ(Pixel(lpPalette->Surface(), 0, 16), RGB(127, 0, 255));
+
+    // Right of the last chip: chip 13, which paints nothing; the status line is empty.
+    ClickClient(lpPalette, 3 * 32 + 5, 5, [&] { return s.m_nPaletteIndex == 13; });
+    EXPECT_EQ(s.m_nPaletteIndex, 13);
+    EXPECT_EQ(StatusText(lpPalette->GetStatusBar()), "");
+    SetForegroundWindow(lpWnd->GetHwnd());
+    const int nBefore = g_WorldMap.ChipAt(1, 3);
+    Click(lpWnd, 1, 3, false);
+    EXPECT_EQ(g_WorldMap.ChipAt(1, 3), nBefore);
+
+    // The palette cannot be closed; it goes with the mode, its place stored.
+    SendMessageA(lpPalette->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(lpPalette->GetHwnd()));
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    EXPECT_EQ(lpWnd->GetChipPalette(), nullptr);
+    EXPECT_NE(lpWnd->GetEventPalette(), nullptr);
+    EXPECT_EQ(EditConfig.m_aPlacements[cEditConfig::kWndMapChips].m_bValid, 1);
+    EXPECT_EQ(EditConfig.m_aPlacements[cEditConfig::kWndMapChips].m_nX, 700);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(WorldMapWindow, EventPaletteEditsTemplatesAndSharesTheClipboard)
+{
+    g_WorldMap.m_vTemplateEvents.resize(2);
+    g_WorldMap.m_vTemplateEvents.At(1).m_strName = "castle";
+    EditConfig.m_aPlacements[cEditConfig::kWndEvents].m_bValid = 0;
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    cEventPaletteDlg* lpPalette = lpWnd->GetEventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    HWND hPalette = lpPalette->GetHwnd();
+    // Without a stored place: right of the stage editor main window, 10 pixels below its top.
+    RECT rcMain{}, rcPalette{};
+    GetWindowRect(g_MainWnd->GetHwnd(), &rcMain);
+    GetWindowRect(hPalette, &rcPalette);
+    EXPECT_EQ(rcPalette.left, rcMain.right);
+    EXPECT_EQ(rcPalette.top, rcMain.top + 10);
+    HWND hList = GetDlgItem(hPalette, IDC_EP_LIST);
+    cWorldMapEditState& s = g_WorldMapEdit;
+    // Opening the palette changes nothing; choosing a template does, and makes it the pen.
+    EXPECT_EQ(g_StageDoc.g_WorldMapModified, 0);
+    EXPECT_EQ(ListLines(hList), (std::vector<std::string>{"1 デフォルト", "2 castle"}));
+    SendMessageA(hList, LB_SETCURSEL, 1, 0);
+    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_EP_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    EXPECT_EQ(g_StageDoc.g_WorldMapModified, 1);
+    EXPECT_EQ(s.m_nPaletteIndex, 1);
+    EXPECT_EQ(s.m_PenEvent.m_strName, "castle");
+
+    // "挿入" and a cancelled dialog leave the templates as they were.
+    WhenDialogOpens([] {
+        if (cWorldEventDlg::Live())
+            ClickButton(cWorldEventDlg::Live()->GetHwnd(), IDC_CANCEL);
+    });
+    ClickButton(hPalette, IDC_EP_INSERT);
+    EXPECT_EQ(g_WorldMap.m_vTemplateEvents.Size(), 2);
+    EXPECT_EQ(ListLines(hList).size(), 2u);
+
+    // "編集" with OK on a template adds an undo step to the world map.
+    ASSERT_FALSE(s.CanUndo());
+    WhenDialogOpens([] {
+        if (cWorldEventDlg* lpDlg = cWorldEventDlg::Live()) {
+            SetDlgItemTextA(lpDlg->GetHwnd(), IDC_WE_NAME, "fort");
+            ClickButton(lpDlg->GetHwnd(), IDC_OK);
+        }
+    });
+    ClickButton(hPalette, IDC_EP_EDIT);
+    EXPECT_EQ(g_WorldMap.m_vTemplateEvents.At(1).m_strName, "fort");
+    EXPECT_EQ(s.m_PenEvent.m_strName, "fort");
+    EXPECT_TRUE(s.CanUndo());
+
+    // Ctrl+C in the list, then "貼り付け" in the map's popup: a copy of the template is placed.
+    SetForegroundWindow(hPalette);
+    PumpIdle([&] { return GetActiveWindow() == hPalette; }, 2000);
+    SetFocus(hList);
+    Keys({VK_CONTROL, 'C'});
+    EXPECT_EQ(s.m_bClipValid, 1);
+    EXPECT_EQ(s.m_ClipEvent.m_strName, "fort");
+    SetForegroundWindow(lpWnd->GetHwnd());
+    PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+    {
+        cPopupRecorder popup(IDM_WORLD_EVENT_PASTE);
+        Click(lpWnd, 2, 4, true);
+        ASSERT_EQ(popup.Shown(), 1);
+        PumpIdle([] { return g_WorldMap.HasEventAt(2, 4) != 0; }, 2000);
+    }
+    ASSERT_NE(g_WorldMap.FindEvent(2, 4), nullptr);
+    EXPECT_EQ(g_WorldMap.FindEvent(2, 4)->m_strName, "fort");
+
+    // The other way: a placed event copied on the map goes into the list's copy buffer.
+    {
+        cPopupRecorder popup(IDM_WORLD_EVENT_COPY);
+        Click(lpWnd, 5, 7, true);
+        PumpIdle([&] { return !lpPalette->List().GetCopyBuffer().empty() &&
+                              lpPalette->List().GetCopyBuffer().At(0).m_strName != "fort"; },
+                 2000);
+    }
+    ASSERT_EQ(lpPalette->List().GetCopyBuffer().Size(), 1);
+    EXPECT_EQ(lpPalette->List().GetCopyBuffer().At(0).m_nX, 5);
+
+    // A cut refused (the last template) leaves the map's clipboard as it was.
+    lpPalette->List().SetCount(1);
+    s.m_ClipEvent.m_strName = "kept";
+    SetForegroundWindow(hPalette);
+    PumpIdle([&] { return GetActiveWindow() == hPalette; }, 2000);
+    SetFocus(hList);
+    s_nBeeps = 0;
+    const MessageBeepHook prev = SetMessageBeepHook(&CountBeep);
+    SendMessageA(hPalette, WM_COMMAND, 40009, 0);
+    SetMessageBeepHook(prev);
+    EXPECT_EQ(s_nBeeps, 1);
+    EXPECT_EQ(g_WorldMap.m_vTemplateEvents.Size(), 1);
+    EXPECT_EQ(s.m_ClipEvent.m_strName, "kept");
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(cEventPaletteDlg::Live(), nullptr);
+}
+
+TEST_F(WorldMapWindow, WorldEventDialogPagesEnablesAndARenameThatOutlivesCancel)
+{
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    ASSERT_GT(g_GValInfo.Size(), 2);
+    // 98 pages: the dialog's first insert makes 99.
+    g_WorldMap.FindEvent(5, 7)->m_vPages.resize(98);
+    const cWorldEvent before = *g_WorldMap.FindEvent(5, 7);
+    struct Seen
+    {
+        bool bValueOff = false, bCompareOff = false, bValueOn = false;
+        std::vector<std::string> lines;
+        int nBeepsAt99 = -1, nPages = 0;
+        bool bRoadZero = false;
+    } seen;
+    {
+        cWatcher w([&] {
+            HWND h = WaitForDialog("イベント");
+            if (!h)
+                return;
+            // "変数条件なし" disables the value and the comparison.
+            Choose(h, IDC_WE_COND_VAR, 0);
+            seen.bValueOff = !IsWindowEnabled(GetDlgItem(h, IDC_WE_COND_VALUE));
+            seen.bCompareOff = !IsWindowEnabled(GetDlgItem(h, IDC_WE_COND_COMPARE));
+            Choose(h, IDC_WE_COND_VAR, 2);
+            seen.bValueOn = IsWindowEnabled(GetDlgItem(h, IDC_WE_COND_VALUE)) != 0;
+            // The page's line follows the world number as it is typed.
+            SetDlgItemTextA(h, IDC_WE_WORLD_NO, "12");
+            seen.lines = ListLines(GetDlgItem(h, IDC_WE_PAGES));
+            // A road has no world number.
+            ClickButton(h, IDC_WE_INSERT);
+            Choose(h, IDC_WE_TYPE, 1);
+            seen.bRoadZero = GetDlgItemInt(h, IDC_WE_WORLD_NO, nullptr, TRUE) == 0 &&
+                             !IsWindowEnabled(GetDlgItem(h, IDC_WE_WORLD_NO));
+            // Up to 99 pages; the 100th is refused with a beep.
+            s_nBeeps = 0;
+            const MessageBeepHook prev = SetMessageBeepHook(&CountBeep);
+            ClickButton(h, IDC_WE_INSERT);
+            SetMessageBeepHook(prev);
+            seen.nBeepsAt99 = s_nBeeps;
+            seen.nPages = static_cast<int>(SendDlgItemMessageA(h, IDC_WE_PAGES, LB_GETCOUNT, 0, 0));
+            // Variable 2 renamed; the string dialog is answered while the click waits for it.
+            Choose(h, IDC_WE_COND_VAR, 2);
+            PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_WE_COND_RENAME, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(h, IDC_WE_COND_RENAME)));
+            if (HWND hInput = WaitForDialog("変数名の入力")) {
+                SetDlgItemTextA(hInput, IDC_INPUT_EDIT, "Hard");
+                ClickButton(hInput, IDC_OK);
+            }
+            for (int i = 0; i < 200 && FindWindowA("#32770", "変数名の入力"); ++i)
+                Sleep(10);
+            ClickButton(h, IDC_CANCEL);
+        });
+        cPopupRecorder popup(IDM_WORLD_EVENT_EDIT);
+        Click(lpWnd, 5, 7, true);
+        PumpIdle([] { return FindWindowA("#32770", "イベント") == nullptr && cWorldEventDlg::Live() == nullptr; },
+                 30000);
+    }
+    EXPECT_TRUE(seen.bValueOff);
+    EXPECT_TRUE(seen.bCompareOff);
+    EXPECT_TRUE(seen.bValueOn);
+    ASSERT_FALSE(seen.lines.empty());
+    EXPECT_EQ(seen.lines[0], "01 ワールド番号 12");
+    EXPECT_TRUE(seen.bRoadZero);
+    EXPECT_EQ(seen.nBeepsAt99, 1);
+    EXPECT_EQ(seen.nPages, 99);
+
+    // Cancel dropped every change of the event, but the new name is in the file already.
+    const cWorldEvent& after = *g_WorldMap.FindEvent(5, 7);
+    EXPECT_EQ(after.m_vPages.Size(), before.m_vPages.Size());
+    EXPECT_EQ(after.m_vPages.At(0).m_nWorldNo, before.m_vPages.At(0).m_nWorldNo);
+    EXPECT_FALSE(g_WorldMapEdit.CanUndo());
+    EXPECT_EQ(g_GValInfo.At(2).m_Name, "Hard");
+    cVector<cVarName> names;
+    ASSERT_EQ(LoadGValInfo(names, g_PathTable[kPathGValInfo]), 1);
+    ASSERT_GT(names.Size(), 2);
+    EXPECT_EQ(names.At(2).m_Name, "Hard");
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
+TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
+{
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    cWorldEventPage& page = g_WorldMap.FindEvent(5, 7)->m_vPages.At(0);
+    // Stored values that the lists cannot show: kept as they are.
+    page.m_nGraphic = 50;
+    page.m_nVariationVar = 5000;
+    g_WorldMapEdit.SaveUndoMap();
+
+    // The settings: a size typed below the range is held at 20, the colour set to 40; OK validates
+    // the map and empties the history.
+    bool bHidden = false;
+    {
+        cWatcher w([&] {
+            HWND h = WaitForDialog("ワールドマップの設定");
+            if (!h)
+                return;
+            bHidden = !IsWindowVisible(lpWnd->GetHwnd());
+            SetDlgItemTextA(h, IDC_WS_WIDTH, "10");
+            SetDlgItemTextA(h, IDC_WS_HEIGHT, "18");
+            SetDlgItemTextA(h, IDC_WS_START_X, "199");
+            SetDlgItemTextA(h, IDC_WS_COLOUR, "40");
+            ClickButton(h, IDC_OK);
+        });
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_SETTINGS, 0);
+    }
+    EXPECT_TRUE(bHidden);
+    EXPECT_TRUE(IsWindowVisible(lpWnd->GetHwnd()));
+    EXPECT_TRUE(IsWindowEnabled(lpWnd->GetHwnd()));
+    EXPECT_EQ(g_WorldMap.m_nWidth, 20);
+    EXPECT_EQ(g_WorldMap.m_nHeight, 18);
+    EXPECT_EQ(g_WorldMap.m_nStartX, 19);
+    EXPECT_EQ(g_WorldMap.m_nBgColor, 40);
+    EXPECT_FALSE(g_WorldMapEdit.CanUndo());
+    EXPECT_EQ(g_StageDoc.g_WorldMapModified, 1);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(lpWnd->GetScrollVert().GetHwnd(), SB_CTL, &si);
+    EXPECT_EQ(si.nMax, 17);
+
+    // The world at (5, 7) edited through the map's popup; a stage file chosen outside the project
+    // folder is not taken, one inside it is, relative to it.
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    SetForegroundWindow(lpWnd->GetHwnd());
+    PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+    cDialogRecorder files;
+    files.Choose("C:\\elsewhere\\Far-1.stgk_890");
+    files.Choose(m_Project.Path() + "data\\stgk\\Hill-1.stgk_890");
+    std::string afterOutside;
+    {
+        cWatcher w([&] {
+            HWND h = WaitForDialog("イベント");
+            if (!h)
+                return;
+            ClickButton(h, IDC_WE_BROWSE);
+            char buf[MAX_PATH] = "";
+            GetDlgItemTextA(h, IDC_WE_START_STAGE, buf, sizeof buf);
+            afterOutside = buf;
+            ClickButton(h, IDC_WE_BROWSE);
+            SetDlgItemTextA(h, IDC_WE_WORLD_NAME, "森");
+            SetDlgItemTextA(h, IDC_WE_WORLD_NO, "7");
+            ClickButton(h, IDC_OK);
+        });
+        cPopupRecorder popup(IDM_WORLD_EVENT_EDIT);
+        Click(lpWnd, 5, 7, true);
+        PumpIdle([] { return cWorldEventDlg::Live() == nullptr && g_WorldMapEdit.CanUndo(); }, 10000);
+    }
+    EXPECT_TRUE(g_WorldMapEdit.CanUndo());
+    ASSERT_EQ(files.Dialogs().size(), 2u);
+    EXPECT_EQ(files.Last().title, "ステージファイルの選択");
+    EXPECT_EQ(files.Last().initialDir, "data\\stgk");
+    EXPECT_EQ(afterOutside, "data\\stgk\\Grass-1.stgk_890");
+
+    SetForegroundWindow(lpWnd->GetHwnd());
+    PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+    Keys({VK_CONTROL, 'S'});
+    EXPECT_EQ(g_StageDoc.g_WorldMapModified, 0);
+    g_WorldMap = cWorldMap();
+    ASSERT_EQ(LoadWorldMapFile(), 1);
+    EXPECT_EQ(g_WorldMap.m_nBgColor, 40);
+    EXPECT_EQ(g_WorldMap.m_nWidth, 20);
+    ASSERT_NE(g_WorldMap.FindEvent(5, 7), nullptr);
+    const cWorldEventPage& saved = g_WorldMap.FindEvent(5, 7)->m_vPages.At(0);
+    EXPECT_EQ(saved.m_strWorldName, "森");
+    EXPECT_NE(saved.m_strStartStage.find("data\\stgk\\Hill-1.stgk_890"), std::string::npos) << saved.m_strStartStage;
+    EXPECT_NE(saved.m_strStartStage.compare(0, 2, ".."), 0);
+    EXPECT_EQ(saved.m_nWorldNo, 7);
+    EXPECT_EQ(saved.m_nGraphic, 50);
+    EXPECT_EQ(saved.m_nVariationVar, 5000);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/DlgCmdSelect.h"
+#include "project/CommonPalette.h"
 #include "project/EditConfig.h"
+#include "project/Inherit.h"
+#include "project/CmdTables.h"
 #include "project/Globals.h"
 #include "project/Shot.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
@@ -71,6 +74,9 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     shot.GetShot()->m_sItemIndex = 999;
     g_CmdClipboard.assign(1, shot);
     g_Stage.m_vPalChara[1].m_vFlow.clear();
+    g_Stage.m_vPalChara[2].m_vFlow.assign(1, cEdFlow());
+    g_Stage.m_vPalChara[2].m_vFlow.Edit().At(0).m_byTrigger = 5;
+    g_Stage.m_vPalChara[2].m_vFlow.Edit().At(0).m_strMemo = "entry 2";
     cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
     ASSERT_NE(nullptr, Holder());
     ASSERT_EQ(4, Holder()->PageCount());
@@ -175,6 +181,14 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     Holder()->SelectPage(0);
     Holder()->SelectPage(3);
     EXPECT_EQ((std::vector<std::string>{"1 ×1 - -", "2 ×2 - -"}), Lines(h, kFlowList));
+    // The next entry and back by the arrows: each shows its own flows.
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(kIdNextEntry, BN_CLICKED), 0);
+    EXPECT_EQ(std::vector<std::string>{"1 ×0 - -"}, Lines(h, kFlowList));
+    EXPECT_EQ(g_FlowTriggerNames[5], ComboShown(h, 1089));
+    EXPECT_EQ("entry 2", CtrlText(h, 1468));
+    SendMessageA(h, WM_COMMAND, MAKEWPARAM(kIdPrevEntry, BN_CLICKED), 0);
+    EXPECT_EQ((std::vector<std::string>{"1 ×1 - -", "2 ×2 - -"}), Lines(h, kFlowList));
+    EXPECT_EQ("死亡した時", ComboShown(h, 1089));
 
     PressSheetButton(Slot(), PSBTN_OK);
     ASSERT_TRUE(SlotEmptied(Slot()));
@@ -190,8 +204,47 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     EXPECT_EQ(11, entry.m_vFlow.View().At(0).m_vCmd.View().At(0).m_byKind);
     EXPECT_EQ(2, entry.m_vFlow.View().At(1).m_vCmd.Size());
     EXPECT_EQ(9, entry.m_vFlow.View().At(1).m_vCmd.View().At(0).m_byKind);
+    const cEdFlow& other = g_Stage.m_vPalChara[2].m_vFlow.View().At(0);
+    EXPECT_EQ(5, other.m_byTrigger);
+    EXPECT_EQ("entry 2", other.m_strMemo);
     EXPECT_EQ(1, g_StageDoc.g_StageModified);
     g_CmdClipboard.clear();
+}
+
+TEST_F(FlowPage, InheritedFlowsComeFromTheParentAndKeepTheirControlsOff)
+{
+    // Entry 2 takes its flows from common entry 1, which has two, the first "死亡した時".
+    g_CommonPalette.m_vChara.resize(2);
+    cEdChara& parent = g_CommonPalette.m_vChara[1];
+    parent.m_vFlow.assign(2, cEdFlow());
+    parent.m_vFlow.Edit().At(0).m_byTrigger = 3;
+    cEdChara& child = g_Stage.m_vPalChara[2];
+    child.m_byInheritSrc = kInheritCommon;
+    child.m_sInheritNo = 1;
+    child.m_bbInherit.resize(kCharaGroupFlows + 1, 0);
+    child.m_bbInherit[kCharaGroupFlows] = 1;
+    child.ApplyInherit();
+    cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(2);
+    ASSERT_NE(nullptr, Holder());
+    HWND h = Page()->GetHwnd();
+    EXPECT_TRUE(CtrlEnabled(h, 1024));
+    EXPECT_TRUE(Checked(h, 1024));
+    EXPECT_EQ((std::vector<std::string>{"1 ×0 - -", "2 ×0 - -"}), Lines(h, kFlowList));
+    // The trigger rules leave the ticked group's controls as the box made them.
+    for (int nId : {1066, 1082, 1089, 1097, 1418, 1098, 1068, 1095})
+        EXPECT_FALSE(CtrlEnabled(h, nId)) << nId;
+    EXPECT_EQ("※実行時間0の並列実行コマンド（P-0）のみ実行可", CtrlText(h, 1417));
+    // Unticked: the controls come back under the trigger rules.
+    Click(h, 1024);
+    EXPECT_TRUE(CtrlEnabled(h, 1066));
+    EXPECT_TRUE(CtrlEnabled(h, 1089));
+    EXPECT_FALSE(CtrlEnabled(h, 1097));
+    EXPECT_FALSE(CtrlEnabled(h, 1418));
+    Click(h, 1066);
+    PressSheetButton(Slot(), PSBTN_OK);
+    ASSERT_TRUE(SlotEmptied(Slot()));
+    EXPECT_EQ(0, g_Stage.m_vPalChara[2].m_bbInherit[kCharaGroupFlows]);
+    EXPECT_EQ(3, g_Stage.m_vPalChara[2].m_vFlow.Size());
 }
 
 TEST_F(FlowPage, ModalUseEditsTheItemCommandFlowsOnOkOnly)

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/chara/CharaDataPage4.h"
+#include "editor/chara/CharaDataWnd.h"
 #include "editor/flow/MoveDlgRules.h"
 #include "project/Move.h"
+#include "tests/editor/chara/ui/DataPageSupport.h"
 
 namespace {
 
@@ -426,6 +429,95 @@ TEST_F(MoveDialog, MovementOffStoresOnlyItsFieldsAndACommandWithoutARecordGetsAF
 
     PostMessageA(Holder()->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     ASSERT_TRUE(Closed());
+}
+
+// The character window's own flow page on a stage palette entry.
+class MoveFlowPage : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        EditConfig.m_anDataPage[kLayerChara] = 3;
+    }
+    void TearDown() override
+    {
+        Steps().clear();
+        MainWindow::TearDown();
+    }
+    static cPropSheet*& Slot() { return cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->DataWndSlot(kLayerChara); }
+    static cCharaDataWnd* Holder() { return static_cast<cCharaDataWnd*>(Slot()); }
+};
+
+TEST_F(MoveFlowPage, ACircleMoveAddedOnTheFlowPageIsSavedWithItsMovementRecord)
+{
+    const std::string path = "data\\stgk\\Circle.stgk_890";
+    ASSERT_NE(nullptr, OpenStage(20, 15));
+    g_Stage.m_vPalChara.resize(2);
+    g_Stage.m_vPalChara.At(1).m_strName = "circler";
+    g_Stage.m_vPalChara.At(1).m_byInheritSrc = kInheritNone;
+    ASSERT_TRUE(g_Stage.SaveToPath(path.c_str()));
+    g_StageDoc.m_strPath = path;
+    g_StageDoc.g_StageModified = 0;
+    cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
+    ASSERT_NE(nullptr, Holder());
+    cCharaDataPage4* lpPage = static_cast<cCharaDataPage4*>(Holder()->CharaPage(3));
+    ASSERT_NE(nullptr, lpPage);
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(nullptr, hPage);
+
+    // Left-handed, timed: 3 s, 90 to 450 degrees on a radius of 8 half blocks.
+    RunSteps({[&] { ClickButton(Dialog("コマンド"), CmdKindButtonId(4)); },
+              [&] {
+                  const HWND h = Dialog("円移動");
+                  ASSERT_NE(nullptr, h);
+                  Choose(h, IDC_MOVE_ROTATION, 1);
+                  Choose(h, IDC_MOVE_TIMING, 0);
+                  SetDlgItemTextA(h, IDC_CMD_TIME, "30");
+                  SetDlgItemTextA(h, IDC_MOVE_START_ANGLE, "90");
+                  SetDlgItemTextA(h, IDC_MOVE_END_ANGLE, "450");
+                  SetDlgItemTextA(h, IDC_MOVE_RADIUS, "8");
+                  ClickButton(h, IDC_OK);
+              }});
+    // The command list's end line chosen, then "挿入".
+    SendDlgItemMessageA(hPage, IDC_CMD_LIST, LB_SETCURSEL, 0, 0);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_CMD_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_CMD_LIST)));
+    ClickButton(hPage, 1068);
+    ASSERT_EQ(1, lpPage->CurFlow().m_vCmd.Size());
+    std::string line;
+    FormatCmdLine(line, lpPage->CurFlow().m_vCmd.View().At(0));
+    const std::vector<std::string> lines = ListLines(GetDlgItem(hPage, IDC_CMD_LIST));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(line, lines[0]);
+
+    PressSheetButton(Slot(), PSBTN_OK);
+    ASSERT_TRUE(SlotEmptied(Slot()));
+    EXPECT_EQ(1, g_StageDoc.g_StageModified);
+    SetForegroundWindow(g_MainWnd->GetHwnd());
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    ASSERT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 3000));
+
+    g_Stage.m_vPalChara.resize(1);
+    ASSERT_EQ(1, LoadStageThreaded(path.c_str(), false));
+    ASSERT_GE(g_Stage.m_vPalChara.Size(), 2);
+    const cEdChara& entry = g_Stage.m_vPalChara.At(1);
+    ASSERT_EQ(1, entry.m_vFlow.Size());
+    ASSERT_EQ(1, entry.m_vFlow.At(0).m_vCmd.Size());
+    const cEdCmd& cmd = entry.m_vFlow.At(0).m_vCmd.At(0);
+    EXPECT_EQ(4, cmd.m_byKind);
+    EXPECT_EQ(30, cmd.m_sTime);
+    ASSERT_NE(nullptr, cmd.GetMove());
+    const cEdMove& m = *cmd.GetMove();
+    EXPECT_EQ(1, m.m_byDirection);
+    EXPECT_EQ(0, m.m_byTiming);
+    EXPECT_EQ(20, m.m_sSpeed);
+    EXPECT_EQ(90, m.m_sAngle);
+    EXPECT_EQ(450, m.m_sDistance);
+    EXPECT_EQ(8, m.m_sHoming);
 }
 
 } // namespace

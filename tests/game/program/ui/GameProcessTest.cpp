@@ -138,15 +138,15 @@ unsigned TextColour(const std::string& project)
 }
 
 // The opaque pixels of one 32 x 32 cell of an 8-bit picture of the project, at (sx, sy).
-HeroCell SheetCell(const std::string& path, int sx, int sy)
+HeroCell SheetCell(const std::string& path, int sx, int sy, int nSize = 32)
 {
     HeroCell cell;
     BmpPixels sheet;
-    if (ReadBmpPixels(path.c_str(), &sheet) != 1 || sheet.nBits != 8 || sx + 32 > sheet.nWidth ||
-        sy + 32 > sheet.nHeight)
+    if (ReadBmpPixels(path.c_str(), &sheet) != 1 || sheet.nBits != 8 || sx + nSize > sheet.nWidth ||
+        sy + nSize > sheet.nHeight)
         return cell;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < nSize; ++y)
+        for (int x = 0; x < nSize; ++x) {
             const int nIndex = sheet.Bits[static_cast<size_t>(sy + y) * sheet.nPitch + sx + x];
             if (nIndex == 0)
                 continue;
@@ -158,6 +158,9 @@ HeroCell SheetCell(const std::string& path, int sx, int sy)
 }
 
 // Whether the capture shows every opaque pixel of the cell with its top-left at (x, y).
+// Whether the cell is shown with its top-left on row y, somewhere from x0 to x1.
+bool CellShownOnRow(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y, const HeroCell& cell);
+
 bool CellShown(const std::vector<unsigned>& pixels, int w, int h, int x, int y, const HeroCell& cell)
 {
     if (cell.offsets.empty() || w < x + 32 || h < y + 32)
@@ -166,6 +169,14 @@ bool CellShown(const std::vector<unsigned>& pixels, int w, int h, int x, int y, 
         if (pixels[static_cast<size_t>(y + cell.offsets[i] / 32) * w + x + cell.offsets[i] % 32] != cell.colours[i])
             return false;
     return true;
+}
+
+bool CellShownOnRow(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y, const HeroCell& cell)
+{
+    for (int x = x0; x <= x1; ++x)
+        if (CellShown(pixels, w, h, x, y, cell))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -249,10 +260,9 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 
 // The whole game as a player meets it: the title's "はじめから" (a free slot first), the world map,
 // "ステージに挑む" on the first world, its stage walked to the goal, and the map again with that
-// world drawn cleared.
-// Disabled: the Z presses sent to the title do not reach it yet (the capture still shows the title),
-// so the run never gets to the map; to be taken up again.
-TEST(GameProcess, DISABLED_AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
+// world drawn cleared. Each key is held until what it does shows, so that slow frames on a busy
+// machine cannot miss a press.
+TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 {
     cGameProject project;
     ASSERT_TRUE(project.Ready());
@@ -266,6 +276,9 @@ TEST(GameProcess, DISABLED_AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndB
     ASSERT_FALSE(walker[0].offsets.empty());
     ASSERT_FALSE(world.offsets.empty());
     ASSERT_FALSE(cleared.offsets.empty());
+    // The menu cursor (16 x 16 at (64, 0) of bmp\Accessory.bmp) on the rows of the entry question.
+    const HeroCell arrow = SheetCell(project.Path() + "bmp\\Accessory.bmp", 64, 0, 16);
+    ASSERT_FALSE(arrow.offsets.empty());
     int nTitleW = 0, nTitleH = 0;
     const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
     ASSERT_EQ(nTitleW, 640);
@@ -285,49 +298,58 @@ TEST(GameProcess, DISABLED_AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndB
         return w == 640 && h == 480;
     };
     ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
+    game.Pump(1000);
+    ASSERT_TRUE(capture());
+    const std::vector<unsigned> titleMenu = shot;
 
-    // "はじめから", then the first slot of the list: the walker on the map at (288, 224), the first
-    // world two cells to its right.
+    // "はじめから" opens the slot list over the title; its first slot leads to the map: the walker
+    // at (288, 224), the first world two cells to its right.
     const auto onMap = [&] {
         return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
     };
-    game.Pump(1000);
-    SetForegroundWindow(hGame);
-    ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
-    HoldKey(game, 'Z', 200);
-    game.Pump(1500);
-    HoldKey(game, 'Z', 200);
-    ASSERT_TRUE(game.PumpUntil(onMap, 30000))
-        << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", pixel (300, 236) "
-        << std::hex << shot[236 * 640 + 300] << " against " << walker[0].colours[0] << ", boxes "
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << "the slot list";
+    game.Pump(300);
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', onMap, 30000))
+        << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", boxes "
         << game.Boxes().size();
     EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
 
-    // One step, then the step onto the world, which asks at once; "ステージに挑む" is the row above.
-    HoldKey(game, VK_RIGHT, 60);
-    ASSERT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 320, 224, world); }, 10000));
-    HoldKey(game, VK_RIGHT, 60);
-    game.Pump(500);
-    HoldKey(game, VK_UP, 60);
+    // Two steps right end on the world, which asks at once with the cursor on "やっぱりやめる";
+    // "ステージに挑む" is the row above.
+    const auto cursorOn = [&](int nRow) {
+        return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
+    };
+    ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, 20000)) << "the entry question";
+    ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
     game.Pump(300);
-    HoldKey(game, 'Z', 100);
-    ASSERT_TRUE(game.PumpUntil([&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
         << "the first stage";
 
-    // Right held walks to the goal; the clear leads back to the map.
-    INPUT right{};
-    right.type = INPUT_KEYBOARD;
-    right.ki.wVk = VK_RIGHT;
-    SendInput(1, &right, sizeof(right));
-    const bool bBack = game.PumpUntil(onMap, 90000);
-    right.ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(1, &right, sizeof(right));
-    ASSERT_TRUE(bBack) << "back on the map";
-
-    // A step back left shows the world drawn cleared.
-    game.Pump(500);
-    HoldKey(game, VK_LEFT, 60);
-    EXPECT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 320, 224, cleared); }, 10000));
+    // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
+    // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump
+    // in the stage, the decision on the result).
+    DWORD nLastZ = GetTickCount();
+    bool bZDown = false;
+    const auto tapZ = [&](bool bDown) {
+        INPUT z{};
+        z.type = INPUT_KEYBOARD;
+        z.ki.wVk = 'Z';
+        z.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &z, sizeof(z));
+        bZDown = bDown;
+        nLastZ = GetTickCount();
+    };
+    const bool bBack = HoldKeyUntil(game, VK_RIGHT,
+                                    [&] {
+                                        const DWORD nSince = GetTickCount() - nLastZ;
+                                        if (bZDown ? nSince > 200 : nSince > 1500)
+                                            tapZ(!bZDown);
+                                        return capture() && CellShownOnRow(shot, w, h, 0, 608, 224, cleared);
+                                    },
+                                    90000);
+    if (bZDown)
+        tapZ(false);
+    EXPECT_TRUE(bBack) << "back on the map with the first world cleared";
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
 
     PostMessageA(hGame, WM_CLOSE, 0, 0);
