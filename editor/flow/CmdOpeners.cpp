@@ -3,6 +3,11 @@
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/flow/DlgCmdDirection.h"
 #include "editor/flow/DlgCmdJump.h"
+#include "editor/flow/DlgCmdFlowOp.h"
+#include "editor/flow/DlgCmdItemGet.h"
+#include "editor/flow/DlgCmdMessage.h"
+#include "editor/flow/DlgCmdStageClear.h"
+#include "editor/flow/DlgCmdWarp.h"
 #include "editor/flow/DlgCmdAvoidMove.h"
 #include "editor/flow/DlgCmdChargeMove.h"
 #include "editor/flow/DlgCmdCircleMove.h"
@@ -25,6 +30,15 @@ namespace {
 const cCmdDlgOpener kOpeners[] = {
     {263, &MakeCmdDlg<cDlgCmdDirection>},
     {243, &MakeCmdDlg<cDlgCmdJump>},
+    // Flow operation, stage clear, game wait, message, warp, target setting, vanish, item get.
+    {225, &MakeCmdDlg<cDlgCmdFlowOp>},
+    {245, &MakeCmdDlg<cDlgCmdStageClear>},
+    {244, &MakeCmdDlg<cDlgCmdGameWait>},
+    {239, &MakeCmdDlg<cDlgCmdMessage>},
+    {264, &MakeCmdDlg<cDlgCmdWarp>},
+    {265, &MakeCmdDlg<cDlgCmdTarget>},
+    {281, &MakeCmdDlg<cDlgCmdVanish>},
+    {268, &MakeCmdDlg<cDlgCmdItemGet>},
     // The wait and movement commands.
     {207, &MakeCmdDlg<cDlgCmdWait>},
     {208, &MakeCmdDlg<cDlgCmdStraightMove>},

@@ -235,9 +235,11 @@ protected:
     void RoundTrip(int nDirect3D);
     // The caption of the game's window in the last PlayAndCapture.
     std::string m_GameTitle;
-    // nCommand starts the play (the stage's by default); drive, where given, plays the game with
-    // its window in front before the capture is looked at.
+    // lpWhilePlaying, when given, runs with the game's window once the capture shows, before the
+    // window is closed. nCommand starts the play (the stage's by default); drive, where given, plays
+    // the game with its window in front before the capture is looked at.
     std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows,
+                                         const std::function<void(HWND)>& lpWhilePlaying = nullptr,
                                          UINT nCommand = IDM_TEST_PLAY_KEY,
                                          const std::function<void(HWND)>& drive = {})
     {
@@ -271,6 +273,8 @@ protected:
         // The game's window exists (code 1); nothing came back yet.
         EXPECT_EQ(s_Received.size(), 1u);
         EXPECT_EQ(g_TestPlayRunning, 1);
+        if (lpWhilePlaying)
+            lpWhilePlaying(hGame);
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
         EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 0; }, kExitMs));
@@ -883,7 +887,7 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
         shot = CaptureClient(hGame);
         return shot.size() == 640u * 480u;
     };
-    const std::vector<unsigned> pixels = PlayAndCapture(onMap, IDM_TEST_PLAY_GAME_KEY, [&](HWND hGame) {
+    const std::vector<unsigned> pixels = PlayAndCapture(onMap, nullptr, IDM_TEST_PLAY_GAME_KEY, [&](HWND hGame) {
         // The title, faded in, then "はじめから" (the slot list opens over it) and the first slot.
         ASSERT_TRUE(Pump([&] { return capture(hGame) && shot[60 * 640 + 100] == nTitle; }, kShowMs));
         Pump([] { return false; }, 1000);
@@ -1035,5 +1039,191 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
         Key('Z', true);
     EXPECT_TRUE(bPressed);
     EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// The pixels that differ between two captures in the 100 x 40 box around the screen's centre.
+int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
+{
+    int n = 0;
+    for (int y = 220; y < 260; ++y) {
+        for (int x = 270; x < 370; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+            n += i < a.size() && i < b.size() && a[i] != b[i];
+        }
+    }
+    return n;
+}
+
+// Presses a key in the game's window, brought in front, again and again until the capture shows
+// what is looked for (the game samples its keys once a frame and may wait for a fresh press; a
+// loaded machine makes its frames slow); the last capture, or empty when it did not show within
+// 15 s.
+std::vector<unsigned> PressKeyUntil(HWND hGame, WORD vk,
+                                    const std::function<bool(const std::vector<unsigned>&)>& shows)
+{
+    std::vector<unsigned> pixels;
+    auto seen = [&] {
+        pixels = CaptureClient(hGame);
+        return shows(pixels);
+    };
+    const DWORD start = GetTickCount();
+    bool bShown = false;
+    while (!bShown && GetTickCount() - start < 15000) {
+        SetForegroundWindow(hGame);
+        Pump([hGame] { return GetForegroundWindow() == hGame; }, 2000);
+        Key(vk, false);
+        bShown = Pump(seen, 400);
+        Key(vk, true);
+        bShown = bShown || Pump(seen, 400);
+    }
+    return bShown ? pixels : std::vector<unsigned>();
+}
+
+// The round trip of a message: the player's stage palette entry gets a flow run by the key A in the
+// flow page, with a new "メッセージ" of two lines and ID 7 made through the selection dialog; OK,
+// Ctrl+S, the stage read back; in the test play the message window shows at the screen's centre
+// once A is pressed and stays, the game waiting, until the advance key Z.
+TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdvanceKey)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    int nHero = -1;
+    for (int i = 1; i < g_Stage.m_vPalChara.Size() && nHero < 0; ++i) {
+        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
+            nHero = i;
+    }
+    ASSERT_GT(nHero, 0);
+    const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
+    // The placed player takes its flows from the entry, as the sample's villager does.
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nCell = g_Stage.CellIndex(px, py);
+    cEdChara& placed = g_Stage.m_vCharaGrid.At(nCell);
+    placed.m_byInheritSrc = kInheritStage;
+    placed.m_sInheritNo = static_cast<int16_t>(nHero);
+    placed.m_bbInherit.at(kCharaGroupFlows) = 1;
+
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpStageCharas, nullptr);
+    lpStageCharas->EditEntry(nHero);
+    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    HWND h = lpPage->GetHwnd();
+    ASSERT_NE(h, nullptr);
+    // A new flow, run while A is pressed.
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0);
+    {
+        cWatcher w([] {
+            if (HWND d = WaitForDialog("キー条件")) {
+                Choose(d, kKeyCondComboIds[15], 1); // A "押"
+                ClickButton(d, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1091, BM_CLICK, 0, 0);
+    }
+    {
+        cWatcher w([] {
+            HWND hSelect = WaitForDialog("コマンド");
+            if (!hSelect)
+                return;
+            PostMessageA(hSelect, WM_COMMAND, MAKEWPARAM(1285, BN_CLICKED), 0);
+            HWND d = WaitForDialog("メッセージ");
+            if (!d)
+                return;
+            SetDlgItemTextA(d, IDC_MSG_TEXT, "Hello\r\nWorld");
+            SendDlgItemMessageA(d, IDC_MSG_ID_ON, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDC_MSG_ID_ON, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_MSG_ID_ON)));
+            SetDlgItemTextA(d, IDC_MSG_ID, "7");
+            ClickButton(d, IDC_OK);
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    const std::vector<std::string> cmds = ListLines(GetDlgItem(h, 1095));
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_NE(std::string::npos, cmds[0].find("メッセージ")) << cmds[0];
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [&lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return lpSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    cMainWnd& main = *g_MainWnd;
+    SetForegroundWindow(main.GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+    Key(VK_CONTROL, false);
+    Key('S', false);
+    Key('S', true);
+    Key(VK_CONTROL, true);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
+    ASSERT_EQ(nFlowsBefore + 1, hero.m_vFlow.Size());
+    EXPECT_EQ(nFlowsBefore + 1, g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size());
+    const cEdFlow* lpFlow = nullptr;
+    for (const cEdFlow& f : hero.m_vFlow) {
+        if (f.m_vCmd.Size() == 1 && f.m_vCmd.View().At(0).m_byKind == 19)
+            lpFlow = &f;
+    }
+    ASSERT_NE(lpFlow, nullptr);
+    ASSERT_EQ(1, lpFlow->m_vKey.Size());
+    EXPECT_EQ(1, lpFlow->m_vKey.At(0).m_bbKeys.Size() > 15 ? lpFlow->m_vKey.At(0).m_bbKeys.At(15) : 0);
+    const cEdCmd& message = lpFlow->m_vCmd.View().At(0);
+    EXPECT_EQ("Hello\r\nWorld", message.m_strText);
+    ASSERT_GE(message.m_vParams.Size(), 14);
+    EXPECT_EQ(1, message.m_vParams[12]);
+    EXPECT_EQ(7, message.m_vParams[13]);
+    EXPECT_EQ(0, message.m_bParallel);
+
+    // The play: A opens the message window at the centre, which stood still before; it stays, the
+    // game waiting (the same picture half a second apart), until Z takes it away.
+    constexpr int kShown = 1000; // a quarter of the box
+    std::vector<unsigned> before, shown, waiting, after;
+    const std::vector<unsigned> pixels = PlayAndCapture(ShowsTheStage, [&](HWND hGame) {
+        // Past the start display, which shows its caption there for a while.
+        std::vector<unsigned> prev = CaptureClient(hGame);
+        ASSERT_TRUE(Pump(
+            [&] {
+                PumpFor(700);
+                before = CaptureClient(hGame);
+                const bool bSteady = CentreChanges(before, prev) == 0;
+                prev = before;
+                return bSteady;
+            },
+            15000));
+        const std::vector<unsigned> opened = PressKeyUntil(
+            hGame, 'A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
+        ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
+        // Past its opening.
+        std::vector<unsigned> last = opened;
+        ASSERT_TRUE(Pump(
+            [&] {
+                PumpFor(500);
+                shown = CaptureClient(hGame);
+                const bool bSteady = CentreChanges(shown, last) == 0;
+                last = shown;
+                return bSteady;
+            },
+            15000));
+        PumpFor(1000);
+        waiting = CaptureClient(hGame);
+        // Gone: the centre no longer as the window showed it (Z also makes the player jump, and
+        // the view may follow it up, so the centre need not come back exactly as before).
+        after = PressKeyUntil(hGame, 'Z',
+                              [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
+        EXPECT_FALSE(after.empty()) << "the message window stayed after Z";
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GT(CentreChanges(shown, before), kShown);
+    EXPECT_EQ(0, CentreChanges(waiting, shown));
+    EXPECT_GT(CentreChanges(after, shown), kShown);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
