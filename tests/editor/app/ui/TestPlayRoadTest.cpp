@@ -215,6 +215,58 @@ protected:
         Pump([&] { return lpWnd->GetMouse().bLeftDown == 0; }, 3000);
     }
 
+    // The first stage palette entry that the player operates (0 when none); the placed player is
+    // made to take its flows from it, as the sample's villager does (the sample's player holds its
+    // own copy), and its cell goes to lpCell.
+    static int PlayerEntryTakenByThePlacedPlayer(int* lpCell = nullptr)
+    {
+        int nEntry = 0;
+        for (int i = 1; i < g_Stage.m_vPalChara.Size() && nEntry == 0; ++i) {
+            if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
+                nEntry = i;
+        }
+        int px = 0, py = 0;
+        if (nEntry == 0 || !g_Stage.FindPlayer(px, py))
+            return 0;
+        const int nCell = g_Stage.CellIndex(px, py);
+        cEdChara& placed = g_Stage.m_vCharaGrid.At(nCell);
+        placed.m_byInheritSrc = kInheritStage;
+        placed.m_sInheritNo = static_cast<int16_t>(nEntry);
+        placed.m_bbInherit.at(kCharaGroupFlows) = 1;
+        if (lpCell)
+            *lpCell = nCell;
+        return nEntry;
+    }
+
+    // Presses the data window's OK; true once the window has gone.
+    static bool PressSheetOk(cPropSheet*& lpSlot)
+    {
+        PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        return Pump(
+            [&lpSlot] {
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return lpSlot == nullptr;
+            },
+            3000);
+    }
+
+    // Ctrl+S on the stage editor, then stage 1 as the loader reads it back; true when both worked.
+    static bool SaveByKeysAndReload()
+    {
+        cMainWnd& main = *g_MainWnd;
+        SetForegroundWindow(main.GetHwnd());
+        if (!Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000))
+            return false;
+        Key(VK_CONTROL, false);
+        Key('S', false);
+        Key('S', true);
+        Key(VK_CONTROL, true);
+        if (!Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000))
+            return false;
+        g_Stage.ResetToDefault();
+        return LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false) == 1;
+    }
+
     // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
     // slow frame cannot miss it; true when done() held.
     static bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
@@ -640,13 +692,7 @@ TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay
     ASSERT_FALSE(cmds.empty());
     EXPECT_EQ("P-12 ◆ 直線移動 ◆ 右 時12 速20", cmds[0]);
     EXPECT_EQ("1 ×1 - -", ListLines(GetDlgItem(h, 1082)).at(0));
-    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(Pump(
-        [&lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return lpSlot == nullptr;
-        },
-        3000));
+    ASSERT_TRUE(PressSheetOk(lpSlot));
     // The placed villager took the new flow from its entry; the stage is marked.
     auto movesRight = [](const cEdChara& c) {
         if (c.m_vFlow.empty() || c.m_vFlow.View().At(0).m_vCmd.Size() != 1)
@@ -658,16 +704,7 @@ TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay
     EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
 
-    cMainWnd& main = *g_MainWnd;
-    SetForegroundWindow(main.GetHwnd());
-    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
-    Key(VK_CONTROL, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_CONTROL, true);
-    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
     EXPECT_TRUE(movesRight(g_Stage.m_vCharaGrid.At(nCell)));
     EXPECT_TRUE(movesRight(g_Stage.m_vPalChara.At(kVillagerPaletteEntry)));
 
@@ -697,20 +734,10 @@ TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey
 {
     cBoxRecorder boxes;
     OpenGrass(0);
-    int nHero = -1;
-    for (int i = 1; i < g_Stage.m_vPalChara.Size() && nHero < 0; ++i) {
-        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
-            nHero = i;
-    }
+    int nPlayerCell = -1;
+    const int nHero = PlayerEntryTakenByThePlacedPlayer(&nPlayerCell);
     ASSERT_GT(nHero, 0);
     const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
-    // The placed player takes its settings from that entry, as the sample's villager does.
-    int px = 0, py = 0;
-    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
-    const int nPlayerCell = g_Stage.CellIndex(px, py);
-    g_Stage.m_vCharaGrid.At(nPlayerCell).m_byInheritSrc = kInheritStage;
-    g_Stage.m_vCharaGrid.At(nPlayerCell).m_sInheritNo = static_cast<int16_t>(nHero);
-    g_Stage.m_vCharaGrid.At(nPlayerCell).m_bbInherit.at(kCharaGroupFlows) = 1;
     EditConfig.m_anDataPage[kLayerChara] = 3;
     cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
     ASSERT_NE(lpCharas, nullptr);
@@ -757,27 +784,12 @@ TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey
         SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
     }
     EXPECT_TRUE(bShotButtonOn);
-    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(Pump(
-        [&lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return lpSlot == nullptr;
-        },
-        3000));
+    ASSERT_TRUE(PressSheetOk(lpSlot));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
     EXPECT_EQ(g_Stage.m_vCharaGrid.At(nPlayerCell).m_vFlow.Size(), nFlowsBefore + 1);
 
     // Ctrl+S, then the stage as the loader reads it back.
-    cMainWnd& main = *g_MainWnd;
-    SetForegroundWindow(main.GetHwnd());
-    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
-    Key(VK_CONTROL, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_CONTROL, true);
-    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
     ASSERT_GT(g_Stage.m_vPalChara.Size(), nHero);
     const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
     ASSERT_EQ(hero.m_vFlow.Size(), nFlowsBefore + 1);
@@ -912,11 +924,7 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     // Without the frame rate box, which the game draws over the finished frame.
     ASSERT_TRUE(WriteFileBytes("System.ini",
                                "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nShowFps=0\nExit\n"));
-    int nPlayer = -1;
-    for (int i = 1; i < g_Stage.m_vPalChara.Size(); ++i) {
-        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
-            nPlayer = i;
-    }
+    const int nPlayer = PlayerEntryTakenByThePlacedPlayer();
     ASSERT_GT(nPlayer, 0);
     // The flow whose key condition is Z alone.
     int nFlow = -1;
@@ -928,13 +936,6 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     }
     ASSERT_GE(nFlow, 0);
     const int nCmdsBefore = player.m_vFlow.At(nFlow).m_vCmd.Size();
-    // The placed player takes its flows from that entry (the sample's copy holds its own).
-    int px = 0, py = 0;
-    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
-    cEdChara& placed = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py));
-    placed.m_byInheritSrc = kInheritStage;
-    placed.m_sInheritNo = static_cast<int16_t>(nPlayer);
-    placed.m_bbInherit.at(kCharaGroupFlows) = 1;
 
     EditConfig.m_anDataPage[kLayerChara] = 3;
     cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
@@ -974,26 +975,11 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     }
     ASSERT_TRUE(bColourDialog);
     ASSERT_EQ(nCmdsBefore + 1, lpPage->CurFlow().m_vCmd.Size());
-    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(Pump(
-        [&lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return lpSlot == nullptr;
-        },
-        3000));
+    ASSERT_TRUE(PressSheetOk(lpSlot));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
 
     // Ctrl+S, then the stage as the loader reads it back.
-    cMainWnd& main = *g_MainWnd;
-    SetForegroundWindow(main.GetHwnd());
-    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
-    Key(VK_CONTROL, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_CONTROL, true);
-    ASSERT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
     ASSERT_GT(g_Stage.m_vPalChara.Size(), nPlayer);
     const cEdFlow& flow = g_Stage.m_vPalChara.At(nPlayer).m_vFlow.At(nFlow);
     ASSERT_EQ(nCmdsBefore + 1, flow.m_vCmd.Size());
@@ -1008,6 +994,7 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
               std::vector<int32_t>(lpColour->m_vParams.begin(), lpColour->m_vParams.begin() + 4));
 
     // The placed player as the loader reads it back runs the command too.
+    int px = 0, py = 0;
     ASSERT_TRUE(g_Stage.FindPlayer(px, py));
     EXPECT_EQ(nCmdsBefore + 1, g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py)).m_vFlow.At(nFlow).m_vCmd.Size());
     // Once the stage shows, Z is tapped (a press the stage may still ignore while it fades in is
@@ -1088,21 +1075,10 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
 {
     cBoxRecorder boxes;
     OpenGrass(1);
-    int nHero = -1;
-    for (int i = 1; i < g_Stage.m_vPalChara.Size() && nHero < 0; ++i) {
-        if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
-            nHero = i;
-    }
+    int nCell = -1;
+    const int nHero = PlayerEntryTakenByThePlacedPlayer(&nCell);
     ASSERT_GT(nHero, 0);
     const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
-    // The placed player takes its flows from the entry, as the sample's villager does.
-    int px = 0, py = 0;
-    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
-    const int nCell = g_Stage.CellIndex(px, py);
-    cEdChara& placed = g_Stage.m_vCharaGrid.At(nCell);
-    placed.m_byInheritSrc = kInheritStage;
-    placed.m_sInheritNo = static_cast<int16_t>(nHero);
-    placed.m_bbInherit.at(kCharaGroupFlows) = 1;
 
     EditConfig.m_anDataPage[kLayerChara] = 3;
     cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
@@ -1146,25 +1122,10 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     const std::vector<std::string> cmds = ListLines(GetDlgItem(h, 1095));
     ASSERT_FALSE(cmds.empty());
     EXPECT_NE(std::string::npos, cmds[0].find("メッセージ")) << cmds[0];
-    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-    ASSERT_TRUE(Pump(
-        [&lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return lpSlot == nullptr;
-        },
-        3000));
+    ASSERT_TRUE(PressSheetOk(lpSlot));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
 
-    cMainWnd& main = *g_MainWnd;
-    SetForegroundWindow(main.GetHwnd());
-    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
-    Key(VK_CONTROL, false);
-    Key('S', false);
-    Key('S', true);
-    Key(VK_CONTROL, true);
-    EXPECT_TRUE(Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000));
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
     const cEdChara& hero = g_Stage.m_vPalChara.At(nHero);
     ASSERT_EQ(nFlowsBefore + 1, hero.m_vFlow.Size());
     EXPECT_EQ(nFlowsBefore + 1, g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size());
