@@ -35,6 +35,8 @@
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/sample/IndexImage.h"
+#include "tools/sample/SamplePalette.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
@@ -1186,5 +1188,123 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     EXPECT_GT(CentreChanges(shown, before), kShown);
     EXPECT_EQ(0, CentreChanges(waiting, shown));
     EXPECT_GT(CentreChanges(after, shown), kShown);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// A state switch on the road: the placed player takes its flows from its palette entry, where a new
+// flow run while F is held gets "ステータスの操作2" "自分" "透明" "ON"; applied and saved, the test
+// play draws the player until F is pressed, and no more after it.
+TEST_F(TestPlayRoad, TransparencySetOnTheFlowPageHidesThePlayerInTheTestPlayOnItsKey)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    const int nEntry = PlayerEntryTakenByThePlacedPlayer();
+    ASSERT_GT(nEntry, 0);
+    EditConfig.m_anDataPage[kLayerChara] = 3;
+    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+    ASSERT_NE(lpCharas, nullptr);
+    lpCharas->EditEntry(nEntry);
+    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    ASSERT_NE(lpSlot, nullptr);
+    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
+    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    const HWND h = lpPage->GetHwnd();
+    ASSERT_NE(h, nullptr);
+    SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0); // a new flow
+    {
+        cWatcher w([] {
+            if (HWND d = WaitForDialog("キー条件")) {
+                Choose(d, kKeyCondComboIds[18], 1); // "F" pressed
+                ClickButton(d, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1091, BM_CLICK, 0, 0);
+    }
+    {
+        cWatcher w([] {
+            HWND d = WaitForDialog("コマンド");
+            if (!d)
+                return;
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(23), BN_CLICKED), 0);
+            if (HWND k = WaitForDialog("ステータスの操作2")) {
+                Choose(k, IDC_CS2_ITEM, 1);  // "透明"
+                Choose(k, IDC_CS2_VALUE, 1); // "ON"
+                ClickButton(k, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(h, 1068, BM_CLICK, 0, 0);
+    }
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    ASSERT_TRUE(SaveByKeysAndReload());
+
+    // The player's cells (row 1 of the character sheet) as the game draws them.
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Character1.bmp", &sheet), 1);
+    const auto playerShown = [&](const std::vector<unsigned>& p) {
+        for (int c = 0; c < 8; ++c) {
+            if (CellShowings(p, sheet, c * 32, 32, 32) > 0)
+                return true;
+        }
+        return false;
+    };
+    bool bHidden = false;
+    const std::vector<unsigned> pixels = PlayAndCapture(
+        [&](const std::vector<unsigned>& p) { return ShowsTheStage(p) && playerShown(p); },
+        [&](HWND hGame) {
+            // F held until ten captures in a row no longer show the player (a blink is one frame).
+            int nUnseen = 0;
+            bHidden = HoldKeyUntil(
+                'F',
+                [&] {
+                    const std::vector<unsigned> p = CaptureClient(hGame);
+                    nUnseen = p.size() == 640u * 480u && ShowsTheStage(p) && !playerShown(p) ? nUnseen + 1 : 0;
+                    return nUnseen >= 10;
+                },
+                20000);
+        });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_TRUE(bHidden) << "the player is still drawn after F";
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// A special character bitmap on the road: the database's entry 1 names a one-colour picture in
+// bmp\chara_sp\, and a character of graphic kind "専用bmp" number 1 stands beside the villager;
+// the test play draws that colour where it stands.
+TEST_F(TestPlayRoad, ACharacterOfASpecialBitmapShowsItsColoursInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    CreateDirectoryA("bmp\\chara_sp", nullptr);
+    const std::uint8_t kColour = 250;
+    const SamplePalette palette = BuildSamplePalette();
+    ASSERT_TRUE(cIndexImage(256, 256, kColour).SaveBmp("bmp\\chara_sp\\road.bmp", palette.data()));
+    if (g_Database.m_CharaBmps.Size() < 2)
+        g_Database.m_CharaBmps.resize(2);
+    g_Database.m_CharaBmps.At(1) = cDbCharaBmp();
+    g_Database.m_CharaBmps.At(1).m_Path = ".\\bmp\\chara_sp\\road.bmp";
+    ASSERT_EQ(cDatabase::SaveTable(g_Database.m_CharaBmps, DbDataPath(kDbCharaBmp)), 1);
+
+    const int x = kVillagerX + 3;
+    cEdChara chara = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(kVillagerX, kVillagerY));
+    chara.m_byInheritSrc = 0;
+    chara.m_byGraphicKind = 4;
+    chara.m_sGraphicNo = 1;
+    chara.m_vFlow.clear();
+    g_Stage.PlaceChara(g_Stage.CellIndex(x, kVillagerY), chara);
+    g_StageDoc.g_StageModified = 1;
+
+    const unsigned nColour = (unsigned(palette[kColour].rgbRed) << 16) | (unsigned(palette[kColour].rgbGreen) << 8) |
+                             palette[kColour].rgbBlue;
+    // At least half of a cell in that colour, within two cells of where the character was placed.
+    int nSeen = 0;
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        nSeen = 0;
+        for (int py = std::max(0, (kVillagerY - 2) * 32); py < std::min(480, (kVillagerY + 3) * 32); ++py)
+            for (int px = std::max(0, (x - 2) * 32); px < std::min(640, (x + 3) * 32); ++px)
+                nSeen += p[static_cast<std::size_t>(py) * 640 + px] == nColour;
+        return ShowsTheStage(p) && nSeen >= 512;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GE(nSeen, 512);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

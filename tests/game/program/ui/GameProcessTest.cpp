@@ -260,100 +260,111 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 
 // The whole game as a player meets it: the title's "はじめから" (a free slot first), the world map,
 // "ステージに挑む" on the first world, its stage walked to the goal, and the map again with that
-// world drawn cleared. Each key is held until what it does shows, so that slow frames on a busy
-// machine cannot miss a press.
+// world drawn cleared (the map read back on DirectDraw 7 as well). Each key is held until what it
+// does shows, so that slow frames on a busy machine cannot miss a press.
 TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 {
-    cGameProject project;
-    ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    const std::vector<HeroCell> hero = HeroCells(project.Path());
-    const HeroCell walker[2] = {SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 64),
-                                SheetCell(project.Path() + "bmp\\Accessory.bmp", 32, 64)};
-    const HeroCell world = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 0, 0);
-    const HeroCell cleared = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 32, 0);
-    ASSERT_FALSE(hero.empty());
-    ASSERT_FALSE(walker[0].offsets.empty());
-    ASSERT_FALSE(world.offsets.empty());
-    ASSERT_FALSE(cleared.offsets.empty());
-    // The menu cursor (16 x 16 at (64, 0) of bmp\Accessory.bmp) on the rows of the entry question.
-    const HeroCell arrow = SheetCell(project.Path() + "bmp\\Accessory.bmp", 64, 0, 16);
-    ASSERT_FALSE(arrow.offsets.empty());
-    int nTitleW = 0, nTitleH = 0;
-    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
-    ASSERT_EQ(nTitleW, 640);
+    for (const char* lpDisplay : {"Direct3D=0", "Direct3D=1"}) {
+        SCOPED_TRACE(lpDisplay);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({lpDisplay, "WindowMode=1"}));
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        const HeroCell walker[2] = {SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 64),
+                                    SheetCell(project.Path() + "bmp\\Accessory.bmp", 32, 64)};
+        const HeroCell world = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 0, 0);
+        const HeroCell cleared = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 32, 0);
+        ASSERT_FALSE(hero.empty());
+        ASSERT_FALSE(walker[0].offsets.empty());
+        ASSERT_FALSE(world.offsets.empty());
+        ASSERT_FALSE(cleared.offsets.empty());
+        // The menu cursor (16 x 16 at (64, 0) of bmp\Accessory.bmp) on the rows of the entry question.
+        const HeroCell arrow = SheetCell(project.Path() + "bmp\\Accessory.bmp", 64, 0, 16);
+        ASSERT_FALSE(arrow.offsets.empty());
+        int nTitleW = 0, nTitleH = 0;
+        const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+        ASSERT_EQ(nTitleW, 640);
 
-    cEditorStandIn editor;
-    cGameProcess game(project.Path(), SW_SHOW, "");
-    ASSERT_TRUE(game.Started());
-    HWND hGame = nullptr;
-    ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
-                               kStartMs));
-    SetForegroundWindow(hGame);
-    ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
-    int w = 0, h = 0;
-    std::vector<unsigned> shot;
-    const auto capture = [&] {
-        shot = CaptureClient(hGame, &w, &h);
-        return w == 640 && h == 480;
-    };
-    ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
-    game.Pump(1000);
-    ASSERT_TRUE(capture());
-    const std::vector<unsigned> titleMenu = shot;
+        cEditorStandIn editor;
+        cGameProcess game(project.Path(), SW_SHOW, "");
+        ASSERT_TRUE(game.Started());
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        SetForegroundWindow(hGame);
+        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        int w = 0, h = 0;
+        std::vector<unsigned> shot;
+        const auto capture = [&] {
+            shot = CaptureClient(hGame, &w, &h);
+            return w == 640 && h == 480;
+        };
+        ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
+        game.Pump(1000);
+        ASSERT_TRUE(capture());
+        const std::vector<unsigned> titleMenu = shot;
 
-    // "はじめから" opens the slot list over the title; its first slot leads to the map: the walker
-    // at (288, 224), the first world two cells to its right.
-    const auto onMap = [&] {
-        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
-    };
-    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << "the slot list";
-    game.Pump(300);
-    ASSERT_TRUE(HoldKeyUntil(game, 'Z', onMap, 30000))
-        << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", boxes "
-        << game.Boxes().size();
-    EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
+        // "はじめから" opens the slot list over the title; its first slot leads to the map: the walker
+        // at (288, 224), the first world two cells to its right.
+        const auto onMap = [&] {
+            return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+        };
+        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << "the slot list";
+        game.Pump(300);
+        ASSERT_TRUE(HoldKeyUntil(game, 'Z', onMap, 30000))
+            << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", boxes "
+            << game.Boxes().size();
+        EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
 
-    // Two steps right end on the world, which asks at once with the cursor on "やっぱりやめる";
-    // "ステージに挑む" is the row above.
-    const auto cursorOn = [&](int nRow) {
-        return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
-    };
-    ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, 20000)) << "the entry question";
-    ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
-    game.Pump(300);
-    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
-        << "the first stage";
+        // DirectDraw 7 draws the map the same way; the story goes on on Direct3D 9 alone.
+        if (std::string(lpDisplay) != "Direct3D=1") {
+            EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+            PostMessageA(hGame, WM_CLOSE, 0, 0);
+            EXPECT_EQ(game.WaitExit(kExitMs), 0);
+            continue;
+        }
 
-    // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
-    // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump
-    // in the stage, the decision on the result).
-    DWORD nLastZ = GetTickCount();
-    bool bZDown = false;
-    const auto tapZ = [&](bool bDown) {
-        INPUT z{};
-        z.type = INPUT_KEYBOARD;
-        z.ki.wVk = 'Z';
-        z.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &z, sizeof(z));
-        bZDown = bDown;
-        nLastZ = GetTickCount();
-    };
-    const bool bBack = HoldKeyUntil(game, VK_RIGHT,
-                                    [&] {
-                                        const DWORD nSince = GetTickCount() - nLastZ;
-                                        if (bZDown ? nSince > 200 : nSince > 1500)
-                                            tapZ(!bZDown);
-                                        return capture() && CellShownOnRow(shot, w, h, 0, 608, 224, cleared);
-                                    },
-                                    90000);
-    if (bZDown)
-        tapZ(false);
-    EXPECT_TRUE(bBack) << "back on the map with the first world cleared";
-    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        // Two steps right end on the world, which asks at once with the cursor on "やっぱりやめる";
+        // "ステージに挑む" is the row above.
+        const auto cursorOn = [&](int nRow) {
+            return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
+        };
+        ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, 20000)) << "the entry question";
+        ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
+        game.Pump(300);
+        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
+            << "the first stage";
 
-    PostMessageA(hGame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
+        // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump
+        // in the stage, the decision on the result).
+        DWORD nLastZ = GetTickCount();
+        bool bZDown = false;
+        const auto tapZ = [&](bool bDown) {
+            INPUT z{};
+            z.type = INPUT_KEYBOARD;
+            z.ki.wVk = 'Z';
+            z.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &z, sizeof(z));
+            bZDown = bDown;
+            nLastZ = GetTickCount();
+        };
+        const bool bBack = HoldKeyUntil(game, VK_RIGHT,
+                                        [&] {
+                                            const DWORD nSince = GetTickCount() - nLastZ;
+                                            if (bZDown ? nSince > 200 : nSince > 1500)
+                                                tapZ(!bZDown);
+                                            return capture() && CellShownOnRow(shot, w, h, 0, 608, 224, cleared);
+                                        },
+                                        90000);
+        if (bZDown)
+            tapZ(false);
+        EXPECT_TRUE(bBack) << "back on the map with the first world cleared";
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+
+        PostMessageA(hGame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+    }
 }
 
 TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
