@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -44,28 +45,6 @@ constexpr int kCrossY2 = 256;
 // The toolbar: the standard images, then the two strips of 16 x 15 images.
 const char kPaletteStrip[] = "e_bmp\\ToolBar_Palette.bmp";
 const char kTestPlayStrip[] = "e_bmp\\ToolBar_TestPlay.bmp";
-
-TBBUTTON Button(int nImage, int nCmd, BYTE style)
-{
-    TBBUTTON b{};
-    b.iBitmap = nImage;
-    b.idCommand = nCmd;
-    b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = style;
-    return b;
-}
-
-TBBUTTON Separator()
-{
-    TBBUTTON b{};
-    b.fsStyle = BTNS_SEP;
-    return b;
-}
-
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
 
 // Grays or enables every command item of the menu and its popups by the rules.
 void ApplyMenuRules(HMENU hMenu, bool bStageOpen)
@@ -133,8 +112,8 @@ cMainWnd::cMainWnd(int nResId, HWND hParent, int bModeless, cDlgManager* lpManag
         // A stored size outside the limits (a damaged file) is brought back within them.
         x = place.m_nX;
         y = place.m_nY;
-        w = Clamp(place.m_nWidth, kDrawMinW, kDrawMaxW);
-        h = Clamp(place.m_nHeight, kDrawMinH, kDrawMaxH);
+        w = std::clamp(place.m_nWidth, kDrawMinW, kDrawMaxW);
+        h = std::clamp(place.m_nHeight, kDrawMinH, kDrawMaxH);
     }
     SetPlacementOwner(nullptr, 0);
     SetSavedPos(x, y);
@@ -250,27 +229,27 @@ void cMainWnd::CreateToolbar()
         return;
     SetToolbar(hToolbar);
     const ToolButton standard[] = {
-        {Button(STD_FILENEW, IDM_STAGE_NEW, BTNS_BUTTON), "新規作成"},
-        {Button(STD_FILEOPEN, IDM_STAGE_OPEN, BTNS_BUTTON), "開く"},
-        {Button(STD_FILESAVE, IDM_SAVE_ALL, BTNS_BUTTON), "上書き保存"},
-        {Separator(), nullptr},
-        {Button(STD_UNDO, IDM_UNDO, BTNS_BUTTON), "元に戻す"},
-        {Button(STD_REDOW, IDM_REDO, BTNS_BUTTON), "やり直し"},
-        {Separator(), nullptr},
+        {ToolbarButton(STD_FILENEW, IDM_STAGE_NEW, BTNS_BUTTON), "新規作成"},
+        {ToolbarButton(STD_FILEOPEN, IDM_STAGE_OPEN, BTNS_BUTTON), "開く"},
+        {ToolbarButton(STD_FILESAVE, IDM_SAVE_ALL, BTNS_BUTTON), "上書き保存"},
+        {ToolbarSeparator(), nullptr},
+        {ToolbarButton(STD_UNDO, IDM_UNDO, BTNS_BUTTON), "元に戻す"},
+        {ToolbarButton(STD_REDOW, IDM_REDO, BTNS_BUTTON), "やり直し"},
+        {ToolbarSeparator(), nullptr},
     };
     AddToolbarButtons(standard, static_cast<int>(sizeof(standard) / sizeof(standard[0])));
     const ToolButton palettes[] = {
-        {Button(0, IDM_LAYER_BLOCK_BUTTON, BTNS_CHECKGROUP), "ブロックパレット"},
-        {Button(1, IDM_LAYER_CHARA_BUTTON, BTNS_CHECKGROUP), "キャラパレット"},
-        {Button(2, IDM_LAYER_ITEM_BUTTON, BTNS_CHECKGROUP), "アイテムパレット"},
+        {ToolbarButton(0, IDM_LAYER_BLOCK_BUTTON, BTNS_CHECKGROUP), "ブロックパレット"},
+        {ToolbarButton(1, IDM_LAYER_CHARA_BUTTON, BTNS_CHECKGROUP), "キャラパレット"},
+        {ToolbarButton(2, IDM_LAYER_ITEM_BUTTON, BTNS_CHECKGROUP), "アイテムパレット"},
     };
     LoadToolbarBitmap(palettes, 3, kPaletteStrip);
     // The separator before the test-play buttons goes with them when their strip is missing.
-    TBBUTTON sep = Separator();
+    TBBUTTON sep = ToolbarSeparator();
     SendMessageA(hToolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&sep));
     const ToolButton plays[] = {
-        {Button(0, IDM_TEST_PLAY_BUTTON, BTNS_BUTTON), "テストプレイ"},
-        {Button(1, IDM_TEST_PLAY_GAME_BUTTON, BTNS_BUTTON), "ゲーム全体のテストプレイ"},
+        {ToolbarButton(0, IDM_TEST_PLAY_BUTTON, BTNS_BUTTON), "テストプレイ"},
+        {ToolbarButton(1, IDM_TEST_PLAY_GAME_BUTTON, BTNS_BUTTON), "ゲーム全体のテストプレイ"},
     };
     if (!LoadToolbarBitmap(plays, 2, kTestPlayStrip)) {
         const int nLast = static_cast<int>(SendMessageA(hToolbar, TB_BUTTONCOUNT, 0, 0)) - 1;

@@ -54,16 +54,6 @@ const UINT kForwarded[] = {IDM_STAGE_NEW_KEY, IDM_STAGE_OPEN_KEY, IDM_SAVE_ALL_K
 
 const COLORREF kFrameColour = RGB(255, 255, 255);
 
-TBBUTTON Button(int nImage, UINT nCmd, BYTE style)
-{
-    TBBUTTON b{};
-    b.iBitmap = nImage;
-    b.idCommand = static_cast<int>(nCmd);
-    b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = style;
-    return b;
-}
-
 void CheckButtons(HWND hToolbar, const UINT* lpIds, int nCount, int nPressed)
 {
     if (!hToolbar)
@@ -241,11 +231,11 @@ void cPaletteDlg::CreateBars()
         return;
     SetToolbar(hToolbar);
     const ToolButton tools[kToolCount] = {
-        {Button(0, IDM_TOOL_PEN, BTNS_CHECKGROUP), "普通"},
-        {Button(1, IDM_TOOL_LINE, BTNS_CHECKGROUP), "直線"},
-        {Button(2, IDM_TOOL_RECT, BTNS_CHECKGROUP), "矩形"},
-        {Button(3, IDM_TOOL_FILL, BTNS_CHECKGROUP), "塗り潰し"},
-        {Button(4, IDM_TOOL_DATA, BTNS_CHECKGROUP), "パラメーターの編集"},
+        {ToolbarButton(0, IDM_TOOL_PEN, BTNS_CHECKGROUP), "普通"},
+        {ToolbarButton(1, IDM_TOOL_LINE, BTNS_CHECKGROUP), "直線"},
+        {ToolbarButton(2, IDM_TOOL_RECT, BTNS_CHECKGROUP), "矩形"},
+        {ToolbarButton(3, IDM_TOOL_FILL, BTNS_CHECKGROUP), "塗り潰し"},
+        {ToolbarButton(4, IDM_TOOL_DATA, BTNS_CHECKGROUP), "パラメーターの編集"},
     };
     LoadToolbarBitmap(tools, kToolCount, kPenStrip);
     TBBUTTON sep{};
@@ -253,8 +243,8 @@ void cPaletteDlg::CreateBars()
     SendMessageA(hToolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&sep));
     // The two mode buttons form a check group of their own: the separator splits the groups.
     const ToolButton modes[kModeCount] = {
-        {Button(0, IDM_RCLICK_EDIT, BTNS_CHECKGROUP), "右クリックでパレットデータの編集"},
-        {Button(1, IDM_RCLICK_MENU, BTNS_CHECKGROUP), "右クリックでメニュー"},
+        {ToolbarButton(0, IDM_RCLICK_EDIT, BTNS_CHECKGROUP), "右クリックでパレットデータの編集"},
+        {ToolbarButton(1, IDM_RCLICK_MENU, BTNS_CHECKGROUP), "右クリックでメニュー"},
     };
     LoadToolbarBitmap(modes, kModeCount, kPltEditStrip);
     SendMessageA(hToolbar, TB_AUTOSIZE, 0, 0);

@@ -45,3 +45,20 @@ void SetCellBarRanges(const cWnd& wnd, HWND hBarH, HWND hBarV, int nCols, int nR
         SetScrollInfo(hBarV, SB_CTL, &si, TRUE);
     }
 }
+
+TBBUTTON ToolbarButton(int nImage, int nCmd, BYTE style)
+{
+    TBBUTTON b{};
+    b.iBitmap = nImage;
+    b.idCommand = nCmd;
+    b.fsState = TBSTATE_ENABLED;
+    b.fsStyle = style;
+    return b;
+}
+
+TBBUTTON ToolbarSeparator()
+{
+    TBBUTTON b{};
+    b.fsStyle = BTNS_SEP;
+    return b;
+}

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -66,28 +67,6 @@ bool Option(int nOption)
     return EditConfig.m_abEventPalette[nOption] != 0;
 }
 
-TBBUTTON Button(int nImage, int nCmd, BYTE style)
-{
-    TBBUTTON b{};
-    b.iBitmap = nImage;
-    b.idCommand = nCmd;
-    b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = style;
-    return b;
-}
-
-TBBUTTON Separator()
-{
-    TBBUTTON b{};
-    b.fsStyle = BTNS_SEP;
-    return b;
-}
-
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 bool InsideMap(int x, int y)
 {
     return x >= 0 && y >= 0 && x < g_WorldMap.m_nWidth && y < g_WorldMap.m_nHeight;
@@ -116,8 +95,8 @@ cWorldMapWnd::cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager)
     if (place.m_bValid) {
         x = place.m_nX;
         y = place.m_nY;
-        w = Clamp(place.m_nWidth, kViewMinW, kViewMaxW);
-        h = Clamp(place.m_nHeight, kViewMinH, kViewMaxH);
+        w = std::clamp(place.m_nWidth, kViewMinW, kViewMaxW);
+        h = std::clamp(place.m_nHeight, kViewMinH, kViewMaxH);
     } else if (lpParent) {
         const POINT pt = lpParent->GetWindowPos();
         x = pt.x;
@@ -196,16 +175,16 @@ void cWorldMapWnd::CreateToolbar()
         return;
     SetToolbar(hToolbar);
     const ToolButton standard[] = {
-        {Button(STD_FILESAVE, IDM_WORLD_SAVE, BTNS_BUTTON), "上書き保存"},
-        {Separator(), nullptr},
-        {Button(STD_UNDO, IDM_WORLD_UNDO, BTNS_BUTTON), "元に戻す"},
-        {Button(STD_REDOW, IDM_WORLD_REDO, BTNS_BUTTON), "やり直し"},
-        {Separator(), nullptr},
+        {ToolbarButton(STD_FILESAVE, IDM_WORLD_SAVE, BTNS_BUTTON), "上書き保存"},
+        {ToolbarSeparator(), nullptr},
+        {ToolbarButton(STD_UNDO, IDM_WORLD_UNDO, BTNS_BUTTON), "元に戻す"},
+        {ToolbarButton(STD_REDOW, IDM_WORLD_REDO, BTNS_BUTTON), "やり直し"},
+        {ToolbarSeparator(), nullptr},
     };
     AddToolbarButtons(standard, static_cast<int>(sizeof(standard) / sizeof(standard[0])));
     const ToolButton modes[] = {
-        {Button(0, IDM_WORLD_CHIP_BUTTON, BTNS_CHECKGROUP), "マップチップパレット"},
-        {Button(1, IDM_WORLD_EVENT_BUTTON, BTNS_CHECKGROUP), "イベントパレット"},
+        {ToolbarButton(0, IDM_WORLD_CHIP_BUTTON, BTNS_CHECKGROUP), "マップチップパレット"},
+        {ToolbarButton(1, IDM_WORLD_EVENT_BUTTON, BTNS_CHECKGROUP), "イベントパレット"},
     };
     LoadToolbarBitmap(modes, 2, kPaletteStrip);
     SendMessageA(hToolbar, TB_AUTOSIZE, 0, 0);

@@ -56,6 +56,48 @@ bool InnerListMenu(cDlg* lpDlg, cCtrlList<T>& list, HWND hList, POINT pt)
     return true;
 }
 
+// The controls of an inner list whose rows are edited in a dialog of their own.
+struct InnerListIds
+{
+    WORD nList, nEdit, nInsert, nDelete;
+    int nDlgId;
+};
+
+// A command of an inner list or its buttons: the selection read; a row edited (double click,
+// "編集") or inserted ("挿入") through TDlg; a row deleted. -1 when the command is none of them,
+// else 1 when the rows changed.
+template <class TDlg, class T>
+int InnerListCommand(cCtrlList<T>& list, const InnerListIds& ids, cDlgManager* lpManager, WORD nId, WORD nCode)
+{
+    if (nId == ids.nList) {
+        if (nCode == LBN_SELCHANGE)
+            list.ReadSelection();
+        else if (nCode == LBN_DBLCLK)
+            return list.template EditCur<TDlg>(nullptr, ids.nDlgId, lpManager, kEditRunKeep, 1) == 1;
+        return 0;
+    }
+    if (nId != ids.nEdit && nId != ids.nInsert && nId != ids.nDelete)
+        return -1;
+    if (nCode != BN_CLICKED)
+        return 0;
+    if (nId == ids.nEdit)
+        return list.template EditCur<TDlg>(nullptr, ids.nDlgId, lpManager, kEditRunKeep, 1) == 1;
+    if (nId == ids.nInsert)
+        return list.template InsertViaDialog<TDlg>(nullptr, ids.nDlgId, lpManager, kEditRunKeep, 1) ? 1 : 0;
+    return list.Delete(-1, 0) ? 1 : 0;
+}
+
+// An accelerator or popup command of an inner list; true when it was the list's (its rows shown
+// again).
+template <class T>
+bool InnerListKeyCommand(cCtrlList<T>& list, WPARAM wParam)
+{
+    if (!list.OnKeyCommand(wParam) && !list.OnPopupCommand(wParam))
+        return false;
+    list.Refill();
+    return true;
+}
+
 // A modal dialog's procedure through its one live instance.
 template <class D>
 INT_PTR InstanceProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -229,39 +271,20 @@ cDbSwordPos* cDlgSwordType::CurrentPos()
 
 bool cDlgSwordType::OnPageCommand(WORD nId, WORD nCode)
 {
-    int bDone = 0;
-    switch (nId) {
-    case IDC_DB_SWORD_POS_LIST:
-        if (nCode == LBN_SELCHANGE)
-            m_Positions.ReadSelection();
-        else if (nCode == LBN_DBLCLK)
-            bDone = m_Positions.EditCur<cDlgSwordPos>(nullptr, IDD_DB_SWORD_POS, m_lpManager, kEditRunKeep, 1) == 1;
-        break;
-    case IDC_DB_SWORD_POS_EDIT:
-        if (nCode == BN_CLICKED)
-            bDone = m_Positions.EditCur<cDlgSwordPos>(nullptr, IDD_DB_SWORD_POS, m_lpManager, kEditRunKeep, 1) == 1;
-        break;
-    case IDC_DB_SWORD_POS_INSERT:
-        if (nCode == BN_CLICKED)
-            bDone = m_Positions.InsertViaDialog<cDlgSwordPos>(nullptr, IDD_DB_SWORD_POS, m_lpManager, kEditRunKeep, 1);
-        break;
-    case IDC_DB_SWORD_POS_DELETE:
-        if (nCode == BN_CLICKED)
-            bDone = m_Positions.Delete(-1, 0);
-        break;
-    default:
+    static const InnerListIds kIds = {IDC_DB_SWORD_POS_LIST, IDC_DB_SWORD_POS_EDIT, IDC_DB_SWORD_POS_INSERT,
+                                      IDC_DB_SWORD_POS_DELETE, IDD_DB_SWORD_POS};
+    const int nDone = InnerListCommand<cDlgSwordPos>(m_Positions, kIds, m_lpManager, nId, nCode);
+    if (nDone < 0)
         return cFileDbPage::OnPageCommand(nId, nCode);
-    }
-    if (bDone)
+    if (nDone)
         m_List.StoreCur();
     return true;
 }
 
 bool cDlgSwordType::OnOtherListCommand(WPARAM wParam)
 {
-    if (!m_Positions.OnKeyCommand(wParam) && !m_Positions.OnPopupCommand(wParam))
+    if (!InnerListKeyCommand(m_Positions, wParam))
         return false;
-    m_Positions.Refill();
     m_List.StoreCur();
     return true;
 }
@@ -377,42 +400,20 @@ cDbEffectFrame* cDlgEffect::CurrentFrame()
 
 bool cDlgEffect::OnPageCommand(WORD nId, WORD nCode)
 {
-    int bDone = 0;
-    switch (nId) {
-    case IDC_DB_EFFECT_FRAMES:
-        if (nCode == LBN_SELCHANGE)
-            m_Frames.ReadSelection();
-        else if (nCode == LBN_DBLCLK)
-            bDone = m_Frames.EditCur<cDlgEffectPattern>(nullptr, IDD_DB_EFFECT_PATTERN, m_lpManager, kEditRunKeep,
-                                                         1) == 1;
-        break;
-    case IDC_DB_EFFECT_FRAME_EDIT:
-        if (nCode == BN_CLICKED)
-            bDone = m_Frames.EditCur<cDlgEffectPattern>(nullptr, IDD_DB_EFFECT_PATTERN, m_lpManager, kEditRunKeep,
-                                                         1) == 1;
-        break;
-    case IDC_DB_EFFECT_FRAME_INSERT:
-        if (nCode == BN_CLICKED)
-            bDone = m_Frames.InsertViaDialog<cDlgEffectPattern>(nullptr, IDD_DB_EFFECT_PATTERN, m_lpManager,
-                                                                 kEditRunKeep, 1);
-        break;
-    case IDC_DB_EFFECT_FRAME_DELETE:
-        if (nCode == BN_CLICKED)
-            bDone = m_Frames.Delete(-1, 0);
-        break;
-    default:
+    static const InnerListIds kIds = {IDC_DB_EFFECT_FRAMES, IDC_DB_EFFECT_FRAME_EDIT, IDC_DB_EFFECT_FRAME_INSERT,
+                                      IDC_DB_EFFECT_FRAME_DELETE, IDD_DB_EFFECT_PATTERN};
+    const int nDone = InnerListCommand<cDlgEffectPattern>(m_Frames, kIds, m_lpManager, nId, nCode);
+    if (nDone < 0)
         return cFileDbPage::OnPageCommand(nId, nCode);
-    }
-    if (bDone)
+    if (nDone)
         m_List.StoreCur();
     return true;
 }
 
 bool cDlgEffect::OnOtherListCommand(WPARAM wParam)
 {
-    if (!m_Frames.OnKeyCommand(wParam) && !m_Frames.OnPopupCommand(wParam))
+    if (!InnerListKeyCommand(m_Frames, wParam))
         return false;
-    m_Frames.Refill();
     m_List.StoreCur();
     return true;
 }

@@ -240,6 +240,26 @@ protected:
         return nEntry;
     }
 
+    // Opens the character window of stage palette entry nEntry on its flow page: the window's slot
+    // (empty when it did not open) and the page in lpPage (nullptr then).
+    static cPropSheet*& OpenFlowPage(int nEntry, cCharaDataPage4** lpPage)
+    {
+        static cPropSheet* s_lpNone = nullptr;
+        *lpPage = nullptr;
+        EditConfig.m_anDataPage[kLayerChara] = 3;
+        cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
+        if (!lpCharas)
+            return s_lpNone;
+        lpCharas->EditEntry(nEntry);
+        cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+        if (lpSlot) {
+            auto* lpWnd = static_cast<cCharaDataWnd*>(lpSlot);
+            *lpPage = static_cast<cCharaDataPage4*>(lpWnd->CharaPage(3));
+            lpWnd->SelectPage(3);
+        }
+        return lpSlot;
+    }
+
     // Presses the data window's OK; true once the window has gone.
     static bool PressSheetOk(cPropSheet*& lpSlot)
     {
@@ -659,15 +679,11 @@ TEST_F(TestPlayRoad, AMoveAddedOnTheFlowPageMovesThePlacedCharacterInTheTestPlay
     ASSERT_EQ(kInheritStage, g_Stage.m_vCharaGrid.At(nCell).m_byInheritSrc);
     const int nFlowsBefore = g_Stage.m_vCharaGrid.At(nCell).m_vFlow.Size();
 
-    EditConfig.m_anDataPage[kLayerChara] = 3;
-    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-    ASSERT_NE(lpStageCharas, nullptr);
-    lpStageCharas->EditEntry(kVillagerPaletteEntry);
-    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    cCharaDataPage4* lpPage = nullptr;
+    cPropSheet*& lpSlot = OpenFlowPage(kVillagerPaletteEntry, &lpPage);
     ASSERT_NE(lpSlot, nullptr);
     EXPECT_EQ(g_StageDoc.g_EditMode, kEditStagePalette);
-    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
-    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    ASSERT_NE(lpPage, nullptr);
     HWND h = lpPage->GetHwnd();
     ASSERT_NE(h, nullptr);
     SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0);
@@ -740,15 +756,10 @@ TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey
     const int nHero = PlayerEntryTakenByThePlacedPlayer(&nPlayerCell);
     ASSERT_GT(nHero, 0);
     const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
-    EditConfig.m_anDataPage[kLayerChara] = 3;
-    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-    ASSERT_NE(lpCharas, nullptr);
-    lpCharas->EditEntry(nHero);
-    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    cCharaDataPage4* lpPage = nullptr;
+    cPropSheet*& lpSlot = OpenFlowPage(nHero, &lpPage);
     ASSERT_NE(lpSlot, nullptr);
-    cCharaDataPage4* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
     ASSERT_NE(lpPage, nullptr);
-    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
     const HWND hPage = lpPage->GetHwnd();
     ASSERT_NE(hPage, nullptr);
 
@@ -939,13 +950,9 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     ASSERT_GE(nFlow, 0);
     const int nCmdsBefore = player.m_vFlow.At(nFlow).m_vCmd.Size();
 
-    EditConfig.m_anDataPage[kLayerChara] = 3;
-    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-    ASSERT_NE(lpCharas, nullptr);
-    lpCharas->EditEntry(nPlayer);
-    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    cCharaDataPage4* lpPage = nullptr;
+    cPropSheet*& lpSlot = OpenFlowPage(nPlayer, &lpPage);
     ASSERT_NE(lpSlot, nullptr);
-    cCharaDataPage4* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
     ASSERT_NE(lpPage, nullptr);
     const HWND hPage = lpPage->GetHwnd();
     ASSERT_NE(hPage, nullptr);
@@ -1082,14 +1089,10 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     ASSERT_GT(nHero, 0);
     const int nFlowsBefore = g_Stage.m_vPalChara.At(nHero).m_vFlow.Size();
 
-    EditConfig.m_anDataPage[kLayerChara] = 3;
-    cPaletteDlg* lpStageCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-    ASSERT_NE(lpStageCharas, nullptr);
-    lpStageCharas->EditEntry(nHero);
-    cPropSheet*& lpSlot = lpStageCharas->DataWndSlot(kLayerChara);
+    cCharaDataPage4* lpPage = nullptr;
+    cPropSheet*& lpSlot = OpenFlowPage(nHero, &lpPage);
     ASSERT_NE(lpSlot, nullptr);
-    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
-    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    ASSERT_NE(lpPage, nullptr);
     HWND h = lpPage->GetHwnd();
     ASSERT_NE(h, nullptr);
     // A new flow, run while A is pressed.
@@ -1200,14 +1203,10 @@ TEST_F(TestPlayRoad, TransparencySetOnTheFlowPageHidesThePlayerInTheTestPlayOnIt
     OpenGrass(1);
     const int nEntry = PlayerEntryTakenByThePlacedPlayer();
     ASSERT_GT(nEntry, 0);
-    EditConfig.m_anDataPage[kLayerChara] = 3;
-    cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-    ASSERT_NE(lpCharas, nullptr);
-    lpCharas->EditEntry(nEntry);
-    cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
+    cCharaDataPage4* lpPage = nullptr;
+    cPropSheet*& lpSlot = OpenFlowPage(nEntry, &lpPage);
     ASSERT_NE(lpSlot, nullptr);
-    auto* lpPage = static_cast<cCharaDataPage4*>(static_cast<cCharaDataWnd*>(lpSlot)->CharaPage(3));
-    static_cast<cCharaDataWnd*>(lpSlot)->SelectPage(3);
+    ASSERT_NE(lpPage, nullptr);
     const HWND h = lpPage->GetHwnd();
     ASSERT_NE(h, nullptr);
     SendDlgItemMessageA(h, 1066, BM_CLICK, 0, 0); // a new flow
