@@ -14,4 +14,8 @@
 // Character page 4, the flows (also the modal "フローデータ" of the item command "フローの変更").
 #define IDD_CHARA_DATA4 201
 
+// The item data window's pages "1" and "2".
+#define IDD_ITEM_DATA1 202
+#define IDD_ITEM_DATA2 203
+
 #endif
