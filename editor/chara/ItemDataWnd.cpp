@@ -11,6 +11,7 @@
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"
+#include "editor/chara/ItemCmdSelect.h"
 #include "editor/controls/BindRows.h"
 #include "editor/controls/ComboLines.h"
 #include "editor/controls/DataPage.h"
@@ -116,9 +117,6 @@ bool PaintPreview(cCtrlBmp& preview, LPARAM lParam)
     BitBlt(lpItem->hDC, 0, 0, kPreviewSize, kPreviewSize, preview.GetBitmap().DC(), 0, 0, SRCCOPY);
     return true;
 }
-
-// TEMP until the chooser lands.
-int RunItemChooser(cDlg*, const HWND*, cEdCmd*, int, cDlgManager*) { return 0; }
 
 } // namespace
 
@@ -486,7 +484,7 @@ void cItemDataPage2::InsertCmd()
         return;
     m_Cmds.GetWork()->At(d).m_bySet = 1;
     m_hCmdList = m_Cmds.GetHwnd();
-    if (RunItemChooser(this, &m_hCmdList, &m_Cmds.GetWork()->At(d), 1, GetManager()) == 1) {
+    if (RunItemCmdSelectDlg(this, &m_hCmdList, &m_Cmds.GetWork()->At(d), 1, GetManager()) == 1) {
         m_Cmds.SelectNext(1);
     } else {
         const int nRow = m_Cmds.GetCurSel();
@@ -503,7 +501,7 @@ void cItemDataPage2::EditCmd()
     if (d < 0)
         return;
     m_hCmdList = m_Cmds.GetHwnd();
-    RunItemChooser(this, &m_hCmdList, &m_Cmds.GetWork()->At(d), 0, GetManager());
+    RunItemCmdSelectDlg(this, &m_hCmdList, &m_Cmds.GetWork()->At(d), 0, GetManager());
     m_Cmds.Refill();
 }
 
