@@ -432,6 +432,8 @@ void cItemDataPage2::InitListCommands()
 {
     m_Cmds.SetAccel(kListAccel, kCmdCut, kCmdCopy, kCmdPaste, 0, 0, 0, kCmdDeleteKey);
     m_Cmds.SetPopup(kListMenu, kPopupCut, kPopupCopy, kPopupPaste, 0, 0, 0, kPopupDelete);
+    // The first line current, so that an insert into an empty list has its place.
+    m_Cmds.SetSel(0, 1);
 }
 
 void cItemDataPage2::Rebind()

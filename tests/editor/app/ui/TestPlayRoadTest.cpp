@@ -23,6 +23,7 @@
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/ItemDataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/database/SystemPages.h"
@@ -1034,6 +1035,85 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     if (bDown)
         Key('Z', true);
     EXPECT_TRUE(bPressed);
+    EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An item placed on the player's start cell gets "画面の色を変更" (full red, strength 100) through
+// the item window's command list, the item chooser and the kind's dialog; after OK, Ctrl+S and the
+// stage read back, the test play turns red once the player has taken the item.
+TEST_F(TestPlayRoad, AnItemCommandMadeInTheItemWindowTurnsTheTestPlayRedOnceTaken)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    ASSERT_TRUE(WriteFileBytes("System.ini",
+                               "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nShowFps=0\nExit\n"));
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nCell = g_Stage.CellIndex(px, py);
+    cEdItem item;
+    item.m_sGraphicNo = 1;
+    g_Stage.m_vItemGrid.At(nCell) = item;
+
+    // The cell's data on the item layer: the placed item's window, page 2.
+    g_StageDoc.SetLayerKeep(kLayerItem);
+    cEditCursor::Record* lpTop = g_EditCursor.Top();
+    ASSERT_NE(lpTop, nullptr);
+    lpTop->v[cEditCursor::kColumn] = px;
+    lpTop->v[cEditCursor::kRow] = py;
+    EditConfig.m_anDataPage[kLayerItem] = 1;
+    g_MainWnd->OpenCellData();
+    cPropSheet*& lpSlot = cPaletteDlg::Instance(kPaletteStage, kPaletteKindItem)->DataWndSlot(kLayerItem);
+    ASSERT_NE(lpSlot, nullptr);
+    cItemDataPage2* lpPage = static_cast<cItemDataWnd*>(lpSlot)->ItemPage2();
+    ASSERT_EQ(1, lpSlot->CurPage());
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(hPage, nullptr);
+    bool bColourDialog = false;
+    {
+        cWatcher w([&bColourDialog] {
+            HWND hChooser = WaitForDialog("コマンド");
+            if (!hChooser)
+                return;
+            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(1284, BN_CLICKED), 0);
+            HWND h = WaitForDialog("画面の色を変更");
+            if (!h)
+                return;
+            bColourDialog = true;
+            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
+                const HWND hSlider = GetDlgItem(h, slider.first);
+                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
+                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
+            }
+            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
+            ClickButton(h, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
+    }
+    ASSERT_TRUE(bColourDialog);
+    ASSERT_EQ(1, lpPage->Copy().m_vCmd.Size());
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    ASSERT_TRUE(SaveByKeysAndReload());
+    const cEdItem& saved = g_Stage.m_vItemGrid.At(nCell);
+    ASSERT_EQ(1, saved.m_vCmd.Size());
+    const cEdCmd& colour = saved.m_vCmd.At(0);
+    EXPECT_EQ(1, colour.m_bySet);
+    EXPECT_EQ(18, colour.m_byKind);
+    ASSERT_GE(colour.m_vParams.size(), 4u);
+    EXPECT_EQ((std::vector<int32_t>{255, 0, 0, 100}),
+              std::vector<int32_t>(colour.m_vParams.begin(), colour.m_vParams.begin() + 4));
+
+    auto red = [](const std::vector<unsigned>& pixels) {
+        for (unsigned p : pixels) {
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+            if (r < 253 || g > 2 || b > 2)
+                return false;
+        }
+        return !pixels.empty();
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(red);
     EXPECT_TRUE(red(pixels));
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
