@@ -187,6 +187,24 @@ TEST_F(ItemWindow, DistanceConditionIsNotPastedAndCommandsHaveTheirOwnBuffer)
     EXPECT_EQ(0, g_Stage.m_vPalItem[1].m_vCmd.Size());
     EXPECT_EQ(2, g_CondClipboard.Size());
     g_CmdClipboard.clear();
+
+    // The item command buffer pastes into the list, also by the popup's command.
+    cEdCmd wait;
+    wait.m_bySet = 1;
+    wait.m_byKind = 3;
+    wait.m_vParams.assign(1, 20);
+    g_ItemCmdClipboard.assign(1, wait);
+    lpWnd = Open(kPaletteStage, 1);
+    ASSERT_NE(nullptr, lpWnd);
+    h2 = PageHwnd(lpWnd, 1);
+    SetFocus(GetDlgItem(h2, 1095));
+    SendMessageA(h2, WM_COMMAND, 40007, 0);
+    SendMessageA(h2, WM_COMMAND, 40040, 0);
+    EXPECT_EQ(2, lpWnd->ItemPage2()->Cmds().RecordCount());
+    EXPECT_EQ(2, SendDlgItemMessageA(h2, 1095, LB_GETCOUNT, 0, 0) - 1);
+    Close(kPaletteStage, PSBTN_OK);
+    ASSERT_EQ(2, g_Stage.m_vPalItem[1].m_vCmd.Size());
+    EXPECT_EQ(3, g_Stage.m_vPalItem[1].m_vCmd.At(1).m_byKind);
 }
 
 TEST_F(ItemWindow, NewItemDefaultsAndPageTwoAppliedFromPageTwo)
