@@ -415,6 +415,14 @@ cItemDataPage2::cItemDataPage2(cDataWnd* lpHolder, cDlgManager* lpManager)
     BindRecord(&m_Copy);
 }
 
+cVector<cEdItem>& cItemDataPage2::Entries()
+{
+    auto* lpHolder = static_cast<cDataWndOf<cEdItem>*>(GetHolder());
+    if (lpHolder && lpHolder->Page(0))
+        return lpHolder->Page(0)->Entries();
+    return m_List;
+}
+
 void cItemDataPage2::BindFields()
 {
     cEdItem& r = m_Copy;

@@ -232,7 +232,14 @@ TEST_F(ItemWindow, NewItemDefaultsAndPageTwoAppliedFromPageTwo)
     ChooseComboItem(h2, 1266, 9);
     ChooseComboItem(h2, 1265, 2);
     SendDlgItemMessageA(h2, 1177, BM_CLICK, 0, 0);
+    // "→" on page 2 goes on to entry 1 (after the last), keeping entry 2's edits for the apply.
+    SendMessageA(h2, WM_COMMAND, MAKEWPARAM(kIdNextEntry, BN_CLICKED), 0);
+    EXPECT_EQ(1, g_EditIndex);
+    EXPECT_EQ("No.1", CtrlText(h2, 1023));
+    EXPECT_EQ("1回だけ取れる", ComboShown(h2, 1265));
+    ChooseComboItem(h2, 1265, 1);
     Close(kPaletteStage, PSBTN_OK);
+    EXPECT_EQ(1, g_Stage.m_vPalItem[1].m_byTakeType);
     const cEdItem& stored = g_Stage.m_vPalItem[2];
     EXPECT_EQ(10, stored.m_byGiant);
     EXPECT_EQ(2, stored.m_byTakeType);
