@@ -3,7 +3,42 @@
 // reordered in their palette window, a block picked in the stage palette window and drawn with the
 // mouse, the stage saved with Ctrl+S and the game started through the real shell; its window shows
 // the blocks, and its end returns control to the editor.
+#include "editor/app/MainWnd.h"
+
+#include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/app/ui/MouseInput.h"
 #include "tests/editor/app/ui/TestPlayFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/Bitmap.h"
+#include "editor/app/BmpConvert.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
+#include "editor/app/StageBackDlg.h"
+#include "editor/app/StageBasicPage.h"
+#include "editor/app/TestPlay.h"
+#include "editor/app/WorldMapWnd.h"
+#include "editor/chara/BlockDataWnd.h"
+#include "editor/chara/CharaDataPage4.h"
+#include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/KeyCondDlg.h"
+#include "editor/flow/DlgCmdSelect.h"
+#include "editor/database/SystemPages.h"
+#include "project/CommonPalette.h"
+#include "project/EditConfig.h"
+#include "project/PrjOption.h"
+#include "project/ProjectData.h"
+#include "project/Shot.h"
+#include "project/StageLoad.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
+#include "tests/support/DialogRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tools/sample/IndexImage.h"
+#include "tools/sample/SamplePalette.h"
+#include "tools/sample/SampleProject.h"
 
 // A picture made with another program's palette: the same 8-bit picture with its colour table in
 // reverse order (pixel indexes turned to match, so it looks the same), and rows 100 to 139 in the
