@@ -77,7 +77,31 @@ inline void CopyMember(void* lpDst, const void* lpSrc, std::size_t nBytes)
         std::memcpy(lpDst, lpSrc, 8);
         break;
     default:
-        std::memcpy(lpDst, lpSrc, nBytes);
+        if (nBytes > 64) {
+            std::memcpy(lpDst, lpSrc, nBytes);
+            break;
+        }
+        // Runs of a few members: fixed-size moves, without a call into the run time.
+        {
+            auto* d = static_cast<unsigned char*>(lpDst);
+            auto* q = static_cast<const unsigned char*>(lpSrc);
+            for (; nBytes >= 8; nBytes -= 8, d += 8, q += 8)
+                std::memcpy(d, q, 8);
+            if (nBytes >= 4) {
+                std::memcpy(d, q, 4);
+                nBytes -= 4;
+                d += 4;
+                q += 4;
+            }
+            if (nBytes >= 2) {
+                std::memcpy(d, q, 2);
+                nBytes -= 2;
+                d += 2;
+                q += 2;
+            }
+            if (nBytes)
+                *d = *q;
+        }
     }
 }
 
