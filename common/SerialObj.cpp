@@ -77,7 +77,31 @@ inline void CopyMember(void* lpDst, const void* lpSrc, std::size_t nBytes)
         std::memcpy(lpDst, lpSrc, 8);
         break;
     default:
-        std::memcpy(lpDst, lpSrc, nBytes);
+        if (nBytes > 64) {
+            std::memcpy(lpDst, lpSrc, nBytes);
+            break;
+        }
+        // Runs of a few members: fixed-size moves, without a call into the run time.
+        {
+            auto* d = static_cast<unsigned char*>(lpDst);
+            auto* q = static_cast<const unsigned char*>(lpSrc);
+            for (; nBytes >= 8; nBytes -= 8, d += 8, q += 8)
+                std::memcpy(d, q, 8);
+            if (nBytes >= 4) {
+                std::memcpy(d, q, 4);
+                nBytes -= 4;
+                d += 4;
+                q += 4;
+            }
+            if (nBytes >= 2) {
+                std::memcpy(d, q, 2);
+                nBytes -= 2;
+                d += 2;
+                q += 2;
+            }
+            if (nBytes)
+                *d = *q;
+        }
     }
 }
 
@@ -115,12 +139,41 @@ thread_local LayoutBuilder* t_lpBuilder = nullptr;
 
 // Shared layouts: an open-addressing table of entries that live as long as the program. Readers
 // take no lock; an entry is published with release order after it is complete.
+// A run: plain slots that follow each other both in the file and in the record, copied as one.
+struct PlainRun
+{
+    std::ptrdiff_t nOffset;
+    void* lpAbsolute;
+    std::size_t nBytes;
+};
+
 struct SharedLayout
 {
     const std::type_info* lpType;
     std::uint32_t nVersion;
     SerialLayout layout;
+    // Every plain slot of the layout, in order, merged into runs.
+    std::vector<PlainRun> vRuns;
 };
+
+std::vector<PlainRun> MergeRuns(const SerialLayout& layout)
+{
+    std::vector<PlainRun> vRuns;
+    for (const SerialPlainSlot& slot : layout.vPlain) {
+        if (!vRuns.empty() && !slot.lpAbsolute && !vRuns.back().lpAbsolute &&
+            vRuns.back().nOffset + static_cast<std::ptrdiff_t>(vRuns.back().nBytes) == slot.nOffset)
+            vRuns.back().nBytes += slot.nBytes;
+        else
+            vRuns.push_back({slot.nOffset, slot.lpAbsolute, slot.nBytes});
+    }
+    return vRuns;
+}
+
+inline void* RunAt(const PlainRun& run, const cSerialObj* lpRecord)
+{
+    return run.lpAbsolute ? run.lpAbsolute
+                          : const_cast<char*>(reinterpret_cast<const char*>(lpRecord)) + run.nOffset;
+}
 constexpr std::size_t kLayoutSlots = 1 << 14;
 std::atomic<const SharedLayout*> s_Layouts[kLayoutSlots];
 std::mutex s_LayoutMutex;
@@ -147,6 +200,126 @@ std::atomic<const SharedLayout*>* FindSlot(const std::type_info* lpType, std::ui
     }
     lpFound = nullptr;
     return nullptr;
+}
+
+// The shared layout of a record's class for a data version, built on first use.
+const SharedLayout& SharedLayoutOf(const cSerialObj& record, std::uint32_t nVersion)
+{
+    const std::type_info* lpType = &typeid(record);
+    const SharedLayout* lpFound = nullptr;
+    if (FindSlot(lpType, nVersion, lpFound) && lpFound)
+        return *lpFound;
+    SharedLayout* lpNew = new SharedLayout{lpType, nVersion, record.BuildLayout(nVersion), {}};
+    lpNew->vRuns = MergeRuns(lpNew->layout);
+    std::lock_guard<std::mutex> lock(s_LayoutMutex);
+    std::atomic<const SharedLayout*>* lpSlot = FindSlot(lpType, nVersion, lpFound);
+    if (lpSlot && lpFound) {
+        delete lpNew;
+        return *lpFound;
+    }
+    if (!lpSlot) {
+        // The table is full (thousands of classes and versions): the layouts beyond it are kept
+        // per thread, as long as the thread.
+        thread_local std::map<std::pair<const std::type_info*, std::uint32_t>, std::unique_ptr<SharedLayout>> t_Overflow;
+        std::unique_ptr<SharedLayout>& lpKept = t_Overflow[{lpType, nVersion}];
+        if (lpKept)
+            delete lpNew;
+        else
+            lpKept.reset(lpNew);
+        return *lpKept;
+    }
+    lpSlot->store(lpNew, std::memory_order_release);
+    return *lpNew;
+}
+
+// Reads the registered part of a record with a layout (and its runs, when the file stores every
+// plain slot); members change only when all of it was read.
+int ReadRegisteredPart(cSerialObj& record, cDataFile& file, const SerialLayout& layout, const std::vector<PlainRun>* lpRuns)
+{
+    char* const lpBase = reinterpret_cast<char*>(&record);
+    // The whole registered part is checked in the file's buffer first, then copied: no member
+    // changes unless all of it is there.
+    const unsigned char* p = file.Peek(4);
+    if (!p) {
+        file.Fail();
+        return 0;
+    }
+    const std::uint32_t plainCount = GetLE32(p);
+    if (plainCount > layout.vPlain.size()) {
+        WriteErrorLogF("record: %u plain members stored, %u known for version %u", plainCount,
+                       static_cast<unsigned>(layout.vPlain.size()), g_FileDataVersion);
+        file.Fail();
+        return 0;
+    }
+    const std::uint64_t plainBytes = layout.vPlainBytesBefore[plainCount];
+    if (plainBytes + 8 > file.Remaining()) {
+        file.Fail();
+        return 0;
+    }
+    std::size_t nNeed = static_cast<std::size_t>(plainBytes) + 8;
+    p = file.Peek(nNeed);
+    if (!p)
+        return 0;
+    const std::uint32_t strCount = GetLE32(p + nNeed - 4);
+    if (strCount > layout.vStr.size()) {
+        WriteErrorLogF("record: %u strings stored, %u known for version %u", strCount,
+                       static_cast<unsigned>(layout.vStr.size()), g_FileDataVersion);
+        file.Fail();
+        return 0;
+    }
+    // Text lengths: each u32 L is 1 (empty) or 2 to kMaxStoredTextSize bytes that follow.
+    const std::size_t nStrStart = nNeed;
+    for (std::uint32_t i = 0; i < strCount; ++i) {
+        p = file.Peek(nNeed + 4);
+        if (!p) {
+            file.Fail();
+            return 0;
+        }
+        const std::uint32_t len = GetLE32(p + nNeed);
+        if (len == 0 || len > kMaxStoredTextSize) {
+            WriteErrorLogF("data file: bad text length %u", len);
+            file.Fail();
+            return 0;
+        }
+        nNeed += 4 + (len == 1 ? 0 : len);
+    }
+    p = file.Peek(nNeed);
+    if (!p) {
+        file.Fail();
+        return 0;
+    }
+
+    // Everything is there: now the members take their values.
+    const unsigned char* q = p + 4;
+    if (lpRuns && plainCount == layout.vPlain.size()) {
+        for (const PlainRun& run : *lpRuns) {
+            CopyMember(run.lpAbsolute ? run.lpAbsolute : lpBase + run.nOffset, q, run.nBytes);
+            q += run.nBytes;
+        }
+    } else {
+        for (std::uint32_t i = 0; i < plainCount; ++i) {
+            const SerialPlainSlot& slot = layout.vPlain[i];
+            CopyMember(slot.lpAbsolute ? slot.lpAbsolute : lpBase + slot.nOffset, q, slot.nBytes);
+            q += slot.nBytes;
+        }
+    }
+    q = p + nStrStart;
+    for (std::uint32_t i = 0; i < strCount; ++i) {
+        const std::uint32_t len = GetLE32(q);
+        q += 4;
+        const SerialStrSlot& slot = layout.vStr[i];
+        std::string& text = slot.lpAbsolute ? *slot.lpAbsolute : *reinterpret_cast<std::string*>(lpBase + slot.nOffset);
+        if (len == 1) {
+            text.clear();
+            continue;
+        }
+        const void* nul = std::memchr(q, '\0', len);
+        const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - q) : len;
+        text.assign(reinterpret_cast<const char*>(q), n);
+        q += len;
+    }
+    file.Skip(nNeed);
+    return 1;
 }
 
 } // namespace
@@ -255,115 +428,20 @@ SerialLayout cSerialObj::BuildLayout(std::uint32_t nVersion) const
 
 const SerialLayout& cSerialObj::Layout(std::uint32_t nVersion) const
 {
-    const std::type_info* lpType = &typeid(*this);
-    const SharedLayout* lpFound = nullptr;
-    if (FindSlot(lpType, nVersion, lpFound) && lpFound)
-        return lpFound->layout;
-    SharedLayout* lpNew = new SharedLayout{lpType, nVersion, BuildLayout(nVersion)};
-    std::lock_guard<std::mutex> lock(s_LayoutMutex);
-    std::atomic<const SharedLayout*>* lpSlot = FindSlot(lpType, nVersion, lpFound);
-    if (lpSlot && lpFound) {
-        delete lpNew;
-        return lpFound->layout;
-    }
-    if (!lpSlot) {
-        // The table is full (thousands of classes and versions): the layouts beyond it are kept
-        // per thread, as long as the thread.
-        thread_local std::map<std::pair<const std::type_info*, std::uint32_t>, std::unique_ptr<SharedLayout>> t_Overflow;
-        std::unique_ptr<SharedLayout>& lpKept = t_Overflow[{lpType, nVersion}];
-        if (lpKept)
-            delete lpNew;
-        else
-            lpKept.reset(lpNew);
-        return lpKept->layout;
-    }
-    lpSlot->store(lpNew, std::memory_order_release);
-    return lpNew->layout;
+    return SharedLayoutOf(*this, nVersion).layout;
 }
+
 
 int cSerialObj::ReadRegistered(cDataFile& file, const SerialLayout& layout)
 {
-    // The whole registered part is checked in the file's buffer first, then copied: no member
-    // changes unless all of it is there.
-    const unsigned char* p = file.Peek(4);
-    if (!p) {
-        file.Fail();
-        return 0;
-    }
-    const std::uint32_t plainCount = GetLE32(p);
-    if (plainCount > layout.vPlain.size()) {
-        WriteErrorLogF("record: %u plain members stored, %u known for version %u", plainCount,
-                       static_cast<unsigned>(layout.vPlain.size()), g_FileDataVersion);
-        file.Fail();
-        return 0;
-    }
-    const std::uint64_t plainBytes = layout.vPlainBytesBefore[plainCount];
-    if (plainBytes + 8 > file.Remaining()) {
-        file.Fail();
-        return 0;
-    }
-    std::size_t nNeed = static_cast<std::size_t>(plainBytes) + 8;
-    p = file.Peek(nNeed);
-    if (!p)
-        return 0;
-    const std::uint32_t strCount = GetLE32(p + nNeed - 4);
-    if (strCount > layout.vStr.size()) {
-        WriteErrorLogF("record: %u strings stored, %u known for version %u", strCount,
-                       static_cast<unsigned>(layout.vStr.size()), g_FileDataVersion);
-        file.Fail();
-        return 0;
-    }
-    // Text lengths: each u32 L is 1 (empty) or 2 to kMaxStoredTextSize bytes that follow.
-    const std::size_t nStrStart = nNeed;
-    for (std::uint32_t i = 0; i < strCount; ++i) {
-        p = file.Peek(nNeed + 4);
-        if (!p) {
-            file.Fail();
-            return 0;
-        }
-        const std::uint32_t len = GetLE32(p + nNeed);
-        if (len == 0 || len > kMaxStoredTextSize) {
-            WriteErrorLogF("data file: bad text length %u", len);
-            file.Fail();
-            return 0;
-        }
-        nNeed += 4 + (len == 1 ? 0 : len);
-    }
-    p = file.Peek(nNeed);
-    if (!p) {
-        file.Fail();
-        return 0;
-    }
-
-    // Everything is there: now the members take their values.
-    const unsigned char* q = p + 4;
-    for (std::uint32_t i = 0; i < plainCount; ++i) {
-        const SerialPlainSlot& slot = layout.vPlain[i];
-        CopyMember(PlainAt(slot), q, slot.nBytes);
-        q += slot.nBytes;
-    }
-    q = p + nStrStart;
-    for (std::uint32_t i = 0; i < strCount; ++i) {
-        const std::uint32_t len = GetLE32(q);
-        q += 4;
-        std::string& text = *StrAt(layout.vStr[i]);
-        if (len == 1) {
-            text.clear();
-            continue;
-        }
-        const void* nul = std::memchr(q, '\0', len);
-        const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - q) : len;
-        text.assign(reinterpret_cast<const char*>(q), n);
-        q += len;
-    }
-    file.Skip(nNeed);
-    return 1;
+    return ReadRegisteredPart(*this, file, layout, nullptr);
 }
 
 int cSerialObj::Load(cDataFile& file)
 {
-    const SerialLayout& layout = Layout(g_FileDataVersion);
-    int ok = file.IsReading() ? ReadRegistered(file, layout) : 0;
+    const SharedLayout& shared = SharedLayoutOf(*this, g_FileDataVersion);
+    const SerialLayout& layout = shared.layout;
+    int ok = file.IsReading() ? ReadRegisteredPart(*this, file, layout, &shared.vRuns) : 0;
     if (!ok) {
         file.Fail();
         return 0;
@@ -379,7 +457,8 @@ int cSerialObj::Load(cDataFile& file)
 
 int cSerialObj::Save(cDataFile& file)
 {
-    const SerialLayout& layout = Layout(g_DataVersion);
+    const SharedLayout& shared = SharedLayoutOf(*this, g_DataVersion);
+    const SerialLayout& layout = shared.layout;
     const std::uint64_t plainBytes = layout.vPlainBytesBefore.back();
     std::size_t nBytes = static_cast<std::size_t>(plainBytes) + 8;
     for (const SerialStrSlot& slot : layout.vStr) {
@@ -392,9 +471,9 @@ int cSerialObj::Save(cDataFile& file)
         return 0;
     PutLE32(p, static_cast<std::uint32_t>(layout.vPlain.size()));
     p += 4;
-    for (const SerialPlainSlot& slot : layout.vPlain) {
-        CopyMember(p, PlainAt(slot), slot.nBytes);
-        p += slot.nBytes;
+    for (const PlainRun& run : shared.vRuns) {
+        CopyMember(p, RunAt(run, this), run.nBytes);
+        p += run.nBytes;
     }
     PutLE32(p, static_cast<std::uint32_t>(layout.vStr.size()));
     p += 4;
@@ -412,9 +491,10 @@ int cSerialObj::Save(cDataFile& file)
 
 void cSerialObj::Clear()
 {
-    const SerialLayout& layout = Layout(g_DataVersion);
-    for (const SerialPlainSlot& slot : layout.vPlain)
-        ZeroMember(PlainAt(slot), slot.nBytes);
+    const SharedLayout& shared = SharedLayoutOf(*this, g_DataVersion);
+    const SerialLayout& layout = shared.layout;
+    for (const PlainRun& run : shared.vRuns)
+        ZeroMember(RunAt(run, this), run.nBytes);
     for (const SerialStrSlot& slot : layout.vStr)
         StrAt(slot)->clear();
 }

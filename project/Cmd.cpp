@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "project/CheckMemo.h"
 #include "project/CmdTables.h"
 #include "project/CondList.h"
 #include "project/Flow.h"
@@ -706,7 +707,13 @@ void ValidateFlowCmds(cEdFlow& flow)
 
 bool CmdsNeedValidate(const cCowVector<cEdCmd>& vCmd)
 {
-    return std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsValidate(); });
+    cCheckMemo* lpMemo = cCheckMemo::Current();
+    if (lpMemo && lpMemo->cmdsValid.Has(vCmd))
+        return false;
+    const bool bNeeds = std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsValidate(); });
+    if (lpMemo && !bNeeds)
+        lpMemo->cmdsValid.Add(vCmd);
+    return bNeeds;
 }
 
 void ValidateCmds(cCowVector<cEdCmd>& vCmd)
@@ -719,7 +726,14 @@ void ValidateCmds(cCowVector<cEdCmd>& vCmd)
 
 bool CmdsNeedParamCheck(const cCowVector<cEdCmd>& vCmd)
 {
-    return std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsParamCheck(); });
+    cCheckMemo* lpMemo = cCheckMemo::Current();
+    if (lpMemo && lpMemo->cmdsParams.Has(vCmd))
+        return false;
+    const bool bNeeds =
+        std::any_of(vCmd.begin(), vCmd.end(), [](const cEdCmd& cmd) { return cmd.NeedsParamCheck(); });
+    if (lpMemo && !bNeeds)
+        lpMemo->cmdsParams.Add(vCmd);
+    return bNeeds;
 }
 
 void ValidateCmdsParams(cCowVector<cEdCmd>& vCmd)

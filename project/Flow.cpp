@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "project/CheckMemo.h"
 #include "project/RepeatCache.h"
 
 // Record layout, in file order:
@@ -181,7 +182,13 @@ void RemoveTestPlayFlows(cCowVector<cEdFlow>& vFlow)
 
 bool FlowsNeedValidate(const cCowVector<cEdFlow>& vFlow)
 {
-    return std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsValidate(); });
+    cCheckMemo* lpMemo = cCheckMemo::Current();
+    if (lpMemo && lpMemo->flowsValid.Has(vFlow))
+        return false;
+    const bool bNeeds = std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsValidate(); });
+    if (lpMemo && !bNeeds)
+        lpMemo->flowsValid.Add(vFlow);
+    return bNeeds;
 }
 
 void ValidateFlows(cCowVector<cEdFlow>& vFlow)
@@ -194,7 +201,14 @@ void ValidateFlows(cCowVector<cEdFlow>& vFlow)
 
 bool FlowsNeedParamCheck(const cCowVector<cEdFlow>& vFlow)
 {
-    return std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsParamCheck(); });
+    cCheckMemo* lpMemo = cCheckMemo::Current();
+    if (lpMemo && lpMemo->flowsParams.Has(vFlow))
+        return false;
+    const bool bNeeds =
+        std::any_of(vFlow.begin(), vFlow.end(), [](const cEdFlow& flow) { return flow.NeedsParamCheck(); });
+    if (lpMemo && !bNeeds)
+        lpMemo->flowsParams.Add(vFlow);
+    return bNeeds;
 }
 
 void ValidateFlowsCmdParams(cCowVector<cEdFlow>& vFlow)

@@ -33,7 +33,7 @@ public:
     {
         for (Entry& entry : m_vEntries) {
             const unsigned char* p = file.Peek(entry.bytes.size());
-            if (p && std::memcmp(p, entry.bytes.data(), entry.bytes.size()) == 0) {
+            if (p && SameBytes(p, entry.bytes.data(), entry.bytes.size())) {
                 file.Skip(entry.bytes.size());
                 v = entry.parsed;
                 return true;
@@ -62,6 +62,25 @@ public:
     }
 
 private:
+    // memcmp == 0 without a call into the run time: the bytes compared are mostly a few hundred,
+    // and most differ within them.
+    static bool SameBytes(const unsigned char* a, const unsigned char* b, std::size_t n)
+    {
+        for (; n >= 8; n -= 8, a += 8, b += 8) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n; --n, ++a, ++b) {
+            if (*a != *b)
+                return false;
+        }
+        return true;
+    }
+
     struct Entry
     {
         std::vector<unsigned char> bytes;

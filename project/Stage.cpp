@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/MsgBox.h"
+#include "project/CheckMemo.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
 #include "project/RefSizes.h"
@@ -58,6 +59,83 @@ int LoadGrid(cDataFile& file, cVector<T>& grid)
             return 0;
     }
     return 1;
+}
+
+// Cells from which the three grids are filled side by side: each empty cell is a default record, and
+// on a large stage filling them (with the first touch of their memory) is most of a load.
+constexpr int kParallelFillCells = 64 * 1024;
+
+// Runs a fill and keeps what it throws for the thread that waits on it.
+template <class F> void FillKeepingError(F fill, std::exception_ptr& lpError)
+{
+    try {
+        fill();
+    } catch (...) {
+        lpError = std::current_exception();
+    }
+}
+
+// A grid of nCells empty records made on a thread of its own (on a large stage) while the caller
+// goes on; Take hands it over once made. A grid whose thread cannot be started, or of a small
+// stage, is made by Take itself. The thread is always waited for, on every path.
+template <class T>
+class cGridFill
+{
+public:
+    explicit cGridFill(int nCells) : m_nCells(nCells)
+    {
+        if (nCells < kParallelFillCells)
+            return;
+        try {
+            m_Worker = std::thread([this] { FillKeepingError([this] { ResetRecordList(m_vGrid, m_nCells); }, m_lpError); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~cGridFill()
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+    }
+    cGridFill(const cGridFill&) = delete;
+    cGridFill& operator=(const cGridFill&) = delete;
+
+    // Waits for the grid and swaps it into vGrid. Throws what the fill threw (std::bad_alloc).
+    void Take(cVector<T>& vGrid)
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+        else
+            ResetRecordList(m_vGrid, m_nCells);
+        if (m_lpError)
+            std::rethrow_exception(m_lpError);
+        vGrid.swap(m_vGrid);
+    }
+
+private:
+    int m_nCells;
+    cVector<T> m_vGrid;
+    std::exception_ptr m_lpError;
+    std::thread m_Worker;
+};
+
+// Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
+// a thread of its own while this thread frees the block and item grids (those two free blocks of
+// one size, so they share a heap lock and go one after the other).
+void FreeGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem)
+{
+    std::thread worker;
+    if (vChara.size() >= static_cast<std::size_t>(kParallelFillCells)) {
+        try {
+            worker = std::thread([&vChara] { cCharaVector().swap(vChara); });
+        } catch (const std::system_error&) {
+        }
+    }
+    cBlockVector().swap(vBlock);
+    cItemVector().swap(vItem);
+    if (worker.joinable())
+        worker.join();
+    else
+        cCharaVector().swap(vChara);
 }
 
 // Applies the inheritance of every occupied record of a grid whose source is nSource.
@@ -381,8 +459,10 @@ int cStage::Load(cDataFile& file)
     m_strLoadPath = saved.m_strLoadPath;
     m_bLoaded = saved.m_bLoaded;
     m_nWheelDir = saved.m_nWheelDir;
-    if (LoadParts(file))
+    if (LoadParts(file)) {
+        FreeGrids(saved.m_vBlockGrid, saved.m_vCharaGrid, saved.m_vItemGrid);
         return 1;
+    }
     *this = std::move(saved);
     return 0;
 }
@@ -419,9 +499,37 @@ int cStage::LoadParts(cDataFile& file)
     cVector<cEdBlock>().swap(m_vBlockGrid);
     cVector<cEdChara>().swap(m_vCharaGrid);
     cVector<cEdItem>().swap(m_vItemGrid);
+    // The grids of empty records at the stored size (as SetSize makes them): the character and item
+    // grids are made on threads of their own while this thread makes the block grid and reads the
+    // placed blocks, so that on a large stage making the grids and reading the records overlap.
+    CalcPitch(m_nPitch, m_nPitchShift, m_nWidth);
+    m_nPixelWidth = m_nWidth * 32;
+    m_nPixelHeight = m_nHeight * 32;
+    m_nScrollLimit[0] = std::min(m_nScrollLimit[0], m_nWidth - 20);
+    m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
+    m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
+    m_nScrollLimit[3] = std::min(m_nScrollLimit[3], m_nHeight - 1);
+    try {
+        // The palettes are in place and keep their sizes while the grids load.
+        cCheckMemo memo;
+        const int nCells = CellCount();
+        cGridFill<cEdChara> charaFill(nCells);
+        ResetBlockList(m_vBlockGrid, nCells);
+        // Blocks and items take their inherit flags from one size of small block: the item grid
+        // starts once the block grid is made, so that the two do not wait on each other's heap lock.
+        cGridFill<cEdItem> itemFill(nCells);
+        bOk = LoadGrid(file, m_vBlockGrid);
+        if (bOk)
+            charaFill.Take(m_vCharaGrid);
+        bOk = bOk && LoadGrid(file, m_vCharaGrid);
+        if (bOk)
+            itemFill.Take(m_vItemGrid);
+        bOk = bOk && LoadGrid(file, m_vItemGrid);
+    } catch (const std::bad_alloc&) {
+        bOk = 0;
+    }
     uint32_t nEndMark = 0;
-    bOk = SetSize(m_nWidth, m_nHeight, 0, 0) && LoadGrid(file, m_vBlockGrid) && LoadGrid(file, m_vCharaGrid) &&
-          LoadGrid(file, m_vItemGrid) && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
+    bOk = bOk && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
     // The end mark is tested before a load (StageLoad.h), not here: a file of version 173 may lack
     // it.
     if (bOk && v > 172 && file.Remaining() >= 4)
@@ -497,6 +605,8 @@ int cStage::LoadParts(cDataFile& file)
 int cStage::Save(cDataFile& file)
 {
     Validate();
+    // The palettes keep their sizes from here on.
+    cCheckMemo memo;
     if (!cSerialObj::Save(file) || !WriteIntVector(m_vRankItem, file))
         return 0;
     for (cStageSection& section : m_Vanish) {
@@ -585,6 +695,8 @@ void cStage::Validate()
     if (m_nBgm < 0 || m_nBgm >= GetDbTableSize(DbTable::Bgm))
         m_nBgm = 0;
     EnsurePaletteMinimums();
+    // The palettes keep their sizes from here on.
+    cCheckMemo memo;
     for (cEdBlock& block : m_vPalBlock) {
         block.Validate();
         block.ValidateItemRef();
@@ -711,20 +823,6 @@ int cStage::LoadPalette(const char* lpPath, bool bStripCR)
 
 namespace
 {
-// Cells from which the three grids are filled side by side: each empty cell is a default record, and
-// on a large stage filling them (with the first touch of their memory) is most of a load.
-constexpr int kParallelFillCells = 64 * 1024;
-
-// Runs a fill and keeps what it throws for the thread that waits on it.
-template <class F> void FillKeepingError(F fill, std::exception_ptr& lpError)
-{
-    try {
-        fill();
-    } catch (...) {
-        lpError = std::current_exception();
-    }
-}
-
 // Fills the three grids with nCells empty records each; a large stage fills the block and item
 // grids on threads of their own while this thread fills the character grid (a thread that cannot
 // be started leaves its fill to this thread). Throws what a fill throws (std::bad_alloc), after
