@@ -29,7 +29,7 @@ const CmdRow kMenuRows[] = {
     {IDM_DATABASE, kAlways},
     {IDM_WORLD_MAP, kAlways},
     {IDM_SYSTEM, kAlways},
-    {IDM_PRJ_OPTION, kNotBuilt},
+    {IDM_PRJ_OPTION, kAlways},
     {IDM_TEST_PLAY_GAME, kAlways},
     {IDM_BMP_CONVERT, kAlways},
     {IDM_STAGE_CLOSE, kWithStage},
