@@ -110,6 +110,7 @@ const UINT kHandled[] = {
     IDM_DATABASE,
     IDM_WORLD_MAP,
     IDM_SYSTEM,
+    IDM_PRJ_OPTION,
 };
 
 template <std::size_t N>

@@ -167,7 +167,8 @@ void cDlgPrjOptionGeneral::BrowseGame()
     // A program that cannot be reached by a relative path (another drive) is not taken.
     if (!MakeRelativePathInPlace(chosen))
         return;
-    m_GamePath.SetText(chosen);
+    // Into the edit only: the field takes it with the next apply, and Cancel drops it.
+    SetDlgItemTextA(m_hWnd, IDC_PO_GAME_PATH, chosen.c_str());
 }
 
 void cDlgPrjOptionGeneral::OnPageCommand(WORD nId, WORD nCode)
