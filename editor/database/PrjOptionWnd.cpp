@@ -144,8 +144,6 @@ void cDlgPrjOptionGeneral::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrl(m_OldStages);
     UpdateCtrls();
     UpdateEnables();
-    // The item window is part of the editor only once its kind has a window maker.
-    EnableWindow(GetDlgItem(m_hWnd, IDC_PO_DEF_ITEM), GetDataWndFactory(kLayerItem) ? TRUE : FALSE);
     m_bReady = 1;
 }
 

@@ -128,8 +128,6 @@ TEST_F(PrjOptionWindow, GeneralPageWritesTheProgramPathAndStagePolicy)
     EXPECT_TRUE(Disabled(g_MainWnd->GetHwnd()));
     EXPECT_EQ(SendDlgItemMessageA(hPage, IDC_PO_OLD_STAGES, CB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(SendDlgItemMessageA(hPage, IDC_PO_OLD_STAGES, CB_GETCURSEL, 0, 0), 2);
-    // The item window arrives with its window maker.
-    EXPECT_EQ(Enabled(hPage, IDC_PO_DEF_ITEM), GetDataWndFactory(kLayerItem) != nullptr);
 
     EXPECT_FALSE(Enabled(hPage, IDC_PO_GAME_PATH));
     Click(hPage, IDC_PO_AUTO_GAME);
@@ -253,7 +251,8 @@ TEST_F(PrjOptionWindow, AnUnwritableFileShowsTheBoxAndKeepsTheWindow)
 }
 
 // "キャラ" opens the character window on the default character (mode 3): its OK changes the record
-// in memory only; Cancel of the options window keeps it, and the next apply writes it.
+// in memory only; Cancel of the options window keeps it, and the next apply writes it. "アイテム"
+// opens the item window on the default item.
 TEST_F(PrjOptionWindow, CharaButtonEditsTheDefaultCharacterInMemory)
 {
     cBoxRecorder boxes;
@@ -287,6 +286,25 @@ TEST_F(PrjOptionWindow, CharaButtonEditsTheDefaultCharacterInMemory)
     EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, "Default One");
     EXPECT_EQ(FileBytes(kOptionPath), before);
     EXPECT_FALSE(Disabled(Sheet()));
+
+    // "アイテム" opens the item window on the default item; its Cancel changes nothing.
+    const std::string itemName = g_PrjOption.m_DefItem.m_strName;
+    ASSERT_TRUE(Enabled(hPage, IDC_PO_DEF_ITEM));
+    Click(hPage, IDC_PO_DEF_ITEM);
+    cPropSheet** lpItemSlot = DataOwnerSlot(kLayerItem, kEditProjectDefault);
+    ASSERT_NE(lpItemSlot, nullptr);
+    ASSERT_NE(*lpItemSlot, nullptr);
+    GetWindowTextA((*lpItemSlot)->GetHwnd(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "アイテムデータ");
+    EXPECT_EQ(g_StageDoc.g_EditTarget.lpItem, &g_PrjOption.m_DefItem);
+    PropSheet_PressButton((*lpItemSlot)->GetHwnd(), PSBTN_CANCEL);
+    ASSERT_TRUE(Pump(
+        [lpItemSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return *lpItemSlot == nullptr;
+        },
+        3000));
+    EXPECT_EQ(g_PrjOption.m_DefItem.m_strName, itemName);
 
     Close(PSBTN_CANCEL);
     EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, "Default One");
