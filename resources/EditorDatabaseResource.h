@@ -136,4 +136,26 @@
 #define IDC_DB_CHIP_GRAPHIC 1488
 #define IDC_DB_CHIP_GRAPHIC_SPIN 1489
 
+// The project options window: page "全般" (dialog 193) and page "継承のデフォルト" (dialog 146). The
+// 183 inheritance boxes of dialog 146 are numbered in the template only (their table lives in
+// editor/database/PrjOptionRules.cpp).
+#define IDD_PRJ_OPTION_GENERAL 193
+#define IDD_PRJ_INHERIT_DEFAULT 146
+#define IDC_PO_DEF_BLOCK 1430
+#define IDC_PO_DEF_CHARA 1431
+#define IDC_PO_DEF_ITEM 1432
+#define IDC_PO_AUTO_GAME 1373
+#define IDC_PO_GAME_PATH 1372
+#define IDC_PO_BROWSE_GAME 1371
+#define IDC_PO_OLD_STAGES 1436
+#define IDC_PO_SRC_BLOCK_STAGE 1255
+#define IDC_PO_SRC_BLOCK_COMMON_PLACED 1304
+#define IDC_PO_SRC_BLOCK_STAGE_PLACED 1256
+#define IDC_PO_SRC_CHARA_STAGE 1266
+#define IDC_PO_SRC_CHARA_COMMON_PLACED 1305
+#define IDC_PO_SRC_CHARA_STAGE_PLACED 1267
+#define IDC_PO_SRC_ITEM_STAGE 1230
+#define IDC_PO_SRC_ITEM_COMMON_PLACED 1306
+#define IDC_PO_SRC_ITEM_STAGE_PLACED 1254
+
 #endif

@@ -163,6 +163,7 @@ public:
     // The database window (null while none is open).
     cPropSheet*& DatabaseSlot() { return m_lpDatabaseWnd; }
     cPropSheet* SystemSheetSlot() const { return m_lpSystemSheet; }
+    cPropSheet* PrjOptionSlot() const { return m_lpPrjOptionWnd; }
     cThread& Worker() { return m_Worker; }
     // The drawing surface (the back buffer of control 1006, kDrawMaxW x kDrawMaxH).
     cBitmap& Surface() { return m_Bmp.GetBitmap(); }
@@ -208,6 +209,7 @@ private:
     // Opens the stage settings sheet (an open one comes to the front).
     void StageSettingsCommand();
     void SystemCommand();
+    void PrjOptionCommand();
     void StageOptionsCommand();
     void EditOptionsCommand();
     // Opens the world map window in place of the stage editor (a previous one is deleted).
@@ -243,7 +245,7 @@ private:
     cDlg* m_lpEditOptionDlg = nullptr;
     cPropSheet* m_lpDatabaseWnd = nullptr;
     cPropSheet* m_lpSystemSheet = nullptr;
-    cDlg* m_lpPrjOptionWnd = nullptr;
+    cPropSheet* m_lpPrjOptionWnd = nullptr;
     cDlg* m_lpWorldMapWnd = nullptr;
     // The sheet that measures the dialog-unit scale at start-up.
     cPropSheet* m_lpSheetRate = nullptr;

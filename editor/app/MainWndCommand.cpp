@@ -18,6 +18,7 @@
 #include "editor/app/WorldMapEdit.h"
 #include "editor/app/WorldMapWnd.h"
 #include "editor/database/DatabaseWnd.h"
+#include "editor/database/PrjOptionWnd.h"
 #include "editor/database/SystemSheet.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -93,6 +94,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_SYSTEM:
         SystemCommand();
+        break;
+    case IDM_PRJ_OPTION:
+        PrjOptionCommand();
         break;
     case IDM_TEST_PLAY:
     case IDM_TEST_PLAY_KEY:
@@ -380,6 +384,30 @@ void cMainWnd::SystemCommand()
         delete lpSheet;
         m_lpSystemSheet = nullptr;
         OnSystemApplied();
+    }
+}
+
+void cMainWnd::PrjOptionCommand()
+{
+    // The window edits the defaults the other windows use: they are hidden and disabled until it
+    // closes (OnPrjOptionApplied).
+    if (m_lpManager) {
+        m_lpManager->ShowAll(0);
+        m_lpManager->EnableAll(0);
+    }
+    delete m_lpPrjOptionWnd;
+    m_lpPrjOptionWnd = nullptr;
+    cPrjOptionWnd* lpWnd = new (std::nothrow) cPrjOptionWnd(this, m_lpManager, &m_lpPrjOptionWnd);
+    if (!lpWnd) {
+        ReportOutOfMemory();
+        OnPrjOptionApplied();
+        return;
+    }
+    m_lpPrjOptionWnd = lpWnd;
+    if (!lpWnd->CreatePages()) {
+        delete lpWnd;
+        m_lpPrjOptionWnd = nullptr;
+        OnPrjOptionApplied();
     }
 }
 

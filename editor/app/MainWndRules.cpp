@@ -29,7 +29,7 @@ const CmdRow kMenuRows[] = {
     {IDM_DATABASE, kAlways},
     {IDM_WORLD_MAP, kAlways},
     {IDM_SYSTEM, kAlways},
-    {IDM_PRJ_OPTION, kNotBuilt},
+    {IDM_PRJ_OPTION, kAlways},
     {IDM_TEST_PLAY_GAME, kAlways},
     {IDM_BMP_CONVERT, kAlways},
     {IDM_STAGE_CLOSE, kWithStage},
@@ -110,6 +110,7 @@ const UINT kHandled[] = {
     IDM_DATABASE,
     IDM_WORLD_MAP,
     IDM_SYSTEM,
+    IDM_PRJ_OPTION,
 };
 
 template <std::size_t N>

@@ -76,6 +76,7 @@ TEST(MainWndRules, MenuAndToolbarStates)
         {IDM_DATABASE, kItemEnabled, kItemEnabled},
         // The project-wide System settings need no stage.
         {IDM_SYSTEM, kItemEnabled, kItemEnabled},
+        {IDM_PRJ_OPTION, kItemEnabled, kItemEnabled},
         {IDM_STAGE_SETTINGS, kItemGrayed, kItemEnabled},
         {IDM_WORLD_MAP, kItemEnabled, kItemEnabled},
         // Stage files, options and test play.
