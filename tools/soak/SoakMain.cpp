@@ -68,8 +68,9 @@ constexpr DWORD kGdiGrowth = 64;
 constexpr SIZE_T kMemoryGrowth = 64u << 20;
 constexpr int kWarmUpFrames = 60;
 
-// What every load-failure box of the game says (a data file, or the database as a whole).
-const char kLoadFailureText[] = "読み込みに失敗";
+// What the game's load-failure boxes say: a data file, a picture or the database as a whole not
+// read, a file not loaded, a stage file damaged or unreadable.
+const char* const kLoadFailureTexts[] = {"読み込みに失敗", "ロードに失敗", "が破損しています", "が読み込めません"};
 // What the box of a colour depth that System.ini and the screen do not allow says.
 const char kBadScreenModeText[] = "画面モードが不正";
 
@@ -308,6 +309,7 @@ void FreshState()
     g_TestPlay = 0;
     g_PlayStagePath.clear();
     g_GameActive = 0;
+    g_Windowed = -1;
     s_nClock = 0;
     s_Boxes.clear();
     s_Dialogs.clear();
@@ -354,7 +356,7 @@ int Start(const char* lpOut, int nFrames, int nProjects, char** lpProjects)
         for (const std::string& dialog : s_Dialogs)
             std::fprintf(lpFile, "dialog %s\n", dialog.c_str());
         Say(lpFile, "end " + std::to_string(i) + " started " + std::to_string(hWnd ? 1 : 0) + " frames " +
-                        std::to_string(nPlayed));
+                        std::to_string(nPlayed) + " windowed " + std::to_string(g_Windowed));
         // Only start-ups refused before any window showed share a process: a display opened and
         // closed again leaves the process unlike a fresh one.
         if ((hWnd || s_bShown) && i + 1 < nProjects) {
@@ -506,6 +508,7 @@ struct Totals
     int nProjects = 0;
     unsigned long long nPeak = 0;
     int nStarted = 0;
+    int nFullScreenRefused = 0;
     long long nStartFrames = 0;
     std::map<std::string, int> boxes;
     std::map<std::string, int> launchers;
@@ -677,6 +680,7 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
 {
     int bStarted = 0;
     int nFrames = 0;
+    int bWindowed = -1;
     bool bLauncher = false;
     bool bCancelled = false;
     bool bBox = false;
@@ -690,7 +694,8 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
             const std::string box = line.substr(4);
             ++totals.boxes[box];
             bBox = true;
-            const bool bExpected = box.find(kLoadFailureText) != std::string::npos ||
+            const bool bExpected = std::any_of(std::begin(kLoadFailureTexts), std::end(kLoadFailureTexts),
+                                               [&box](const char* lpText) { return box.find(lpText) != std::string::npos; }) ||
                                    (item.bIni && box.find(kBadScreenModeText) != std::string::npos);
             if (!bExpected)
                 fault("unexpected box " + box);
@@ -704,10 +709,14 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
                 fault("unexpected dialog " + dialog);
             }
         } else if (line.compare(0, 4, "end ") == 0) {
-            std::sscanf(line.c_str(), "end %*d started %d frames %d", &bStarted, &nFrames);
+            std::sscanf(line.c_str(), "end %*d started %d frames %d windowed %d", &bStarted, &nFrames, &bWindowed);
         }
     }
-    if (!bStarted && !bBox && !bCancelled)
+    // A full screen that the X server cannot switch to ends the start-up with an error-log line
+    // only, as the game's display layer does for a display that cannot be opened.
+    if (!bStarted && !bBox && !bCancelled && bWindowed == 0)
+        ++totals.nFullScreenRefused;
+    else if (!bStarted && !bBox && !bCancelled)
         fault("start-up failed without a box");
     // The launcher's step comes after the data loads: a refused data file ends the start-up first.
     if (item.bLauncherDue && !bLauncher && !bBox)
@@ -821,6 +830,9 @@ void PrintTotals(unsigned nSeed, const Totals& totals)
                 "(%lld frames); peak working set %.1f MB\n",
                 nSeed, totals.nFrames, totals.nPlays, totals.nProjects, totals.nStarted, totals.nStartFrames,
                 static_cast<double>(totals.nPeak) / 1048576.0);
+    if (totals.nFullScreenRefused)
+        std::printf("  full screen asked by damaged settings, refused by the display (error log only) x%d\n",
+                    totals.nFullScreenRefused);
     for (const auto& launcher : totals.launchers)
         std::printf("  launcher answered %s x%d\n", launcher.first.c_str(), launcher.second);
     for (const auto& box : totals.boxes)
