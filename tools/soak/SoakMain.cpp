@@ -11,13 +11,16 @@
 //                                                    start-ups in this process, one per project
 //                                                    folder, A the launcher's answer (internal)
 //
-// Every play runs in a process of its own with a time limit, and so does every batch of start-ups,
-// each start-up with a limit of its own, so a crash or a hang is seen by the parent and named by its
-// project; after a crash the rest of the batch goes on in a new process. Each start-up of a batch
-// begins from the state a fresh process has (the project records, the settings and the scene state).
-// A child writes its figures and each box and dialog it was shown to OUT_FILE:
-//   "frames F peak P growth H G M" then "box TEXT" lines (the play); per start-up "begin I", then
-//   "box TEXT" and "dialog TEXT" lines, then "end I started S frames F".
+// Every play runs in a process of its own, and so does every batch of start-ups; the time limit
+// counts from the child's last line (a play writes one every few frames, a start-up one as it begins
+// and ends), so a crash or a hang is seen by the parent and named by its stage or project; after a
+// crash the rest of the batch goes on in a new process. Only start-ups refused before any window
+// showed share a process, each from the state a fresh process has (the project records, the
+// settings, the scene state); one that showed a window ends its process.
+// A child writes its figures and each box and dialog it was shown to OUT_FILE: "at N" lines, then
+// "frames F peak P growth H G M ..." and "box TEXT" lines (the play); per start-up "begin I", then
+// "box TEXT" and "dialog TEXT" lines, then "end I started S frames F windowed W" ("rest" when the
+// process ends before its list does).
 // Damage falls on one file of data\, bmp\ or System.ini: cut short, bytes changed, or removed. The
 // settings name Direct3D windowed, or leave the Direct3D key out so that the launcher opens; the
 // child answers the launcher on its own thread (Direct3D, DirectDraw, with "do not ask again", or
@@ -168,14 +171,19 @@ Usage Measure()
     return u;
 }
 
+void Say(FILE* lpFile, const std::string& line);
+
 int Play(int nFrames, unsigned nSeed, const char* lpOut)
 {
     ChildSetUp();
     s_Input.seed(nSeed);
-    HWND hWnd = StartGameHere();
     FILE* lpFile = std::fopen(lpOut, "w");
     if (!lpFile)
         return 2;
+    // Progress lines: the parent's time limit counts from the last one.
+    s_hReport = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(lpFile)));
+    Say(lpFile, "at 0");
+    HWND hWnd = StartGameHere();
     if (!hWnd) {
         std::fprintf(lpFile, "frames 0 peak 0 growth 0 0 0\n");
         WriteBoxes(lpFile);
@@ -190,6 +198,8 @@ int Play(int nFrames, unsigned nSeed, const char* lpOut)
     for (; nPlayed < nFrames; ++nPlayed) {
         if (nPlayed % 8 == 0)
             ShuffleKeys();
+        if (nPlayed % 4 == 0)
+            Say(lpFile, "at " + std::to_string(nPlayed));
         PumpMessages();
         if (!IsWindow(hWnd))
             break;
@@ -515,6 +525,40 @@ struct Totals
     std::vector<std::string> faults;
 };
 
+// Runs a child in folder and waits for it; the time limit counts from the last line it wrote to
+// out, so a long run that keeps reporting is not a hang. false when it could not start.
+bool WatchChild(std::string cmd, const std::string& folder, const std::string& out, bool* lpHung, DWORD* lpCode)
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return false;
+    *lpHung = false;
+    LONGLONG nLastSize = -1;
+    DWORD nLastChange = GetTickCount();
+    while (WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT) {
+        WIN32_FILE_ATTRIBUTE_DATA fa{};
+        LONGLONG nSize = 0;
+        if (GetFileAttributesExA(out.c_str(), GetFileExInfoStandard, &fa))
+            nSize = (static_cast<LONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+        if (nSize != nLastSize) {
+            nLastSize = nSize;
+            nLastChange = GetTickCount();
+        } else if (GetTickCount() - nLastChange > kStartLimitMs) {
+            TerminateProcess(pi.hProcess, 255);
+            WaitForSingleObject(pi.hProcess, 5000);
+            *lpHung = true;
+            break;
+        }
+    }
+    *lpCode = 255;
+    GetExitCodeProcess(pi.hProcess, lpCode);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return true;
+}
+
 // Reads a child's OUT_FILE; the boxes go to the totals, unexpected ones also to the faults.
 std::vector<std::string> ReadReport(const std::string& out, std::string& first, Totals& totals)
 {
@@ -528,7 +572,7 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
             end = text.size();
         const std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (bFirst) {
+        if (bFirst && line.compare(0, 7, "frames ") == 0) {
             first = line;
             bFirst = false;
         } else if (line.compare(0, 4, "box ") == 0) {
@@ -553,11 +597,13 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
     const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
                             std::to_string(nSeed) + " \"" + out + "\"";
     DWORD nCode = 0;
-    const int r = RunChild(cmd, folder, kStartLimitMs + static_cast<DWORD>(nFrames) * 200, &nCode);
+    bool bHung = false;
+    const bool bRan = WatchChild(cmd, folder, out, &bHung, &nCode);
     ++totals.nPlays;
-    if (r != 0 || nCode != 0) {
-        char szText[64];
-        std::snprintf(szText, sizeof(szText), r == 1 ? ": hang" : ": ended with code 0x%lx",
+    if (!bRan || bHung || nCode != 0) {
+        char szText[96];
+        std::snprintf(szText, sizeof(szText), bHung ? ": hang (no progress within the time limit)"
+                                                    : ": ended with code 0x%lx",
                       static_cast<unsigned long>(nCode));
         totals.faults.push_back(label + szText);
         return false;
@@ -743,36 +789,12 @@ void RunStarts(const std::string& work, const std::vector<StartItem>& items, int
         std::string cmd = "\"" + ThisProgram() + "\" --start \"" + out + "\" " + std::to_string(nFrames);
         for (std::size_t i = next; i < items.size(); ++i)
             cmd += std::string(" \"") + items[i].cAnswer + "|" + items[i].folder + "\"";
-        STARTUPINFOA si{};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi{};
-        if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, work.c_str(), &si, &pi)) {
+        bool bHung = false;
+        DWORD nCode = 255;
+        if (!WatchChild(cmd, work, out, &bHung, &nCode)) {
             totals.faults.push_back("cannot start a child for " + items[next].label);
             return;
         }
-        // The limit counts from the last line the child wrote.
-        bool bHung = false;
-        LONGLONG nLastSize = -1;
-        DWORD nLastChange = GetTickCount();
-        while (WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT) {
-            WIN32_FILE_ATTRIBUTE_DATA fa{};
-            LONGLONG nSize = 0;
-            if (GetFileAttributesExA(out.c_str(), GetFileExInfoStandard, &fa))
-                nSize = (static_cast<LONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
-            if (nSize != nLastSize) {
-                nLastSize = nSize;
-                nLastChange = GetTickCount();
-            } else if (GetTickCount() - nLastChange > kStartLimitMs) {
-                TerminateProcess(pi.hProcess, 255);
-                WaitForSingleObject(pi.hProcess, 5000);
-                bHung = true;
-                break;
-            }
-        }
-        DWORD nCode = 255;
-        GetExitCodeProcess(pi.hProcess, &nCode);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
 
         // The child's lines, project by project.
         const std::string text = ReadAll(out);
