@@ -23,20 +23,28 @@
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/ItemDataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
+#include "editor/database/AnimePages.h"
+#include "editor/database/DatabaseRules.h"
+#include "editor/database/DatabaseWnd.h"
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/database/SystemPages.h"
 #include "project/CommonPalette.h"
+#include "project/Cond.h"
+#include "project/Database.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
 #include "project/ProjectData.h"
 #include "project/Shot.h"
 #include "project/StageLoad.h"
+#include "resources/EditorDatabaseResource.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
+#include "tools/sample/SamplePictures.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
@@ -1038,6 +1046,85 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
 
+// An item placed on the player's start cell gets "画面の色を変更" (full red, strength 100) through
+// the item window's command list, the item chooser and the kind's dialog; after OK, Ctrl+S and the
+// stage read back, the test play turns red once the player has taken the item.
+TEST_F(TestPlayRoad, AnItemCommandMadeInTheItemWindowTurnsTheTestPlayRedOnceTaken)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    ASSERT_TRUE(WriteFileBytes("System.ini",
+                               "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nShowFps=0\nExit\n"));
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nCell = g_Stage.CellIndex(px, py);
+    cEdItem item;
+    item.m_sGraphicNo = 1;
+    g_Stage.m_vItemGrid.At(nCell) = item;
+
+    // The cell's data on the item layer: the placed item's window, page 2.
+    g_StageDoc.SetLayerKeep(kLayerItem);
+    cEditCursor::Record* lpTop = g_EditCursor.Top();
+    ASSERT_NE(lpTop, nullptr);
+    lpTop->v[cEditCursor::kColumn] = px;
+    lpTop->v[cEditCursor::kRow] = py;
+    EditConfig.m_anDataPage[kLayerItem] = 1;
+    g_MainWnd->OpenCellData();
+    cPropSheet*& lpSlot = cPaletteDlg::Instance(kPaletteStage, kPaletteKindItem)->DataWndSlot(kLayerItem);
+    ASSERT_NE(lpSlot, nullptr);
+    cItemDataPage2* lpPage = static_cast<cItemDataWnd*>(lpSlot)->ItemPage2();
+    ASSERT_EQ(1, lpSlot->CurPage());
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(hPage, nullptr);
+    bool bColourDialog = false;
+    {
+        cWatcher w([&bColourDialog] {
+            HWND hChooser = WaitForDialog("コマンド");
+            if (!hChooser)
+                return;
+            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(1284, BN_CLICKED), 0);
+            HWND h = WaitForDialog("画面の色を変更");
+            if (!h)
+                return;
+            bColourDialog = true;
+            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
+                const HWND hSlider = GetDlgItem(h, slider.first);
+                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
+                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
+            }
+            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
+            ClickButton(h, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
+    }
+    ASSERT_TRUE(bColourDialog);
+    ASSERT_EQ(1, lpPage->Copy().m_vCmd.Size());
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    ASSERT_TRUE(SaveByKeysAndReload());
+    const cEdItem& saved = g_Stage.m_vItemGrid.At(nCell);
+    ASSERT_EQ(1, saved.m_vCmd.Size());
+    const cEdCmd& colour = saved.m_vCmd.At(0);
+    EXPECT_EQ(1, colour.m_bySet);
+    EXPECT_EQ(18, colour.m_byKind);
+    ASSERT_GE(colour.m_vParams.size(), 4u);
+    EXPECT_EQ((std::vector<int32_t>{255, 0, 0, 100}),
+              std::vector<int32_t>(colour.m_vParams.begin(), colour.m_vParams.begin() + 4));
+
+    auto red = [](const std::vector<unsigned>& pixels) {
+        for (unsigned p : pixels) {
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+            if (r < 253 || g > 2 || b > 2)
+                return false;
+        }
+        return !pixels.empty();
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(red);
+    EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
 // The pixels that differ between two captures in the 100 x 40 box around the screen's centre.
 int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
 {
@@ -1305,5 +1392,141 @@ TEST_F(TestPlayRoad, ACharacterOfASpecialBitmapShowsItsColoursInTheTestPlay)
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GE(nSeen, 512);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An appearance condition on the road: the sample's bricks take their conditions from their stage
+// palette entry, which gets "ステージ変数条件" variable 3, 7, "以上" on its block page; applied and
+// saved, the test play (stage variable 3 is 0) draws the ground but none of the bricks.
+TEST_F(TestPlayRoad, AStageVariableConditionOnAPaletteBlockHidesItsPlacedBlocksInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    int nEntry = 0;
+    for (int i = 1; i < g_Stage.m_vPalBlock.Size() && nEntry == 0; ++i) {
+        if (g_Stage.m_vPalBlock.At(i).m_sGraphicNo == art::kBlockBrick)
+            nEntry = i;
+    }
+    ASSERT_GT(nEntry, 0);
+    // The bricks of the first screen (the view opens on the player, at the stage's left end) take
+    // the group of the appearance conditions from the entry.
+    const int kCondGroup = 1;
+    std::vector<int> bricks;
+    for (int nCell = 0; nCell < g_Stage.m_vBlockGrid.Size(); ++nCell) {
+        cEdBlock& block = g_Stage.m_vBlockGrid.At(nCell);
+        if (block.m_sGraphicNo != art::kBlockBrick)
+            continue;
+        block.m_byInheritSrc = kInheritStage;
+        block.m_sInheritNo = static_cast<int16_t>(nEntry);
+        block.m_bbInherit.at(kCondGroup) = 1;
+        if (nCell % g_Stage.m_nWidth < 20)
+            bricks.push_back(nCell);
+    }
+    ASSERT_FALSE(bricks.empty());
+
+    g_StageDoc.SelectLayer(kLayerBlock);
+    cPaletteDlg* lpStageBlocks = cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock);
+    ASSERT_NE(lpStageBlocks, nullptr);
+    lpStageBlocks->EditEntry(nEntry);
+    cPropSheet*& lpSlot = lpStageBlocks->DataWndSlot(kLayerBlock);
+    ASSERT_NE(lpSlot, nullptr);
+    cDlgBlockData* lpPage = static_cast<cBlockDataWnd*>(lpSlot)->BlockPage();
+    ASSERT_NE(lpPage->GetHwnd(), nullptr);
+    {
+        cWatcher w([] {
+            HWND d = WaitForDialog("条件");
+            if (!d)
+                return;
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(1268, BN_CLICKED), 0); // "ステージ変数条件"
+            if (HWND k = WaitForDialog("ステージ変数条件")) {
+                Choose(k, 1049, 2); // variable 3
+                SetDlgItemTextA(k, 1046, "7");
+                Choose(k, 1048, 2); // "以上"
+                ClickButton(k, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(lpPage->GetHwnd(), 1041, BM_CLICK, 0, 0);
+    }
+    ASSERT_EQ(lpPage->Conds().RecordCount(), 1);
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    EXPECT_EQ(g_Stage.m_vBlockGrid.At(bricks[0]).m_vCond.Size(), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
+    ASSERT_EQ(g_Stage.m_vPalBlock.At(nEntry).m_vCond.Size(), 1);
+    const cCond& cond = g_Stage.m_vPalBlock.At(nEntry).m_vCond.At(0);
+    EXPECT_EQ(cond.m_byKind, cCond::kKindStageVar);
+    EXPECT_EQ(cond.m_sNumber, 3);
+    EXPECT_EQ(cond.m_nValue, 7);
+    EXPECT_EQ(cond.m_byCompare, 2);
+    for (int nCell : bricks)
+        ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_vCond.Size(), 1) << nCell;
+
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Block.bmp", &sheet), 1);
+    // The ground's chips in their colours: the fade-in is over.
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        return ShowsTheStage(p) && ChipShowings(p, sheet, art::kBlockGround) >= 10;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_EQ(ChipShowings(pixels, sheet, art::kBlockBrick), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An animation frame on the road: in the database window, frame 0 of the player's "立ち" gets
+// another cell in the pattern dialog; OK there and on the sheet, and the test play draws the
+// standing player with that cell of the character sheet.
+TEST_F(TestPlayRoad, AStandingFrameChangedInTheDatabaseShowsOnThePlayerInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py));
+    const int nSet = player.m_sAnimeSet;
+    const int nGraphic = player.m_sGraphicNo;
+    ASSERT_GE(nSet, 0);
+    ASSERT_LT(nSet, g_Database.m_AnimeSets.Size());
+    const cVector<cDbAnimeFrame>& frames = g_Database.m_AnimeSets.At(nSet).m_Entries.At(0).m_Frames;
+    const int nNew = art::kHeroHurt;
+    for (const cDbAnimeFrame& f : frames)
+        ASSERT_NE(f.m_nFrame, nNew);
+
+    Command(IDM_DATABASE);
+    cDatabaseWnd* lpDb = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
+    ASSERT_NE(lpDb, nullptr);
+    const HWND hSet = lpDb->Page(kDbPageAnimeSet)->GetHwnd();
+    ASSERT_NE(hSet, nullptr);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETSEL, FALSE, -1);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETSEL, TRUE, nSet);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETCARETINDEX, static_cast<WPARAM>(nSet), 0);
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_SET_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_SET_LIST)));
+    SendDlgItemMessageA(hSet, IDC_DB_ANIME_LIST, LB_SETCURSEL, 0, 0); // "立ち"
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_ANIME_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_ANIME_LIST)));
+    WhenDialogOpens([&] {
+        HWND h = cDlgAnimePattern::s_lpInstance->GetHwnd();
+        SetDlgItemInt(h, IDC_AP_FRAME, static_cast<UINT>(nNew), FALSE);
+        PostMessageA(h, WM_COMMAND, IDC_OK, 0);
+    });
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_EDIT_PATTERN, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_EDIT_PATTERN)));
+    PostMessageA(lpDb->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return g_MainWnd->DatabaseSlot() == nullptr;
+        },
+        5000));
+    cVector<cDbAnimeSet> sets;
+    ASSERT_EQ(cDatabase::LoadTable(sets, DbDataPath(kDbAnimeSet)), 1);
+    ASSERT_EQ(sets.At(nSet).m_Entries.At(0).m_Frames.At(0).m_nFrame, nNew);
+
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Character1.bmp", &sheet), 1);
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        return ShowsTheStage(p) && CellShowings(p, sheet, nNew * 32, nGraphic * 32, 32) > 0;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GT(CellShowings(pixels, sheet, nNew * 32, nGraphic * 32, 32), 0);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
