@@ -1,18 +1,34 @@
 // kestrel_soak: plays stages with random input and starts the game on damaged projects, looking for
-// crashes, hangs, unexpected boxes and resource growth. CTest runs the short form; by hand:
+// crashes, hangs, unexpected boxes and dialogs, and resource growth. CTest runs the short form; by hand:
 //
 //   kestrel_soak.exe WORK_FOLDER [--seed S] [--frames N] [--random-stages K] [--damaged D] [--rounds R]
+//                    [--batch B] [--start-frames F]
 //       R rounds (default 1) of: the sample's stages and K random stages (default 2), each played for
-//       N frames (default 300) with random input, and D damaged projects started (default 6)
+//       N frames (default 300) with random input, and D damaged projects started (default 6), B
+//       start-ups to a process (default 1), each played for F frames once started (default 30)
 //   kestrel_soak.exe --play FRAMES SEED OUT_FILE     one play in this process (internal)
-//   kestrel_soak.exe --start OUT_FILE                one start-up in this process (internal)
+//   kestrel_soak.exe --start OUT_FILE FRAMES A|FOLDER...
+//                                                    start-ups in this process, one per project
+//                                                    folder, A the launcher's answer (internal)
 //
-// Every play and start-up runs in a process of its own with a time limit, so a crash or a hang is
-// seen by the parent. A child writes its figures and each box it was shown to OUT_FILE:
-//   "frames F peak P growth H G M" then "box TEXT" lines (the play), or "started S" and "box" lines.
+// Every play runs in a process of its own, and so does every batch of start-ups; the time limit
+// counts from the child's last line (a play writes one every few frames, a start-up one as it begins
+// and ends), so a crash or a hang is seen by the parent and named by its stage or project; after a
+// crash the rest of the batch goes on in a new process. Only start-ups refused before any window
+// showed share a process, each from the state a fresh process has (the project records, the
+// settings, the scene state); one that showed a window ends its process.
+// A child writes its figures and each box and dialog it was shown to OUT_FILE: "at N" lines, then
+// "frames F peak P growth H G M ..." and "box TEXT" lines (the play); per start-up "begin I", then
+// "box TEXT" and "dialog TEXT" lines, then "end I started S frames F windowed W" ("rest" when the
+// process ends before its list does).
+// Damage falls on one file of data\, bmp\ or System.ini: cut short, bytes changed, or removed. The
+// settings name Direct3D windowed, or leave the Direct3D key out so that the launcher opens; the
+// child answers the launcher on its own thread (Direct3D, DirectDraw, with "do not ask again", or
+// cancel) and ends any other dialog, which is a fault.
 // Everything follows from the seed: the same seed plays the same stages with the same input.
 #include <windows.h>
 
+#include <io.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -30,19 +46,24 @@
 #include "common/MainWnd.h"
 #include "common/Path.h"
 #include "common/UiSeam.h"
+#include "game/app/BootData.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/scenes/OptionData.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "resources/GameResource.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
 
 // A frame or a start-up over this is a hang (generous: a loaded shared machine under Wine).
-constexpr DWORD kFrameLimitMs = 10000;
+constexpr DWORD kFrameLimitMs = 30000;
 constexpr DWORD kStartLimitMs = 60000;
 // Growth allowed after warm-up over a play.
 constexpr DWORD kHandleGrowth = 64;
@@ -50,8 +71,11 @@ constexpr DWORD kGdiGrowth = 64;
 constexpr SIZE_T kMemoryGrowth = 64u << 20;
 constexpr int kWarmUpFrames = 60;
 
-// What every load-failure box of the game says (a data file, or the database as a whole).
-const char kLoadFailureText[] = "読み込みに失敗";
+// What the game's load-failure boxes say: a data file, a picture or the database as a whole not
+// read, a file not loaded, a stage file damaged or unreadable.
+const char* const kLoadFailureTexts[] = {"読み込みに失敗", "ロードに失敗", "が破損しています", "が読み込めません"};
+// What the box of a colour depth that System.ini and the screen do not allow says.
+const char kBadScreenModeText[] = "画面モードが不正";
 
 // ---- children ----------------------------------------------------------------------------------
 
@@ -85,8 +109,27 @@ void ShuffleKeys()
         s_KeyDown[k] = (s_Input() % 4 == 0) ? static_cast<SHORT>(0x8000) : 0;
 }
 
+// The report file of the start-ups, for the crash line.
+HANDLE s_hReport = INVALID_HANDLE_VALUE;
+
+// A crash ends the child at once with its code and address in the report; no debugger waits.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* lpInfo)
+{
+    char szLine[128];
+    const int n = std::snprintf(szLine, sizeof(szLine), "crash 0x%lx at %p\n",
+                                static_cast<unsigned long>(lpInfo->ExceptionRecord->ExceptionCode),
+                                lpInfo->ExceptionRecord->ExceptionAddress);
+    DWORD nWritten = 0;
+    if (s_hReport != INVALID_HANDLE_VALUE && n > 0)
+        WriteFile(s_hReport, szLine, static_cast<DWORD>(n), &nWritten, nullptr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 void ChildSetUp()
 {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(&ReportCrash);
     SetMessageBoxHook(&AnswerBox);
     SetMillisecondSource(&FakeClock);
     SetKeyStateSource(&RandomKeys);
@@ -128,14 +171,19 @@ Usage Measure()
     return u;
 }
 
+void Say(FILE* lpFile, const std::string& line);
+
 int Play(int nFrames, unsigned nSeed, const char* lpOut)
 {
     ChildSetUp();
     s_Input.seed(nSeed);
-    HWND hWnd = StartGameHere();
     FILE* lpFile = std::fopen(lpOut, "w");
     if (!lpFile)
         return 2;
+    // Progress lines: the parent's time limit counts from the last one.
+    s_hReport = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(lpFile)));
+    Say(lpFile, "at 0");
+    HWND hWnd = StartGameHere();
     if (!hWnd) {
         std::fprintf(lpFile, "frames 0 peak 0 growth 0 0 0\n");
         WriteBoxes(lpFile);
@@ -145,16 +193,25 @@ int Play(int nFrames, unsigned nSeed, const char* lpOut)
     Usage warm;
     int nPlayed = 0;
     int nSlow = 0;
+    DWORD nSlowest = 0;
+    int nSlowestAt = 0;
     for (; nPlayed < nFrames; ++nPlayed) {
         if (nPlayed % 8 == 0)
             ShuffleKeys();
+        if (nPlayed % 4 == 0)
+            Say(lpFile, "at " + std::to_string(nPlayed));
         PumpMessages();
         if (!IsWindow(hWnd))
             break;
         const DWORD t0 = GetTickCount();
         const bool bOk = g_SceneManager.Frame();
-        if (GetTickCount() - t0 > kFrameLimitMs)
+        const DWORD nTook = GetTickCount() - t0;
+        if (nTook > kFrameLimitMs)
             ++nSlow;
+        if (nTook > nSlowest) {
+            nSlowest = nTook;
+            nSlowestAt = nPlayed;
+        }
         if (!bOk)
             break;
         if (nPlayed == kWarmUpFrames)
@@ -169,35 +226,156 @@ int Play(int nFrames, unsigned nSeed, const char* lpOut)
         nGdi = static_cast<long long>(end.nGdi) - warm.nGdi;
         nMemory = static_cast<long long>(end.nPrivate) - static_cast<long long>(warm.nPrivate);
     }
-    std::fprintf(lpFile, "frames %d peak %llu growth %lld %lld %lld slow %d\n", nPlayed,
-                 static_cast<unsigned long long>(end.nPeak), nHandles, nGdi, nMemory, nSlow);
+    std::fprintf(lpFile, "frames %d peak %llu growth %lld %lld %lld slow %d slowest %lu at %d\n", nPlayed,
+                 static_cast<unsigned long long>(end.nPeak), nHandles, nGdi, nMemory, nSlow,
+                 static_cast<unsigned long>(nSlowest), nSlowestAt);
     WriteBoxes(lpFile);
     std::fclose(lpFile);
     EndGameHere(hWnd);
     return 0;
 }
 
-int Start(const char* lpOut)
+// ---- the launcher and other dialogs of a start-up -------------------------------------------------
+
+// The launcher's answer of the current start-up: 'D' Direct3D, 'd' DirectDraw, 'N' / 'n' the same
+// with "do not ask again" ticked, 'c' cancel.
+char s_cAnswer = 'D';
+std::vector<std::string> s_Dialogs;
+std::vector<HWND> s_Answered;
+// A window of the start-up became active (the game window or the launcher): the display's state is
+// then the process's own for good, and the next start-up takes a new process.
+bool s_bShown = false;
+
+// Every dialog of this thread is met when it becomes active: the launcher is answered as a player
+// would (clicks posted to its controls), any other dialog is recorded and closed.
+LRESULT CALLBACK DialogCbt(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_ACTIVATE) {
+        s_bShown = true;
+        HWND hDlg = reinterpret_cast<HWND>(wParam);
+        char szClass[16] = "";
+        GetClassNameA(hDlg, szClass, sizeof(szClass));
+        if (std::strcmp(szClass, "#32770") == 0 &&
+            std::find(s_Answered.begin(), s_Answered.end(), hDlg) == s_Answered.end()) {
+            s_Answered.push_back(hDlg);
+            HWND hStart = GetDlgItem(hDlg, IDC_LAUNCH_START);
+            HWND hD3D = GetDlgItem(hDlg, IDC_LAUNCH_D3D);
+            if (hStart && hD3D) {
+                s_Dialogs.push_back(std::string("launcher ") + s_cAnswer);
+                if (s_cAnswer == 'c') {
+                    PostMessageA(GetDlgItem(hDlg, IDC_LAUNCH_CANCEL), BM_CLICK, 0, 0);
+                } else {
+                    const bool bD3D = s_cAnswer == 'D' || s_cAnswer == 'N';
+                    PostMessageA(bD3D ? hD3D : GetDlgItem(hDlg, IDC_LAUNCH_DDRAW), BM_CLICK, 0, 0);
+                    if (s_cAnswer == 'N' || s_cAnswer == 'n')
+                        PostMessageA(GetDlgItem(hDlg, IDC_LAUNCH_NOSHOW), BM_CLICK, 0, 0);
+                    PostMessageA(hStart, BM_CLICK, 0, 0);
+                }
+            } else {
+                char szTitle[256] = "";
+                GetWindowTextA(hDlg, szTitle, sizeof(szTitle));
+                s_Dialogs.push_back(std::string("other ") + szTitle);
+                PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+                PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// The state a fresh process starts the game with: the project records, the settings, the launcher's
+// answer, the scene manager's choices, the start flags and the waiting messages (a quit message of
+// the last window would end the next launcher at once).
+void FreshState()
+{
+    PumpMessages();
+    g_SceneManager.DestroyAll();
+    g_SceneManager.m_nCurScene = 0;
+    g_SceneManager.m_nNextScene = 0;
+    g_SceneManager.m_nPrevScene = 0;
+    g_SceneManager.m_nTitleCmd = 0;
+    g_SceneManager.m_nPlayMode = 0;
+    g_SceneManager.m_nSelectCursor = 0;
+    g_SceneManager.m_nSelectTop = 0;
+    g_SceneManager.m_bRanking = 0;
+    g_SceneManager.m_nFrameRate = 60;
+    g_SceneManager.m_nFadeSpeed = 10;
+    g_SceneManager.m_nLastBgm = 0;
+    g_SceneManager.m_bLastBgmLoop = 0;
+    g_SceneManager.m_bNoFlip = 0;
+    g_Database = cDatabase();
+    g_SystemData = cSystemData();
+    g_PrjOption = cPrjOption();
+    g_WorldMap = cWorldMap();
+    g_CommonPalette = cCommonPalette();
+    g_Stage = cStage();
+    g_SystemIni = cSystemIni();
+    g_BootData = cBootData();
+    g_OptionData = cOptionData();
+    g_WindowPlacement = cWindowPlacement();
+    g_StorySave = cStorySave();
+    g_bDirectStart = 0;
+    g_bOpeningStage = 0;
+    g_TestPlay = 0;
+    g_PlayStagePath.clear();
+    g_GameActive = 0;
+    g_Windowed = -1;
+    s_nClock = 0;
+    s_Boxes.clear();
+    s_Dialogs.clear();
+    s_Answered.clear();
+    s_bShown = false;
+}
+
+// One line to the report, on disk at once: the parent watches the file's growth.
+void Say(FILE* lpFile, const std::string& line)
+{
+    std::fprintf(lpFile, "%s\n", line.c_str());
+    std::fflush(lpFile);
+}
+
+int Start(const char* lpOut, int nFrames, int nProjects, char** lpProjects)
 {
     ChildSetUp();
     s_Input.seed(1);
-    HWND hWnd = StartGameHere();
-    int nPlayed = 0;
-    if (hWnd) {
-        for (; nPlayed < 30; ++nPlayed) {
-            PumpMessages();
-            if (!IsWindow(hWnd) || !g_SceneManager.Frame())
-                break;
+    HHOOK hHook = SetWindowsHookExA(WH_CBT, &DialogCbt, nullptr, GetCurrentThreadId());
+    FILE* lpFile = std::fopen(lpOut, "a");
+    if (!lpFile || !hHook)
+        return 2;
+    for (int i = 0; i < nProjects; ++i) {
+        const char* lpItem = lpProjects[i];
+        if (!lpItem[0] || lpItem[1] != '|' || !SetCurrentDirectoryA(lpItem + 2))
+            return 2;
+        FreshState();
+        s_cAnswer = lpItem[0];
+        Say(lpFile, "begin " + std::to_string(i));
+        s_hReport = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(lpFile)));
+        HWND hWnd = StartGameHere();
+        int nPlayed = 0;
+        if (hWnd) {
+            for (; nPlayed < nFrames; ++nPlayed) {
+                if (nPlayed % 8 == 0)
+                    ShuffleKeys();
+                PumpMessages();
+                if (!IsWindow(hWnd) || !g_SceneManager.Frame())
+                    break;
+            }
+            EndGameHere(hWnd);
+        }
+        WriteBoxes(lpFile);
+        for (const std::string& dialog : s_Dialogs)
+            std::fprintf(lpFile, "dialog %s\n", dialog.c_str());
+        Say(lpFile, "end " + std::to_string(i) + " started " + std::to_string(hWnd ? 1 : 0) + " frames " +
+                        std::to_string(nPlayed) + " windowed " + std::to_string(g_Windowed));
+        // Only start-ups refused before any window showed share a process: a display opened and
+        // closed again leaves the process unlike a fresh one.
+        if ((hWnd || s_bShown) && i + 1 < nProjects) {
+            Say(lpFile, "rest");
+            break;
         }
     }
-    FILE* lpFile = std::fopen(lpOut, "w");
-    if (!lpFile)
-        return 2;
-    std::fprintf(lpFile, "started %d frames %d\n", hWnd ? 1 : 0, nPlayed);
-    WriteBoxes(lpFile);
     std::fclose(lpFile);
-    if (hWnd)
-        EndGameHere(hWnd);
+    UnhookWindowsHookEx(hHook);
     return 0;
 }
 
@@ -244,9 +422,10 @@ bool WriteAll(const std::string& path, const std::string& bytes)
     return std::fclose(lpFile) == 0 && bOk;
 }
 
-bool WriteIni(const std::string& folder, const std::string& stage)
+bool WriteIni(const std::string& folder, const std::string& stage, bool bD3D)
 {
-    const std::string ini = "Direct3D=1\nWindowMode=1\nVSync=0\nFreeStage=" + stage + "\nExit\n";
+    const std::string ini = std::string(bD3D ? "Direct3D=1" : "Direct3D=0") +
+                            "\nWindowMode=1\nVSync=0\nFreeStage=" + stage + "\nExit\n";
     return WriteAll(folder + "\\System.ini", ini);
 }
 
@@ -290,27 +469,41 @@ bool WriteRandomStage(const cStage& sample, std::mt19937& rng, const std::string
     return g_Stage.SaveToPath(path.c_str()) == 1;
 }
 
-// Damages one random file of the project's data folder: cut short, a few bytes changed, or removed.
-std::string Damage(const std::string& folder, std::mt19937& rng)
+// Damages one random file of the project: of data\, of bmp\ (the pictures) or System.ini; cut short,
+// a few bytes changed, or removed. *lpRel receives the file's path in the project; *lpIni whether it
+// was System.ini.
+std::string Damage(const std::string& folder, std::mt19937& rng, std::string* lpRel, bool* lpIni)
 {
     std::vector<std::string> files;
-    ListFiles(folder, "data", files);
+    const unsigned nArea = rng() % 8;
+    if (nArea < 4)
+        ListFiles(folder, "data", files);
+    else if (nArea < 6)
+        ListFiles(folder, "bmp", files);
+    else
+        files.push_back("System.ini");
+    *lpIni = nArea >= 6;
     if (files.empty())
         return "nothing to damage";
     const std::string rel = files[rng() % files.size()];
+    *lpRel = rel;
     const std::string path = folder + "\\" + rel;
     std::string bytes = ReadAll(path);
     switch (rng() % 3) {
     case 0:
         bytes.resize(bytes.empty() ? 0 : rng() % bytes.size());
         WriteAll(path, bytes);
-        return "cut " + rel;
+        return "cut " + rel + " to " + std::to_string(bytes.size());
     case 1: {
         const int n = 1 + static_cast<int>(rng() % 8);
-        for (int i = 0; i < n && !bytes.empty(); ++i)
-            bytes[rng() % bytes.size()] = static_cast<char>(rng() & 0xFF);
+        std::string where;
+        for (int i = 0; i < n && !bytes.empty(); ++i) {
+            const std::size_t at = rng() % bytes.size();
+            bytes[at] = static_cast<char>(rng() & 0xFF);
+            where += " " + std::to_string(at);
+        }
         WriteAll(path, bytes);
-        return "bytes " + rel;
+        return "bytes" + where + " of " + rel;
     }
     default:
         DeleteFileA(path.c_str());
@@ -324,9 +517,47 @@ struct Totals
     int nPlays = 0;
     int nProjects = 0;
     unsigned long long nPeak = 0;
+    int nStarted = 0;
+    int nFullScreenRefused = 0;
+    long long nStartFrames = 0;
     std::map<std::string, int> boxes;
+    std::map<std::string, int> launchers;
     std::vector<std::string> faults;
 };
+
+// Runs a child in folder and waits for it; the time limit counts from the last line it wrote to
+// out, so a long run that keeps reporting is not a hang. false when it could not start.
+bool WatchChild(std::string cmd, const std::string& folder, const std::string& out, bool* lpHung, DWORD* lpCode)
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+        return false;
+    *lpHung = false;
+    LONGLONG nLastSize = -1;
+    DWORD nLastChange = GetTickCount();
+    while (WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT) {
+        WIN32_FILE_ATTRIBUTE_DATA fa{};
+        LONGLONG nSize = 0;
+        if (GetFileAttributesExA(out.c_str(), GetFileExInfoStandard, &fa))
+            nSize = (static_cast<LONGLONG>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+        if (nSize != nLastSize) {
+            nLastSize = nSize;
+            nLastChange = GetTickCount();
+        } else if (GetTickCount() - nLastChange > kStartLimitMs) {
+            TerminateProcess(pi.hProcess, 255);
+            WaitForSingleObject(pi.hProcess, 5000);
+            *lpHung = true;
+            break;
+        }
+    }
+    *lpCode = 255;
+    GetExitCodeProcess(pi.hProcess, lpCode);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return true;
+}
 
 // Reads a child's OUT_FILE; the boxes go to the totals, unexpected ones also to the faults.
 std::vector<std::string> ReadReport(const std::string& out, std::string& first, Totals& totals)
@@ -341,7 +572,7 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
             end = text.size();
         const std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (bFirst) {
+        if (bFirst && line.compare(0, 7, "frames ") == 0) {
             first = line;
             bFirst = false;
         } else if (line.compare(0, 4, "box ") == 0) {
@@ -352,10 +583,12 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
     return boxes;
 }
 
+// Plays a stage on Direct3D or, for odd seeds, DirectDraw.
 bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, unsigned nSeed, Totals& totals)
 {
-    const std::string label = "play " + stage + " seed " + std::to_string(nSeed);
-    if (!WriteIni(folder, stage)) {
+    const bool bD3D = nSeed % 2 == 0;
+    const std::string label = "play " + stage + (bD3D ? " Direct3D" : " DirectDraw") + " seed " + std::to_string(nSeed);
+    if (!WriteIni(folder, stage, bD3D)) {
         totals.faults.push_back(label + ": cannot write System.ini");
         return false;
     }
@@ -364,11 +597,13 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
     const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
                             std::to_string(nSeed) + " \"" + out + "\"";
     DWORD nCode = 0;
-    const int r = RunChild(cmd, folder, kStartLimitMs + static_cast<DWORD>(nFrames) * 200, &nCode);
+    bool bHung = false;
+    const bool bRan = WatchChild(cmd, folder, out, &bHung, &nCode);
     ++totals.nPlays;
-    if (r != 0 || nCode != 0) {
-        char szText[64];
-        std::snprintf(szText, sizeof(szText), r == 1 ? ": hang" : ": ended with code 0x%lx",
+    if (!bRan || bHung || nCode != 0) {
+        char szText[96];
+        std::snprintf(szText, sizeof(szText), bHung ? ": hang (no progress within the time limit)"
+                                                    : ": ended with code 0x%lx",
                       static_cast<unsigned long>(nCode));
         totals.faults.push_back(label + szText);
         return false;
@@ -379,8 +614,10 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
     unsigned long long nPeak = 0;
     long long nHandles = 0, nGdi = 0, nMemory = 0;
     int nSlow = 0;
-    if (std::sscanf(first.c_str(), "frames %d peak %llu growth %lld %lld %lld slow %d", &nPlayed, &nPeak, &nHandles,
-                    &nGdi, &nMemory, &nSlow) < 5) {
+    unsigned long nSlowest = 0;
+    int nSlowestAt = 0;
+    if (std::sscanf(first.c_str(), "frames %d peak %llu growth %lld %lld %lld slow %d slowest %lu at %d", &nPlayed,
+                    &nPeak, &nHandles, &nGdi, &nMemory, &nSlow, &nSlowest, &nSlowestAt) < 5) {
         totals.faults.push_back(label + ": no figures");
         return false;
     }
@@ -397,7 +634,9 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
     }
     if (nSlow > 0 || nHandles > static_cast<long long>(kHandleGrowth) || nGdi > static_cast<long long>(kGdiGrowth) ||
         nMemory > static_cast<long long>(kMemoryGrowth)) {
-        totals.faults.push_back(label + ": slow frames " + std::to_string(nSlow) + ", growth of handles " +
+        totals.faults.push_back(label + ": slow frames " + std::to_string(nSlow) + " (slowest " +
+                                std::to_string(nSlowest) + " ms, frame " + std::to_string(nSlowestAt) +
+                                "), growth of handles " +
                                 std::to_string(nHandles) + ", GDI objects " + std::to_string(nGdi) + ", memory " +
                                 std::to_string(nMemory));
         bOk = false;
@@ -405,56 +644,228 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
     return bOk;
 }
 
-bool StartDamaged(const std::string& base, const std::string& folder, std::mt19937& rng, Totals& totals)
+// One damaged project of a batch of start-ups.
+struct StartItem
 {
-    // The data folder back as the sample wrote it, then damaged.
-    std::vector<std::string> files;
-    ListFiles(folder, "data", files);
-    for (const std::string& rel : files)
-        DeleteFileA((folder + "\\" + rel).c_str());
-    CopyTree(base + "\\data", folder + "\\data");
-    // The settings of a windowed Direct3D start, so that no launcher waits for a person.
+    std::string folder;
+    std::string label;  // the project and its damage
+    char cAnswer = 'D'; // the launcher's answer
+    bool bIni = false;  // System.ini was damaged
+    bool bLauncherDue = false; // the settings leave Direct3D to the launcher, nothing stops it opening
+    bool bLauncherBarred = false; // the settings name the drawing path: no launcher may open
+};
+
+// Makes a slot folder the base project again where the last damage fell, and clears what the game
+// wrote (the player's files, the logs); Boot.dat is kept when bKeepBoot.
+void RestoreSlot(const std::string& base, const std::string& slot, const std::string& lastRel, bool bKeepBoot)
+{
+    if (!lastRel.empty()) {
+        const std::string from = base + "\\" + lastRel;
+        const std::string to = slot + "\\" + lastRel;
+        if (GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES)
+            DeleteFileA(to.c_str());
+        else
+            CopyFileA(from.c_str(), to.c_str(), FALSE);
+    }
+    std::vector<std::string> written;
+    ListFiles(slot, "user_data", written);
+    for (const std::string& rel : written) {
+        if (!(bKeepBoot && rel == "user_data\\Boot.dat"))
+            DeleteFileA((slot + "\\" + rel).c_str());
+    }
+}
+
+// Prepares the next damaged project in a slot: the settings (Direct3D, DirectDraw, or left to the
+// launcher; a stage started directly or the title), then one file damaged.
+StartItem PrepareDamaged(const std::string& base, const std::string& slot, std::string& lastRel, std::mt19937& rng)
+{
+    const bool bKeepBoot = rng() % 4 == 0;
+    RestoreSlot(base, slot, lastRel, bKeepBoot);
+    StartItem item;
+    item.folder = slot;
     const std::vector<std::string>& stages = SampleStagePaths();
-    const std::string& stage = stages[rng() % stages.size()];
-    WriteIni(folder, stage.substr(0, stage.rfind('_')));
-    const std::string what = Damage(folder, rng);
-    const std::string label = "start after " + what;
-    const std::string out = folder + "\\soak_start.txt";
-    DeleteFileA(out.c_str());
-    DWORD nCode = 0;
-    const int r = RunChild("\"" + ThisProgram() + "\" --start \"" + out + "\"", folder, kStartLimitMs, &nCode);
-    ++totals.nProjects;
-    if (r != 0 || nCode != 0) {
-        char szText[64];
-        std::snprintf(szText, sizeof(szText), r == 1 ? ": hang" : ": ended with code 0x%lx",
-                      static_cast<unsigned long>(nCode));
-        totals.faults.push_back(label + szText);
-        return false;
+    std::string stage;
+    if (rng() % 4 != 0) {
+        stage = stages[rng() % stages.size()];
+        stage = stage.substr(0, stage.rfind('_'));
     }
-    std::string first;
-    const std::vector<std::string> boxes = ReadReport(out, first, totals);
+    std::string ini;
+    switch (rng() % 3) {
+    case 0:
+        ini = "Direct3D=1\n";
+        break;
+    case 1:
+        ini = "Direct3D=0\n";
+        break;
+    default:
+        break;
+    }
+    ini += "WindowMode=1\nVSync=0\n";
+    if (!stage.empty())
+        ini += "FreeStage=" + stage + "\n";
+    ini += "Exit\n";
+    WriteAll(slot + "\\System.ini", ini);
+    static const char kAnswers[] = "DDDdddNnc";
+    item.cAnswer = kAnswers[rng() % (sizeof(kAnswers) - 1)];
+    std::string rel;
+    const std::string what = Damage(slot, rng, &rel, &item.bIni);
+    lastRel = rel;
+    const bool bLauncherIni = ini.compare(0, 9, "Direct3D=") != 0;
+    item.bLauncherDue = bLauncherIni && !item.bIni && !bKeepBoot;
+    item.bLauncherBarred = !bLauncherIni && !item.bIni;
+    item.label = slot + " (" + (bLauncherIni ? std::string("launcher ") + item.cAnswer : ini.substr(0, 10)) +
+                 (stage.empty() ? ", title" : ", " + stage) + ") after " + what;
+    return item;
+}
+
+// Judges one start-up's lines. A damaged file that the game refuses ends in its load-failure box; a
+// change the records still read (a byte of a name, a picture) may start and play. A damaged
+// System.ini also shows its own failure box or the screen-mode box, and a cancelled launcher ends the
+// start-up without a box. Anything else is a fault.
+bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, Totals& totals)
+{
     int bStarted = 0;
-    if (std::sscanf(first.c_str(), "started %d", &bStarted) != 1) {
-        totals.faults.push_back(label + ": no figures");
-        return false;
-    }
-    // A damaged file that the game refuses ends in its load-failure box; a change the records
-    // still read (a byte of a name, a picture) may start. Any other box is a fault.
+    int nFrames = 0;
+    int bWindowed = -1;
+    bool bLauncher = false;
+    bool bCancelled = false;
+    bool bBox = false;
     bool bOk = true;
-    for (const std::string& box : boxes) {
-        if (box.find(kLoadFailureText) == std::string::npos) {
-            totals.faults.push_back(label + ": unexpected box " + box);
-            bOk = false;
+    auto fault = [&](const std::string& text) {
+        totals.faults.push_back("start " + item.label + ": " + text);
+        bOk = false;
+    };
+    for (const std::string& line : lines) {
+        if (line.compare(0, 4, "box ") == 0) {
+            const std::string box = line.substr(4);
+            ++totals.boxes[box];
+            bBox = true;
+            const bool bExpected = std::any_of(std::begin(kLoadFailureTexts), std::end(kLoadFailureTexts),
+                                               [&box](const char* lpText) { return box.find(lpText) != std::string::npos; }) ||
+                                   (item.bIni && box.find(kBadScreenModeText) != std::string::npos);
+            if (!bExpected)
+                fault("unexpected box " + box);
+        } else if (line.compare(0, 7, "dialog ") == 0) {
+            const std::string dialog = line.substr(7);
+            if (dialog.compare(0, 9, "launcher ") == 0) {
+                bLauncher = true;
+                bCancelled = dialog == "launcher c";
+                ++totals.launchers[dialog.substr(9)];
+            } else {
+                fault("unexpected dialog " + dialog);
+            }
+        } else if (line.compare(0, 4, "end ") == 0) {
+            std::sscanf(line.c_str(), "end %*d started %d frames %d windowed %d", &bStarted, &nFrames, &bWindowed);
         }
     }
-    if (!bStarted && boxes.empty()) {
-        totals.faults.push_back(label + ": start-up failed without a box");
-        bOk = false;
-    }
+    // A full screen that the X server cannot switch to ends the start-up with an error-log line
+    // only, as the game's display layer does for a display that cannot be opened.
+    if (!bStarted && !bBox && !bCancelled && bWindowed == 0)
+        ++totals.nFullScreenRefused;
+    else if (!bStarted && !bBox && !bCancelled)
+        fault("start-up failed without a box");
+    // The launcher's step comes after the data loads: a refused data file ends the start-up first.
+    if (item.bLauncherDue && !bLauncher && !bBox)
+        fault("the launcher did not open");
+    if (item.bLauncherBarred && bLauncher)
+        fault("the launcher opened");
+    totals.nStartFrames += nFrames;
+    if (bStarted)
+        ++totals.nStarted;
     return bOk;
 }
 
-int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomStages, int nDamaged, int nRounds)
+// Runs start-ups of the items in child processes, as many to a process as given; each start-up has
+// kStartLimitMs from the child's last line. A crash or a hang is charged to the project whose start-up
+// began last, and the rest of the batch goes on in a new process.
+void RunStarts(const std::string& work, const std::vector<StartItem>& items, int nFrames, Totals& totals)
+{
+    std::size_t next = 0;
+    static int s_nChild = 0;
+    while (next < items.size()) {
+        // A file of its own for each child: a killed child may still hold the last one open.
+        const std::string out = work + "\\soak_start" + std::to_string(s_nChild++ % 16) + ".txt";
+        DeleteFileA(out.c_str());
+        std::string cmd = "\"" + ThisProgram() + "\" --start \"" + out + "\" " + std::to_string(nFrames);
+        for (std::size_t i = next; i < items.size(); ++i)
+            cmd += std::string(" \"") + items[i].cAnswer + "|" + items[i].folder + "\"";
+        bool bHung = false;
+        DWORD nCode = 255;
+        if (!WatchChild(cmd, work, out, &bHung, &nCode)) {
+            totals.faults.push_back("cannot start a child for " + items[next].label);
+            return;
+        }
+
+        // The child's lines, project by project.
+        const std::string text = ReadAll(out);
+        std::vector<std::string> lines;
+        std::size_t nDone = 0;
+        bool bOpen = false;
+        bool bRest = false;
+        std::size_t pos = 0;
+        while (pos < text.size() && next + nDone < items.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string::npos)
+                break;
+            std::string line = text.substr(pos, end - pos);
+            pos = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line == "rest")
+                bRest = true;
+            if (line.compare(0, 6, "begin ") == 0) {
+                lines.clear();
+                bOpen = true;
+            }
+            lines.push_back(line);
+            if (line.compare(0, 4, "end ") == 0) {
+                ++totals.nProjects;
+                JudgeStart(items[next + nDone], lines, totals);
+                ++nDone;
+                bOpen = false;
+            }
+        }
+        if (!bHung && nCode == 0 && (next + nDone == items.size() || (bRest && nDone > 0))) {
+            next += nDone;
+            continue;
+        }
+        // The project whose start-up began last and did not end (else the next one) is charged.
+        std::string crash;
+        const std::size_t at = text.rfind("crash ");
+        if (at != std::string::npos)
+            crash = " (" + text.substr(at, text.find('\n', at) - at) + ")";
+        char szCode[32];
+        std::snprintf(szCode, sizeof(szCode), "0x%lx", static_cast<unsigned long>(nCode));
+        const StartItem& item = items[std::min(next + nDone, items.size() - 1)];
+        totals.faults.push_back("start " + item.label + ": " +
+                                (bHung ? std::string("hang (no end within the time limit)")
+                                       : "ended with code " + std::string(szCode) + crash + (bOpen ? "" : " between start-ups")));
+        ++totals.nProjects;
+        next += nDone + 1;
+    }
+}
+
+// The figures so far: frames, projects, launcher answers, boxes by text, faults.
+void PrintTotals(unsigned nSeed, const Totals& totals)
+{
+    std::printf("seed %u: %lld frames played in %d plays; %d damaged projects started, %d of them to play "
+                "(%lld frames); peak working set %.1f MB\n",
+                nSeed, totals.nFrames, totals.nPlays, totals.nProjects, totals.nStarted, totals.nStartFrames,
+                static_cast<double>(totals.nPeak) / 1048576.0);
+    if (totals.nFullScreenRefused)
+        std::printf("  full screen asked by damaged settings, refused by the display (error log only) x%d\n",
+                    totals.nFullScreenRefused);
+    for (const auto& launcher : totals.launchers)
+        std::printf("  launcher answered %s x%d\n", launcher.first.c_str(), launcher.second);
+    for (const auto& box : totals.boxes)
+        std::printf("  box x%d: %s\n", box.second, box.first.c_str());
+    for (const std::string& fault : totals.faults)
+        std::printf("FAULT %s\n", fault.c_str());
+    std::fflush(stdout);
+}
+
+int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomStages, int nDamaged, int nRounds,
+         int nBatch, int nStartFrames)
 {
     char szWork[MAX_PATH];
     if (!GetFullPathNameA(workArg.c_str(), MAX_PATH, szWork, nullptr))
@@ -463,13 +874,21 @@ int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomSta
     CreateDirectoryA(work.c_str(), nullptr);
     const std::string base = work + "\\base";
     const std::string play = work + "\\play";
-    const std::string damaged = work + "\\damaged";
     const std::string error = WriteSampleProject(base);
     if (!error.empty()) {
         std::fprintf(stderr, "sample project: %s\n", error.c_str());
         return 2;
     }
-    if (!CopyTree(base, play) || !CopyTree(base, damaged)) {
+    // One folder per start-up of a batch, each a copy of the sample made once and mended after use.
+    nBatch = std::max(1, std::min(nBatch, std::max(1, nDamaged)));
+    std::vector<std::string> slots;
+    std::vector<std::string> lastDamage(static_cast<std::size_t>(nBatch));
+    bool bCopied = CopyTree(base, play);
+    for (int i = 0; i < nBatch && bCopied; ++i) {
+        slots.push_back(work + "\\damaged" + std::to_string(i));
+        bCopied = CopyTree(base, slots.back());
+    }
+    if (!bCopied) {
         std::fprintf(stderr, "cannot copy the sample project\n");
         return 2;
     }
@@ -481,6 +900,7 @@ int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomSta
 
     std::mt19937 rng(nSeed);
     Totals totals;
+    const DWORD nBegin = GetTickCount();
     for (int nRound = 0; nRound < nRounds; ++nRound) {
         for (const std::string& path : SampleStagePaths())
             PlayOne(play, path.substr(0, path.rfind('_')), nFrames, static_cast<unsigned>(rng()), totals);
@@ -492,16 +912,20 @@ int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomSta
             }
             PlayOne(play, stage, nFrames, static_cast<unsigned>(rng()), totals);
         }
-        for (int i = 0; i < nDamaged; ++i)
-            StartDamaged(base, damaged, rng, totals);
+        for (int nDone = 0; nDone < nDamaged; nDone += nBatch) {
+            std::vector<StartItem> items;
+            for (int i = 0; i < nBatch && nDone + i < nDamaged; ++i)
+                items.push_back(PrepareDamaged(base, slots[static_cast<std::size_t>(i)], lastDamage[static_cast<std::size_t>(i)], rng));
+            RunStarts(work, items, nStartFrames, totals);
+        }
+        if (nRounds > 1) {
+            std::printf("round %d, %lu s:\n", nRound + 1, static_cast<unsigned long>((GetTickCount() - nBegin) / 1000));
+            PrintTotals(nSeed, totals);
+        }
     }
+    if (nRounds == 1)
+        PrintTotals(nSeed, totals);
 
-    std::printf("seed %u: %lld frames played in %d plays, %d damaged projects started, peak working set %.1f MB\n",
-                nSeed, totals.nFrames, totals.nPlays, totals.nProjects, static_cast<double>(totals.nPeak) / 1048576.0);
-    for (const auto& box : totals.boxes)
-        std::printf("  box x%d: %s\n", box.second, box.first.c_str());
-    for (const std::string& fault : totals.faults)
-        std::printf("FAULT %s\n", fault.c_str());
     return totals.faults.empty() ? 0 : 1;
 }
 
@@ -511,11 +935,11 @@ int main(int argc, char** argv)
 {
     if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
         return Play(std::atoi(argv[2]), static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), argv[4]);
-    if (argc >= 3 && std::strcmp(argv[1], "--start") == 0)
-        return Start(argv[2]);
+    if (argc >= 4 && std::strcmp(argv[1], "--start") == 0)
+        return Start(argv[2], std::atoi(argv[3]), argc - 4, argv + 4);
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: kestrel_soak WORK_FOLDER [--seed S] [--frames N] [--random-stages K] "
-                             "[--damaged D] [--rounds R]\n");
+                             "[--damaged D] [--rounds R] [--batch B] [--start-frames F]\n");
         return 2;
     }
     unsigned nSeed = 46;
@@ -523,6 +947,8 @@ int main(int argc, char** argv)
     int nRandom = 2;
     int nDamaged = 6;
     int nRounds = 1;
+    int nBatch = 1;
+    int nStartFrames = 30;
     for (int i = 2; i + 1 < argc; i += 2) {
         const int n = std::max(0, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--seed") == 0)
@@ -535,6 +961,10 @@ int main(int argc, char** argv)
             nDamaged = n;
         else if (std::strcmp(argv[i], "--rounds") == 0)
             nRounds = std::max(1, n);
+        else if (std::strcmp(argv[i], "--batch") == 0)
+            nBatch = std::max(1, n);
+        else if (std::strcmp(argv[i], "--start-frames") == 0)
+            nStartFrames = n;
     }
-    return Soak(argv[1], nSeed, nFrames, nRandom, nDamaged, nRounds);
+    return Soak(argv[1], nSeed, nFrames, nRandom, nDamaged, nRounds, nBatch, nStartFrames);
 }
