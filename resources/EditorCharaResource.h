@@ -14,4 +14,12 @@
 // Character page 4, the flows (also the modal "フローデータ" of the item command "フローの変更").
 #define IDD_CHARA_DATA4 201
 
+// The item command chooser (216, one push button per item command kind k: the same ids as the
+// command selection dialog's) and the settings dialog of the item command "フローの変更" (217).
+#define IDD_ITEM_CMD_SELECT 216
+#define IDD_CMD_ITEM_FLOW 217
+#define IDC_ITEM_FLOW_OP 1178
+#define IDC_ITEM_FLOW_ID 1096
+#define IDC_ITEM_FLOW_EDIT 1179
+
 #endif

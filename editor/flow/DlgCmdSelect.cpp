@@ -47,16 +47,24 @@ void cDlgCmdSelectItem::Set(WORD nButton, WORD nDlg, cDlgCmdBase** lpSlot, int b
 
 cDlgCmdSelect::cDlgCmdSelect(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
                              const HWND* lpOwnerHwnd, int nPlaceMode)
-    : cDlg(nResId, lpParent, nFlag, lpManager)
+    : cDlgCmdSelect(nResId, lpParent, nFlag, lpRef, lpManager, lpOwnerHwnd, nPlaceMode, 0, g_CmdNames,
+                    &CmdKindDlgNumber)
+{
+    s_lpInstance = this;
+    SetDlgProc(&cDlgCmdSelect::DlgProc);
+}
+
+cDlgCmdSelect::cDlgCmdSelect(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
+                             const HWND* lpOwnerHwnd, int nPlaceMode, int8_t bySet, const cNameEntry* lpNames,
+                             int (*lpDlgNumber)(int nRow))
+    : cDlg(nResId, lpParent, nFlag, lpManager), m_bySet(bySet), m_lpNames(lpNames)
 {
     m_hOwner = lpOwnerHwnd ? *lpOwnerHwnd : nullptr;
     ConstructWithOwner(nResId, lpParent, nFlag, lpManager, m_hOwner ? &m_hOwner : nullptr, nPlaceMode);
     for (int k = 1; k < kCmdSelectRows; ++k) {
-        const int nDlg = CmdKindDlgNumber(k);
+        const int nDlg = lpDlgNumber(k);
         m_Rows[k].Set(CmdKindButtonId(k), static_cast<WORD>(nDlg), nDlg ? &m_apKindDlg[k] : nullptr, nDlg ? 1 : 0);
     }
-    s_lpInstance = this;
-    SetDlgProc(&cDlgCmdSelect::DlgProc);
     if (lpRef)
         m_Ref = *lpRef;
     SetLayout(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -83,8 +91,8 @@ void cDlgCmdSelect::OnInitDialog(WPARAM wParam, LPARAM lParam)
         const cDlgCmdSelectItem& row = m_Rows[i + 1];
         cCtrlButton& button = m_Buttons.At(i);
         if (row.bShown) {
-            button.SetText(g_CmdNames[i + 1].m_Name.c_str());
-            button.Enable(FindCmdDlgFactory(row.nDlgNumber) != nullptr);
+            button.SetText(m_lpNames[i + 1].m_Name.c_str());
+            button.Enable(KindFactory(row.nDlgNumber) != nullptr);
         } else {
             button.Show(0);
         }
@@ -106,13 +114,13 @@ void cDlgCmdSelect::OnCommand(WPARAM wParam, LPARAM lParam)
         if (row.nButtonId == 0 || row.nDlgNumber == 0 || row.nButtonId != nId)
             continue;
         // A kind whose dialog does not exist yet is not chosen (its button is disabled).
-        if (!FindCmdDlgFactory(row.nDlgNumber))
+        if (!KindFactory(row.nDlgNumber))
             return;
         if (m_Ref.lpCmd) {
-            m_Ref.lpCmd->m_bySet = 0;
+            m_Ref.lpCmd->m_bySet = m_bySet;
             m_Ref.lpCmd->m_byKind = static_cast<int8_t>(k);
         }
-        const int nResult = OpenCmdDialog(row.lpHolder, row.nDlgNumber, GetManager());
+        const int nResult = RunKindDialog(row.lpHolder, row.nDlgNumber, GetManager());
         EndDlg(nResult);
         return;
     }
@@ -139,7 +147,7 @@ void cDlgCmdSelect::RequestListRedraw()
 
 int cDlgCmdSelect::OpenCmdDialog(cDlgCmdBase** lpSlot, int nDlgNumber, cDlgManager* lpManager)
 {
-    const CmdDlgFactory lpMake = FindCmdDlgFactory(nDlgNumber);
+    const CmdDlgFactory lpMake = KindFactory(nDlgNumber);
     if (!lpMake || !lpSlot)
         return 0;
     // Centred on the command list that opened the selection dialog.

@@ -7,6 +7,9 @@
 //
 // The kind dialogs that exist are listed in CmdOpeners.cpp, one line per dialog number; the
 // buttons of kinds whose dialog is not listed there are labelled but disabled.
+//
+// The item command chooser (editor/chara/ItemCmdSelect.h) is the same dialog over the item command
+// set: it derives from this class with the set's rows (its own protected constructor).
 #include <windows.h>
 
 #include "common/Dlg.h"
@@ -15,6 +18,7 @@
 #include "editor/flow/DlgCmdBase.h"
 
 class cDlgManager;
+struct cNameEntry;
 
 // Makes a kind dialog with the arguments of every command dialog (cDlgCmdBase); null when it
 // cannot be allocated.
@@ -80,6 +84,8 @@ public:
     // then deletes it and clears the slot: its result; 0 when it does not exist or cannot be
     // allocated (the out-of-memory report).
     int OpenCmdDialog(cDlgCmdBase** lpSlot, int nDlgNumber, cDlgManager* lpManager);
+    // The factory of a row's dialog number (null: the row's button is disabled).
+    virtual CmdDlgFactory KindFactory(int nDlgNumber) const { return FindCmdDlgFactory(nDlgNumber); }
 
     const cDlgCmdSelectItem& Row(int nRow) const { return m_Rows[nRow >= 0 && nRow < kCmdSelectRows ? nRow : 0]; }
     // The kind dialog that runs now, or null.
@@ -88,9 +94,24 @@ public:
 
     static cDlgCmdSelect* s_lpInstance;
 
+protected:
+    // The rows of a command set: a chosen command gets the set byte bySet and the row's kind; row
+    // k is labelled lpNames[k] and opens dialog lpDlgNumber(k) (0: the row's button is hidden).
+    // The derived class installs its own instance pointer and dialog procedure.
+    cDlgCmdSelect(int nResId, cDlg* lpParent, int nFlag, const cCmdRef* lpRef, cDlgManager* lpManager,
+                  const HWND* lpOwnerHwnd, int nPlaceMode, int8_t bySet, const cNameEntry* lpNames,
+                  int (*lpDlgNumber)(int nRow));
+    // What a kind button runs: OpenCmdDialog.
+    virtual int RunKindDialog(cDlgCmdBase** lpSlot, int nDlgNumber, cDlgManager* lpManager)
+    {
+        return OpenCmdDialog(lpSlot, nDlgNumber, lpManager);
+    }
+
 private:
     static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+    int8_t m_bySet = 0;
+    const cNameEntry* m_lpNames = nullptr;
     cCmdRef m_Ref;
     HWND m_hOwner = nullptr;
     cDlgCmdSelectItem m_Rows[kCmdSelectRows];
