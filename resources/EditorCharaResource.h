@@ -14,6 +14,10 @@
 // Character page 4, the flows (also the modal "フローデータ" of the item command "フローの変更").
 #define IDD_CHARA_DATA4 201
 
+// The item data window's pages "1" and "2".
+#define IDD_ITEM_DATA1 202
+#define IDD_ITEM_DATA2 203
+
 // The item command chooser (216, one push button per item command kind k: the same ids as the
 // command selection dialog's) and the settings dialog of the item command "フローの変更" (217).
 #define IDD_ITEM_CMD_SELECT 216

@@ -6,6 +6,7 @@
 #include "common/UiSeam.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/StageDoc.h"
+#include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CondRules.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/controls/BindRows.h"
@@ -94,9 +95,10 @@ int OpenDataKind()
 
 void FillCondOwnerNames(std::vector<std::string>& names, int bWithSystem)
 {
-    // The item window's flow command dialog, which reads its owners as a character's, is not part of
-    // the editor yet.
-    CondOwnerNamesOf(names, CondOwnerSetOf(OpenDataKind(), false), bWithSystem != 0);
+    // The item window reads its owners as a character's while its second page runs the flow page
+    // of the item command "フローの変更".
+    const bool bItemFlowDlg = g_OpenDataWnd.lpItem && g_OpenDataWnd.lpItem->CurPage() > 0 && g_ItemFlowTarget;
+    CondOwnerNamesOf(names, CondOwnerSetOf(OpenDataKind(), bItemFlowDlg), bWithSystem != 0);
 }
 
 void CondListLine(cString* lpLine, int /*nIndex*/, cCond* lpCond)

@@ -28,6 +28,11 @@ GraphicKindRange BlockGraphicRange(int nKind, int nSpecialCount)
     return GraphicRange(nKind, nSpecialCount, 0, 39, 0, 239);
 }
 
+GraphicKindRange ItemGraphicRange(int nKind, int nSpecialCount)
+{
+    return GraphicRange(nKind, nSpecialCount, 0, 39, 0, 239);
+}
+
 GraphicKindRange CharaGraphicRange(int nKind, int nSpecialCount)
 {
     return GraphicRange(nKind, nSpecialCount, -19, 19, -239, 239);

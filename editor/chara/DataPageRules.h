@@ -37,6 +37,8 @@ struct GraphicKindRange
 GraphicKindRange BlockGraphicRange(int nKind, int nSpecialCount);
 // The character's offset: "キャラ" -19 .. 19, "専用bmp" -239 .. 239.
 GraphicKindRange CharaGraphicRange(int nKind, int nSpecialCount);
+// The item's frame ("コマ"): as the block's, "キャラ" 0 .. 39, "専用bmp" 0 .. 239.
+GraphicKindRange ItemGraphicRange(int nKind, int nSpecialCount);
 
 // Block action (combo 1263): the range of X (edit 1130), its default, and whether X is usable.
 struct BlockActionRange

@@ -4,6 +4,7 @@
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataWnd.h"
 #include "editor/chara/DataWnd.h"
+#include "editor/chara/ItemDataWnd.h"
 
 void RegisterDataWindows()
 {
@@ -11,4 +12,6 @@ void RegisterDataWindows()
         SetDataWndFactory(kLayerBlock, &MakeBlockDataWnd);
     if (!GetDataWndFactory(kLayerChara))
         SetDataWndFactory(kLayerChara, &MakeCharaDataWnd);
+    if (!GetDataWndFactory(kLayerItem))
+        SetDataWndFactory(kLayerItem, &MakeItemDataWnd);
 }

@@ -6,34 +6,40 @@
 
 namespace {
 
-TEST(DataPageRulesTest, GraphicKindRangesOfBlocksAndCharacters)
+TEST(DataPageRulesTest, GraphicKindRangesOfBlocksCharactersAndItems)
 {
     struct Row
     {
-        bool bBlock;
+        GraphicKindRange (*lpRule)(int, int);
         int nKind;
         int nSpecial;
         GraphicKindRange r;
     };
     const Row rows[] = {
-        {true, kGraphicBlock, 5, {1, 119, false, 0, 0, true}},
-        {true, kGraphicChara, 5, {1, 119, true, 0, 39, true}},
-        {true, kGraphicItem, 5, {1, 119, false, 0, 0, true}},
-        {true, kGraphicShot, 5, {1, 119, false, 0, 0, true}},
-        {true, kGraphicSpecial, 5, {1, 4, true, 0, 239, false}},
+        {&BlockGraphicRange, kGraphicBlock, 5, {1, 119, false, 0, 0, true}},
+        {&BlockGraphicRange, kGraphicChara, 5, {1, 119, true, 0, 39, true}},
+        {&BlockGraphicRange, kGraphicItem, 5, {1, 119, false, 0, 0, true}},
+        {&BlockGraphicRange, kGraphicShot, 5, {1, 119, false, 0, 0, true}},
+        {&BlockGraphicRange, kGraphicSpecial, 5, {1, 4, true, 0, 239, false}},
         // A table of entry 0 alone (or none) still allows number 1: never a maximum below the minimum.
-        {true, kGraphicSpecial, 1, {1, 1, true, 0, 239, false}},
-        {true, kGraphicSpecial, 0, {1, 1, true, 0, 239, false}},
-        {false, kGraphicChara, 5, {1, 119, true, -19, 19, true}},
-        {false, kGraphicSpecial, 9, {1, 8, true, -239, 239, false}},
-        {false, kGraphicSpecial, 1, {1, 1, true, -239, 239, false}},
-        {false, kGraphicBlock, 9, {1, 119, false, 0, 0, true}},
-        {false, 7, 9, {1, 119, false, 0, 0, true}},
+        {&BlockGraphicRange, kGraphicSpecial, 1, {1, 1, true, 0, 239, false}},
+        {&BlockGraphicRange, kGraphicSpecial, 0, {1, 1, true, 0, 239, false}},
+        {&CharaGraphicRange, kGraphicChara, 5, {1, 119, true, -19, 19, true}},
+        {&CharaGraphicRange, kGraphicSpecial, 9, {1, 8, true, -239, 239, false}},
+        {&CharaGraphicRange, kGraphicSpecial, 1, {1, 1, true, -239, 239, false}},
+        {&CharaGraphicRange, kGraphicBlock, 9, {1, 119, false, 0, 0, true}},
+        {&CharaGraphicRange, 7, 9, {1, 119, false, 0, 0, true}},
+        // Items: the frame as the block's; "専用bmp" without a picker.
+        {&ItemGraphicRange, kGraphicItem, 5, {1, 119, false, 0, 0, true}},
+        {&ItemGraphicRange, kGraphicBlock, 5, {1, 119, false, 0, 0, true}},
+        {&ItemGraphicRange, kGraphicShot, 5, {1, 119, false, 0, 0, true}},
+        {&ItemGraphicRange, kGraphicChara, 5, {1, 119, true, 0, 39, true}},
+        {&ItemGraphicRange, kGraphicSpecial, 3, {1, 2, true, 0, 239, false}},
+        {&ItemGraphicRange, kGraphicSpecial, 1, {1, 1, true, 0, 239, false}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.bBlock << " kind " << row.nKind << " table " << row.nSpecial);
-        const GraphicKindRange r =
-            row.bBlock ? BlockGraphicRange(row.nKind, row.nSpecial) : CharaGraphicRange(row.nKind, row.nSpecial);
+        SCOPED_TRACE(testing::Message() << "row " << (&row - rows) << " kind " << row.nKind << " table " << row.nSpecial);
+        const GraphicKindRange r = row.lpRule(row.nKind, row.nSpecial);
         EXPECT_EQ(row.r.nNumberMin, r.nNumberMin);
         EXPECT_EQ(row.r.nNumberMax, r.nNumberMax);
         EXPECT_EQ(row.r.bShiftEnabled, r.bShiftEnabled);
