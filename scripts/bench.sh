@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the tree and prints the record layer benchmark table and
-# the stage play frame table
-# (tools/bench). Its files go to a fresh folder under the build folder, removed afterwards. Not a
-# test: CTest never runs it.
+# the stage play frame table (tools/bench: one program, kestrel_bench). Its files go to a fresh folder
+# under the build folder, removed afterwards. Not a test: CTest never runs it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -12,5 +11,3 @@ shift || true
 work=$(mktemp -d "$build/bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_bench.exe" "Z:${work//\//\\}" "$@"
-# The stage play frame with many objects (its own program: each count plays in a process of its own).
-"$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_frame_bench.exe" "Z:${work//\//\\}"

@@ -61,6 +61,7 @@ cVector<std::unique_ptr<cPlayerChara>> g_Players;          // 41
 cVector<cEdBlock> g_BlockGrid;                              // 42
 cList<std::unique_ptr<cNpcChara>> g_Charas;                 // 43
 uint32_t g_nCharaListVersion = 0;
+uint32_t g_nCharaMoveVersion = 0;
 cList<std::unique_ptr<cItemObj>> g_Items;                   // 44
 
 cStage g_StageSnapshot;                                     // 46

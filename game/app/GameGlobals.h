@@ -140,6 +140,11 @@ extern cList<std::unique_ptr<cNpcChara>> g_Charas;
 // Counts every character g_Charas gains or loses and every change of a character's definition
 // (the stage's lists of block characters are rebuilt when it moves; game/scenes/BlockCharaIndex.h).
 extern uint32_t g_nCharaListVersion;
+// Counts the events of a play step that may move or resize a character other than the one
+// stepping: any command but the actor's own movement, shot and sword commands (and any command of
+// a block character), item effects and defeats. The riding pass's grid of block characters
+// (game/scenes/BlockCharaIndex.h) is taken again after it moved.
+extern uint32_t g_nCharaMoveVersion;
 // 44: the items of the stage in play, in creation order (owned likewise).
 extern cList<std::unique_ptr<cItemObj>> g_Items;
 

@@ -449,6 +449,10 @@ void cCharaObj::RunCommand(cCmdState& state)
     const int nKind = state.m_lpCmd->m_byKind;
     if (nKind < 0 || nKind >= kCmdKindCount)
         return;
+    // Kinds up to the sword command move, turn or arm the actor only; the others may reach other
+    // characters.
+    if (nKind > kLastActorOnlyCmdKind || m_Def.m_bBlock)
+        ++g_nCharaMoveVersion;
     CmdHandlerTable[nKind](*this, state);
 }
 

@@ -18,6 +18,10 @@ typedef void (*CmdHandler)(cCharaObj& actor, cCmdState& state);
 // 1 stage cleared, 2 the player dies) and is not used for the others.
 typedef int (*CmdImpl)(cCharaObj& actor, cEdCmd& cmd, int bMessageWait);
 
+// Kinds 0 to 12 (none, wait, the movement kinds, direction, jump, shot and sword) change only the
+// acting character and add shots or swords; the later kinds may reach other characters.
+constexpr int kLastActorOnlyCmdKind = 12;
+
 extern const CmdHandler CmdHandlerTable[kCmdKindCount];
 // Null for the kinds below 17 and for kind 39 ("ループ", unrolled before flows run).
 extern const CmdImpl CmdImplTable[kCmdKindCount];

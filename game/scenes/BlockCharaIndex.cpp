@@ -1,9 +1,13 @@
 #include "game/scenes/BlockCharaIndex.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
 
 cBlockCharaIndex g_BlockCharaIndex;
+bool g_bRideNearBlocks = true;
 
 cBlockCharaIndex::cScope::cScope(cBlockCharaIndex& index) : m_Index(index)
 {
@@ -68,4 +72,113 @@ cNpcChara* cBlockCharaIndex::FindByNo(int nNo)
             return lpChara.get();
     }
     return nullptr;
+}
+
+namespace
+{
+constexpr double kColumnDots = 64; // width of a grid column
+constexpr int kMaxColumns = 4096;
+constexpr int kMaxSpan = 16; // columns a box may span before it counts as wide
+
+bool Overlaps(const cNpcChara& c, double l, double t, double r, double b)
+{
+    return c.m_dX <= r && l <= c.m_dRight && c.m_dY <= b && t <= c.m_dBottom;
+}
+} // namespace
+
+cBlockCharaIndex::cGridScope::cGridScope(cBlockCharaIndex& index) : m_Index(index)
+{
+    if (m_Index.m_nGridScopes++ == 0)
+        m_Index.m_bGridBuilt = false;
+}
+
+cBlockCharaIndex::cGridScope::~cGridScope()
+{
+    if (--m_Index.m_nGridScopes == 0) {
+        m_Index.m_bGridBuilt = false;
+        m_Index.m_lpGridBlocks.reset();
+    }
+}
+
+bool cBlockCharaIndex::GridCurrent() const
+{
+    return m_bGridBuilt && m_nGridListVersion == g_nCharaListVersion && m_nGridMoveVersion == g_nCharaMoveVersion;
+}
+
+void cBlockCharaIndex::BuildGrid()
+{
+    m_lpGridBlocks = BlockCharas();
+    const CharaPtrs& blocks = *m_lpGridBlocks;
+    m_dGridX0 = 0;
+    bool bFirst = true;
+    for (const cNpcChara* lpChara : blocks) {
+        if (std::isfinite(lpChara->m_dX) && (bFirst || lpChara->m_dX < m_dGridX0)) {
+            m_dGridX0 = lpChara->m_dX;
+            bFirst = false;
+        }
+    }
+    for (std::vector<int>& column : m_vColumns)
+        column.clear();
+    m_vWide.clear();
+    auto column = [this](double x) {
+        const double d = std::floor((x - m_dGridX0) / kColumnDots);
+        return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
+    };
+    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
+        const cNpcChara& c = *blocks[static_cast<std::size_t>(i)];
+        if (!std::isfinite(c.m_dX) || !std::isfinite(c.m_dRight) || c.m_dRight < c.m_dX) {
+            m_vWide.push_back(i);
+            continue;
+        }
+        const int c0 = column(c.m_dX);
+        const int c1 = column(c.m_dRight);
+        if (c1 - c0 > kMaxSpan) {
+            m_vWide.push_back(i);
+            continue;
+        }
+        if (static_cast<int>(m_vColumns.size()) <= c1)
+            m_vColumns.resize(static_cast<std::size_t>(c1) + 1);
+        for (int k = c0; k <= c1; ++k)
+            m_vColumns[static_cast<std::size_t>(k)].push_back(i);
+    }
+    m_nGridListVersion = g_nCharaListVersion;
+    m_nGridMoveVersion = g_nCharaMoveVersion;
+    m_bGridBuilt = true;
+}
+
+void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v)
+{
+    v.clear();
+    // The columns are a monotone function of x, so a box overlapping [l, r] spans one of the
+    // columns of [l, r]; a box placed in no column is wide.
+    const bool bGrid = m_nGridScopes > 0 && m_nScopes > 0 && std::isfinite(l) && std::isfinite(r) && l <= r;
+    if (!bGrid) {
+        const auto lpBlocks = BlockCharas();
+        for (cNpcChara* lpChara : *lpBlocks) {
+            if (Overlaps(*lpChara, l, t, r, b))
+                v.push_back(lpChara);
+        }
+        return;
+    }
+    if (!GridCurrent())
+        BuildGrid();
+    auto column = [this](double x) {
+        const double d = std::floor((x - m_dGridX0) / kColumnDots);
+        return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
+    };
+    const int c0 = column(l);
+    const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
+    m_vPicked.assign(m_vWide.begin(), m_vWide.end());
+    for (int k = c0; k <= c1; ++k) {
+        const std::vector<int>& col = m_vColumns[static_cast<std::size_t>(k)];
+        m_vPicked.insert(m_vPicked.end(), col.begin(), col.end());
+    }
+    std::sort(m_vPicked.begin(), m_vPicked.end());
+    m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
+    const CharaPtrs& blocks = *m_lpGridBlocks;
+    for (int i : m_vPicked) {
+        cNpcChara* lpChara = blocks[static_cast<std::size_t>(i)];
+        if (Overlaps(*lpChara, l, t, r, b))
+            v.push_back(lpChara);
+    }
 }

@@ -39,12 +39,47 @@ public:
     // The first character of g_Charas with the number, or null.
     cNpcChara* FindByNo(int nNo);
 
+    // Marks the part of a play step in which the boxes of block characters change only through
+    // the events counted in g_nCharaMoveVersion (the steps of the player and of the other
+    // characters, after the block characters moved). Within it, Near takes its candidates from a
+    // grid of columns over x, taken at the first question and again after g_Charas or
+    // g_nCharaMoveVersion changed; outside it, Near walks every block character.
+    class cGridScope
+    {
+    public:
+        explicit cGridScope(cBlockCharaIndex& index);
+        ~cGridScope();
+        cGridScope(const cGridScope&) = delete;
+        cGridScope& operator=(const cGridScope&) = delete;
+
+    private:
+        cBlockCharaIndex& m_Index;
+    };
+
+    // Sets v to the block characters whose box (as it is now) overlaps the box (l, t, r, b),
+    // bounds included, in list order.
+    void Near(double l, double t, double r, double b, CharaPtrs& v);
+
 private:
     // True inside a scope while the lists built match g_Charas.
     bool Current() const;
     void Build();
 
+    bool GridCurrent() const;
+    void BuildGrid();
+
     int m_nScopes = 0;
+    int m_nGridScopes = 0;
+    // The grid: column c holds the indices in m_lpGridBlocks of the block characters whose box
+    // spans it horizontally; m_vWide those whose box spans too many columns or is not a number.
+    bool m_bGridBuilt = false;
+    uint32_t m_nGridListVersion = 0;
+    uint32_t m_nGridMoveVersion = 0;
+    double m_dGridX0 = 0;
+    std::shared_ptr<const CharaPtrs> m_lpGridBlocks;
+    std::vector<std::vector<int>> m_vColumns;
+    std::vector<int> m_vWide;
+    std::vector<int> m_vPicked;
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;
     std::shared_ptr<const CharaPtrs> m_lpBlocks;
@@ -52,3 +87,8 @@ private:
 };
 
 extern cBlockCharaIndex g_BlockCharaIndex;
+
+// On (the default), each riding pass first takes the block characters near its character, and
+// its questions about boxes inside that area walk only those (the same answers in the same
+// order); off, every question walks every block character. Tests compare the two.
+extern bool g_bRideNearBlocks;

@@ -44,7 +44,10 @@ double PassTicksToMs(std::uint64_t nTicks)
 
 cPassTimer::cPassTimer(ePlayPass nPass) : m_nPass(nPass)
 {
-    if (!g_lpPassTimes || s_nDepth[nPass]++ != 0)
+    if (!g_lpPassTimes)
+        return;
+    m_bEntered = true;
+    if (s_nDepth[nPass]++ != 0)
         return;
     m_bOn = true;
     m_nStart = __rdtsc();
@@ -52,11 +55,11 @@ cPassTimer::cPassTimer(ePlayPass nPass) : m_nPass(nPass)
 
 cPassTimer::~cPassTimer()
 {
-    if (m_bOn) {
-        if (g_lpPassTimes)
-            g_lpPassTimes->dMs[m_nPass] += PassTicksToMs(__rdtsc() - m_nStart);
-        s_nDepth[m_nPass] = 0;
-    } else if (s_nDepth[m_nPass] > 0) {
-        --s_nDepth[m_nPass];
+    if (!m_bEntered)
+        return;
+    --s_nDepth[m_nPass];
+    if (m_bOn && g_lpPassTimes) {
+        g_lpPassTimes->dMs[m_nPass] += PassTicksToMs(__rdtsc() - m_nStart);
+        ++g_lpPassTimes->nRuns[m_nPass];
     }
 }

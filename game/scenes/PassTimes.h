@@ -20,10 +20,13 @@ enum ePlayPass
 struct cPassTimes
 {
     double dMs[kPassCount] = {};
+    int nRuns[kPassCount] = {}; // outermost calls timed
     void Clear()
     {
         for (double& d : dMs)
             d = 0;
+        for (int& n : nRuns)
+            n = 0;
     }
 };
 
@@ -42,7 +45,8 @@ public:
 private:
     ePlayPass m_nPass;
     std::uint64_t m_nStart = 0;
-    bool m_bOn = false;
+    bool m_bEntered = false; // counted in the nesting depth of its pass
+    bool m_bOn = false;      // the outermost timer of its pass: adds its time
 };
 
 // The counter and its rate, for callers timing their own steps on the same clock.

@@ -47,6 +47,7 @@ NpcList::iterator RemoveChara(cStageScene& scene, NpcList::iterator it)
 
 int cStageScene::ResolveDefeat(cCharaObj& chara)
 {
+    ++g_nCharaMoveVersion; // a defeat may reach other characters
     if (chara.m_nOperation == 0)
         return 2;
     if (chara.m_bDying)
@@ -206,6 +207,7 @@ int cStageScene::CheckPauseKey()
 
 int cStageScene::ItemGetEffects(cItemObj* lpItem, cPlayerChara& player)
 {
+    ++g_nCharaMoveVersion; // item commands may reach other characters
     if (!lpItem || lpItem->m_nImage == 0 || lpItem->m_Item.m_byTakeType == kTakeNever || !lpItem->m_bAppeared)
         return 0;
     if (lpItem->m_Item.m_bShowOverHead)

@@ -418,10 +418,14 @@ void cStageScene::UpdatePlay()
 
         if (!player.m_bDying && (nEnd = stepCharas(true)) == kEnded)
             break;
-        if (!player.m_bDying && (nEnd = stepPlayer()) == kEnded)
-            break;
-        if ((nEnd = stepCharas(false)) == kEnded)
-            break;
+        {
+            // From here on block characters move only through the events g_nCharaMoveVersion counts.
+            const cBlockCharaIndex::cGridScope blockGrid(g_BlockCharaIndex);
+            if (!player.m_bDying && (nEnd = stepPlayer()) == kEnded)
+                break;
+            if ((nEnd = stepCharas(false)) == kEnded)
+                break;
+        }
         StepShots(nStep);
 
         if (nStep == 1 && !player.m_bDying) {

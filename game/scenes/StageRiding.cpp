@@ -2,6 +2,7 @@
 // out of them, lets it land and ride, stops its head and reports crushes; the carry of a rider; and
 // the player's pick-up of items. Positions in stage dots (y grows downward), speeds per sub-step.
 // The carrier of a rider is always looked up by its number: triggers may change g_Charas.
+#include <algorithm>
 #include <set>
 
 #include "game/app/GameGlobals.h"
@@ -97,11 +98,82 @@ void ApplyHeadBump(cCharaObj& obj, double dY, double dVY)
     obj.ClampY(2);
 }
 
+// The broad phase of one riding pass. Every question the pass asks of the block characters only
+// concerns those whose box overlaps a box q of the question; nothing the pass does moves a block
+// character or changes g_Charas (its triggers only mark flows to start). So, taken once at the
+// start of the pass, the block characters overlapping an area around the character, in list
+// order, answer every question whose q lies inside the area exactly as the whole list does: a box
+// overlapping q overlaps the area. Questions outside the area, or after the list changed, walk the
+// whole list.
+constexpr double kNearMargin = 64; // dots around the character's box at the start of its pass
+
+struct cNearBlocks
+{
+    cRideBox area;
+    uint32_t nVersion = 0;
+    cBlockCharaIndex::CharaPtrs v;
+};
+cNearBlocks s_Near;
+bool s_bNearOn = false;
+
+bool Inside(const cRideBox& q, const cRideBox& area)
+{
+    return area.l <= q.l && q.r <= area.r && area.t <= q.t && q.b <= area.b;
+}
+
+// Takes the block characters near obj for the lifetime of the scope (the outermost scope only).
+class cNearScope
+{
+public:
+    explicit cNearScope(const cGameObj& obj)
+    {
+        if (s_bNearOn || !g_bRideNearBlocks)
+            return;
+        m_bOwner = true;
+        s_Near.area = {obj.m_dX - kNearMargin, obj.m_dY - kNearMargin, obj.m_dRight + kNearMargin,
+                       obj.m_dBottom + kNearMargin};
+        s_Near.nVersion = g_nCharaListVersion;
+        g_BlockCharaIndex.Near(s_Near.area.l, s_Near.area.t, s_Near.area.r, s_Near.area.b, s_Near.v);
+        s_bNearOn = true;
+    }
+    ~cNearScope()
+    {
+        if (m_bOwner)
+            s_bNearOn = false;
+    }
+    cNearScope(const cNearScope&) = delete;
+    cNearScope& operator=(const cNearScope&) = delete;
+
+private:
+    bool m_bOwner = false;
+};
+
+// The block characters to walk, in list order, for a question about the box q: every one whose
+// box may overlap q.
+class cBlocksFor
+{
+public:
+    explicit cBlocksFor(const cRideBox& q)
+    {
+        if (s_bNearOn && s_Near.nVersion == g_nCharaListVersion && Inside(q, s_Near.area)) {
+            m_lpList = &s_Near.v;
+        } else {
+            m_lpAll = g_BlockCharaIndex.BlockCharas();
+            m_lpList = m_lpAll.get();
+        }
+    }
+    cBlockCharaIndex::CharaPtrs::const_iterator begin() const { return m_lpList->begin(); }
+    cBlockCharaIndex::CharaPtrs::const_iterator end() const { return m_lpList->end(); }
+
+private:
+    std::shared_ptr<const cBlockCharaIndex::CharaPtrs> m_lpAll;
+    const cBlockCharaIndex::CharaPtrs* m_lpList = nullptr;
+};
+
 // The first block character in list order overlapping the box, or null.
 cNpcChara* FirstBlockOver(const cCharaObj& obj, const cRideBox& box)
 {
-    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
-    for (cNpcChara* lpChara : *lpBlocks) {
+    for (cNpcChara* lpChara : cBlocksFor(box)) {
         if (IsBlockFor(*lpChara, obj) && RideBoxesOverlap(BoxOf(*lpChara), box))
             return lpChara;
     }
@@ -140,8 +212,7 @@ int cStageScene::BlockCharaAtExcept(const cCharaObj& obj, NpcList&, int nExcept)
 {
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
-    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
-    for (cNpcChara* lpChara : *lpBlocks) {
+    for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
         if (IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept && RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)))
             return 1;
     }
@@ -172,13 +243,20 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         x = (i & 1) ? b.r : b.l;
         y = (i & 2) ? b.b - 1 : b.t;
     };
-    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
+    // Every corner tested lies inside q.
+    cRideBox q{now.l, now.t, now.r, now.b};
+    for (int i = 0; i < 8; ++i) {
+        double x, y;
+        corners(i < 4 ? now : start, i & 3, x, y);
+        q = {std::min(q.l, x), std::min(q.t, y), std::max(q.r, x), std::max(q.b, y)};
+    }
+    const cBlocksFor blocks(q);
     for (int i = 0; i < 4; ++i) {
         double x0, y0, x1, y1;
         corners(now, i, x0, y0);
         corners(start, i, x1, y1);
         bool bIn = false;
-        for (cNpcChara* lpChara : *lpBlocks) {
+        for (cNpcChara* lpChara : blocks) {
             if (IsBlockFor(*lpChara, obj) && (Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1))) {
                 bIn = true;
                 break;
@@ -194,8 +272,7 @@ void cStageScene::PushOutOfBlockCharas(cCharaObj& obj, NpcList&, int bVertical)
 {
     double a = -1, b = -1;
     int nA = 0, nB = 0;
-    const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
-    for (cNpcChara* lpChara : *lpBlocks) {
+    for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
         cNpcChara& c = *lpChara;
         if (!IsBlockFor(c, obj))
             continue;
@@ -254,6 +331,7 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     const cPassTimer timer(kPassCollision);
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
+    const cNearScope nearBlocks(obj);
     const double adStart[4] = {obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dBottom};
     double left = -1, right = -1, head = -1, land = -1;
     double leftV = 0, rightV = 0, headV = 0, landV = 0;
@@ -263,8 +341,7 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     const double dStep = StepScale();
 
     if (obj.m_bFlying) {
-        const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
-        for (cNpcChara* lpChara : *lpBlocks) {
+        for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
             cNpcChara& c = *lpChara;
             if (!IsBlockFor(c, obj))
                 continue;
@@ -339,8 +416,7 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
         const cRideBox foot{obj.m_dX + 1, obj.m_dBottom - h / 3, obj.m_dRight - 1, obj.m_dBottom};
         const cRideBox prev = PrevBoxOf(obj);
         const bool bTouchCompat = g_SystemData.Compat(kCompatBlockCharaTouch) != 0;
-        const auto lpBlocks = g_BlockCharaIndex.BlockCharas();
-        for (cNpcChara* lpChara : *lpBlocks) {
+        for (cNpcChara* lpChara : cBlocksFor(box)) {
             cNpcChara& c = *lpChara;
             if (!IsBlockFor(c, obj))
                 continue;

@@ -30,6 +30,7 @@
 #include "project/Inherit.h"
 #include "project/ProjectData.h"
 #include "project/Stage.h"
+#include "tools/bench/Bench.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::u
 
 } // namespace
 
-int main(int argc, char** argv)
+int RecordBenchMain(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return ChildLoad(argv[2]);

@@ -1,11 +1,11 @@
-// kestrel_frame_bench: the cost of the stage's play frame with many objects, printed as a table
-// (scripts/bench.sh).
+// The frame table of kestrel_bench (Bench.cpp): the cost of the stage's play frame with many
+// objects, printed as a table (scripts/bench.sh).
 //
-//   kestrel_frame_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...]
+//   kestrel_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...]
 //       writes the sample project into WORK_FOLDER\frame, then for each character count (default
 //       125,250,500,1000,2000) a 200 x 15 stress stage, and plays each in a process of its own for
 //       N frames (default 600) on Direct3D 9 in a window, on an injected clock (no waiting)
-//   kestrel_frame_bench.exe --play N COUNT OUT_FILE
+//   kestrel_bench.exe --play N COUNT OUT_FILE
 //       one stage in this process (the current folder is the project, System.ini names the stage):
 //       writes one line of figures to OUT_FILE
 //
@@ -46,6 +46,7 @@
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "tools/bench/Bench.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
 
@@ -351,12 +352,12 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
 
 } // namespace
 
-int main(int argc, char** argv)
+int FrameBenchMain(int argc, char** argv)
 {
     if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
         return Play(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: kestrel_frame_bench WORK_FOLDER [--frames N] [--counts A,B,...]\n");
+        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--frames N] [--counts A,B,...]\n");
         return 2;
     }
     int nFrames = 600;

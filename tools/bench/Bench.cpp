@@ -1,0 +1,33 @@
+// kestrel_bench: the record layer table, then the stage play frame table (scripts/bench.sh).
+//
+//   kestrel_bench.exe WORK_FOLDER [--runs N] [--fresh N] [--size N] [--frames N] [--counts A,B,...]
+//                     [--only records|frames]
+//       WORK_FOLDER must be a full path. The options of each table are those of BenchMain.cpp and
+//       FrameBench.cpp; --only prints one of the two tables.
+// The child modes (--child, --repeat, --play) are those of the table that starts them.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/bench/Bench.h"
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--play") == 0)
+        return FrameBenchMain(argc, argv);
+    if (argc < 2 || argv[1][0] == '-')
+        return RecordBenchMain(argc, argv);
+    const char* lpOnly = "";
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--only") == 0)
+            lpOnly = argv[i + 1];
+    }
+    int r = 0;
+    if (std::strcmp(lpOnly, "frames") != 0)
+        r = RecordBenchMain(argc, argv);
+    std::fflush(stdout);
+    if (std::strcmp(lpOnly, "records") != 0) {
+        std::printf("\n");
+        r |= FrameBenchMain(argc, argv);
+    }
+    return r;
+}

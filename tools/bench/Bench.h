@@ -1,0 +1,8 @@
+#pragma once
+// The two tables of kestrel_bench, each with its own arguments (argv[1] is the work folder, or one
+// of the table's own child modes); both skip the options they do not know.
+
+// The record layer: load, save and copy of a large stage and project (BenchMain.cpp).
+int RecordBenchMain(int argc, char** argv);
+// The stage play frame with many objects (FrameBench.cpp); "--play" runs one count in this process.
+int FrameBenchMain(int argc, char** argv);
