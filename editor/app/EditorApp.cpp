@@ -17,6 +17,8 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteList.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/SheetRate.h"
 #include "editor/app/StageDoc.h"
@@ -181,10 +183,26 @@ int OnIdle()
     }
     for (cWnd* lpWnd : g_DlgManager.GetWindows())
         lpWnd->Tick();
+    // The current page of each palette window's open data window (blocks, characters or items,
+    // whichever window class fills the slot), the stage palettes first.
+    for (int nPalette : {kPaletteStage, kPaletteCommon}) {
+        for (int nKind : {kPaletteKindBlock, kPaletteKindChara, kPaletteKindItem}) {
+            cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nKind);
+            if (lpPalette && lpPalette->DataWndSlot(nKind))
+                lpPalette->DataWndSlot(nKind)->TickCurPage();
+        }
+    }
     // The registry's ticks may have closed it.
     cDatabaseWnd* lpOpen = g_MainWnd ? static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot()) : nullptr;
     if (lpOpen)
         lpOpen->PreviewTick(1);
+    // Every palette window, both palettes of a kind one after the other.
+    for (int nKind : {kPaletteKindBlock, kPaletteKindChara, kPaletteKindItem}) {
+        for (int nPalette : {kPaletteStage, kPaletteCommon}) {
+            if (cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nKind))
+                lpPalette->Draw();
+        }
+    }
     return 1;
 }
 

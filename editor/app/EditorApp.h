@@ -24,7 +24,9 @@ bool AppInit();
 // common variable names (always) and the sound layers.
 void AppExit();
 // The idle step, run while the application is active; it waits for the next message whenever no
-// window needs frames. Always 1.
+// window needs frames, then ticks the registered windows, the current pages of the palette
+// windows' open data windows and the database window's previews, and draws the palette windows.
+// Always 1.
 int OnIdle();
 // Runs messages until WM_QUIT, then AppExit; returns the quit code. The mutex is released at the end.
 int MainLoop(HANDLE hMutex);

@@ -38,7 +38,7 @@ INT_PTR CALLBACK cDlgItemCmdSelect::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam,
     return s_lpInstance ? s_lpInstance->OnMessage(hWnd, uMsg, wParam, lParam) : 0;
 }
 
-CmdDlgFactory cDlgItemCmdSelect::KindFactory(int nDlgNumber) const
+CmdDlgFactory FindItemCmdDlgFactory(int nDlgNumber)
 {
     if (nDlgNumber == IDD_CMD_ITEM_FLOW)
         return &MakeCmdDlg<cDlgCmdItemFlow>;

@@ -15,6 +15,9 @@ class cDlgManager;
 // The settings dialog of item kind k: 217 for kind 1, the dialog of character kind k + 15 for
 // kinds 2 to 24; 0 for the other rows.
 int ItemCmdKindDlgNumber(int nRow);
+// The factory of an item kind's dialog number: cDlgCmdItemFlow for 217, the character command
+// dialogs' otherwise (CmdOpeners.cpp); null for a dialog that does not exist.
+CmdDlgFactory FindItemCmdDlgFactory(int nDlgNumber);
 
 class cDlgItemCmdSelect : public cDlgCmdSelect
 {
@@ -25,7 +28,7 @@ public:
     ~cDlgItemCmdSelect() override;
 
     void Draw() override {}
-    CmdDlgFactory KindFactory(int nDlgNumber) const override;
+    CmdDlgFactory KindFactory(int nDlgNumber) const override { return FindItemCmdDlgFactory(nDlgNumber); }
 
     // Runs the kind dialog of the dialog number modally in the slot, centred on the chooser's
     // command list, deletes it and clears the slot: its result. 0 when no item data window is open

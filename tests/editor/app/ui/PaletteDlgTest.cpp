@@ -4,14 +4,21 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/PropSheet.h"
 #include "common/UiSeam.h"
+#include "editor/app/EditorApp.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/PaletteRules.h"
+#include "editor/chara/DataWnd.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "resources/EditorCharaResource.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/PopupRecorder.h"
 
@@ -301,4 +308,78 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     g_Stage.m_vPalChara.resize(17);
     g_MainWnd->OnStageSettingsApplied();
     EXPECT_EQ(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->GetMaxClientH(), 3 * 32);
+}
+
+namespace {
+
+// The draws of the pages below, in order.
+std::vector<std::string> s_PageDraws;
+
+// A page that notes each draw under its name.
+class cNotingPage : public cDlg
+{
+public:
+    explicit cNotingPage(std::string name)
+        : cDlg(IDD_BLOCK_DATA, nullptr, kWndPage, &g_DlgManager), m_Name(std::move(name))
+    {
+        SetDlgProc(&DataPageProc);
+    }
+    void Draw() override { s_PageDraws.push_back(m_Name); }
+
+private:
+    std::string m_Name;
+};
+
+} // namespace
+
+// The idle step draws the current page of every palette window's open data window, whatever the
+// kind of window in the slot (the stage palettes' first), and every palette window; with nothing
+// changed it leaves no message of its own behind, so an idle editor waits.
+TEST_F(PaletteWindow, IdleStepTicksTheOpenDataWindowsAndDrawsEveryPalette)
+{
+    const char* const kNames[2][3] = {{"common blocks", "common characters", "common items"},
+                                      {"stage blocks", "stage characters", "stage items"}};
+    std::vector<std::unique_ptr<cNotingPage>> pages;
+    std::vector<cPropSheet**> slots;
+    const COLORREF kMark = RGB(1, 2, 3);
+    for (int nPalette : {kPaletteCommon, kPaletteStage}) {
+        for (int nKind : {kPaletteKindBlock, kPaletteKindChara, kPaletteKindItem}) {
+            cPaletteDlg* lpWnd = cPaletteDlg::Instance(nPalette, nKind);
+            ASSERT_NE(lpWnd, nullptr);
+            ASSERT_TRUE(lpWnd->IsReady());
+            lpWnd->GetBmpCtrl().GetBitmap().Fill(kMark);
+            // The stage item palette has no data window open.
+            if (nPalette == kPaletteStage && nKind == kPaletteKindItem)
+                continue;
+            pages.push_back(std::make_unique<cNotingPage>(kNames[nPalette][nKind]));
+            cPropSheet*& lpSlot = lpWnd->DataWndSlot(nKind);
+            lpSlot = new cPropSheet(1, lpWnd, &g_DlgManager);
+            lpSlot->AddPage(pages.back().get());
+            g_DlgManager.AddSheet(lpSlot, &lpSlot);
+            ASSERT_TRUE(lpSlot->Create());
+            slots.push_back(&lpSlot);
+        }
+    }
+    PumpFor(50);
+    s_PageDraws.clear();
+    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+    EXPECT_EQ(OnIdle(), 1);
+    EXPECT_EQ(s_PageDraws, (std::vector<std::string>{"stage blocks", "stage characters", "common blocks",
+                                                      "common characters", "common items"}));
+    for (int nPalette : {kPaletteCommon, kPaletteStage}) {
+        for (int nKind : {kPaletteKindBlock, kPaletteKindChara, kPaletteKindItem}) {
+            cPaletteDlg* lpWnd = cPaletteDlg::Instance(nPalette, nKind);
+            EXPECT_NE(Pixel(lpWnd->GetBmpCtrl().GetBitmap(), 0, 0), kMark) << kNames[nPalette][nKind];
+        }
+    }
+
+    // Once the messages are handled, another step leaves nothing to paint.
+    PumpFor(50);
+    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+    OnIdle();
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT, 0u);
+
+    for (cPropSheet** lpSlot : slots)
+        EndDataWndInSlot(lpSlot);
+    PumpFor(20);
 }

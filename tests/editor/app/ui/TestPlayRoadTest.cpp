@@ -24,19 +24,26 @@
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
+#include "editor/database/AnimePages.h"
+#include "editor/database/DatabaseRules.h"
+#include "editor/database/DatabaseWnd.h"
 #include "editor/flow/DlgCmdSelect.h"
 #include "editor/database/SystemPages.h"
 #include "project/CommonPalette.h"
+#include "project/Cond.h"
+#include "project/Database.h"
 #include "project/EditConfig.h"
 #include "project/PrjOption.h"
 #include "project/ProjectData.h"
 #include "project/Shot.h"
 #include "project/StageLoad.h"
+#include "resources/EditorDatabaseResource.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
+#include "tools/sample/SamplePictures.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
@@ -1305,5 +1312,141 @@ TEST_F(TestPlayRoad, ACharacterOfASpecialBitmapShowsItsColoursInTheTestPlay)
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GE(nSeen, 512);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An appearance condition on the road: the sample's bricks take their conditions from their stage
+// palette entry, which gets "ステージ変数条件" variable 3, 7, "以上" on its block page; applied and
+// saved, the test play (stage variable 3 is 0) draws the ground but none of the bricks.
+TEST_F(TestPlayRoad, AStageVariableConditionOnAPaletteBlockHidesItsPlacedBlocksInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    int nEntry = 0;
+    for (int i = 1; i < g_Stage.m_vPalBlock.Size() && nEntry == 0; ++i) {
+        if (g_Stage.m_vPalBlock.At(i).m_sGraphicNo == art::kBlockBrick)
+            nEntry = i;
+    }
+    ASSERT_GT(nEntry, 0);
+    // The bricks of the first screen (the view opens on the player, at the stage's left end) take
+    // the group of the appearance conditions from the entry.
+    const int kCondGroup = 1;
+    std::vector<int> bricks;
+    for (int nCell = 0; nCell < g_Stage.m_vBlockGrid.Size(); ++nCell) {
+        cEdBlock& block = g_Stage.m_vBlockGrid.At(nCell);
+        if (block.m_sGraphicNo != art::kBlockBrick)
+            continue;
+        block.m_byInheritSrc = kInheritStage;
+        block.m_sInheritNo = static_cast<int16_t>(nEntry);
+        block.m_bbInherit.at(kCondGroup) = 1;
+        if (nCell % g_Stage.m_nWidth < 20)
+            bricks.push_back(nCell);
+    }
+    ASSERT_FALSE(bricks.empty());
+
+    g_StageDoc.SelectLayer(kLayerBlock);
+    cPaletteDlg* lpStageBlocks = cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock);
+    ASSERT_NE(lpStageBlocks, nullptr);
+    lpStageBlocks->EditEntry(nEntry);
+    cPropSheet*& lpSlot = lpStageBlocks->DataWndSlot(kLayerBlock);
+    ASSERT_NE(lpSlot, nullptr);
+    cDlgBlockData* lpPage = static_cast<cBlockDataWnd*>(lpSlot)->BlockPage();
+    ASSERT_NE(lpPage->GetHwnd(), nullptr);
+    {
+        cWatcher w([] {
+            HWND d = WaitForDialog("条件");
+            if (!d)
+                return;
+            PostMessageA(d, WM_COMMAND, MAKEWPARAM(1268, BN_CLICKED), 0); // "ステージ変数条件"
+            if (HWND k = WaitForDialog("ステージ変数条件")) {
+                Choose(k, 1049, 2); // variable 3
+                SetDlgItemTextA(k, 1046, "7");
+                Choose(k, 1048, 2); // "以上"
+                ClickButton(k, IDC_OK);
+            }
+        });
+        SendDlgItemMessageA(lpPage->GetHwnd(), 1041, BM_CLICK, 0, 0);
+    }
+    ASSERT_EQ(lpPage->Conds().RecordCount(), 1);
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    EXPECT_EQ(g_Stage.m_vBlockGrid.At(bricks[0]).m_vCond.Size(), 1);
+    ASSERT_TRUE(SaveByKeysAndReload());
+    ASSERT_EQ(g_Stage.m_vPalBlock.At(nEntry).m_vCond.Size(), 1);
+    const cCond& cond = g_Stage.m_vPalBlock.At(nEntry).m_vCond.At(0);
+    EXPECT_EQ(cond.m_byKind, cCond::kKindStageVar);
+    EXPECT_EQ(cond.m_sNumber, 3);
+    EXPECT_EQ(cond.m_nValue, 7);
+    EXPECT_EQ(cond.m_byCompare, 2);
+    for (int nCell : bricks)
+        ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_vCond.Size(), 1) << nCell;
+
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Block.bmp", &sheet), 1);
+    // The ground's chips in their colours: the fade-in is over.
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        return ShowsTheStage(p) && ChipShowings(p, sheet, art::kBlockGround) >= 10;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_EQ(ChipShowings(pixels, sheet, art::kBlockBrick), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An animation frame on the road: in the database window, frame 0 of the player's "立ち" gets
+// another cell in the pattern dialog; OK there and on the sheet, and the test play draws the
+// standing player with that cell of the character sheet.
+TEST_F(TestPlayRoad, AStandingFrameChangedInTheDatabaseShowsOnThePlayerInTheTestPlay)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(px, py));
+    const int nSet = player.m_sAnimeSet;
+    const int nGraphic = player.m_sGraphicNo;
+    ASSERT_GE(nSet, 0);
+    ASSERT_LT(nSet, g_Database.m_AnimeSets.Size());
+    const cVector<cDbAnimeFrame>& frames = g_Database.m_AnimeSets.At(nSet).m_Entries.At(0).m_Frames;
+    const int nNew = art::kHeroHurt;
+    for (const cDbAnimeFrame& f : frames)
+        ASSERT_NE(f.m_nFrame, nNew);
+
+    Command(IDM_DATABASE);
+    cDatabaseWnd* lpDb = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
+    ASSERT_NE(lpDb, nullptr);
+    const HWND hSet = lpDb->Page(kDbPageAnimeSet)->GetHwnd();
+    ASSERT_NE(hSet, nullptr);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETSEL, FALSE, -1);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETSEL, TRUE, nSet);
+    SendDlgItemMessageA(hSet, IDC_DB_SET_LIST, LB_SETCARETINDEX, static_cast<WPARAM>(nSet), 0);
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_SET_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_SET_LIST)));
+    SendDlgItemMessageA(hSet, IDC_DB_ANIME_LIST, LB_SETCURSEL, 0, 0); // "立ち"
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_ANIME_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_ANIME_LIST)));
+    WhenDialogOpens([&] {
+        HWND h = cDlgAnimePattern::s_lpInstance->GetHwnd();
+        SetDlgItemInt(h, IDC_AP_FRAME, static_cast<UINT>(nNew), FALSE);
+        PostMessageA(h, WM_COMMAND, IDC_OK, 0);
+    });
+    SendMessageA(hSet, WM_COMMAND, MAKEWPARAM(IDC_DB_EDIT_PATTERN, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hSet, IDC_DB_EDIT_PATTERN)));
+    PostMessageA(lpDb->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(Pump(
+        [] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return g_MainWnd->DatabaseSlot() == nullptr;
+        },
+        5000));
+    cVector<cDbAnimeSet> sets;
+    ASSERT_EQ(cDatabase::LoadTable(sets, DbDataPath(kDbAnimeSet)), 1);
+    ASSERT_EQ(sets.At(nSet).m_Entries.At(0).m_Frames.At(0).m_nFrame, nNew);
+
+    BmpPixels sheet = {};
+    ASSERT_EQ(ReadBmpPixels("bmp\\Character1.bmp", &sheet), 1);
+    const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
+        return ShowsTheStage(p) && CellShowings(p, sheet, nNew * 32, nGraphic * 32, 32) > 0;
+    });
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_GT(CellShowings(pixels, sheet, nNew * 32, nGraphic * 32, 32), 0);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

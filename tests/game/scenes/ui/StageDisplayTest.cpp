@@ -1,5 +1,6 @@
 // A small project written by the test (its pictures drawn here), started on a stage file as the
-// game's direct start does, and its first frame's layers read back on both drawing paths.
+// game's direct start does, and its first frame's layers read back on both drawing paths; the world
+// map's lives box on the same pictures.
 #include <windows.h>
 
 #include <algorithm>
@@ -21,9 +22,11 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/WorldMapScene.h"
 #include "project/Cmd.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
+#include "project/WorldMap.h"
 #include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
 
@@ -660,6 +663,63 @@ TEST_F(StageDisplayTest, ScreenEffectsAndTheScreenColourOverTheFrame)
     g_ScrEffectInsts.clear();
     g_ScrEffectInstsRev.clear();
     g_Database = saved;
+}
+
+// Which pixels of a 16 x 16 cell of the back buffer differ from its top-left pixel, where the
+// glyph of a character drawn at the cell leaves the background.
+std::vector<bool> InkOf(int x0, int y0)
+{
+    std::vector<bool> ink;
+    cSurfaceLock lock;
+    if (!lock.Lock(&g_BackBufferSD))
+        return ink;
+    const std::uint32_t nBack = ReadPixel(lock.Pixel(x0, y0), 32) & 0xFFFFFF;
+    for (int y = y0; y < y0 + 16; ++y)
+        for (int x = x0; x < x0 + 16; ++x)
+            ink.push_back((ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF) != nBack);
+    return ink;
+}
+
+// The world map with infinite story lives: the lives box at the top right holds the font's "∞"
+// right of the symbol, pixel for pixel the shape the same font gives the character on its own.
+TEST_F(StageDisplayTest, TheWorldMapsLivesBoxShowsInfinityForInfiniteLives)
+{
+    const cWorldMap savedMap = g_WorldMap;
+    const PALETTEENTRY savedInk = g_Palette[241];
+    g_Palette[241] = PALETTEENTRY{255, 255, 255, 0};
+    g_WorldMap = cWorldMap();
+    g_WorldMap.m_nBgColor = 17;
+    g_SystemData.m_bStoryLivesOnMap = 1;
+    g_StorySave.m_nLives = cStorySave::kInfiniteLives;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                           kSystemBmpCount, 0));
+        DDSetTransmit(kMagenta.r, kMagenta.g, kMagenta.b);
+        const FontSpec desc = TestFontDesc(16, 0);
+        ASSERT_EQ(Font16.Create(&desc), 1);
+        {
+            cWorldMapScene scene;
+            scene.Init();
+            scene.DrawScreen();
+            // One character: the box starts at 605 - 16, the symbol fills its first cell.
+            const std::vector<bool> shown = InkOf(605, 19);
+            ASSERT_EQ(shown.size(), 256u);
+            EXPECT_GT(std::count(shown.begin(), shown.end(), true), 8);
+
+            DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+            Font16.DrawText(&g_BackBufferSD, 100, 300, "∞");
+            Font16.DrawText(&g_BackBufferSD, 200, 300, "?");
+            const std::vector<bool> infinity = InkOf(100, 300);
+            EXPECT_EQ(shown, infinity);
+            // The font has the character: it is not drawn as the stand-in of a missing one.
+            EXPECT_NE(infinity, InkOf(200, 300));
+        }
+        Font16.Release();
+        DDRelease();
+    }
+    g_WorldMap = savedMap;
+    g_Palette[241] = savedInk;
 }
 
 } // namespace
