@@ -415,6 +415,14 @@ cItemDataPage2::cItemDataPage2(cDataWnd* lpHolder, cDlgManager* lpManager)
     BindRecord(&m_Copy);
 }
 
+cVector<cEdItem>& cItemDataPage2::Entries()
+{
+    auto* lpHolder = static_cast<cDataWndOf<cEdItem>*>(GetHolder());
+    if (lpHolder && lpHolder->Page(0))
+        return lpHolder->Page(0)->Entries();
+    return m_List;
+}
+
 void cItemDataPage2::BindFields()
 {
     cEdItem& r = m_Copy;
@@ -432,6 +440,8 @@ void cItemDataPage2::InitListCommands()
 {
     m_Cmds.SetAccel(kListAccel, kCmdCut, kCmdCopy, kCmdPaste, 0, 0, 0, kCmdDeleteKey);
     m_Cmds.SetPopup(kListMenu, kPopupCut, kPopupCopy, kPopupPaste, 0, 0, 0, kPopupDelete);
+    // The first line current, so that an insert into an empty list has its place.
+    m_Cmds.SetSel(0, 1);
 }
 
 void cItemDataPage2::Rebind()

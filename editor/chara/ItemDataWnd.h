@@ -94,6 +94,8 @@ public:
     // The preview of the edit copy.
     void Draw() override;
 
+    // The browsing buttons step through page 1's copy of the palette list.
+    cVector<cEdItem>& Entries() override;
     cCtrlList<cEdCmd>& Cmds() { return m_Cmds; }
     const cEdItem& Copy() const { return m_Copy; }
 

@@ -1,5 +1,6 @@
 // kestrel_sample: writes the sample project.
 //   kestrel_sample FOLDER                 the whole project into FOLDER
+//   kestrel_sample --empty FOLDER         the project a user starts from (default\ only) into FOLDER
 //   kestrel_sample --stage-song-wav FILE  the stage song as a 16-bit WAV (the source of the Ogg)
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,12 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: kestrel_sample FOLDER | --stage-song-wav FILE\n");
+    const bool bEmpty = argc == 3 && std::strcmp(argv[1], "--empty") == 0;
+    if (!bEmpty && (argc != 2 || argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: kestrel_sample FOLDER | --empty FOLDER | --stage-song-wav FILE\n");
         return 2;
     }
-    const std::string error = WriteSampleProject(argv[1]);
+    const std::string error = bEmpty ? WriteEmptyProject(argv[2]) : WriteSampleProject(argv[1]);
     if (!error.empty()) {
         std::fprintf(stderr, "kestrel_sample: %s\n", error.c_str());
         return 1;

@@ -649,6 +649,51 @@ std::string WriteAll()
     return std::string();
 }
 
+// The project a user starts from: the pictures and sounds, and in default\ the project files of a
+// new project (every table and palette holding its entry 0 alone) and the default stage alone.
+std::string WriteEmpty()
+{
+    for (const char* lpFolder : {"data", "data\\database", "data\\stgk", "data\\stgk\\old_ver", "data\\work",
+                                 "bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp", "wave", "bgm"})
+        if (!MakeFolder(lpFolder))
+            return std::string("cannot create the folder ") + lpFolder;
+
+    g_Database = cDatabase();
+    cDatabase& db = g_Database;
+    db.m_AnimeSets.resize(1);
+    db.m_Animes.resize(1);
+    db.m_CharaBmps.resize(1);
+    db.m_SwordTypes.resize(1);
+    db.m_Effects.resize(1);
+    db.m_CharaEffects.resize(1);
+    db.m_ScrEffects.resize(1);
+    db.m_Pictures.resize(1);
+    db.m_Sounds.resize(1);
+    db.m_Bgms.resize(1);
+    g_SystemData = cSystemData();
+    g_CommonPalette = cCommonPalette();
+    g_WorldMap = cWorldMap();
+    g_PrjOption = cPrjOption();
+    g_GValInfo.clear();
+    FitGValInfo(g_GValInfo);
+    std::vector<std::string> failed;
+    if (!SaveProjectData(&failed))
+        return "cannot write " + (failed.empty() ? std::string("the project data") : failed.front());
+    g_Stage = cStage();
+    g_Stage.ResetToDefault();
+    if (!SaveStage(kSampleDefaultStage))
+        return std::string("cannot write ") + kSampleDefaultStage;
+    g_Stage = cStage();
+    // The programs make data\ from default\ on their first start.
+    if (!MoveFileA("data", "default"))
+        return "cannot move data to default";
+    if (!WriteSamplePictures(""))
+        return "cannot write the pictures";
+    if (!WriteSampleSounds(""))
+        return "cannot write the sounds";
+    return std::string();
+}
+
 } // namespace
 
 const std::vector<std::string>& SampleStagePaths()
@@ -669,7 +714,9 @@ std::string SampleSystemIni()
     return "WindowMode=1\nExit\n";
 }
 
-std::string WriteSampleProject(const std::string& root)
+namespace {
+// Runs write with the folder root (created when missing) as the current folder.
+std::string WriteInFolder(const std::string& root, std::string (*write)())
 {
     std::string folder = root;
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
@@ -679,7 +726,18 @@ std::string WriteSampleProject(const std::string& root)
     char szPrevious[MAX_PATH];
     if (!GetCurrentDirectoryA(MAX_PATH, szPrevious) || !SetCurrentDirectoryA(folder.c_str()))
         return "cannot enter " + root;
-    const std::string result = WriteAll();
+    const std::string result = write();
     SetCurrentDirectoryA(szPrevious);
     return result;
+}
+} // namespace
+
+std::string WriteSampleProject(const std::string& root)
+{
+    return WriteInFolder(root, &WriteAll);
+}
+
+std::string WriteEmptyProject(const std::string& root)
+{
+    return WriteInFolder(root, &WriteEmpty);
 }

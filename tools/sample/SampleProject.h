@@ -32,5 +32,11 @@ constexpr int kVillagerPaletteEntry = 4;
 // it. Returns an empty text on success, else what failed.
 std::string WriteSampleProject(const std::string& root);
 
+// Writes the project a user starts from into the folder root, as WriteSampleProject does: the
+// pictures and sounds, and default\ of a new project (System data, project options, world map,
+// variable names, common palette and the ten database tables each holding its entry 0 alone, and
+// the template stage stgk\Default.stgk_890 alone); no data\, which the programs make from default\.
+std::string WriteEmptyProject(const std::string& root);
+
 // The lines of System.ini (line feeds only: a carriage return would become part of a value).
 std::string SampleSystemIni();

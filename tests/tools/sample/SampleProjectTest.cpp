@@ -557,3 +557,37 @@ TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
     EXPECT_EQ(g_SystemData.m_bGameModeBmp, 0);
     EXPECT_EQ(g_SystemData.m_bReplaySave, 1);
 }
+
+// The project a user starts from, written by the program: no data\; default\ holds the project
+// files with every database table at its entry 0 alone and the template stage alone; the
+// pictures and sounds are the sample's.
+TEST(EmptyProjectTest, DefaultOnlyWithEntryZeroTables)
+{
+    cTempDir dir;
+    ASSERT_EQ(RunGenerator("--empty \"" + dir.File("new") + "\""), 0);
+    const std::string root = dir.File("new\\");
+    EXPECT_EQ(GetFileAttributesA((root + "data").c_str()), INVALID_FILE_ATTRIBUTES);
+    std::vector<std::string> stages;
+    ListTree(root + "default\\stgk\\", "", stages);
+    EXPECT_EQ(stages, (std::vector<std::string>{"Default.stgk_890", "old_ver\\"}));
+    EXPECT_TRUE(IsGameWave(ReadFileBytes(root + SystemSounds().front().lpPath)));
+    EXPECT_FALSE(ReadFileBytes(root + "bmp\\Character1.bmp").empty());
+
+    // default\ as the programs read it once it is data\.
+    ASSERT_TRUE(MoveFileA((root + "default").c_str(), (root + "data").c_str()));
+    cEnterFolder enter(root);
+    ASSERT_TRUE(enter.Entered());
+    ResetGlobals();
+    ASSERT_EQ(LoadProjectData(), 1);
+    const int sizes[] = {g_Database.m_AnimeSets.Size(),    g_Database.m_Animes.Size(),     g_Database.m_CharaBmps.Size(),
+                         g_Database.m_SwordTypes.Size(),   g_Database.m_Effects.Size(),    g_Database.m_CharaEffects.Size(),
+                         g_Database.m_ScrEffects.Size(),   g_Database.m_Pictures.Size(),   g_Database.m_Sounds.Size(),
+                         g_Database.m_Bgms.Size()};
+    for (int n : sizes)
+        EXPECT_EQ(n, 1);
+    // A palette keeps entry 0 and one default entry at least.
+    EXPECT_EQ(g_CommonPalette.m_vChara.Size(), 2);
+    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Default.stgk_890", false), 1);
+    EXPECT_EQ(CountPlayers(), 0);
+    ResetGlobals();
+}

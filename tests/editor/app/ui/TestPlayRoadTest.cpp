@@ -7,6 +7,7 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/MouseInput.h"
+#include "tests/editor/app/ui/TestPlayFixture.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,7 @@
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CharaDataWnd.h"
+#include "editor/chara/ItemDataWnd.h"
 #include "editor/chara/KeyCondDlg.h"
 #include "editor/database/AnimePages.h"
 #include "editor/database/DatabaseRules.h"
@@ -45,340 +47,6 @@
 #include "tools/sample/SamplePalette.h"
 #include "tools/sample/SamplePictures.h"
 #include "tools/sample/SampleProject.h"
-
-namespace {
-const DWORD kStartMs = 60000;
-const DWORD kExitMs = 30000;
-// The longest wait for the game's window to show what a test looks for.
-const DWORD kShowMs = 60000;
-// The game program's window class.
-const char kGameClass[] = "Kestrel";
-
-// The notifications the frame window received: code and 4-byte value.
-std::vector<std::pair<ULONG_PTR, int>> s_Received;
-LRESULT CALLBACK RecordCopyData(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    if (uMsg == WM_COPYDATA && lParam) {
-        const COPYDATASTRUCT* lpData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        int nValue = -1;
-        if (lpData->cbData >= sizeof nValue && lpData->lpData)
-            memcpy(&nValue, lpData->lpData, sizeof nValue);
-        s_Received.emplace_back(lpData->dwData, nValue);
-    }
-    return DefSubclassProc(hWnd, uMsg, wParam, lParam);
-}
-
-// The client area of a window as it shows on the screen, 0x00RRGGBB per pixel.
-std::vector<unsigned> CaptureClient(HWND hWnd)
-{
-    RECT rc{};
-    GetClientRect(hWnd, &rc);
-    POINT origin = {0, 0};
-    ClientToScreen(hWnd, &origin);
-    std::vector<unsigned> pixels(static_cast<std::size_t>(rc.right > 0 && rc.bottom > 0 ? rc.right * rc.bottom : 0));
-    if (pixels.empty())
-        return pixels;
-    HDC hScreen = GetDC(nullptr);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = rc.right;
-    bi.bmiHeader.biHeight = -rc.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* lpBits = nullptr;
-    HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBmp);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hScreen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const unsigned* lpSrc = static_cast<const unsigned*>(lpBits);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = lpSrc[i] & 0xFFFFFFu;
-    SelectObject(hMem, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
-    ReleaseDC(nullptr, hScreen);
-    return pixels;
-}
-
-// The stage is on the screen once its start display (the clear colour and a few texts) is over.
-bool ShowsTheStage(const std::vector<unsigned>& pixels)
-{
-    std::vector<unsigned> sorted = pixels;
-    std::sort(sorted.begin(), sorted.end());
-    return std::unique(sorted.begin(), sorted.end()) - sorted.begin() > 16;
-}
-
-// The number of pixels that differ between two captures of one size.
-int ChangedPixels(const std::vector<unsigned>& a, const std::vector<unsigned>& b)
-{
-    int n = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        n += a[i] != b[i];
-    return n;
-}
-
-// How often the nSize x nSize cell at (sx, sy) of an 8-bit sheet shows whole in a 640 x 480
-// capture: its opaque pixels (index 0 is transparent) in their colours, each channel within 8 of
-// the sheet's (a 16-bit display rounds them).
-int CellShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int sx, int sy, int nSize)
-{
-    if (pixels.size() != 640u * 480u || sheet.nBits != 8 || sx + nSize > sheet.nWidth || sy + nSize > sheet.nHeight)
-        return 0;
-    struct Dot
-    {
-        int dx, dy;
-        unsigned rgb;
-    };
-    std::vector<Dot> dots;
-    for (int dy = 0; dy < nSize; ++dy) {
-        for (int dx = 0; dx < nSize; ++dx) {
-            const int nIndex = sheet.Bits[static_cast<std::size_t>(sy + dy) * sheet.nPitch + sx + dx];
-            if (nIndex == 0)
-                continue;
-            const RGBQUAD& q = sheet.Table[nIndex];
-            dots.push_back({dx, dy, (unsigned(q.rgbRed) << 16) | (unsigned(q.rgbGreen) << 8) | q.rgbBlue});
-        }
-    }
-    if (dots.empty())
-        return 0;
-    auto similar = [](unsigned a, unsigned b) {
-        for (int shift : {0, 8, 16}) {
-            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-            if (d > 8 || d < -8)
-                return false;
-        }
-        return true;
-    };
-    int nFound = 0;
-    for (int y = 0; y + nSize <= 480; ++y) {
-        for (int x = 0; x + nSize <= 640; ++x) {
-            bool bAll = true;
-            for (const Dot& d : dots) {
-                if (!similar(pixels[static_cast<std::size_t>(y + d.dy) * 640 + x + d.dx], d.rgb)) {
-                    bAll = false;
-                    break;
-                }
-            }
-            nFound += bAll;
-        }
-    }
-    return nFound;
-}
-
-// How often cell nNo of a chip sheet (15 cells of 32 x 32 per column) shows whole.
-int ChipShowings(const std::vector<unsigned>& pixels, const BmpPixels& sheet, int nNo)
-{
-    return CellShowings(pixels, sheet, nNo / 15 * 32, nNo % 15 * 32, 32);
-}
-
-class TestPlayRoad : public MainWindow
-{
-protected:
-    void SetUp() override
-    {
-        MainWindow::SetUp();
-        for (const char* lpName : {"Kestrel_Game.exe", "Vox.dll"})
-            ASSERT_TRUE(CopyFileA(BuildFolder(std::string("game\\program\\") + lpName).c_str(), lpName, FALSE));
-        ASSERT_TRUE(CopyFileA(BuildFolder("editor\\program\\Kestrel.exe").c_str(), "Kestrel.exe", FALSE));
-        g_PrjOption.m_bAutoGamePath = 1;
-        s_Received.clear();
-        ASSERT_TRUE(SetWindowSubclass(g_FrameWnd.GetHwnd(), &RecordCopyData, 1, 0));
-    }
-    void TearDown() override
-    {
-        RemoveWindowSubclass(g_FrameWnd.GetHwnd(), &RecordCopyData, 1);
-        MainWindow::TearDown();
-    }
-
-    // Opens stage 1 of the sample on the display that System.ini's "Direct3D" chooses.
-    void OpenGrass(int nDirect3D)
-    {
-        ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=" +
-                                                     std::to_string(nDirect3D) + "\nExit\n"));
-        cDialogRecorder dialogs;
-        dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-        const HWND hBefore = g_MainWnd->GetHwnd();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
-    }
-
-    // A left click on the entry's cell by SendInput, press and release each once the window has seen
-    // the one before.
-    static void ClickCell(cPaletteDlg* lpWnd, int nEntry)
-    {
-        HWND hWnd = lpWnd->GetHwnd();
-        SetForegroundWindow(hWnd);
-        POINT pt = {lpWnd->GetFrame().nUsableX + nEntry % 8 * 32 + 9,
-                    lpWnd->GetFrame().nUsableY + (nEntry / 8 - lpWnd->GetTop()) * 32 + 9};
-        ClientToScreen(hWnd, &pt);
-        SetCursorPos(pt.x, pt.y);
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        SendInput(1, &in, sizeof(INPUT));
-        Pump([&] { return g_StageDoc.PaletteSelection.nIndex == nEntry; }, 3000);
-        in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(1, &in, sizeof(INPUT));
-        Pump([&] { return lpWnd->GetMouse().bLeftDown == 0; }, 3000);
-    }
-
-    // The first stage palette entry that the player operates (0 when none); the placed player is
-    // made to take its flows from it, as the sample's villager does (the sample's player holds its
-    // own copy), and its cell goes to lpCell.
-    static int PlayerEntryTakenByThePlacedPlayer(int* lpCell = nullptr)
-    {
-        int nEntry = 0;
-        for (int i = 1; i < g_Stage.m_vPalChara.Size() && nEntry == 0; ++i) {
-            if (g_Stage.m_vPalChara.At(i).m_byOperation == cEdChara::kOperationPlayer)
-                nEntry = i;
-        }
-        int px = 0, py = 0;
-        if (nEntry == 0 || !g_Stage.FindPlayer(px, py))
-            return 0;
-        const int nCell = g_Stage.CellIndex(px, py);
-        cEdChara& placed = g_Stage.m_vCharaGrid.At(nCell);
-        placed.m_byInheritSrc = kInheritStage;
-        placed.m_sInheritNo = static_cast<int16_t>(nEntry);
-        placed.m_bbInherit.at(kCharaGroupFlows) = 1;
-        if (lpCell)
-            *lpCell = nCell;
-        return nEntry;
-    }
-
-    // Opens the character window of stage palette entry nEntry on its flow page: the window's slot
-    // (empty when it did not open) and the page in lpPage (nullptr then).
-    static cPropSheet*& OpenFlowPage(int nEntry, cCharaDataPage4** lpPage)
-    {
-        static cPropSheet* s_lpNone = nullptr;
-        *lpPage = nullptr;
-        EditConfig.m_anDataPage[kLayerChara] = 3;
-        cPaletteDlg* lpCharas = cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara);
-        if (!lpCharas)
-            return s_lpNone;
-        lpCharas->EditEntry(nEntry);
-        cPropSheet*& lpSlot = lpCharas->DataWndSlot(kLayerChara);
-        if (lpSlot) {
-            auto* lpWnd = static_cast<cCharaDataWnd*>(lpSlot);
-            *lpPage = static_cast<cCharaDataPage4*>(lpWnd->CharaPage(3));
-            lpWnd->SelectPage(3);
-        }
-        return lpSlot;
-    }
-
-    // Presses the data window's OK; true once the window has gone.
-    static bool PressSheetOk(cPropSheet*& lpSlot)
-    {
-        PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-        return Pump(
-            [&lpSlot] {
-                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-                return lpSlot == nullptr;
-            },
-            3000);
-    }
-
-    // Ctrl+S on the stage editor, then stage 1 as the loader reads it back; true when both worked.
-    static bool SaveByKeysAndReload()
-    {
-        cMainWnd& main = *g_MainWnd;
-        SetForegroundWindow(main.GetHwnd());
-        if (!Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000))
-            return false;
-        Key(VK_CONTROL, false);
-        Key('S', false);
-        Key('S', true);
-        Key(VK_CONTROL, true);
-        if (!Pump([] { return g_StageDoc.g_StageModified == 0; }, 5000))
-            return false;
-        g_Stage.ResetToDefault();
-        return LoadStageThreaded("data\\stgk\\Grass-1.stgk_890", false) == 1;
-    }
-
-    // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
-    // slow frame cannot miss it; true when done() held.
-    static bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
-    {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = wKey;
-        SendInput(1, &in, sizeof in);
-        const bool bDone = Pump(done, nMs);
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(1, &in, sizeof in);
-        return bDone;
-    }
-
-    // Starts the game on the open stage (Ctrl+T), captures its client area once the capture shows
-    // what the test looks for (or the time has passed: a loaded machine only makes the game
-    // slower to get there), closes its window and checks the way back. The capture, or empty.
-    void RoundTrip(int nDirect3D);
-    // The caption of the game's window in the last PlayAndCapture.
-    std::string m_GameTitle;
-    // lpWhilePlaying, when given, runs with the game's window once the capture shows, before the
-    // window is closed. nCommand starts the play (the stage's by default); drive, where given, plays
-    // the game with its window in front before the capture is looked at.
-    std::vector<unsigned> PlayAndCapture(const std::function<bool(const std::vector<unsigned>&)>& shows,
-                                         const std::function<void(HWND)>& lpWhilePlaying = nullptr,
-                                         UINT nCommand = IDM_TEST_PLAY_KEY,
-                                         const std::function<void(HWND)>& drive = {})
-    {
-        s_Received.clear();
-        Command(nCommand);
-        EXPECT_EQ(g_TestPlayRunning, 1);
-        HWND hGame = nullptr;
-        EXPECT_TRUE(Pump([&] { return (hGame = FindWindowA(kGameClass, nullptr)) != nullptr && IsWindowVisible(hGame); },
-                         kStartMs));
-        if (!hGame)
-            return {};
-        DWORD nPid = 0;
-        GetWindowThreadProcessId(hGame, &nPid);
-        HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, nPid);
-        EXPECT_NE(hProcess, nullptr);
-        SetForegroundWindow(hGame);
-        char title[256] = "";
-        GetWindowTextA(hGame, title, sizeof title);
-        m_GameTitle = title;
-        if (drive)
-            drive(hGame);
-        std::vector<unsigned> pixels;
-        EXPECT_TRUE(Pump(
-            [&] {
-                pixels = CaptureClient(hGame);
-                return pixels.size() == 640u * 480u && shows(pixels);
-            },
-            kShowMs))
-            << "the game did not show what was looked for";
-        EXPECT_EQ(pixels.size(), 640u * 480u);
-        // The game's window exists (code 1); nothing came back yet.
-        EXPECT_EQ(s_Received.size(), 1u);
-        EXPECT_EQ(g_TestPlayRunning, 1);
-        if (lpWhilePlaying)
-            lpWhilePlaying(hGame);
-
-        PostMessageA(hGame, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 0; }, kExitMs));
-        const std::vector<std::pair<ULONG_PTR, int>> expected = {{1, 1}, {0, 1}};
-        EXPECT_EQ(s_Received, expected);
-        // The history is set up again for the stage's count.
-        EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), g_Stage.m_nUndoCount);
-        if (hProcess) {
-            const DWORD nWait = WaitForSingleObject(hProcess, kExitMs);
-            EXPECT_EQ(nWait, WAIT_OBJECT_0);
-            // A game left running would keep the test runner waiting on its output for good.
-            if (nWait != WAIT_OBJECT_0)
-                TerminateProcess(hProcess, 1);
-            DWORD nCode = 1234;
-            GetExitCodeProcess(hProcess, &nCode);
-            EXPECT_EQ(nCode, 0u);
-            CloseHandle(hProcess);
-        }
-        EXPECT_EQ(FindWindowA(kGameClass, nullptr), nullptr);
-        return pixels;
-    }
-};
-} // namespace
 
 // A picture made with another program's palette: the same 8-bit picture with its colour table in
 // reverse order (pixel indexes turned to match, so it looks the same), and rows 100 to 139 in the
@@ -1041,6 +709,85 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     if (bDown)
         Key('Z', true);
     EXPECT_TRUE(bPressed);
+    EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+// An item placed on the player's start cell gets "画面の色を変更" (full red, strength 100) through
+// the item window's command list, the item chooser and the kind's dialog; after OK, Ctrl+S and the
+// stage read back, the test play turns red once the player has taken the item.
+TEST_F(TestPlayRoad, AnItemCommandMadeInTheItemWindowTurnsTheTestPlayRedOnceTaken)
+{
+    cBoxRecorder boxes;
+    OpenGrass(1);
+    ASSERT_TRUE(WriteFileBytes("System.ini",
+                               "WindowMode=1\nFreeStage=data\\stgk\\Grass-1.stgk\nDirect3D=1\nShowFps=0\nExit\n"));
+    int px = 0, py = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(px, py));
+    const int nCell = g_Stage.CellIndex(px, py);
+    cEdItem item;
+    item.m_sGraphicNo = 1;
+    g_Stage.m_vItemGrid.At(nCell) = item;
+
+    // The cell's data on the item layer: the placed item's window, page 2.
+    g_StageDoc.SetLayerKeep(kLayerItem);
+    cEditCursor::Record* lpTop = g_EditCursor.Top();
+    ASSERT_NE(lpTop, nullptr);
+    lpTop->v[cEditCursor::kColumn] = px;
+    lpTop->v[cEditCursor::kRow] = py;
+    EditConfig.m_anDataPage[kLayerItem] = 1;
+    g_MainWnd->OpenCellData();
+    cPropSheet*& lpSlot = cPaletteDlg::Instance(kPaletteStage, kPaletteKindItem)->DataWndSlot(kLayerItem);
+    ASSERT_NE(lpSlot, nullptr);
+    cItemDataPage2* lpPage = static_cast<cItemDataWnd*>(lpSlot)->ItemPage2();
+    ASSERT_EQ(1, lpSlot->CurPage());
+    const HWND hPage = lpPage->GetHwnd();
+    ASSERT_NE(hPage, nullptr);
+    bool bColourDialog = false;
+    {
+        cWatcher w([&bColourDialog] {
+            HWND hChooser = WaitForDialog("コマンド");
+            if (!hChooser)
+                return;
+            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(1284, BN_CLICKED), 0);
+            HWND h = WaitForDialog("画面の色を変更");
+            if (!h)
+                return;
+            bColourDialog = true;
+            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
+                const HWND hSlider = GetDlgItem(h, slider.first);
+                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
+                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
+            }
+            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
+            ClickButton(h, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
+    }
+    ASSERT_TRUE(bColourDialog);
+    ASSERT_EQ(1, lpPage->Copy().m_vCmd.Size());
+    ASSERT_TRUE(PressSheetOk(lpSlot));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+
+    ASSERT_TRUE(SaveByKeysAndReload());
+    const cEdItem& saved = g_Stage.m_vItemGrid.At(nCell);
+    ASSERT_EQ(1, saved.m_vCmd.Size());
+    const cEdCmd& colour = saved.m_vCmd.At(0);
+    EXPECT_EQ(1, colour.m_bySet);
+    EXPECT_EQ(18, colour.m_byKind);
+    ASSERT_GE(colour.m_vParams.size(), 4u);
+    EXPECT_EQ((std::vector<int32_t>{255, 0, 0, 100}),
+              std::vector<int32_t>(colour.m_vParams.begin(), colour.m_vParams.begin() + 4));
+
+    auto red = [](const std::vector<unsigned>& pixels) {
+        for (unsigned p : pixels) {
+            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+            if (r < 253 || g > 2 || b > 2)
+                return false;
+        }
+        return !pixels.empty();
+    };
+    const std::vector<unsigned> pixels = PlayAndCapture(red);
     EXPECT_TRUE(red(pixels));
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }

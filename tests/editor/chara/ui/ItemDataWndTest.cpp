@@ -187,6 +187,24 @@ TEST_F(ItemWindow, DistanceConditionIsNotPastedAndCommandsHaveTheirOwnBuffer)
     EXPECT_EQ(0, g_Stage.m_vPalItem[1].m_vCmd.Size());
     EXPECT_EQ(2, g_CondClipboard.Size());
     g_CmdClipboard.clear();
+
+    // The item command buffer pastes into the list, also by the popup's command.
+    cEdCmd wait;
+    wait.m_bySet = 1;
+    wait.m_byKind = 3;
+    wait.m_vParams.assign(1, 20);
+    g_ItemCmdClipboard.assign(1, wait);
+    lpWnd = Open(kPaletteStage, 1);
+    ASSERT_NE(nullptr, lpWnd);
+    h2 = PageHwnd(lpWnd, 1);
+    SetFocus(GetDlgItem(h2, 1095));
+    SendMessageA(h2, WM_COMMAND, 40007, 0);
+    SendMessageA(h2, WM_COMMAND, 40040, 0);
+    EXPECT_EQ(2, lpWnd->ItemPage2()->Cmds().RecordCount());
+    EXPECT_EQ(2, SendDlgItemMessageA(h2, 1095, LB_GETCOUNT, 0, 0) - 1);
+    Close(kPaletteStage, PSBTN_OK);
+    ASSERT_EQ(2, g_Stage.m_vPalItem[1].m_vCmd.Size());
+    EXPECT_EQ(3, g_Stage.m_vPalItem[1].m_vCmd.At(1).m_byKind);
 }
 
 TEST_F(ItemWindow, NewItemDefaultsAndPageTwoAppliedFromPageTwo)
@@ -214,7 +232,14 @@ TEST_F(ItemWindow, NewItemDefaultsAndPageTwoAppliedFromPageTwo)
     ChooseComboItem(h2, 1266, 9);
     ChooseComboItem(h2, 1265, 2);
     SendDlgItemMessageA(h2, 1177, BM_CLICK, 0, 0);
+    // "→" on page 2 goes on to entry 1 (after the last), keeping entry 2's edits for the apply.
+    SendMessageA(h2, WM_COMMAND, MAKEWPARAM(kIdNextEntry, BN_CLICKED), 0);
+    EXPECT_EQ(1, g_EditIndex);
+    EXPECT_EQ("No.1", CtrlText(h2, 1023));
+    EXPECT_EQ("1回だけ取れる", ComboShown(h2, 1265));
+    ChooseComboItem(h2, 1265, 1);
     Close(kPaletteStage, PSBTN_OK);
+    EXPECT_EQ(1, g_Stage.m_vPalItem[1].m_byTakeType);
     const cEdItem& stored = g_Stage.m_vPalItem[2];
     EXPECT_EQ(10, stored.m_byGiant);
     EXPECT_EQ(2, stored.m_byTakeType);
