@@ -1,6 +1,6 @@
 // The command table of the stage editor main window: menu 128, the toolbar, accelerators 105 and
-// the commands forwarded by the group info window. Numbers without an action are ignored; those
-// whose window is not part of the editor yet are grayed in the menu and toolbar (MainWndRules).
+// the commands forwarded by the group info window. Numbers without an action are ignored (their
+// menu and toolbar states: MainWndRules).
 #include "editor/app/MainWnd.h"
 
 #include <new>

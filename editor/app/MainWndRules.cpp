@@ -12,7 +12,6 @@ enum CmdAvail : int
 {
     kAlways,    // needs no stage
     kWithStage, // enabled while a stage is open
-    kNotBuilt,  // its window is not part of the editor yet: grayed and ignored
 };
 
 struct CmdRow

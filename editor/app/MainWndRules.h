@@ -41,8 +41,8 @@ enum MenuItemRule : int
     kItemEnabled = 1,   // enabled
     kItemUntouched = 2, // keeps its state (the view toggles)
 };
-// The rule for one command: enabled always or only with a stage open; grayed while its handler is
-// not built (those commands do nothing either); the view toggles are left as they are.
+// The rule for one command: enabled always or only with a stage open; the view toggles are left as
+// they are; a number the table does not list is grayed.
 MenuItemRule MenuItemState(UINT nId, bool bStageOpen);
 // Whether a toolbar button is enabled.
 bool ToolButtonEnabled(UINT nId, bool bStageOpen);

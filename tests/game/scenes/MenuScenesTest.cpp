@@ -206,3 +206,53 @@ TEST_F(MenuSceneTest, TheTitleGoesToTheOptions)
     scene.Frame();
     EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneOption);
 }
+
+// Every title command without a file dialog, each chosen on a fresh title with all seven rows
+// shown: the story commands open the slot list (a new story going on to the map, the slot list of
+// "つづきから" left by Cancel), the challenge and the options fade out to their scenes, and the
+// last row closes the game's window.
+TEST_F(MenuSceneTest, EachTitleCommandReachesItsSceneOrEndsTheGame)
+{
+    g_SystemData.m_bStorySaveFirst = 0;
+    for (cSysText& item : g_SystemData.m_vTitleMenu)
+        item.m_bShown = 1;
+    HWND hMain = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(hMain, nullptr);
+    const HWND hPrevMain = g_hMainWnd;
+    g_hMainWnd = hMain;
+    const struct
+    {
+        int nCommand;
+        int nState;     // after the decision
+        int nNextScene; // -1: the scene stays
+    } cases[] = {
+        {kTitleNewGame, 2, kSceneWorldMap}, {kTitleContinue, 3, -1},       {kTitleChallenge, 4, kSceneStageSelect},
+        {kTitleOptions, 4, kSceneOption},   {kTitleQuit, 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        g_SceneManager.m_nNextScene = -1;
+        g_SceneManager.m_nTitleCmd = 0;
+        g_MenuCursor.Reset();
+        cTitleScene scene;
+        Enter(scene);
+        ASSERT_EQ(scene.Commands().Size(), 7);
+        for (int i = 0; i < c.nCommand; ++i)
+            PressPad(scene, kDown, 0);
+        ASSERT_EQ(g_MenuCursor.Row(), c.nCommand);
+        PressPad(scene, 0, 1);
+        EXPECT_EQ(g_SceneManager.m_nTitleCmd, c.nCommand);
+        EXPECT_EQ(scene.State(), c.nNextScene == kSceneWorldMap ? 4 : c.nState);
+        EXPECT_EQ(g_SceneManager.m_nNextScene, c.nNextScene);
+        if (c.nCommand == kTitleContinue) {
+            // The slot list; Cancel leads back to the menu.
+            PressPad(scene, 0, 2);
+            EXPECT_EQ(scene.State(), 1);
+        }
+        MSG msg;
+        const bool bClosed = PeekMessageA(&msg, hMain, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+        EXPECT_EQ(bClosed, c.nCommand == kTitleQuit);
+    }
+    g_hMainWnd = hPrevMain;
+    DestroyWindow(hMain);
+}

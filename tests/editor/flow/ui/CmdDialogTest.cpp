@@ -2,6 +2,7 @@
 // page of the command dialog fixture.
 #include "tests/editor/flow/ui/CmdDialogFixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,3 +242,64 @@ TEST_F(CmdDialog, ADirectionChangeInsertedInAStagePaletteFlowIsSavedWithTheStage
 }
 
 } // namespace
+
+namespace {
+std::set<HWND> ThreadWindows()
+{
+    std::set<HWND> wnds;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM l) -> BOOL {
+            reinterpret_cast<std::set<HWND>*>(l)->insert(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&wnds));
+    return wnds;
+}
+} // namespace
+
+// Every character command kind of the selection dialog opens a dialog of its own, which its close
+// box ends with nothing inserted and no box shown.
+TEST_F(CmdDialog, EveryKindButtonOpensItsDialogAndItsCloseBoxInsertsNothing)
+{
+    cFlowTestPage* lpPage = OpenFlowPage();
+    ASSERT_NE(nullptr, lpPage);
+    cBoxRecorder boxes;
+    const int nCmds = lpPage->Cmds().Size();
+    for (int nKind = 1; nKind < kCmdKindCount; ++nKind) {
+        SCOPED_TRACE(nKind);
+        std::string caption;
+        HWND hChooser = nullptr;
+        HWND hKind = nullptr;
+        std::set<HWND> before;
+        RunSteps({[&] {
+                      hChooser = Dialog("コマンド");
+                      ASSERT_NE(nullptr, hChooser);
+                      before = ThreadWindows();
+                      ASSERT_TRUE(Enabled(hChooser, CmdKindButtonId(nKind)));
+                      ClickButton(hChooser, CmdKindButtonId(nKind));
+                  },
+                  [&] {
+                      for (HWND h : ThreadWindows()) {
+                          char cls[16] = "";
+                          GetClassNameA(h, cls, sizeof cls);
+                          if (!before.count(h) && lstrcmpA(cls, "#32770") == 0)
+                              hKind = h;
+                      }
+                      ASSERT_NE(nullptr, hKind);
+                      char buf[128] = "";
+                      GetWindowTextA(hKind, buf, sizeof buf);
+                      caption = buf;
+                      SendMessageA(hKind, WM_SYSCOMMAND, SC_CLOSE, 0);
+                  }});
+        EXPECT_EQ(0, lpPage->Insert(0));
+        EXPECT_NE(hKind, hChooser);
+        EXPECT_FALSE(caption.empty());
+        EXPECT_NE(caption, "コマンド");
+        EXPECT_EQ(nCmds, lpPage->Cmds().Size());
+    }
+    EXPECT_EQ(0u, boxes.Count()) << boxes.Last().text;
+
+    PostMessageA(Holder()->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(Closed());
+}
