@@ -602,6 +602,46 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
     EXPECT_TRUE(bridgeShown(pixels));
 }
 
+// Presses the page's "insert" button (1068), the command chooser's kind button nKindButton, and in
+// "画面の色を変更" full red at strength 100 in no time, then OK; true once that dialog showed.
+bool InsertFullRedColour(HWND hPage, int nKindButton)
+{
+    bool bColourDialog = false;
+    {
+        cWatcher w([&bColourDialog, nKindButton] {
+            HWND hChooser = WaitForDialog("コマンド");
+            if (!hChooser)
+                return;
+            // The kind dialog runs inside the button's handler: posted, so this thread goes on.
+            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(nKindButton, BN_CLICKED), 0);
+            HWND h = WaitForDialog("画面の色を変更");
+            if (!h)
+                return;
+            bColourDialog = true;
+            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
+                const HWND hSlider = GetDlgItem(h, slider.first);
+                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
+                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
+            }
+            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
+            ClickButton(h, IDC_OK);
+        });
+        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
+    }
+    return bColourDialog;
+}
+
+// The whole screen full red.
+bool AllRed(const std::vector<unsigned>& pixels)
+{
+    for (unsigned p : pixels) {
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        if (r < 253 || g > 2 || b > 2)
+            return false;
+    }
+    return !pixels.empty();
+}
+
 // The player's stage palette entry in its character window: on the flow page, the flow run by the
 // Z key gets a new "画面の色を変更" to full red at once; applied and saved with Ctrl+S, the stage
 // read back holds it, and the test play turns the whole screen red once Z is pressed.
@@ -631,33 +671,11 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     ASSERT_NE(lpPage, nullptr);
     const HWND hPage = lpPage->GetHwnd();
     ASSERT_NE(hPage, nullptr);
-    const int kFlowList = 1082, kInsertCmd = 1068;
+    const int kFlowList = 1082;
     SendDlgItemMessageA(hPage, kFlowList, LB_SETCURSEL, static_cast<WPARAM>(nFlow), 0);
     SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(kFlowList, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(GetDlgItem(hPage, kFlowList)));
-    bool bColourDialog = false;
-    {
-        cWatcher w([&bColourDialog] {
-            HWND hChooser = WaitForDialog("コマンド");
-            if (!hChooser)
-                return;
-            // The kind dialog runs inside the button's handler: posted, so this thread goes on.
-            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(CmdKindButtonId(33), BN_CLICKED), 0);
-            HWND h = WaitForDialog("画面の色を変更");
-            if (!h)
-                return;
-            bColourDialog = true;
-            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
-                const HWND hSlider = GetDlgItem(h, slider.first);
-                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
-                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
-            }
-            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
-            ClickButton(h, IDC_OK);
-        });
-        SendDlgItemMessageA(hPage, kInsertCmd, BM_CLICK, 0, 0);
-    }
-    ASSERT_TRUE(bColourDialog);
+    ASSERT_TRUE(InsertFullRedColour(hPage, CmdKindButtonId(33)));
     ASSERT_EQ(nCmdsBefore + 1, lpPage->CurFlow().m_vCmd.Size());
     ASSERT_TRUE(PressSheetOk(lpSlot));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
@@ -685,14 +703,6 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
     // followed by another) until the whole screen is red.
     bool bPressed = false, bDown = false;
     DWORD nLastKey = 0;
-    auto red = [](const std::vector<unsigned>& pixels) {
-        for (unsigned p : pixels) {
-            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
-            if (r < 253 || g > 2 || b > 2)
-                return false;
-        }
-        return !pixels.empty();
-    };
     const std::vector<unsigned> pixels = PlayAndCapture([&](const std::vector<unsigned>& p) {
         const DWORD now = GetTickCount();
         if (bDown && now - nLastKey >= 100) {
@@ -704,12 +714,12 @@ TEST_F(TestPlayRoad, AScreenColourCommandAddedOnTheFlowPageTurnsTheTestPlayRed)
             bDown = bPressed = true;
             nLastKey = now;
         }
-        return bPressed && red(p);
+        return bPressed && AllRed(p);
     });
     if (bDown)
         Key('Z', true);
     EXPECT_TRUE(bPressed);
-    EXPECT_TRUE(red(pixels));
+    EXPECT_TRUE(AllRed(pixels));
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
 
@@ -743,28 +753,7 @@ TEST_F(TestPlayRoad, AnItemCommandMadeInTheItemWindowTurnsTheTestPlayRedOnceTake
     ASSERT_EQ(1, lpSlot->CurPage());
     const HWND hPage = lpPage->GetHwnd();
     ASSERT_NE(hPage, nullptr);
-    bool bColourDialog = false;
-    {
-        cWatcher w([&bColourDialog] {
-            HWND hChooser = WaitForDialog("コマンド");
-            if (!hChooser)
-                return;
-            PostMessageA(hChooser, WM_COMMAND, MAKEWPARAM(1284, BN_CLICKED), 0);
-            HWND h = WaitForDialog("画面の色を変更");
-            if (!h)
-                return;
-            bColourDialog = true;
-            for (const auto& slider : {std::make_pair(IDC_CMD_COLOR_RED, 255), std::make_pair(IDC_CMD_COLOR_STRENGTH, 100)}) {
-                const HWND hSlider = GetDlgItem(h, slider.first);
-                SendMessageA(hSlider, TBM_SETPOS, TRUE, slider.second);
-                SendMessageA(h, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, slider.second), reinterpret_cast<LPARAM>(hSlider));
-            }
-            SetDlgItemTextA(h, IDC_CMD_TIME, "0");
-            ClickButton(h, IDC_OK);
-        });
-        SendDlgItemMessageA(hPage, 1068, BM_CLICK, 0, 0);
-    }
-    ASSERT_TRUE(bColourDialog);
+    ASSERT_TRUE(InsertFullRedColour(hPage, 1284));
     ASSERT_EQ(1, lpPage->Copy().m_vCmd.Size());
     ASSERT_TRUE(PressSheetOk(lpSlot));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
@@ -779,16 +768,8 @@ TEST_F(TestPlayRoad, AnItemCommandMadeInTheItemWindowTurnsTheTestPlayRedOnceTake
     EXPECT_EQ((std::vector<int32_t>{255, 0, 0, 100}),
               std::vector<int32_t>(colour.m_vParams.begin(), colour.m_vParams.begin() + 4));
 
-    auto red = [](const std::vector<unsigned>& pixels) {
-        for (unsigned p : pixels) {
-            const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
-            if (r < 253 || g > 2 || b > 2)
-                return false;
-        }
-        return !pixels.empty();
-    };
-    const std::vector<unsigned> pixels = PlayAndCapture(red);
-    EXPECT_TRUE(red(pixels));
+    const std::vector<unsigned> pixels = PlayAndCapture(AllRed);
+    EXPECT_TRUE(AllRed(pixels));
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
 

@@ -4,15 +4,10 @@
 // default character edited through its data window.
 #include "editor/database/PrjOptionWnd.h"
 
-#include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/database/ui/SheetWindowFixture.h"
 
-#include <prsht.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "editor/app/EditorGlobals.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/database/PrjOptionRules.h"
 #include "project/PrjOption.h"
@@ -20,38 +15,9 @@
 
 namespace {
 
+using namespace sheet_steps;
+
 const char kOptionPath[] = "data\\PrjOption.dat";
-
-std::string FileBytes(const char* lpPath)
-{
-    std::ifstream in(lpPath, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Click(HWND hDlg, int nId)
-{
-    SendDlgItemMessageA(hDlg, nId, BM_CLICK, 0, 0);
-}
-
-bool Enabled(HWND hDlg, int nId)
-{
-    return IsWindowEnabled(GetDlgItem(hDlg, nId)) != FALSE;
-}
-
-std::string Text(HWND hDlg, int nId)
-{
-    char text[512] = "";
-    GetDlgItemTextA(hDlg, nId, text, sizeof text);
-    return text;
-}
-
-void Choose(HWND hDlg, int nId, int nPos)
-{
-    SendDlgItemMessageA(hDlg, nId, CB_SETCURSEL, static_cast<WPARAM>(nPos), 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
-}
 
 // The nine flag vectors laid end to end, kind by kind and context by context as the id table.
 std::string AllFlags()
@@ -66,48 +32,16 @@ std::string AllFlags()
     return s;
 }
 
-bool Disabled(HWND hWnd)
-{
-    return (GetWindowLongPtrA(hWnd, GWL_STYLE) & WS_DISABLED) != 0;
-}
-
-class PrjOptionWindow : public MainWindow
+class PrjOptionWindow : public SheetWindow<cPrjOptionWnd, &cMainWnd::PrjOptionSlot>
 {
 protected:
-    static cPrjOptionWnd* SheetObject()
-    {
-        return g_MainWnd ? dynamic_cast<cPrjOptionWnd*>(g_MainWnd->PrjOptionSlot()) : nullptr;
-    }
-    static HWND Sheet()
-    {
-        cPrjOptionWnd* lpSheet = SheetObject();
-        return lpSheet ? lpSheet->GetHwnd() : nullptr;
-    }
     // Opens the window with command 40062; the window of page "全般".
-    static HWND OpenSheet()
-    {
-        Command(IDM_PRJ_OPTION);
-        Pump([] { return cDlgPrjOptionGeneral::s_lpInstance && cDlgPrjOptionGeneral::s_lpInstance->GetHwnd(); }, 3000);
-        return cDlgPrjOptionGeneral::s_lpInstance ? cDlgPrjOptionGeneral::s_lpInstance->GetHwnd() : nullptr;
-    }
+    static HWND OpenSheet() { return OpenWith<cDlgPrjOptionGeneral>(IDM_PRJ_OPTION); }
     static HWND InheritPage()
     {
         PropSheet_SetCurSel(Sheet(), nullptr, 1);
         PumpFor(30);
         return SheetObject()->Inherit()->GetHwnd();
-    }
-    static void Press(int nButton)
-    {
-        PropSheet_PressButton(Sheet(), nButton);
-        PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-        PumpFor(30);
-    }
-    // OK or Cancel that closes the window: it goes with the main loop's next message.
-    static void Close(int nButton)
-    {
-        Press(nButton);
-        EXPECT_TRUE(Pump([] { return g_MainWnd->PrjOptionSlot() == nullptr; }, 3000));
-        EXPECT_FALSE(Disabled(g_MainWnd->GetHwnd()));
     }
 };
 

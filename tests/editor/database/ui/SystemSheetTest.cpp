@@ -3,61 +3,21 @@
 // terms' limits and a damaged System.ini row.
 #include "editor/database/SystemSheet.h"
 
-#include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/database/ui/SheetWindowFixture.h"
 
-#include <prsht.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/BgmPlayer.h"
 #include "common/MidiStream.h"
-#include "editor/app/EditorGlobals.h"
 #include "editor/database/SystemPages.h"
 #include "project/SystemData.h"
 #include "tests/support/DialogRecorder.h"
 
 namespace {
 
+using namespace sheet_steps;
+
 const char kSystemPath[] = "data\\System.dat";
-
-std::string FileBytes(const char* lpPath)
-{
-    std::ifstream in(lpPath, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Click(HWND hDlg, int nId)
-{
-    SendDlgItemMessageA(hDlg, nId, BM_CLICK, 0, 0);
-}
-
-bool Enabled(HWND hDlg, int nId)
-{
-    return IsWindowEnabled(GetDlgItem(hDlg, nId)) != FALSE;
-}
-
-bool Checked(HWND hDlg, int nId)
-{
-    return IsDlgButtonChecked(hDlg, nId) == BST_CHECKED;
-}
-
-std::string Text(HWND hDlg, int nId)
-{
-    char text[512] = "";
-    GetDlgItemTextA(hDlg, nId, text, sizeof text);
-    return text;
-}
-
-void Choose(HWND hDlg, int nId, int nPos)
-{
-    SendDlgItemMessageA(hDlg, nId, CB_SETCURSEL, static_cast<WPARAM>(nPos), 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
-}
 
 std::string Repeat(const char* lpChar, int n)
 {
@@ -67,43 +27,17 @@ std::string Repeat(const char* lpChar, int n)
     return s;
 }
 
-class SystemSheetWindow : public MainWindow
+class SystemSheetWindow : public SheetWindow<cSystemSheet, &cMainWnd::SystemSheetSlot>
 {
 protected:
-    static cSystemSheet* SheetObject()
-    {
-        return g_MainWnd ? dynamic_cast<cSystemSheet*>(g_MainWnd->SystemSheetSlot()) : nullptr;
-    }
-    static HWND Sheet()
-    {
-        cSystemSheet* lpSheet = SheetObject();
-        return lpSheet ? lpSheet->GetHwnd() : nullptr;
-    }
     // Opens the sheet with command 40122; page "1"'s window.
-    static HWND OpenSheet()
-    {
-        Command(IDM_SYSTEM);
-        Pump([] { return cDlgSysGeneral::s_lpInstance && cDlgSysGeneral::s_lpInstance->GetHwnd(); }, 3000);
-        return cDlgSysGeneral::s_lpInstance ? cDlgSysGeneral::s_lpInstance->GetHwnd() : nullptr;
-    }
+    static HWND OpenSheet() { return OpenWith<cDlgSysGeneral>(IDM_SYSTEM); }
     static HWND ShowPage(int nPage)
     {
         PropSheet_SetCurSel(Sheet(), nullptr, nPage);
         PumpFor(30);
         cSysPage* lpPage = SheetObject() ? SheetObject()->Page(nPage) : nullptr;
         return lpPage ? lpPage->GetHwnd() : nullptr;
-    }
-    static void Press(int nButton)
-    {
-        PropSheet_PressButton(Sheet(), nButton);
-        PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-        PumpFor(30);
-    }
-    // OK or Cancel that closes the sheet: it goes with the main loop's next message.
-    static void Close(int nButton)
-    {
-        Press(nButton);
-        EXPECT_TRUE(Pump([] { return g_MainWnd->SystemSheetSlot() == nullptr; }, 3000));
     }
 };
 
@@ -121,7 +55,7 @@ TEST_F(SystemSheetWindow, GeneralAndStoryPagesFollowTheirBoxesAndCancelRestores)
     GetWindowTextA(Sheet(), caption, sizeof caption);
     EXPECT_STREQ(caption, "システムの設定");
     // The other windows are disabled while the sheet is open.
-    EXPECT_NE(GetWindowLongPtrA(g_MainWnd->GetHwnd(), GWL_STYLE) & WS_DISABLED, 0);
+    EXPECT_TRUE(Disabled(g_MainWnd->GetHwnd()));
 
     EXPECT_EQ(SendDlgItemMessageA(hPage, IDC_SYS1_FONT, CB_GETCOUNT, 0, 0), 122);
     EXPECT_EQ(SendDlgItemMessageA(hPage, IDC_SYS1_FONT, CB_GETCURSEL, 0, 0), 60);
@@ -207,8 +141,6 @@ TEST_F(SystemSheetWindow, GeneralAndStoryPagesFollowTheirBoxesAndCancelRestores)
     EXPECT_EQ(g_SystemData.m_bStoryMapAfterDeath, 0);
     EXPECT_EQ(g_SystemData.m_vSounds[3], "");
     EXPECT_EQ(FileBytes(kSystemPath), applied);
-    // Closing gave the main window back.
-    EXPECT_EQ(GetWindowLongPtrA(g_MainWnd->GetHwnd(), GWL_STYLE) & WS_DISABLED, 0);
 }
 
 // OK on a read-only data\System.dat: one box naming the file, the sheet stays and the record
