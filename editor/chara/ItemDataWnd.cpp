@@ -25,29 +25,15 @@ cVector<cEdCmd> g_ItemCmdClipboard;
 
 namespace {
 
+using namespace chip_ids;
+
 // Page 1.
-constexpr WORD kIdName = 1002;
-constexpr WORD kIdCondJudge = 1255;
-constexpr WORD kIdCondLatch = 1051;
 constexpr WORD kIdOffsetX = 1040;
 constexpr WORD kIdOffsetXSpin = 1045;
 constexpr WORD kIdOffsetY = 1048;
 constexpr WORD kIdOffsetYSpin = 1049;
-constexpr WORD kIdGraphicKind = 1254;
-constexpr WORD kIdGraphicNo = 1036;
-constexpr WORD kIdGraphicNoSpin = 1037;
-constexpr WORD kIdGraphicList = 1446;
-constexpr WORD kIdFrame = 1038;
-constexpr WORD kIdFrameSpin = 1039;
 constexpr WORD kIdDepth = 1256;
 constexpr WORD kIdDepthSpin = 1257;
-constexpr WORD kIdTransparent = 1258;
-constexpr WORD kIdMarkDisp = 1260;
-constexpr WORD kIdMarkNo = 11040;
-constexpr WORD kIdMarkNoSpin = 1047;
-constexpr WORD kIdMarkList = 1445;
-constexpr WORD kIdPreviewA = 1060;
-constexpr WORD kIdPreviewB = 1070;
 constexpr WORD kIdUnusedBox = 1032;
 // Page 2.
 constexpr WORD kIdGiant = 1266;
@@ -72,8 +58,6 @@ constexpr WORD kPopupDelete = 40043;
 constexpr int kListAccel = 108;
 constexpr int kListMenu = 115;
 
-constexpr int kPreviewSize = 32;
-constexpr int kNameChars = 20;
 constexpr short kOffsetLimit = 640;
 
 // The groups of page 1 (flags 0 to 7, boxes 1024 to 1031) and of page 2 (flags 8 to 12, boxes 1024
@@ -98,6 +82,7 @@ constexpr int kPage2FirstGroup = 8;
 constexpr int kGroupIdxGraphic = 4;
 constexpr int kGroupIdxMark = 7;
 
+// The preview of page 2.
 void DrawPreview(cCtrlBmp& preview, const cEdItem& item)
 {
     cBitmap& bmp = preview.GetBitmap();
@@ -143,7 +128,8 @@ void ItemCmdListLine(cString* lpLine, int /*nIndex*/, cEdCmd* lpCmd)
 // Page 1
 
 cItemDataPage1::cItemDataPage1(cDataWnd* lpHolder, cDlgManager* lpManager)
-    : cDataWndPage<cEdItem>(IDD_ITEM_DATA1, lpHolder, 0, lpManager)
+    : cChipDataPage<cEdItem>(IDD_ITEM_DATA1, lpHolder, lpManager,
+                             {kGroupIdxGraphic, kGroupIdxMark, &ItemGraphicRange, true})
 {
     for (int i = 0; i < static_cast<int>(std::size(kPage1Groups)); ++i)
         AddInheritGroup(static_cast<WORD>(1024 + i), i, kPage1Groups[i]);
@@ -154,9 +140,8 @@ cItemDataPage1::cItemDataPage1(cDataWnd* lpHolder, cDlgManager* lpManager)
 
 void cItemDataPage1::BindFields()
 {
+    BindSharedFields();
     cEdItem& r = m_Copy;
-    m_Name.Bind({kIdName, &r.m_strName, kNameChars, 0, 0, 1});
-    m_Conds.BindConds(kIdCondList, nullptr, &r.m_vCond, &CondListLine);
     struct ComboRow
     {
         WORD nId;
@@ -181,8 +166,6 @@ void cItemDataPage1::BindFields()
                                        });
     BindSpinEdits<unsigned char>(m_Depth, {{kIdDepth, kIdDepthSpin, &r.m_byZ, 0, 7}});
     BindChecks<unsigned char>(m_Checks, {{kIdCondLatch, &r.m_bCondLatch}});
-    m_Previews[0].Bind({kIdPreviewA, kPreviewSize, kPreviewSize, -1, -1});
-    m_Previews[1].Bind({kIdPreviewB, kPreviewSize, kPreviewSize, -1, -1});
 }
 
 void cItemDataPage1::Rebind()
@@ -193,125 +176,18 @@ void cItemDataPage1::Rebind()
 
 void cItemDataPage1::AttachFields()
 {
-    m_Name.Attach(this, m_Name.GetBind());
-    AttachBinding(this, m_Conds);
-    AttachBindings(this, m_Combos);
-    AttachBindings(this, m_ShortEdits);
+    AttachSharedFields();
     AttachBindings(this, m_Depth);
-    AttachBindings(this, m_Checks);
-    m_Conds.InitCommands(kCondIdsPage);
 }
 
 void cItemDataPage1::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDataWndPage<cEdItem>::OnInitDialog(wParam, lParam);
-    AttachCtrl(m_Name);
-    AttachCtrl(m_Conds);
-    AttachCtrls(m_Combos);
-    AttachCtrls(m_ShortEdits);
+    AttachSharedCtrls();
     AttachCtrls(m_Depth);
-    AttachCtrls(m_Checks);
-    for (cCtrlBmp& preview : m_Previews)
-        AttachCtrl(preview);
-    m_Conds.InitCommands(kCondIdsPage);
     if (HWND hUnused = GetDlgItem(m_hWnd, kIdUnusedBox))
         ShowWindow(hUnused, SW_HIDE);
-    if (PaletteArrowsShown(g_StageDoc.g_EditMode))
-        SetNoLabel();
-    UpdateCtrlsLocked();
-    m_bInit = true;
-    UpdateEnables();
-}
-
-bool cItemDataPage1::Ticked(int nGroup) const
-{
-    return nGroup >= 0 && static_cast<std::size_t>(nGroup) < m_Copy.m_bbInherit.size() &&
-           m_Copy.m_bbInherit[static_cast<std::size_t>(nGroup)] != 0;
-}
-
-void cItemDataPage1::EnableId(WORD nId, bool bOn)
-{
-    if (m_hWnd)
-        EnableDlgItem(m_hWnd, nId, bOn);
-}
-
-cCtrlCombo<unsigned char>* cItemDataPage1::Combo(WORD nId)
-{
-    return FindCtrlById(m_Combos, nId);
-}
-
-cCtrlEditVal<short>* cItemDataPage1::ShortEdit(WORD nId)
-{
-    return FindCtrlById(m_ShortEdits, nId);
-}
-
-void cItemDataPage1::OnGraphicKind()
-{
-    cCtrlCombo<unsigned char>* lpKind = Combo(kIdGraphicKind);
-    if (!lpKind || lpKind->GetCurSel() < 0 || !m_hWnd || !IsWindowEnabled(lpKind->GetHwnd()))
-        return;
-    const GraphicKindRange r = ItemGraphicRange(lpKind->GetCurData(), g_Database.m_CharaBmps.Size());
-    if (!Ticked(kGroupIdxGraphic)) {
-        EnableId(kIdFrame, r.bShiftEnabled);
-        EnableId(kIdFrameSpin, r.bShiftEnabled);
-        EnableId(kIdGraphicList, r.bListEnabled);
-    }
-    if (cCtrlEditVal<short>* lpFrame = ShortEdit(kIdFrame)) {
-        if (r.bShiftEnabled) {
-            lpFrame->SetRange(static_cast<short>(r.nShiftMin), static_cast<short>(r.nShiftMax));
-            lpFrame->Format(lpFrame->ReadText(), true);
-        }
-    }
-    if (cCtrlEditVal<short>* lpNo = ShortEdit(kIdGraphicNo)) {
-        lpNo->SetRange(static_cast<short>(r.nNumberMin), static_cast<short>(r.nNumberMax));
-        lpNo->Format(lpNo->ReadText(), true);
-    }
-    Draw();
-}
-
-void cItemDataPage1::OnGraphicPicker()
-{
-    cCtrlCombo<unsigned char>* lpKind = Combo(kIdGraphicKind);
-    cCtrlEditVal<short>* lpNo = ShortEdit(kIdGraphicNo);
-    if (!lpKind || !lpNo)
-        return;
-    short nPicked = 0;
-    if (OpenGraphicPickerByKind(&nPicked, lpKind->GetCurData(), this, nullptr))
-        lpNo->SetValue(nPicked);
-    Draw();
-}
-
-void cItemDataPage1::OnMark()
-{
-    cCtrlCombo<unsigned char>* lpDisp = Combo(kIdMarkDisp);
-    if (!lpDisp || lpDisp->GetCurSel() < 0 || !m_hWnd || !IsWindowEnabled(lpDisp->GetHwnd()))
-        return;
-    if (!Ticked(kGroupIdxMark)) {
-        const bool bOn = MarkCtrlsEnabled(lpDisp->GetCurData());
-        if (cCtrlEditVal<short>* lpNo = ShortEdit(kIdMarkNo))
-            lpNo->Enable(bOn);
-        EnableId(kIdMarkList, bOn);
-    }
-    Draw();
-}
-
-void cItemDataPage1::OnMarkPicker()
-{
-    cCtrlEditVal<short>* lpNo = ShortEdit(kIdMarkNo);
-    if (!lpNo)
-        return;
-    short nPicked = 0;
-    if (OpenGraphicPicker(&nPicked, kPickMark, this, nullptr))
-        lpNo->SetValue(nPicked);
-    Draw();
-}
-
-void cItemDataPage1::OnInheritIndex()
-{
-    StoreCtrls();
-    m_Copy.ApplyInherit();
-    UpdateCtrlsLocked();
-    UpdateEnables();
+    FinishInitDialog();
 }
 
 void cItemDataPage1::RunChangeHandlers()
@@ -328,78 +204,15 @@ void cItemDataPage1::UpdatePageEnables()
     RunChangeHandlers();
 }
 
-void cItemDataPage1::HandlePageEvent(WPARAM wParam)
+void cItemDataPage1::DrawShownChip(cBitmap& bmp, const ShownChip& shown)
 {
-    if (!m_bInit)
-        return;
-    using Event = cDlgEvent<cItemDataPage1>;
-    static const Event kEvents[] = {
-        {kCtrlCombo, kIdInheritIndex, [](cItemDataPage1* p) { p->OnInheritIndex(); }},
-        {kCtrlCombo, kIdGraphicKind, [](cItemDataPage1* p) { p->OnGraphicKind(); }},
-        {kCtrlEditNum, kIdGraphicNo, [](cItemDataPage1* p) { p->Draw(); }},
-        {kCtrlButton, kIdGraphicList, [](cItemDataPage1* p) { p->OnGraphicPicker(); }},
-        {kCtrlEditNum, kIdFrame, [](cItemDataPage1* p) { p->Draw(); }},
-        {kCtrlCombo, kIdMarkDisp, [](cItemDataPage1* p) { p->OnMark(); }},
-        {kCtrlEditNum, kIdMarkNo, [](cItemDataPage1* p) { p->Draw(); }},
-        {kCtrlButton, kIdMarkList, [](cItemDataPage1* p) { p->OnMarkPicker(); }},
-    };
-    if (!RunCondListCommand(m_Conds, wParam, GetManager()))
-        DispatchDlgEvents(kEvents, this, wParam);
-    m_Conds.AfterOwnerCommand(wParam);
-}
-
-void cItemDataPage1::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const WORD nId = LOWORD(wParam);
-    // Distance conditions belong to characters: an item refuses them, and nothing changes.
-    if ((nId == kCmdCondPasteKey || nId == kCmdCondPastePopup) && HasDistanceCond(m_Conds.GetCopyBuffer())) {
-        ShowError("「距離条件」の貼り付けはできません！");
-        return;
-    }
-    cDataWndPage<cEdItem>::OnCommand(wParam, lParam);
-}
-
-INT_PTR cItemDataPage1::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_DRAWITEM) {
-        for (cCtrlBmp& preview : m_Previews) {
-            if (PaintPreview(preview, lParam))
-                return TRUE;
-        }
-    }
-    return cDataWndPage<cEdItem>::OnMessage(hWnd, uMsg, wParam, lParam);
-}
-
-void cItemDataPage1::Draw()
-{
-    if (!m_bInit || !m_hWnd)
-        return;
-    cCtrlCombo<unsigned char>* lpKind = Combo(kIdGraphicKind);
-    cCtrlCombo<unsigned char>* lpDisp = Combo(kIdMarkDisp);
-    cCtrlEditVal<short>* lpNo = ShortEdit(kIdGraphicNo);
-    cCtrlEditVal<short>* lpFrame = ShortEdit(kIdFrame);
-    cCtrlEditVal<short>* lpMark = ShortEdit(kIdMarkNo);
-    if (!lpKind || !lpDisp || !lpNo || !lpFrame || !lpMark)
-        return;
-    // The item as the controls show it now, stored or not.
-    cEdItem shown;
-    shown.m_byGraphicKind = static_cast<uint8_t>(lpKind->GetCurData());
-    shown.m_sGraphicNo = static_cast<int16_t>(lpNo->ReadText());
-    shown.m_sGraphicFrame = static_cast<int16_t>(lpFrame->ReadText());
-    shown.m_byMarkDisp = static_cast<uint8_t>(lpDisp->GetCurData());
-    shown.m_sMarkNo = static_cast<int16_t>(lpMark->ReadText());
-    for (cCtrlBmp& preview : m_Previews)
-        DrawPreview(preview, shown);
-}
-
-void cItemDataPage1::LoadClipboards()
-{
-    m_Conds.SetCopyBuffer(g_CondClipboard);
-}
-
-void cItemDataPage1::StoreClipboards()
-{
-    g_CondClipboard = m_Conds.GetCopyBuffer();
+    cEdItem item;
+    item.m_byGraphicKind = static_cast<uint8_t>(shown.nKind);
+    item.m_sGraphicNo = static_cast<int16_t>(shown.nNo);
+    item.m_sGraphicFrame = static_cast<int16_t>(shown.nFrame);
+    item.m_byMarkDisp = static_cast<uint8_t>(shown.nDisp);
+    item.m_sMarkNo = static_cast<int16_t>(shown.nMark);
+    DrawItemGraphic(bmp, 0, 0, item, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

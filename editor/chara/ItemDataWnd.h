@@ -16,6 +16,7 @@
 #include "common/CtrlEditStr.h"
 #include "common/controls/CtrlCheck.h"
 #include "common/controls/CtrlVector.h"
+#include "editor/chara/ChipDataPage.h"
 #include "editor/chara/DataWndPage.h"
 #include "editor/controls/CtrlCombo.h"
 #include "editor/controls/CtrlCondList.h"
@@ -37,51 +38,24 @@ void ItemCmdListLine(cString* lpLine, int nIndex, cEdCmd* lpCmd);
 
 constexpr int kMaxItemCmds = 999;
 
-class cItemDataPage1 : public cDataWndPage<cEdItem>
+class cItemDataPage1 : public cChipDataPage<cEdItem>
 {
 public:
     cItemDataPage1(cDataWnd* lpHolder, cDlgManager* lpManager);
 
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    // Both previews from the values the controls show now.
-    void Draw() override;
-
-    cBitmap& Preview(int i) { return m_Previews[i == 0 ? 0 : 1].GetBitmap(); }
-    cCtrlCondList& Conds() { return m_Conds; }
-    const cEdItem& Copy() const { return m_Copy; }
 
 protected:
     void Rebind() override;
     void UpdatePageEnables() override;
-    void HandlePageEvent(WPARAM wParam) override;
     void RunChangeHandlers() override;
-    void LoadClipboards() override;
-    void StoreClipboards() override;
+    void DrawShownChip(cBitmap& bmp, const ShownChip& shown) override;
 
 private:
     void BindFields();
     void AttachFields();
-    bool Ticked(int nGroup) const;
-    void EnableId(WORD nId, bool bOn);
-    cCtrlCombo<unsigned char>* Combo(WORD nId);
-    cCtrlEditVal<short>* ShortEdit(WORD nId);
 
-    void OnGraphicKind();
-    void OnGraphicPicker();
-    void OnMark();
-    void OnMarkPicker();
-    void OnInheritIndex();
-
-    bool m_bInit = false;
-    cCtrlEditStr m_Name;
-    cCtrlCondList m_Conds;
-    cCtrlVector<cCtrlCombo<unsigned char>> m_Combos;
-    cCtrlVector<cCtrlEditVal<short>> m_ShortEdits;
     cCtrlVector<cCtrlEditVal<unsigned char>> m_Depth;
-    cCtrlVector<cCtrlCheck<unsigned char>> m_Checks;
-    cCtrlBmp m_Previews[2];
 };
 
 class cItemDataPage2 : public cDataWndPage<cEdItem>

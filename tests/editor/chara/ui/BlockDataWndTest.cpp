@@ -3,6 +3,7 @@
 // the inheritance boxes, the refused paste of distance conditions and the previews.
 #include "editor/chara/BlockDataWnd.h"
 
+#include "tests/editor/chara/ui/ChipWindowSupport.h"
 #include "tests/editor/chara/ui/DataPageSupport.h"
 
 #include "editor/app/ChipDraw.h"
@@ -50,11 +51,7 @@ protected:
         g_CommonPalette.m_vBlock[1].m_sGraphicNo = 3;
         g_CommonPalette.m_vBlock[1].m_byMarkDisp = 1;
         g_CommonPalette.m_vBlock[1].m_sMarkNo = 7;
-        g_Stage.m_vPalBlock.resize(4);
-        for (int i = 1; i < 4; ++i) {
-            g_Stage.m_vPalBlock[i].m_strName = "s" + std::to_string(i);
-            g_Stage.m_vPalBlock[i].m_sGraphicNo = static_cast<int16_t>(i);
-        }
+        FillNumberedEntries(g_Stage.m_vPalBlock, 4);
         EditConfig.m_anDataPage[kLayerBlock] = 0;
     }
     void TearDown() override
@@ -72,8 +69,7 @@ protected:
     }
     static void Close(int nButton)
     {
-        PressSheetButton(Slot(), nButton);
-        ASSERT_TRUE(SlotEmptied(Slot()));
+        CloseSlot(Slot(), nButton);
     }
 };
 
@@ -208,26 +204,14 @@ TEST_F(BlockWindow, GraphicKindRangesMarkGroupAndPreviews)
 
 TEST_F(BlockWindow, DistanceConditionsAreNotPastedAndAFullListTakesNoMore)
 {
-    cCond distance;
-    distance.m_byKind = cCond::kKindDistance;
-    cCond variable;
-    variable.m_byKind = cCond::kKindStageVar;
-    g_CondClipboard.clear();
-    g_CondClipboard.push_back(variable);
-    g_CondClipboard.push_back(distance);
+    const cCond variable = PutDistanceCondOnClipboard();
+    const cCond distance = g_CondClipboard[1];
     g_Stage.m_vPalBlock[1].m_vCond.assign(2, variable);
     g_Stage.m_vPalBlock[2].m_vCond.assign(cCtrlCondList::kMaxConds, variable);
     cDlgBlockData* lpPage = Open(1);
     ASSERT_NE(nullptr, lpPage);
     HWND h = lpPage->GetHwnd();
-    {
-        cBoxRecorder boxes;
-        SetFocus(GetDlgItem(h, 1044));
-        for (WORD nId : {40007, 40040})
-            SendMessageA(h, WM_COMMAND, nId, 0);
-        ASSERT_EQ(2u, boxes.Count());
-        EXPECT_EQ("「距離条件」の貼り付けはできません！", boxes.Last().text);
-    }
+    ExpectDistancePasteRefused(h);
     EXPECT_EQ(2, lpPage->Conds().RecordCount());
     Close(PSBTN_OK);
     EXPECT_EQ(2, g_Stage.m_vPalBlock[1].m_vCond.Size());

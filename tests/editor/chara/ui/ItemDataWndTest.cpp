@@ -4,6 +4,7 @@
 // a common palette item through the common palette's save.
 #include "editor/chara/ItemDataWnd.h"
 
+#include "tests/editor/chara/ui/ChipWindowSupport.h"
 #include "tests/editor/chara/ui/DataPageSupport.h"
 
 #include "editor/app/PaletteDlg.h"
@@ -37,11 +38,7 @@ protected:
         g_CommonPalette.m_vItem[1].m_strName = "parent";
         g_CommonPalette.m_vItem[1].m_sGraphicNo = 3;
         g_CommonPalette.m_vItem[2].m_sGraphicNo = 5;
-        g_Stage.m_vPalItem.resize(3);
-        for (int i = 1; i < 3; ++i) {
-            g_Stage.m_vPalItem[i].m_strName = "s" + std::to_string(i);
-            g_Stage.m_vPalItem[i].m_sGraphicNo = static_cast<int16_t>(i);
-        }
+        FillNumberedEntries(g_Stage.m_vPalItem, 3);
         EditConfig.m_anDataPage[kLayerItem] = 0;
     }
     void TearDown() override
@@ -67,8 +64,7 @@ protected:
     }
     static void Close(int nPalette, int nButton)
     {
-        PressSheetButton(Slot(nPalette), nButton);
-        ASSERT_TRUE(SlotEmptied(Slot(nPalette)));
+        CloseSlot(Slot(nPalette), nButton);
     }
 };
 
@@ -154,13 +150,7 @@ TEST_F(ItemWindow, InheritSourceByModeAndNoSourceClearsAllThirteenFlags)
 
 TEST_F(ItemWindow, DistanceConditionIsNotPastedAndCommandsHaveTheirOwnBuffer)
 {
-    cCond distance;
-    distance.m_byKind = cCond::kKindDistance;
-    cCond variable;
-    variable.m_byKind = cCond::kKindStageVar;
-    g_CondClipboard.clear();
-    g_CondClipboard.push_back(variable);
-    g_CondClipboard.push_back(distance);
+    const cCond variable = PutDistanceCondOnClipboard();
     g_Stage.m_vPalItem[1].m_vCond.assign(1, variable);
     // A command of a character flow's buffer never reaches the item's list.
     cEdCmd flowCmd;
@@ -168,15 +158,7 @@ TEST_F(ItemWindow, DistanceConditionIsNotPastedAndCommandsHaveTheirOwnBuffer)
     g_CmdClipboard.assign(1, flowCmd);
     cItemDataWnd* lpWnd = Open(kPaletteStage, 1);
     ASSERT_NE(nullptr, lpWnd);
-    HWND h1 = PageHwnd(lpWnd, 0);
-    {
-        cBoxRecorder boxes;
-        SetFocus(GetDlgItem(h1, 1044));
-        for (WORD nId : {40007, 40040})
-            SendMessageA(h1, WM_COMMAND, nId, 0);
-        ASSERT_EQ(2u, boxes.Count());
-        EXPECT_EQ("「距離条件」の貼り付けはできません！", boxes.Last().text);
-    }
+    ExpectDistancePasteRefused(PageHwnd(lpWnd, 0));
     EXPECT_EQ(1, lpWnd->ItemPage1()->Conds().RecordCount());
     HWND h2 = PageHwnd(lpWnd, 1);
     SetFocus(GetDlgItem(h2, 1095));
