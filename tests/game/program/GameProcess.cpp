@@ -262,6 +262,16 @@ bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& do
     return bDone;
 }
 
+bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    while (GetTickCount() - nStart < nMs) {
+        if (HoldKeyUntil(game, wKey, done, 300) || game.PumpUntil(done, 300))
+            return true;
+    }
+    return done();
+}
+
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs)
 {
     INPUT in{};

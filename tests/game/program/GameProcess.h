@@ -119,3 +119,7 @@ void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
 // Holds a key down until done() holds or nMs have passed, so that a slow frame cannot miss it;
 // true when done() held.
 bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);
+// Presses and releases a key again and again (300 ms down, 300 ms up) until done() holds or nMs
+// have passed: a button acts on its press only, so a key still held when a menu opens, or a release
+// that fell between two slow frames, would never reach the next menu.
+bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);

@@ -307,6 +307,19 @@ protected:
         return bDone;
     }
 
+    // Presses and releases a key again and again (300 ms down, 300 ms up) until done() holds or the
+    // time has passed: a button acts on its press only, so a key still held when a menu opens, or a
+    // release that fell between two slow frames, would never reach the next menu.
+    static bool TapKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
+    {
+        const DWORD nStart = GetTickCount();
+        while (GetTickCount() - nStart < nMs) {
+            if (HoldKeyUntil(wKey, done, 300) || Pump(done, 300))
+                return true;
+        }
+        return done();
+    }
+
     // Starts the game on the open stage (Ctrl+T), captures its client area once the capture shows
     // what the test looks for (or the time has passed: a loaded machine only makes the game
     // slower to get there), closes its window and checks the way back. The capture, or empty.

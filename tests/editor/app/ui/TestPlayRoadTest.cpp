@@ -595,7 +595,7 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
         const std::vector<unsigned> title = shot;
         EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && shot != title; }, 10000)) << "the slot list";
         Pump([] { return false; }, 300);
-        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && onMap(shot); }, kShowMs)) << "the world map";
+        EXPECT_TRUE(TapKeyUntil('Z', [&] { return capture(hGame) && onMap(shot); }, kShowMs)) << "the world map";
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_EQ(pixels[240 * 640 + 40], nBg);

@@ -311,7 +311,7 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         };
         ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << "the slot list";
         game.Pump(300);
-        ASSERT_TRUE(HoldKeyUntil(game, 'Z', onMap, 30000))
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000))
             << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", boxes "
             << game.Boxes().size();
         EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
