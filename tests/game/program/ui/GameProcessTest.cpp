@@ -649,8 +649,9 @@ HWND FindProcessDialog(DWORD nPid, const char* lpCaption, int nChildId)
 }
 
 // Answers the game's file dialog of the caption as a person would: the path typed into its name box
-// and its OK button pressed, again each second while the dialog stays (a name typed while the dialog
-// still sets itself up can be overwritten). True once the dialog has gone.
+// (none: the name it proposes is kept) and its OK button pressed, again each second while the dialog
+// stays (a name typed while the dialog still sets itself up can be overwritten). True once the dialog
+// has gone.
 bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::string& path)
 {
     HWND hDlg = nullptr;
@@ -661,11 +662,9 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
         HWND hName = GetDlgItem(hDlg, cmb13);
         if (!hName)
             hName = GetDlgItem(hDlg, edt1);
-        if (hName) {
+        if (hName && !path.empty())
             SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDOK)));
-        }
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDOK)));
         if (game.PumpUntil([&] { return !IsWindow(hDlg); }, 1000))
             return true;
     }
@@ -715,7 +714,6 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
     ASSERT_EQ(nTitleW, 640);
     const std::string stagePath = project.Path() + kStage1;
-    const std::string replayPath = project.Path() + "user_data\\rplk\\Walk.rplk_890";
     const char kStageDialog[] = "ステージファイルの読み込み";
     const char kReplaySaveDialog[] = "リプレイファイルの保存";
     const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
@@ -807,13 +805,25 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(openStageMenu()) << "the stage menu" << seen();
     ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return !stageMenu() && FindHeroX(shot, w, h, hero) >= 0; }, 10000))
         << "the stage again" << seen();
-    // F1 saves the attempt through the save dialog.
+    // F1 saves the attempt through the save dialog, under the name it proposes: the world's name
+    // ("Grass" of Grass-1) and the time, in user_data\rplk\.
     game.Expect({kReplaySaveDialog, "", 0});
     ASSERT_TRUE(TapKeyUntil(game, VK_F1, [&] { return dialogShown(kReplaySaveDialog); }, 20000)) << seen();
-    ASSERT_TRUE(AnswerFileDialog(game, kReplaySaveDialog, replayPath)) << "the replay save dialog" << seen();
-    ASSERT_TRUE(
-        game.PumpUntil([&] { return GetFileAttributesA(replayPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, 5000))
-        << seen();
+    ASSERT_TRUE(AnswerFileDialog(game, kReplaySaveDialog, "")) << "the replay save dialog" << seen();
+    std::string replayPath;
+    ASSERT_TRUE(game.PumpUntil(
+        [&] {
+            WIN32_FIND_DATAA found{};
+            HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\rplk\\*.rplk_890").c_str(), &found);
+            if (hFind == INVALID_HANDLE_VALUE)
+                return false;
+            FindClose(hFind);
+            replayPath = project.Path() + "user_data\\rplk\\" + found.cFileName;
+            return true;
+        },
+        5000))
+        << "no replay saved" << seen();
+    EXPECT_EQ(replayPath.find(project.Path() + "user_data\\rplk\\Grass__"), 0u) << replayPath;
     ASSERT_TRUE(focusGame()) << seen();
     ASSERT_TRUE(backToTitle(3)) << "the title from the stage menu" << seen();
 
