@@ -763,16 +763,17 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
         }
         return false;
     };
-    // Moves the title cursor to the row and presses Z until the title menu has gone (or the dialog of
-    // the caption shows: the game waits for it with the title still on the screen; or the window
-    // has gone).
+    // Moves the title cursor to the row and holds Z until the title menu has gone from two frames in a
+    // row (one capture may catch a frame half drawn), or the dialog of the caption shows (the game
+    // waits for it with the title still on the screen).
     const auto choose = [&](int nRow, int nFrom, const char* lpDialog) {
         if (nRow != nFrom && !moveUntil(nRow < nFrom ? VK_UP : VK_DOWN, [&] { return titleRow(nRow); }, 20000))
             return false;
+        int nGone = 0;
         return HoldKeyUntil(game, 'Z',
                             [&] {
-                                return !IsWindow(hGame) || (lpDialog && dialogShown(lpDialog)) ||
-                                       (capture() && !onTitleRow(nRow));
+                                nGone = capture() && !onTitleRow(nRow) ? nGone + 1 : 0;
+                                return (lpDialog && dialogShown(lpDialog)) || nGone >= 2;
                             },
                             10000);
     };
@@ -891,8 +892,10 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return !confirmRow(0); }, 10000)) << seen();
     ASSERT_TRUE(game.PumpUntil([&] { return titleRow(0); }, 30000)) << "the title from the map" << seen();
 
-    // "しゅうりょう" ends the game.
-    ASSERT_TRUE(choose(6, 0, nullptr)) << seen();
+    // "しゅうりょう" ends the game (Z is tapped until the window has gone: a press lost between two
+    // slow frames chooses the same row again).
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return titleRow(6); }, 20000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !IsWindow(hGame); }, 30000)) << seen();
     EXPECT_EQ(game.WaitExit(kExitMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
     EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
