@@ -611,6 +611,14 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
     return boxes;
 }
 
+// The play's last census line (what it held when it ended), to place a growth.
+std::string LastCensus(const std::string& out)
+{
+    const std::string text = ReadAll(out);
+    const std::size_t at = text.rfind("census ");
+    return at == std::string::npos ? std::string() : "; " + text.substr(at, text.find('\n', at) - at);
+}
+
 // Plays a stage on Direct3D or, for odd seeds, DirectDraw.
 bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, unsigned nSeed, Totals& totals)
 {
@@ -666,7 +674,7 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
                                 std::to_string(nSlowest) + " ms, frame " + std::to_string(nSlowestAt) +
                                 "), growth of handles " +
                                 std::to_string(nHandles) + ", GDI objects " + std::to_string(nGdi) + ", memory " +
-                                std::to_string(nMemory));
+                                std::to_string(nMemory) + LastCensus(out));
         bOk = false;
     }
     return bOk;
