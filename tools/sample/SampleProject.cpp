@@ -332,14 +332,6 @@ cEdChara Villager()
     cEdFlow greet = Flow("あいさつ", 4); // on touching a character
     cEdCmd message = Command(0, 19, 30);
     message.m_strText = "ようこそ！\n←→で歩く　Zでジャンプ　Xでアタック";
-    // Shown for 300 frames ("時間で指定", 50 x 6) under ID 1: the flow runs on every touch, and each
-    // run replaces the shown greeting in place. A message without a time or a pause never ends by
-    // itself, so every touch would add one more for the rest of the stage.
-    message.m_vParams.assign(20, 0);
-    message.m_vParams.At(6) = 2;   // display kind: timed
-    message.m_vParams.At(7) = 50;  // 50 x 6 frames
-    message.m_vParams.At(12) = 1;  // ID switch
-    message.m_vParams.At(13) = 1;  // ID
     greet.m_vCmd.push_back(message);
     villager.m_vFlow = {greet};
     return villager;

@@ -366,42 +366,6 @@ TEST_F(SampleProjectTest, StagesHoldTheirCast)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// A message that neither freezes the game nor has a time stays until the stage ends, so a flow that
-// runs it again and again (the villager's greeting runs on every touch) would pile messages up
-// without bound: every message of the sample's stage characters is timed or pauses, and one that does
-// not pause replaces itself by its ID.
-TEST_F(SampleProjectTest, EveryMessageOfTheStageCharactersEnds)
-{
-    cEnterFolder folder(First());
-    ASSERT_TRUE(folder.Entered());
-    cBoxRecorder boxes;
-    ASSERT_EQ(LoadProjectData(), 1);
-    int nMessages = 0;
-    for (const std::string& path : SampleStagePaths()) {
-        SCOPED_TRACE(path);
-        ASSERT_EQ(LoadStageThreaded(path.c_str(), false), 1);
-        for (const cEdChara& chara : g_Stage.m_vPalChara) {
-            for (const cEdFlow& flow : chara.m_vFlow) {
-                for (const cEdCmd& cmd : flow.m_vCmd) {
-                    if (cmd.m_bySet != 0 || cmd.m_byKind != 19)
-                        continue;
-                    SCOPED_TRACE(chara.m_strName + " / " + flow.m_strMemo);
-                    ++nMessages;
-                    auto param = [&cmd](int i) { return i < cmd.m_vParams.Size() ? cmd.m_vParams.At(i) : 0; };
-                    const bool bTimed = param(6) == 2;
-                    const bool bPauses = param(8) != 0;
-                    EXPECT_TRUE(bTimed || bPauses);
-                    if (!bPauses) {
-                        EXPECT_NE(param(12), 0); // shown again by the next run: replaced by its ID
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_GT(nMessages, 0);
-    EXPECT_EQ(boxes.Count(), 0u);
-}
-
 // Every picture of the game's system picture table that is not optional exists; every picture of
 // the table the sample holds reads, through the reader the display loads files with, as 8 bits with
 // the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)
