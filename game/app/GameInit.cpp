@@ -100,31 +100,6 @@ void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
     WriteErrorLog("DDInit成功");
 }
 
-// Step 24, on every path: DirectDraw at 16 and 32 bits also fills and writes text by palette
-// number and draws with the surfaces' colour keys (skipped there, every palette colour was black
-// and the pictures' transparent colour showed).
-bool SetPaletteAndTransparentColour()
-{
-    const char* lpPaletteFile = g_SystemBmpTable[0].szFile;
-    if (!DDLoadPaletteFromFile(g_Palette, lpPaletteFile, g_Windowed)) {
-        ReportAndTrace("DDLoadPaletteFromFile失敗");
-        return false;
-    }
-    std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
-    const cSystemData& sys = g_SystemData;
-    if (sys.m_nBitmapFormat == 0 || g_Display.nBpp == 16) {
-        if (!DDSetTransmitFromFile(lpPaletteFile)) {
-            ReportAndTrace("DDSetTransmit失敗");
-            return false;
-        }
-        if (sys.m_nBitmapFormat != 0)
-            DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
-        return true;
-    }
-    DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
-    return true;
-}
-
 // Steps 26 and 27.
 bool LoadPicturesAndFonts()
 {
@@ -171,6 +146,35 @@ bool StartFreeStage()
 }
 
 } // namespace
+
+// Step 24, on every path: DirectDraw at 16 and 32 bits also fills and writes text by palette
+// number and draws with the surfaces' colour keys (skipped there, every palette colour was black
+// and the pictures' transparent colour showed).
+bool SetPaletteAndTransparentColour()
+{
+    const char* lpPaletteFile = g_SystemBmpTable[0].szFile;
+    // A palette picture that cannot be read ends the start-up with the load-failure box of any other
+    // picture (before this the start-up ended with an error-log line only, and the player saw nothing).
+    if (!DDLoadPaletteFromFile(g_Palette, lpPaletteFile, g_Windowed)) {
+        ReportAndTrace("DDLoadPaletteFromFile失敗");
+        ShowError("%s の読み込みに失敗！", lpPaletteFile);
+        return false;
+    }
+    std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    const cSystemData& sys = g_SystemData;
+    if (sys.m_nBitmapFormat == 0 || g_Display.nBpp == 16) {
+        if (!DDSetTransmitFromFile(lpPaletteFile)) {
+            ReportAndTrace("DDSetTransmit失敗");
+            ShowError("%s の読み込みに失敗！", lpPaletteFile);
+            return false;
+        }
+        if (sys.m_nBitmapFormat != 0)
+            DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
+        return true;
+    }
+    DDSetTransmit(sys.m_byTransRed, sys.m_byTransGreen, sys.m_byTransBlue);
+    return true;
+}
 
 bool GameInit(const char* lpCmdLine, int nShowCmd)
 {

@@ -9,3 +9,8 @@
 bool GameInit(const char* lpCmdLine, int nShowCmd);
 // Releases what the start-up and the running game acquired; safe after a failed GameInit.
 void GameTerm();
+// The start-up's palette step: the 256 colours of the palette picture (the first of the system
+// pictures) become the game's palette and base palette, and the transparent colour is taken from the
+// picture or the System data. False, with the picture's load-failure box, when the picture cannot be
+// read.
+bool SetPaletteAndTransparentColour();

@@ -49,9 +49,12 @@
 #include "game/app/BootData.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
+#include "game/display/Blit.h"
+#include "game/display/SurfaceData.h"
 #include "game/scenes/OptionData.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
@@ -173,6 +176,29 @@ Usage Measure()
 
 void Say(FILE* lpFile, const std::string& line);
 
+std::string NewestSurfaces()
+{
+    std::string names;
+    int n = 0;
+    for (auto it = g_D3DSurfaceList.rbegin(); it != g_D3DSurfaceList.rend() && n < 3; ++it, ++n)
+        names += std::string(" [") + (*it)->szName + " " + (*it)->szFile + " " + std::to_string((*it)->nWidth) + "x" +
+                 std::to_string((*it)->nHeight) + "]";
+    return names;
+}
+
+// What a play holds now (private memory in KB and the game's object lists), written every 100 frames
+// so that a growth can be placed.
+std::string Census()
+{
+    const Usage u = Measure();
+    return "private " + std::to_string(u.nPrivate >> 10) + " charas " + std::to_string(g_Charas.Size()) + " items " +
+           std::to_string(g_Items.Size()) + " effects " + std::to_string(g_CharaEffectInsts.Size()) + "+" +
+           std::to_string(g_ScrEffectInsts.Size()) + " surfaces " + std::to_string(g_D3DSurfaceList.Size()) +
+           " groups " + std::to_string(g_DrawGroups.Size()) + " messages " +
+           std::to_string(g_pStageScene ? g_pStageScene->m_lMessages.size() : 0) + "/" + std::to_string(Off_Msg.Size()) +
+           " pictures " + std::to_string(g_PictureSurfaces.Size()) + NewestSurfaces();
+}
+
 int Play(int nFrames, unsigned nSeed, const char* lpOut)
 {
     ChildSetUp();
@@ -200,6 +226,8 @@ int Play(int nFrames, unsigned nSeed, const char* lpOut)
             ShuffleKeys();
         if (nPlayed % 4 == 0)
             Say(lpFile, "at " + std::to_string(nPlayed));
+        if (nPlayed % 100 == 0)
+            Say(lpFile, "census " + Census());
         PumpMessages();
         if (!IsWindow(hWnd))
             break;
@@ -583,6 +611,14 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
     return boxes;
 }
 
+// The play's last census line (what it held when it ended), to place a growth.
+std::string LastCensus(const std::string& out)
+{
+    const std::string text = ReadAll(out);
+    const std::size_t at = text.rfind("census ");
+    return at == std::string::npos ? std::string() : "; " + text.substr(at, text.find('\n', at) - at);
+}
+
 // Plays a stage on Direct3D or, for odd seeds, DirectDraw.
 bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, unsigned nSeed, Totals& totals)
 {
@@ -638,7 +674,7 @@ bool PlayOne(const std::string& folder, const std::string& stage, int nFrames, u
                                 std::to_string(nSlowest) + " ms, frame " + std::to_string(nSlowestAt) +
                                 "), growth of handles " +
                                 std::to_string(nHandles) + ", GDI objects " + std::to_string(nGdi) + ", memory " +
-                                std::to_string(nMemory));
+                                std::to_string(nMemory) + LastCensus(out));
         bOk = false;
     }
     return bOk;
@@ -864,6 +900,21 @@ void PrintTotals(unsigned nSeed, const Totals& totals)
     std::fflush(stdout);
 }
 
+// Under Wine, Direct3D calls go through a command thread by default; the game locks each picture's
+// vertex buffer once per copy, and every lock then waits for that thread, which spins: a frame of the
+// soak cost five times the processor time of the same frame without the thread. The soak's own
+// processes (this program's name only) run Direct3D on the calling thread. Windows ignores the key.
+void RunDirect3DOnCallingThread()
+{
+    HKEY hKey = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\kestrel_soak.exe\\Direct3D", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD nOff = 0;
+    RegSetValueExA(hKey, "csmt", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&nOff), sizeof(nOff));
+    RegCloseKey(hKey);
+}
+
 int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomStages, int nDamaged, int nRounds,
          int nBatch, int nStartFrames)
 {
@@ -872,6 +923,7 @@ int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomSta
         return 2;
     const std::string work = szWork;
     CreateDirectoryA(work.c_str(), nullptr);
+    RunDirect3DOnCallingThread();
     const std::string base = work + "\\base";
     const std::string play = work + "\\play";
     const std::string error = WriteSampleProject(base);
