@@ -1,7 +1,7 @@
 // The frame table of kestrel_bench (Bench.cpp): the cost of the stage's play frame with many
 // objects, printed as a table (scripts/bench.sh).
 //
-//   kestrel_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...] [--groups N]
+//   kestrel_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...] [--groups N] [--pairs plain]
 //       writes the sample project into WORK_FOLDER\frame, then for each character count (default
 //       125,250,500,1000,2000) a 200 x 15 stress stage, and plays each in a process of its own for
 //       N frames (default 600) on Direct3D 9 in a window, on an injected clock (no waiting)
@@ -41,6 +41,7 @@
 #include "game/app/GameWindow.h"
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
+#include "game/scenes/GroupBoxIndex.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
@@ -292,6 +293,9 @@ std::vector<int> ParseCounts(const char* lpText)
     return v;
 }
 
+// --pairs plain: the collision pass between groups walks every pair (for comparison).
+bool s_bPairsPlain = false;
+
 int Table(const std::string& work, int nFrames, const std::vector<int>& counts, int nSides)
 {
     const std::string folder = work + "\\frame";
@@ -313,8 +317,9 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
     SYSTEM_INFO si;
     GetSystemInfo(&si);
     std::printf("Stage play frame, 200 x 15 stage, %d frames per count, %lu processors, Direct3D 9 in a window, "
-                "the characters in %d group%s\n",
-                nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors), nSides, nSides > 1 ? "s" : "");
+                "the characters in %d group%s%s\n",
+                nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors), nSides, nSides > 1 ? "s" : "",
+                s_bPairsPlain ? ", pairs between groups walked one by one" : "");
     std::printf("times in ms per frame, median / 95th percentile; obj = objects and flows, coll = collision "
                 "passes, draw = draw groups\n");
     std::printf("%6s %6s %15s %15s %15s %15s %15s %15s %7s %8s\n", "chars", "alive", "obj", "coll", "obj+coll",
@@ -330,7 +335,7 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
         const std::string out = folder + "\\frame_" + std::to_string(nCount) + ".txt";
         DeleteFileA(out.c_str());
         const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
-                                std::to_string(nCount) + " \"" + out + "\"";
+                                std::to_string(nCount) + " \"" + out + "\"" + (s_bPairsPlain ? " --pairs-plain" : "");
         DWORD nCode = 1;
         const bool bOk = RunChild(cmd, folder, INFINITE, &nCode) == 0 && nCode == 0;
         FILE* lpFile = std::fopen(out.c_str(), "r");
@@ -364,10 +369,12 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
 
 int FrameBenchMain(int argc, char** argv)
 {
-    if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
+    if (argc >= 5 && std::strcmp(argv[1], "--play") == 0) {
+        g_bGroupPairsBroadPhase = !(argc >= 6 && std::strcmp(argv[5], "--pairs-plain") == 0);
         return Play(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    }
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--frames N] [--counts A,B,...] [--groups 1..7]\n");
+        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--frames N] [--counts A,B,...] [--groups 1..7] [--pairs plain]\n");
         return 2;
     }
     int nFrames = 600;
@@ -380,6 +387,8 @@ int FrameBenchMain(int argc, char** argv)
             counts = ParseCounts(argv[i + 1]);
         else if (std::strcmp(argv[i], "--groups") == 0)
             nSides = std::clamp(std::atoi(argv[i + 1]), 1, 7);
+        else if (std::strcmp(argv[i], "--pairs") == 0)
+            s_bPairsPlain = std::strcmp(argv[i + 1], "plain") == 0;
     }
     return Table(argv[1], nFrames, counts, nSides);
 }
