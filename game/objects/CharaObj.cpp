@@ -48,6 +48,7 @@ void LinkInstance(cFlowInst& inst, int nIndex, cEdFlow& flow)
 {
     inst.m_nIndex = nIndex;
     inst.m_lpFlow = &flow;
+    inst.m_nTrigger = flow.m_byTrigger;
     inst.m_vKeys.clear();
     for (cEdFlowKey& key : flow.m_vKey)
         inst.m_vKeys.push_back(&key);

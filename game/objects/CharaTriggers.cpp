@@ -35,11 +35,9 @@ void cCharaObj::FireTrigger(int nKind, cCharaObj* lpInvolved, int nId)
     // add or remove flows.
     for (int i = 0; i < m_vFlowInsts.Size(); ++i) {
         cFlowInst& inst = m_vFlowInsts.At(i);
-        if (!inst.m_lpFlow)
+        if (!inst.m_lpFlow || (inst.m_nTrigger >= 0 ? inst.m_nTrigger : inst.m_lpFlow->m_byTrigger) != nKind)
             continue;
         const cEdFlow& flow = *inst.m_lpFlow;
-        if (flow.m_byTrigger != nKind)
-            continue;
         if (bRerun && !bCondRepeat) {
             if (inst.m_bChecked)
                 continue;

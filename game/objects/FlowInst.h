@@ -86,6 +86,8 @@ public:
     int32_t m_nSerial = 0;        // serial of this instance (its animes carry it)
     cEdFlow* m_lpFlow = nullptr;  // the character's own copy of the flow
     uint8_t m_bCondLatched = 0;
+    int16_t m_nTrigger = -1;      // m_lpFlow's trigger kind, kept when the flow is linked; -1: read
+                                  // it from the flow (saves a visit to the flow on every trigger)
     cVector<cEdFlowKey*> m_vKeys; // the flow's key conditions
     int32_t m_bKeyRepeat = 0;
     int32_t m_bKeyHeld = 0;

@@ -38,17 +38,6 @@ bool Scrolls(const cScrollAxis& axis) { return axis.m_dScrollSpeed != 0 && !axis
 int Trunc(double v) { return TruncToInt(v); }
 } // namespace
 
-int32_t TruncToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 void cGameObj::Assign(const cGameObj& other)
 {
     *this = other;

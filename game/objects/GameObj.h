@@ -158,5 +158,15 @@ double PerSecondToPerStep(double v);
 // 1 / sqrt(2).
 extern const double g_dInvSqrt2;
 
-// The truncation of a double to an int32, held inside the int32 range (NaN gives 0).
-int32_t TruncToInt(double v);
+// The truncation of a double to an int32, held inside the int32 range (NaN gives 0). Inline: the
+// block scans and moves call it several times per character and sub-step.
+inline int32_t TruncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}

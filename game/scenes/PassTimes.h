@@ -1,12 +1,14 @@
 #pragma once
 // Optional timings of the stage's play frame, for the frame benchmark (tools/bench). Off unless a
-// program points g_lpPassTimes at a record: each hook is then a test of a null pointer and does
-// nothing else, so the play's results never depend on it.
+// program points g_lpPassTimes at a record: each hook is then an inline test of a null pointer and
+// does nothing else, so the play's results never depend on it.
 //
-// Times are added up in milliseconds (from the processor's time-stamp counter, calibrated against
-// QueryPerformanceCounter once) until the program clears the record. A pass nested in itself (a
-// collision pass calling another) is counted once, by its outermost call.
+// On, each hook adds raw time-stamp counter ticks to the record; they become milliseconds only when
+// read (cPassTimes::Ms, calibrated against QueryPerformanceCounter once). A pass nested in itself
+// (a collision pass calling another) is counted once, by its outermost call.
 #include <cstdint>
+
+#include <x86intrin.h>
 
 enum ePlayPass
 {
@@ -17,14 +19,22 @@ enum ePlayPass
     kPassCount
 };
 
+// The counter and its rate, for callers timing their own steps on the same clock.
+inline std::uint64_t PassTicks()
+{
+    return __rdtsc();
+}
+double PassTicksToMs(std::uint64_t nTicks);
+
 struct cPassTimes
 {
-    double dMs[kPassCount] = {};
-    int nRuns[kPassCount] = {}; // outermost calls timed
+    std::uint64_t nTicks[kPassCount] = {}; // counter ticks of the outermost calls
+    int nRuns[kPassCount] = {};            // outermost calls timed
+    double Ms(ePlayPass nPass) const { return PassTicksToMs(nTicks[nPass]); }
     void Clear()
     {
-        for (double& d : dMs)
-            d = 0;
+        for (std::uint64_t& n : nTicks)
+            n = 0;
         for (int& n : nRuns)
             n = 0;
     }
@@ -32,23 +42,46 @@ struct cPassTimes
 
 // Null: nothing is measured. Used by the thread running the frames only.
 extern cPassTimes* g_lpPassTimes;
+// Open timed calls per pass (the hooks' own bookkeeping).
+extern int g_nPassDepth[kPassCount];
 
-// Adds the time from its construction to its destruction to g_lpPassTimes->dMs[nPass].
+// Adds the counter ticks from its construction to its destruction to g_lpPassTimes->nTicks[nPass].
 class cPassTimer
 {
 public:
-    explicit cPassTimer(ePlayPass nPass);
-    ~cPassTimer();
+    explicit cPassTimer(ePlayPass nPass) : m_nPass(nPass)
+    {
+        if (g_lpPassTimes)
+            Enter();
+    }
+    ~cPassTimer()
+    {
+        if (m_bEntered)
+            Leave();
+    }
     cPassTimer(const cPassTimer&) = delete;
     cPassTimer& operator=(const cPassTimer&) = delete;
 
 private:
+    void Enter()
+    {
+        m_bEntered = true;
+        if (g_nPassDepth[m_nPass]++ != 0)
+            return;
+        m_bOn = true;
+        m_nStart = PassTicks();
+    }
+    void Leave()
+    {
+        --g_nPassDepth[m_nPass];
+        if (m_bOn && g_lpPassTimes) {
+            g_lpPassTimes->nTicks[m_nPass] += PassTicks() - m_nStart;
+            ++g_lpPassTimes->nRuns[m_nPass];
+        }
+    }
+
     ePlayPass m_nPass;
-    std::uint64_t m_nStart = 0;
     bool m_bEntered = false; // counted in the nesting depth of its pass
     bool m_bOn = false;      // the outermost timer of its pass: adds its time
+    std::uint64_t m_nStart = 0;
 };
-
-// The counter and its rate, for callers timing their own steps on the same clock.
-std::uint64_t PassTicks();
-double PassTicksToMs(std::uint64_t nTicks);

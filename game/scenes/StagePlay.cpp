@@ -69,6 +69,21 @@ constexpr int kMoveVanishX = 4;
 constexpr int kMoveKilled = 7;
 constexpr int kMoveVanishY = 8;
 
+// Asks the processor early for the fields a walk over g_Charas tests first in the character at
+// `it` (the walks are bound by cache misses on large objects, one character after another). A
+// hint only: it reads the list node and nothing of the character.
+void PrefetchChara(NpcList::iterator it)
+{
+    if (it == g_Charas.end())
+        return;
+    const cNpcChara* lpChara = it->get();
+    __builtin_prefetch(lpChara);
+    __builtin_prefetch(&lpChara->m_Def.m_bBlock);
+    __builtin_prefetch(&lpChara->m_bAppeared);
+    __builtin_prefetch(&lpChara->m_bActivated);
+    __builtin_prefetch(&lpChara->m_bDying);
+}
+
 // Sets the scene's walk over g_Charas for its lifetime.
 class cWalkScope
 {
@@ -329,6 +344,7 @@ void cStageScene::UpdatePlay()
         while (walk.next != g_Charas.end()) {
             walk.cur = walk.next++;
             walk.bCurGone = false;
+            PrefetchChara(walk.next);
             cNpcChara& chara = **walk.cur;
             if ((chara.m_Def.m_bBlock != 0) != bBlocks || !chara.m_bAppeared || !chara.m_bActivated ||
                 chara.m_bDying)
@@ -403,7 +419,9 @@ void cStageScene::UpdatePlay()
             }
         }
 
-        for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        for (auto it = g_Charas.begin(); it != g_Charas.end(); ++it) {
+            PrefetchChara(std::next(it));
+            const std::unique_ptr<cNpcChara>& lpChara = *it;
             lpChara->TickHitCooldowns();
             lpChara->ClearContactFlags();
             lpChara->SavePrevPos();

@@ -244,11 +244,13 @@ int Play(int nFrames, int nCount, const char* lpOut)
         const double dFrame = PassTicksToMs(PassTicks() - t0);
         if (!bOk)
             break;
-        const double* d = times.dMs;
-        vObject.push_back(std::max(0.0, d[kPassUpdate] - d[kPassCollision] - d[kPassDraw]));
-        vCollision.push_back(d[kPassCollision]);
-        vDraw.push_back(d[kPassDraw]);
-        vFlip.push_back(d[kPassFlip]);
+        const double dUpdate = times.Ms(kPassUpdate);
+        const double dCollision = times.Ms(kPassCollision);
+        const double dDraw = times.Ms(kPassDraw);
+        vObject.push_back(std::max(0.0, dUpdate - dCollision - dDraw));
+        vCollision.push_back(dCollision);
+        vDraw.push_back(dDraw);
+        vFlip.push_back(times.Ms(kPassFlip));
         vFrame.push_back(dFrame);
         if (!g_pStageScene || g_pStageScene->State() != kPlayState)
             ++nLeftPlay;

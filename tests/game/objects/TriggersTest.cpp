@@ -378,4 +378,29 @@ TEST_F(TriggersTest, DistanceConditions)
         EXPECT_EQ(CheckCondDistance(chara, c), row.nResult);
     }
 }
+
+// A trigger finds its flows by the trigger kind kept with each instance: flows inserted in front
+// of others, or removed, must leave every instance answering for its own flow.
+TEST_F(TriggersTest, TriggersFindTheirFlowsAfterFlowsAreInsertedOrRemoved)
+{
+    TestChara& chara = Walker(0, 0, {Flow(4, {Cmd(1, 5)}), Flow(7, {Cmd(1, 5)})});
+    cVector<cEdFlow> added;
+    added.push_back(Flow(7, {Cmd(1, 5)}));
+    added.push_back(Flow(1, {Cmd(1, 5)}));
+    chara.InsertFlows(added, 1, 0); // now 7, 1, 4, 7
+    ASSERT_EQ(4, chara.m_vFlowInsts.Size());
+    chara.FireTriggerSimple(4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(i == 2, Running(chara, i)) << i;
+    NextFrame(chara);
+
+    chara.RemoveFlowAt(0); // now 1, 4, 7
+    chara.FireTriggerSimple(7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i == 2, Running(chara, i)) << i;
+    NextFrame(chara);
+    chara.FireTriggerSimple(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(i == 0, Running(chara, i)) << i;
+}
 } // namespace

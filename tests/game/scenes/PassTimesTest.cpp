@@ -31,7 +31,7 @@ TEST_F(PassTimesTest, OffTheHooksRecordNothingAndLeaveNoDepthBehind)
     }
     for (int n = 0; n < kPassCount; ++n) {
         EXPECT_EQ(0, times.nRuns[n]);
-        EXPECT_EQ(0.0, times.dMs[n]);
+        EXPECT_EQ(0u, times.nTicks[n]);
     }
     // Turned on afterwards, the first call is an outermost one.
     g_lpPassTimes = &times;
@@ -40,7 +40,7 @@ TEST_F(PassTimesTest, OffTheHooksRecordNothingAndLeaveNoDepthBehind)
         Spin();
     }
     EXPECT_EQ(1, times.nRuns[kPassCollision]);
-    EXPECT_GT(times.dMs[kPassCollision], 0.0);
+    EXPECT_GT(times.Ms(kPassCollision), 0.0);
 }
 
 TEST_F(PassTimesTest, EachPassCountsOnceAndANestedPassOnlyByItsOuterCall)
@@ -61,7 +61,7 @@ TEST_F(PassTimesTest, EachPassCountsOnceAndANestedPassOnlyByItsOuterCall)
             }
         }
         dOuterMs = PassTicksToMs(PassTicks() - t0);
-        dFirstMs = times.dMs[kPassCollision];
+        dFirstMs = times.Ms(kPassCollision);
         const cPassTimer draw(kPassDraw);
         Spin();
     }
@@ -78,13 +78,13 @@ TEST_F(PassTimesTest, EachPassCountsOnceAndANestedPassOnlyByItsOuterCall)
     // would count six more spins).
     EXPECT_GT(dFirstMs, 0.0);
     EXPECT_LE(dFirstMs, dOuterMs);
-    EXPECT_GT(times.dMs[kPassCollision], dFirstMs);
-    EXPECT_GE(times.dMs[kPassUpdate], dOuterMs);
+    EXPECT_GT(times.Ms(kPassCollision), dFirstMs);
+    EXPECT_GE(times.Ms(kPassUpdate), dOuterMs);
 
     times.Clear();
     for (int n = 0; n < kPassCount; ++n) {
         EXPECT_EQ(0, times.nRuns[n]);
-        EXPECT_EQ(0.0, times.dMs[n]);
+        EXPECT_EQ(0u, times.nTicks[n]);
     }
 }
 
