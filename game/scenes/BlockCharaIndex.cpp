@@ -168,13 +168,20 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     };
     const int c0 = column(l);
     const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
+    // Each column and the wide list ascend: one source alone needs no sort.
     m_vPicked.assign(m_vWide.begin(), m_vWide.end());
+    bool bMerge = false;
     for (int k = c0; k <= c1; ++k) {
         const std::vector<int>& col = m_vColumns[static_cast<std::size_t>(k)];
+        if (col.empty())
+            continue;
+        bMerge = bMerge || !m_vPicked.empty();
         m_vPicked.insert(m_vPicked.end(), col.begin(), col.end());
     }
-    std::sort(m_vPicked.begin(), m_vPicked.end());
-    m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
+    if (bMerge) {
+        std::sort(m_vPicked.begin(), m_vPicked.end());
+        m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
+    }
     const CharaPtrs& blocks = *m_lpGridBlocks;
     for (int i : m_vPicked) {
         cNpcChara* lpChara = blocks[static_cast<std::size_t>(i)];

@@ -3,9 +3,9 @@
 #include "game/app/GameGlobals.h"
 #include "game/scenes/StageScene.h"
 
-uint8_t BlockHitTest(const cEdBlock& cell, int nGroup)
+uint8_t BlockHitTestWithConds(const cEdBlock& cell, int nGroup)
 {
-    if (!cell.m_vCond.empty() && g_pStageScene && !g_pStageScene->CheckBlockConds(cell))
+    if (g_pStageScene && !g_pStageScene->CheckBlockConds(cell))
         return 0;
     if (static_cast<int8_t>(cell.m_byIgnoreFaction) == nGroup)
         return 0;

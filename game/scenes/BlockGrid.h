@@ -9,7 +9,17 @@
 // The block-hit value of a cell for a character group: 0 when the block does not hit that group
 // (its conditions do not hold for the player, no hit type, or the group is the block's no-hit
 // group), else the block type (1 hits, 2 kills the player).
-uint8_t BlockHitTest(const cEdBlock& cell, int nGroup);
+// Asked for every sample of every block scan: the common case (a block without conditions) is
+// answered here, the conditions by BlockHitTestWithConds.
+uint8_t BlockHitTestWithConds(const cEdBlock& cell, int nGroup);
+inline uint8_t BlockHitTest(const cEdBlock& cell, int nGroup)
+{
+    if (!cell.m_vCond.empty())
+        return BlockHitTestWithConds(cell, nGroup);
+    if (static_cast<int8_t>(cell.m_byIgnoreFaction) == nGroup)
+        return 0;
+    return cell.m_byBlockType;
+}
 
 // Whether cell nCell of g_BlockGrid stops a character of the group (its block hits the group). A
 // cell outside the grid stops nothing.

@@ -4,8 +4,12 @@
 // defeats follow in a fixed order. Block characters take no part (the riding code handles them).
 #include "game/scenes/StageScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/objects/CharaObj.h"
 #include "game/objects/NpcChara.h"
+#include "game/scenes/GroupBoxIndex.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
@@ -40,10 +44,9 @@ bool TakesPart(const cCharaObj& chara)
     return !g_Stage.m_bNoDamageOffScreen || chara.m_bOnScreen;
 }
 
-bool BoxesOverlap(const cCharaBox& a, const cCharaBox& b)
-{
-    return a.dLeft <= b.dRight && b.dLeft <= a.dRight && a.dTop <= b.dBottom && b.dTop <= a.dBottom;
-}
+// Lists shorter than these are walked pair by pair: building an index would cost more.
+constexpr std::size_t kIndexedMinA = 4;
+constexpr std::size_t kIndexedMinB = 8;
 
 // Trigger 4 on the touched character; the touch of an attack also fires trigger 20 on its summoner.
 void FireTouch(cCharaObj& touched, cCharaObj& other)
@@ -69,68 +72,114 @@ int cStageScene::CharaCollisions(NpcList&)
     if (const int r = ShotHitsCharas())
         return r;
     const bool bOldOrder = g_SystemData.Compat(kCompatDamageTriggerOrder) != 0;
+    // One pair whose boxes overlap: 0, or the pass's result when the stage ends.
+    auto handle = [this, bOldOrder](cCharaObj& a, cCharaObj& b) -> int {
+        const bool bHitA = !a.IsImmuneTo(b.m_nNo);
+        const bool bHitB = !b.IsImmuneTo(a.m_nNo);
+        if (bHitA)
+            FireTouch(a, b);
+        if (bHitB)
+            FireTouch(b, a);
+
+        bool bDamagedA = false;
+        bool bDamagedB = false;
+        if (bHitA && HasBodyAttack(b)) {
+            a.TakeHitDamage(b);
+            bDamagedA = true;
+            if (bOldOrder)
+                a.FireDamageTriggers(b);
+        }
+        if (bHitB && HasBodyAttack(a)) {
+            b.TakeHitDamage(a);
+            bDamagedB = true;
+            if (bOldOrder)
+                b.FireDamageTriggers(a);
+        }
+        if (!bOldOrder) {
+            if (bDamagedA)
+                a.FireDamageTriggers(b);
+            if (bDamagedB)
+                b.FireDamageTriggers(a);
+        }
+        if (!bDamagedA && !bDamagedB)
+            return 0;
+        PlaySystemSound(kSoundHit);
+        const struct
+        {
+            bool bDamaged;
+            cCharaObj& hit;
+            cCharaObj& attacker;
+        } sides[] = {{bDamagedA, a, b}, {bDamagedB, b, a}};
+        for (const auto& side : sides) {
+            if (!side.bDamaged)
+                continue;
+            if (side.hit.m_nHp <= 0) {
+                if (side.hit.m_nOperation != 0)
+                    PlaySystemSound(kSoundEnemyDeath);
+                const int r = ResolveDefeat(side.hit);
+                if (r == 1 || r == 2)
+                    return r;
+            } else {
+                side.hit.AddHitCooldown(side.attacker.m_nNo);
+            }
+        }
+        return 0;
+    };
+
     const int nGroups = m_vCharaGroups.Size();
+    std::vector<cGroupBoxIndex> indices(static_cast<std::size_t>(std::max(nGroups, 0)),
+                                        cGroupBoxIndex(&cCharaObj::m_ContactBox));
+    std::vector<int> picked;
     for (int i = 0; i < nGroups; ++i) {
         for (int j = i + 1; j < nGroups; ++j) {
             std::list<cCharaObj*>& listA = m_vCharaGroups.At(i);
             std::list<cCharaObj*>& listB = m_vCharaGroups.At(j);
+            cGroupBoxIndex& index = indices[static_cast<std::size_t>(j)];
+            const bool bIndexed = g_bGroupPairsBroadPhase && listA.size() >= kIndexedMinA && listB.size() >= kIndexedMinB;
             // The next node is taken before a pair is handled, so that a character leaving its
             // list meanwhile does not break the walk.
             for (auto itA = listA.begin(); itA != listA.end();) {
                 cCharaObj& a = **itA++;
-                for (auto itB = listB.begin(); itB != listB.end();) {
-                    cCharaObj& b = **itB++;
-                    if (!TakesPart(a) || !TakesPart(b) || !BoxesOverlap(a.m_ContactBox, b.m_ContactBox))
+                auto itB = listB.begin();
+                if (bIndexed) {
+                    // Only the members of listB whose box may overlap, in list order; nothing of
+                    // a pair that does not overlap is looked at, so skipping them changes nothing.
+                    // After a handled pair changed what the index holds, the walk goes on plainly
+                    // from the next node.
+                    if (!TakesPart(a))
                         continue;
-                    const bool bHitA = !a.IsImmuneTo(b.m_nNo);
-                    const bool bHitB = !b.IsImmuneTo(a.m_nNo);
-                    if (bHitA)
-                        FireTouch(a, b);
-                    if (bHitB)
-                        FireTouch(b, a);
-
-                    bool bDamagedA = false;
-                    bool bDamagedB = false;
-                    if (bHitA && HasBodyAttack(b)) {
-                        a.TakeHitDamage(b);
-                        bDamagedA = true;
-                        if (bOldOrder)
-                            a.FireDamageTriggers(b);
-                    }
-                    if (bHitB && HasBodyAttack(a)) {
-                        b.TakeHitDamage(a);
-                        bDamagedB = true;
-                        if (bOldOrder)
-                            b.FireDamageTriggers(a);
-                    }
-                    if (!bOldOrder) {
-                        if (bDamagedA)
-                            a.FireDamageTriggers(b);
-                        if (bDamagedB)
-                            b.FireDamageTriggers(a);
-                    }
-                    if (!bDamagedA && !bDamagedB)
-                        continue;
-                    PlaySystemSound(kSoundHit);
-                    const struct
-                    {
-                        bool bDamaged;
-                        cCharaObj& hit;
-                        cCharaObj& attacker;
-                    } sides[] = {{bDamagedA, a, b}, {bDamagedB, b, a}};
-                    for (const auto& side : sides) {
-                        if (!side.bDamaged)
+                    if (!index.Current(listB))
+                        index.Build(listB);
+                    const cCharaBox query = a.m_ContactBox;
+                    index.Candidates(query.dLeft, query.dTop, query.dRight, query.dBottom, picked);
+                    bool bPlain = false;
+                    for (int k : picked) {
+                        const auto node = index.Node(k);
+                        cCharaObj& b = **node;
+                        if (!TakesPart(a) || !TakesPart(b) || !CharaBoxesOverlap(a.m_ContactBox, b.m_ContactBox))
                             continue;
-                        if (side.hit.m_nHp <= 0) {
-                            if (side.hit.m_nOperation != 0)
-                                PlaySystemSound(kSoundEnemyDeath);
-                            const int r = ResolveDefeat(side.hit);
-                            if (r == 1 || r == 2)
-                                return r;
-                        } else {
-                            side.hit.AddHitCooldown(side.attacker.m_nNo);
+                        const auto next = std::next(node);
+                        const cCharaBox boxB = index.BuiltBox(k);
+                        if (const int r = handle(a, b))
+                            return r;
+                        if (!index.Current(listB) || !SameBoxEdges(a.m_ContactBox, query) ||
+                            !SameBoxEdges(b.m_ContactBox, boxB)) {
+                            for (cGroupBoxIndex& other : indices)
+                                other.Invalidate();
+                            itB = next;
+                            bPlain = true;
+                            break;
                         }
                     }
+                    if (!bPlain)
+                        continue;
+                }
+                while (itB != listB.end()) {
+                    cCharaObj& b = **itB++;
+                    if (!TakesPart(a) || !TakesPart(b) || !CharaBoxesOverlap(a.m_ContactBox, b.m_ContactBox))
+                        continue;
+                    if (const int r = handle(a, b))
+                        return r;
                 }
             }
         }

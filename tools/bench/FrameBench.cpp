@@ -1,7 +1,7 @@
 // The frame table of kestrel_bench (Bench.cpp): the cost of the stage's play frame with many
 // objects, printed as a table (scripts/bench.sh).
 //
-//   kestrel_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...]
+//   kestrel_bench.exe WORK_FOLDER [--frames N] [--counts A,B,...] [--groups N] [--pairs plain]
 //       writes the sample project into WORK_FOLDER\frame, then for each character count (default
 //       125,250,500,1000,2000) a 200 x 15 stress stage, and plays each in a process of its own for
 //       N frames (default 600) on Direct3D 9 in a window, on an injected clock (no waiting)
@@ -18,7 +18,9 @@
 // HP high, so that it never dies), and COUNT characters from the sample's palette spread over the
 // rest: walkers, jumpers and shooters (the hero's jump and attack flows without their keys),
 // fliers and moving block characters, all in one activation group that stays active once any
-// member is on screen; items (coins and hearts) on a quarter as many cells.
+// member is on screen; items (coins and hearts) on a quarter as many cells. With --groups N
+// (default 2) the characters take turns among N groups ("勢力") other than the player's and fight
+// each other with high HP; with 1 they all share the sample's enemy group, as at first.
 #include <windows.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@
 #include "game/app/GameWindow.h"
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
+#include "game/scenes/GroupBoxIndex.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
@@ -71,7 +74,7 @@ std::string StressStageName(int nCount)
 }
 
 // Builds the stress stage in g_Stage from the sample stage's palette and saves it.
-bool WriteStressStage(const cStage& sample, int nCount)
+bool WriteStressStage(const cStage& sample, int nCount, int nSides)
 {
     g_Stage = cStage();
     g_Stage.m_strName = "Stress";
@@ -128,7 +131,14 @@ bool WriteStressStage(const cStage& sample, int nCount)
         return false;
     for (int i = 0; i < nCount; ++i) {
         const int nCell = cells[static_cast<std::size_t>(i) * cells.size() / static_cast<std::size_t>(nCount)];
-        g_Stage.PlaceChara(nCell, kinds[static_cast<std::size_t>(i) % kinds.size()]);
+        cEdChara c = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        if (nSides > 1) {
+            // Neighbours of different groups fight: body hits and shots between the groups. Their
+            // HP is high, so that the count stays as it was set.
+            c.m_byFaction = static_cast<uint8_t>(1 + i % nSides);
+            c.m_nHp = 999999;
+        }
+        g_Stage.PlaceChara(nCell, c);
     }
     const int nItems = nCount / 4;
     for (int i = 0; i < nItems; ++i) {
@@ -285,7 +295,10 @@ std::vector<int> ParseCounts(const char* lpText)
     return v;
 }
 
-int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
+// --pairs plain: the collision pass between groups walks every pair (for comparison).
+bool s_bPairsPlain = false;
+
+int Table(const std::string& work, int nFrames, const std::vector<int>& counts, int nSides)
 {
     const std::string folder = work + "\\frame";
     const std::string error = WriteSampleProject(folder);
@@ -305,8 +318,10 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
 
     SYSTEM_INFO si;
     GetSystemInfo(&si);
-    std::printf("Stage play frame, 200 x 15 stage, %d frames per count, %lu processors, Direct3D 9 in a window\n",
-                nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors));
+    std::printf("Stage play frame, 200 x 15 stage, %d frames per count, %lu processors, Direct3D 9 in a window, "
+                "the characters in %d group%s%s\n",
+                nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors), nSides, nSides > 1 ? "s" : "",
+                s_bPairsPlain ? ", pairs between groups walked one by one" : "");
     std::printf("times in ms per frame, median / 95th percentile; obj = objects and flows, coll = collision "
                 "passes, draw = draw groups\n");
     std::printf("%6s %6s %15s %15s %15s %15s %15s %15s %7s %8s\n", "chars", "alive", "obj", "coll", "obj+coll",
@@ -314,7 +329,7 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
     int nFailed = 0;
     double dPrev = 0;
     for (int nCount : counts) {
-        if (!WriteStressStage(sample, nCount) || !WriteIni(nCount)) {
+        if (!WriteStressStage(sample, nCount, nSides) || !WriteIni(nCount)) {
             std::printf("%6d cannot write the stage\n", nCount);
             ++nFailed;
             continue;
@@ -322,7 +337,7 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
         const std::string out = folder + "\\frame_" + std::to_string(nCount) + ".txt";
         DeleteFileA(out.c_str());
         const std::string cmd = "\"" + ThisProgram() + "\" --play " + std::to_string(nFrames) + " " +
-                                std::to_string(nCount) + " \"" + out + "\"";
+                                std::to_string(nCount) + " \"" + out + "\"" + (s_bPairsPlain ? " --pairs-plain" : "");
         DWORD nCode = 1;
         const bool bOk = RunChild(cmd, folder, INFINITE, &nCode) == 0 && nCode == 0;
         FILE* lpFile = std::fopen(out.c_str(), "r");
@@ -356,19 +371,26 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts)
 
 int FrameBenchMain(int argc, char** argv)
 {
-    if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
+    if (argc >= 5 && std::strcmp(argv[1], "--play") == 0) {
+        g_bGroupPairsBroadPhase = !(argc >= 6 && std::strcmp(argv[5], "--pairs-plain") == 0);
         return Play(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    }
     if (argc < 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--frames N] [--counts A,B,...]\n");
+        std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--frames N] [--counts A,B,...] [--groups 1..7] [--pairs plain]\n");
         return 2;
     }
     int nFrames = 600;
     std::vector<int> counts = {125, 250, 500, 1000, 2000};
+    int nSides = 2;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0)
             nFrames = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--counts") == 0)
             counts = ParseCounts(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--groups") == 0)
+            nSides = std::clamp(std::atoi(argv[i + 1]), 1, 7);
+        else if (std::strcmp(argv[i], "--pairs") == 0)
+            s_bPairsPlain = std::strcmp(argv[i + 1], "plain") == 0;
     }
-    return Table(argv[1], nFrames, counts);
+    return Table(argv[1], nFrames, counts, nSides);
 }

@@ -19,6 +19,7 @@
 #include "game/scenes/BlockCharaIndex.h"
 #include "project/Flow.h"
 #include "project/Move.h"
+#include "tests/game/scenes/FrameTrace.h"
 #include "tests/game/scenes/StageFixture.h"
 
 namespace
@@ -131,25 +132,6 @@ protected:
         }
     }
 
-    // Every character's state after the frame, with the run counts of its flows.
-    static std::string Trace()
-    {
-        std::ostringstream out;
-        out.precision(17);
-        auto one = [&out](const cCharaObj& c) {
-            out << c.m_nNo << ':' << c.m_dX << ',' << c.m_dY << ',' << c.m_dRight << ',' << c.m_dBottom << ' '
-                << c.m_bRiding << c.m_bHitLeft << c.m_bHitRight << c.m_bHitTop << c.m_bLanded << c.m_bFalling << c.m_bDying
-                << ' ' << c.m_nCarrierNo << ' ' << c.m_nHp << " [";
-            for (const cFlowInst& inst : c.m_vFlowInsts)
-                out << inst.m_nRuns << ' ';
-            out << "]\n";
-        };
-        one(*g_Players.At(0));
-        for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas)
-            one(*lpChara);
-        return out.str();
-    }
-
     std::vector<std::string> Play(bool bBroadPhase, int nFrames)
     {
         g_bRideNearBlocks = bBroadPhase;
@@ -161,7 +143,7 @@ protected:
         }
         for (int i = 0; i < nFrames; ++i) {
             Scene().UpdatePlay();
-            frames.push_back(Trace());
+            frames.push_back(CharaFrameTrace());
         }
         g_Items.clear();
         g_Charas.clear();

@@ -1,0 +1,80 @@
+#pragma once
+// The broad phase of the collision pass between groups: for one group list of characters and one
+// of their boxes (contact or shot box), which members may overlap a given box. The pass walks
+// each pair of group lists member by member in list order; with an index it visits, for each
+// member of the first list, only the members of the second whose box may overlap, still in list
+// order, so the same pairs are handled in the same order while a crowded stage no longer costs
+// the product of the two lists.
+//
+// The index holds the members and their boxes as they were when it was built. The pass keeps it
+// only while that stays true: it is built again when g_Charas changed, when an event that may
+// move other characters happened (g_nCharaMoveVersion, game/app/GameGlobals.h), when the list's
+// length changed, or when the pass saw a box of a pair it handled change (Invalidate).
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "game/objects/CharaObj.h"
+
+class cGroupBoxIndex
+{
+public:
+    typedef cCharaBox cCharaObj::*BoxMember;
+
+    explicit cGroupBoxIndex(BoxMember lpBox) : m_lpBox(lpBox) {}
+
+    // True when the index was built from the list as it is now (as far as the counters tell).
+    bool Current(const std::list<cCharaObj*>& list) const;
+    void Build(std::list<cCharaObj*>& list);
+    void Invalidate() { m_bBuilt = false; }
+
+    // Sets v to the positions in the list, ascending, of the members whose box as built may
+    // overlap (l, t, r, b) with the bounds included; every member whose box overlaps it is among
+    // them.
+    void Candidates(double l, double t, double r, double b, std::vector<int>& v) const;
+
+    std::list<cCharaObj*>::iterator Node(int i) const { return m_vNodes[static_cast<std::size_t>(i)]; }
+    // The box of member i as built.
+    const cCharaBox& BuiltBox(int i) const { return m_vBoxes[static_cast<std::size_t>(i)]; }
+
+private:
+    int CellX(double x) const;
+    int CellY(double y) const;
+
+    BoxMember m_lpBox;
+    bool m_bBuilt = false;
+    uint32_t m_nListVersion = 0;
+    uint32_t m_nMoveVersion = 0;
+    std::size_t m_nSize = 0;
+    std::vector<std::list<cCharaObj*>::iterator> m_vNodes;
+    std::vector<cCharaBox> m_vBoxes;
+    // The grid: m_nCellsX x m_nCellsY cells of m_dCell dots from (m_dX0, m_dY0); cell k holds
+    // m_vCellMembers[m_vCellStart[k] .. m_vCellStart[k + 1]), ascending. Members whose box is not
+    // a number or spans many cells are in m_vWide.
+    double m_dX0 = 0;
+    double m_dY0 = 0;
+    double m_dCell = 64;
+    int m_nCellsX = 0;
+    int m_nCellsY = 0;
+    std::vector<int> m_vCellStart;
+    std::vector<int> m_vCellMembers;
+    std::vector<int> m_vWide;
+    std::vector<double> m_vCentresX; // work space of Build
+    std::vector<double> m_vCentresY;
+};
+
+// True when two boxes overlap, bounds included.
+inline bool CharaBoxesOverlap(const cCharaBox& a, const cCharaBox& b)
+{
+    return a.dLeft <= b.dRight && b.dLeft <= a.dRight && a.dTop <= b.dBottom && b.dTop <= a.dBottom;
+}
+
+// True when the box has the same edges as when it was taken.
+inline bool SameBoxEdges(const cCharaBox& a, const cCharaBox& b)
+{
+    return a.dLeft == b.dLeft && a.dTop == b.dTop && a.dRight == b.dRight && a.dBottom == b.dBottom;
+}
+
+// On (the default), the collision pass between groups takes its pairs through cGroupBoxIndex when
+// a list is long enough; off, it walks every pair. Tests compare the two.
+extern bool g_bGroupPairsBroadPhase;

@@ -1,0 +1,262 @@
+// The collision pass's broad phase between groups (cGroupBoxIndex) gives the play exactly the
+// pairs of walking every pair: the index names every member whose box overlaps a question, and a
+// crowded stage of three groups fighting with bodies and shots, knock-backs and defeats plays the
+// same, frame by frame, with it and without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/GameGlobals.h"
+#include "game/objects/CmdHandlers.h"
+#include "game/objects/FlowInst.h"
+#include "game/objects/MoveCommands.h"
+#include "game/objects/NpcChara.h"
+#include "game/objects/ShotObj.h"
+#include "game/scenes/GroupBoxIndex.h"
+#include "project/Flow.h"
+#include "project/Move.h"
+#include "tests/game/scenes/FrameTrace.h"
+#include "tests/game/scenes/StageFixture.h"
+#include "tests/game/scenes/StageShotsStage.h"
+
+namespace
+{
+constexpr int kTriggerAlways = 0;
+constexpr int kTriggerDamage = 1;
+constexpr int kTriggerTouch = 4;
+constexpr int kTriggerShotHit = 7;
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 15;
+constexpr int kFloorRow = 12;
+
+// Every member whose box overlaps the question is a candidate; candidates ascend without repeats.
+TEST(GroupBoxIndexTest, CandidatesHoldEveryOverlapInListOrder)
+{
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    struct Box
+    {
+        double l, t, r, b;
+    };
+    std::vector<Box> boxes;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>((seed >> 8) % n);
+    };
+    for (int i = 0; i < 120; ++i) {
+        const double x = next(2000) - 200;
+        const double y = next(600) - 100;
+        boxes.push_back({x, y, x + 1 + next(60), y + 1 + next(60)});
+    }
+    // Edges: a point, a box inside out, boxes not numbers, very wide and very far boxes.
+    const Box odd[] = {{50, 50, 50, 50},    {300, 40, 100, 90}, {kNan, 0, 10, 10},   {0, 0, kInf, 10},
+                       {-1e6, 0, 1e6, 20}, {5e9, 5e9, 6e9, 6e9}, {-kInf, -kInf, kInf, kInf}};
+    boxes.insert(boxes.begin() + 10, std::begin(odd), std::end(odd));
+
+    std::vector<std::unique_ptr<cNpcChara>> owners;
+    std::list<cCharaObj*> list;
+    for (const Box& box : boxes) {
+        owners.push_back(std::make_unique<cNpcChara>());
+        cCharaBox& shot = owners.back()->m_ShotBox;
+        shot.dLeft = box.l;
+        shot.dTop = box.t;
+        shot.dRight = box.r;
+        shot.dBottom = box.b;
+        list.push_back(owners.back().get());
+    }
+    cGroupBoxIndex index(&cCharaObj::m_ShotBox);
+    index.Build(list);
+    EXPECT_TRUE(index.Current(list));
+
+    std::vector<Box> questions(boxes.begin(), boxes.end());
+    questions.push_back({-kInf, -kInf, kInf, kInf});
+    questions.push_back({kNan, kNan, kNan, kNan});
+    questions.push_back({200, 0, 100, 50}); // inside out
+    questions.push_back({1e7, 1e7, 1e7 + 5, 1e7 + 5});
+    std::vector<int> v;
+    for (const Box& q : questions) {
+        index.Candidates(q.l, q.t, q.r, q.b, v);
+        EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+        EXPECT_EQ(v.end(), std::adjacent_find(v.begin(), v.end()));
+        cCharaBox query;
+        query.dLeft = q.l;
+        query.dTop = q.t;
+        query.dRight = q.r;
+        query.dBottom = q.b;
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            if (CharaBoxesOverlap((*index.Node(i))->m_ShotBox, query)) {
+                EXPECT_TRUE(std::binary_search(v.begin(), v.end(), i)) << "member " << i << " for " << q.l << ',' << q.t;
+            }
+        }
+    }
+    // A question of one small box does not name the whole list.
+    index.Candidates(0, 0, 10, 10, v);
+    EXPECT_LT(v.size(), boxes.size() / 4);
+
+    list.pop_back();
+    EXPECT_FALSE(index.Current(list));
+}
+
+class GroupPairsBroadPhaseTest : public StageFixture
+{
+protected:
+    void TearDown() override
+    {
+        g_bGroupPairsBroadPhase = true;
+        StageFixture::TearDown();
+    }
+
+    static cEdCmd Move(int nKind, int nDirection, int nSpeed, int nTime)
+    {
+        cEdCmd cmd = ShotsStageCmd(nKind, nTime);
+        cEdMove* lpMove = cmd.NewMove();
+        lpMove->m_bUntilTarget = 0;
+        lpMove->m_byDirection = static_cast<uint8_t>(nDirection);
+        lpMove->m_sSpeed = static_cast<int16_t>(nSpeed);
+        return cmd;
+    }
+    // A flow of one short wait on the trigger: its run count counts the trigger's firings.
+    static cEdFlow Counter(int nTrigger)
+    {
+        cEdFlow flow;
+        flow.m_byTrigger = static_cast<uint8_t>(nTrigger);
+        flow.m_vCmd.push_back(ShotsStageCmd(kCmdWait, 1));
+        return flow;
+    }
+    static cEdFlow Always(std::vector<cEdCmd> vCmds)
+    {
+        cEdFlow flow;
+        flow.m_byTrigger = kTriggerAlways;
+        for (cEdCmd& cmd : vCmds)
+            flow.m_vCmd.push_back(cmd);
+        return flow;
+    }
+
+    // Three groups mixed over a floor with ledges: walkers pushing with their bodies, fliers,
+    // shooters and fragile walkers that die at the first hit; the places come from a fixed seed.
+    void CrowdedStage()
+    {
+        g_Stage.ResetToDefault();
+        ASSERT_EQ(g_Stage.SetSize(kWidth, kHeight, 0, 0), 1);
+        for (int x = 0; x < kWidth; ++x)
+            PlaceBlock(x, kFloorRow, BlockRec());
+        for (int x = 14; x < 20; ++x)
+            PlaceBlock(x, 8, BlockRec());
+        cEdChara player = PlayerRec();
+        player.m_byFaction = 0;
+        player.m_nHp = 999999;
+        PlaceChara(1, 11, player);
+
+        cEdChara base = EnemyRec();
+        base.m_nBodyPower = 1;
+        base.m_nHp = 40;
+        for (int nTrigger : {kTriggerTouch, kTriggerShotHit, kTriggerDamage})
+            base.m_vFlow.push_back(Counter(nTrigger));
+        cEdChara walker = base;
+        walker.m_byFlight = 0;
+        walker.m_cBodyImpact = 2;
+        walker.m_vFlow.push_back(Always({Move(kCmdTurnMove, kDirFront, 10, 30)}));
+        cEdChara fragile = walker;
+        fragile.m_nHp = 1;
+        cEdChara flier = base;
+        flier.m_byFlight = 2; // stopped by blocks
+        flier.m_vFlow.push_back(Always({Move(kCmdStraightMove, kDirRight, 12, 25), Move(kCmdStraightMove, kDirDown, 8, 10),
+                                        Move(kCmdStraightMove, kDirLeft, 12, 25), Move(kCmdStraightMove, kDirUp, 8, 10)}));
+        cEdChara shooter = base;
+        cEdCmd shot = ShotsStageCmd(11, 1);
+        shot.m_spShot->m_nPower = 1;
+        shot.m_spShot->m_sSpeed = 40;
+        shot.m_spShot->m_bUseRange = 1;
+        shot.m_spShot->m_sRange = 8;
+        shooter.m_vFlow.push_back(Always({shot, ShotsStageCmd(kCmdWait, 20)}));
+
+        const cEdChara* kinds[] = {&walker, &flier, &shooter, &fragile};
+        uint32_t seed = 46;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        std::vector<bool> used(static_cast<size_t>(kWidth * kHeight), false);
+        for (int i = 0; i < 150; ++i) {
+            const int x = 3 + static_cast<int>(next(kWidth - 4));
+            const int y = 1 + static_cast<int>(next(kFloorRow - 1));
+            if (used[static_cast<size_t>(y * kWidth + x)] || (y == 8 && x >= 14 && x < 20))
+                continue;
+            used[static_cast<size_t>(y * kWidth + x)] = true;
+            cEdChara c = *kinds[i % 4];
+            c.m_byFaction = static_cast<uint8_t>(1 + i % 3);
+            PlaceChara(x, y, c);
+        }
+    }
+
+    struct Play
+    {
+        std::vector<std::string> frames;
+        int nMostTouches = 0;  // the most trigger 4 firings counted at once over the characters
+        int nMostShotHits = 0; // the same for trigger 7
+        int nDefeated = 0; // character-frames with no HP left
+    };
+
+    Play PlayStage(bool bBroadPhase, int nFrames)
+    {
+        g_bGroupPairsBroadPhase = bBroadPhase;
+        CrowdedStage();
+        Play play;
+        if (SetUpStage() != 1) {
+            ADD_FAILURE() << "set-up failed";
+            return play;
+        }
+        for (int i = 0; i < nFrames; ++i) {
+            Scene().UpdatePlay();
+            std::string frame = CharaFrameTrace();
+            for (const cShotObj& s : Scene().m_lShots)
+                frame += "shot " + std::to_string(s.m_dX) + ',' + std::to_string(s.m_dY) + ' ' +
+                         std::to_string(s.m_bErasePending) + '\n';
+            play.frames.push_back(frame);
+            int nTouches = 0;
+            int nShotHits = 0;
+            for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+                for (const cFlowInst& inst : lpChara->m_vFlowInsts) {
+                    if (!inst.m_lpFlow)
+                        continue;
+                    nTouches += inst.m_lpFlow->m_byTrigger == kTriggerTouch ? inst.m_nRuns : 0;
+                    nShotHits += inst.m_lpFlow->m_byTrigger == kTriggerShotHit ? inst.m_nRuns : 0;
+                }
+            }
+            for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas)
+                play.nDefeated += lpChara->m_nHp <= 0 ? 1 : 0;
+            play.nMostTouches = std::max(play.nMostTouches, nTouches);
+            play.nMostShotHits = std::max(play.nMostShotHits, nShotHits);
+        }
+        g_Items.clear();
+        g_Charas.clear();
+        g_Players.clear();
+        return play;
+    }
+};
+
+TEST_F(GroupPairsBroadPhaseTest, ACrowdedFightPlaysTheSameWithAndWithoutIt)
+{
+    constexpr int kFrames = 300;
+    const Play with = PlayStage(true, kFrames);
+    const Play without = PlayStage(false, kFrames);
+    ASSERT_EQ(static_cast<size_t>(kFrames), with.frames.size());
+    ASSERT_EQ(with.frames.size(), without.frames.size());
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_EQ(without.frames[static_cast<size_t>(i)], with.frames[static_cast<size_t>(i)]) << "frame " << i;
+
+    // The stage did exercise the pass: body touches, shot hits and defeats.
+    EXPECT_GT(with.nMostTouches, 100);
+    EXPECT_GT(with.nMostShotHits, 10);
+    EXPECT_GT(with.nDefeated, 0);
+}
+} // namespace
