@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "common/MsgBox.h"
 #include "project/CheckMemo.h"
@@ -46,16 +48,32 @@ int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
 }
 
 // Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
-// The records load in place: a refused stage load puts the whole previous stage back.
+// The records load in place (a refused stage load puts the whole previous stage back) but only
+// their stored parts are read here (LoadRead): the cells read go to vPlaced, each once, for
+// LoadFinish to apply their inheritance and validate them later, on worker threads. A cell stored
+// twice has its first read finished before the second, as a load of one whole record at a time
+// would. The finish of a record depends only on the record, the palettes and the database.
 template <class T>
-int LoadGrid(cDataFile& file, cVector<T>& grid)
+int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced)
 {
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, kMinPlacedBytes))
         return 0;
+    vPlaced.clear();
+    vPlaced.reserve(std::min<std::size_t>(nCount, grid.size()));
+    std::vector<uint8_t> vRead(grid.size(), 0);
     for (uint32_t i = 0; i < nCount; ++i) {
         uint32_t nCell = 0;
-        if (!file.ReadU32(nCell) || nCell >= grid.size() || !LoadFreshRecord(grid[nCell], file))
+        if (!file.ReadU32(nCell) || nCell >= grid.size())
+            return 0;
+        T& record = grid[nCell];
+        if (vRead[nCell]) {
+            record.LoadFinish();
+        } else {
+            vRead[nCell] = 1;
+            vPlaced.push_back(nCell);
+        }
+        if (!record.LoadRead(file))
             return 0;
     }
     return 1;
@@ -116,6 +134,89 @@ private:
     cVector<T> m_vGrid;
     std::exception_ptr m_lpError;
     std::thread m_Worker;
+};
+
+// Placed records from which a grid's records are finished on worker threads; fewer are finished
+// by the caller.
+constexpr std::size_t kParallelFinishCells = 16 * 1024;
+
+// Finishes the records read by ReadGrid (LoadFinish) on worker threads while the caller goes on
+// reading: each grid's placed cells are split into runs, one thread each, and every thread opens
+// its own check memo (the palettes and database sizes stay fixed until Wait). Every thread is
+// waited for on every path (Wait, or the destructor when the load is refused).
+class cGridFinish
+{
+public:
+    cGridFinish()
+    {
+        const unsigned nCores = std::thread::hardware_concurrency();
+        m_nThreads = std::max(1u, std::min(4u, nCores / 2));
+    }
+    ~cGridFinish() { JoinAll(); }
+    cGridFinish(const cGridFinish&) = delete;
+    cGridFinish& operator=(const cGridFinish&) = delete;
+
+    // Starts finishing grid[c] for every c of vPlaced (taken over; the grid must stay in place
+    // until Wait). With bHelp the caller finishes one run itself before returning.
+    template <class T>
+    void Start(cVector<T>& grid, std::vector<uint32_t>& vPlaced, bool bHelp)
+    {
+        m_Lists.emplace_back();
+        std::vector<uint32_t>& vCells = m_Lists.back();
+        vCells.swap(vPlaced);
+        const std::size_t nCells = vCells.size();
+        const std::size_t nRuns = nCells < kParallelFinishCells ? 1 : m_nThreads + (bHelp ? 1 : 0);
+        cVector<T>* lpGrid = &grid;
+        const uint32_t* lpCells = vCells.data();
+        auto finish = [lpGrid, lpCells](std::size_t nFrom, std::size_t nTo) {
+            cCheckMemo memo;
+            for (std::size_t i = nFrom; i < nTo; ++i)
+                (*lpGrid)[lpCells[i]].LoadFinish();
+        };
+        if (nRuns == 1) {
+            finish(0, nCells);
+            return;
+        }
+        const std::size_t nRunSize = (nCells + nRuns - 1) / nRuns;
+        for (std::size_t nFrom = bHelp ? nRunSize : 0; nFrom < nCells; nFrom += nRunSize) {
+            const std::size_t nTo = std::min(nCells, nFrom + nRunSize);
+            m_Errors.emplace_back();
+            std::exception_ptr& lpError = m_Errors.back();
+            try {
+                m_Workers.emplace_back([finish, nFrom, nTo, &lpError] {
+                    FillKeepingError([&] { finish(nFrom, nTo); }, lpError);
+                });
+            } catch (const std::system_error&) {
+                finish(nFrom, nTo);
+            }
+        }
+        if (bHelp)
+            finish(0, std::min(nRunSize, nCells));
+    }
+
+    // Waits for every thread; throws what a finish threw (std::bad_alloc).
+    void Wait()
+    {
+        JoinAll();
+        for (const std::exception_ptr& lpError : m_Errors) {
+            if (lpError)
+                std::rethrow_exception(lpError);
+        }
+    }
+
+private:
+    void JoinAll()
+    {
+        for (std::thread& worker : m_Workers) {
+            if (worker.joinable())
+                worker.join();
+        }
+    }
+
+    unsigned m_nThreads = 1;
+    std::deque<std::vector<uint32_t>> m_Lists;
+    std::deque<std::exception_ptr> m_Errors;
+    std::deque<std::thread> m_Workers;
 };
 
 // Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
@@ -501,7 +602,9 @@ int cStage::LoadParts(cDataFile& file)
     cVector<cEdItem>().swap(m_vItemGrid);
     // The grids of empty records at the stored size (as SetSize makes them): the character and item
     // grids are made on threads of their own while this thread makes the block grid and reads the
-    // placed blocks, so that on a large stage making the grids and reading the records overlap.
+    // placed blocks, so that on a large stage making the grids and reading the records overlap. The
+    // records read are finished (inheritance, validation) on worker threads while the next grid is
+    // read.
     CalcPitch(m_nPitch, m_nPitchShift, m_nWidth);
     m_nPixelWidth = m_nWidth * 32;
     m_nPixelHeight = m_nHeight * 32;
@@ -514,17 +617,25 @@ int cStage::LoadParts(cDataFile& file)
         cCheckMemo memo;
         const int nCells = CellCount();
         cGridFill<cEdChara> charaFill(nCells);
-        ResetBlockList(m_vBlockGrid, nCells);
-        // Blocks and items take their inherit flags from one size of small block: the item grid
-        // starts once the block grid is made, so that the two do not wait on each other's heap lock.
         cGridFill<cEdItem> itemFill(nCells);
-        bOk = LoadGrid(file, m_vBlockGrid);
-        if (bOk)
+        ResetBlockList(m_vBlockGrid, nCells);
+        cGridFinish finish;
+        std::vector<uint32_t> vPlaced;
+        bOk = ReadGrid(file, m_vBlockGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vBlockGrid, vPlaced, false);
             charaFill.Take(m_vCharaGrid);
-        bOk = bOk && LoadGrid(file, m_vCharaGrid);
-        if (bOk)
+        }
+        bOk = bOk && ReadGrid(file, m_vCharaGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vCharaGrid, vPlaced, false);
             itemFill.Take(m_vItemGrid);
-        bOk = bOk && LoadGrid(file, m_vItemGrid);
+        }
+        bOk = bOk && ReadGrid(file, m_vItemGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vItemGrid, vPlaced, true);
+            finish.Wait();
+        }
     } catch (const std::bad_alloc&) {
         bOk = 0;
     }

@@ -260,6 +260,39 @@ TEST_F(StageTest, LargeStageFillsEveryGridAndRoundTrips)
     EXPECT_EQ(SaveRecordToBytes(back), file);
 }
 
+TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
+{
+    // Every cell placed, so that the records' inheritance and validation run on worker threads;
+    // each one must come out as a load of the record alone gives it.
+    g_CommonPalette.m_vBlock.resize(2, Named<cEdBlock>("親", 3));
+    g_CommonPalette.m_vChara.resize(2, Named<cEdChara>("親", 3));
+    g_CommonPalette.m_vItem.resize(2, Named<cEdItem>("親", 3));
+    cStage stage = FilledStage();
+    ASSERT_EQ(stage.SetSize(160, 150, 0, 0), 1);
+    const std::size_t nCells = static_cast<std::size_t>(stage.CellCount());
+    auto child = [](auto record, std::size_t c) {
+        record.m_byInheritSrc = kInheritCommon;
+        record.m_sInheritNo = 1;
+        record.m_bbInherit[0] = static_cast<uint8_t>(c % 3 != 0);  // the name group
+        return record;
+    };
+    for (std::size_t c = 0; c < nCells; ++c) {
+        stage.m_vBlockGrid[c] = child(Named<cEdBlock>("子"), c);
+        stage.m_vCharaGrid[c] = child(Named<cEdChara>("子"), c);
+        stage.m_vItemGrid[c] = child(Named<cEdItem>("子"), c);
+    }
+
+    const std::string file = SaveRecordToBytes(stage);
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    for (std::size_t c = 0; c < nCells; ++c) {
+        const char* lpName = c % 3 != 0 ? "親" : "子";
+        ASSERT_EQ(back.m_vBlockGrid[c].m_strName, lpName) << c;
+        ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << c;
+        ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << c;
+    }
+}
+
 TEST_F(StageTest, ResizeKeepsContentsAtEveryEdge)
 {
     // A block in every column of the top and bottom rows names its column.
