@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -136,87 +138,136 @@ private:
     std::thread m_Worker;
 };
 
-// Placed records from which a grid's records are finished on worker threads; fewer are finished
-// by the caller.
-constexpr std::size_t kParallelFinishCells = 16 * 1024;
+// Placed records per job of the workers that finish a grid's records, and the grid size (cells)
+// from which the workers are started.
+constexpr std::size_t kFinishRun = 8 * 1024;
+constexpr int kParallelFinishCells = 32 * 1024;
 
-// Finishes the records read by ReadGrid (LoadFinish) on worker threads while the caller goes on
-// reading: each grid's placed cells are split into runs, one thread each, and every thread opens
-// its own check memo (the palettes and database sizes stay fixed until Wait). Every thread is
-// waited for on every path (Wait, or the destructor when the load is refused).
+// Finishes the records read by ReadGrid (LoadFinish) on a few worker threads while the caller
+// goes on reading: each grid's placed cells are split into runs, queued for the workers. Each
+// worker opens its own check memo (the palettes and database sizes stay fixed until Wait). A small
+// stage, or one whose threads cannot be started, is finished by the caller. The workers are
+// started once per load (a thread start is costly under Wine) and waited for on every path (Wait,
+// or the destructor when the load is refused, which drops the runs not yet started).
 class cGridFinish
 {
 public:
-    cGridFinish()
+    explicit cGridFinish(int nCells)
     {
+        if (nCells < kParallelFinishCells)
+            return;
         const unsigned nCores = std::thread::hardware_concurrency();
-        m_nThreads = std::max(1u, std::min(4u, nCores / 2));
+        const unsigned nThreads = std::max(1u, std::min(3u, nCores / 2));
+        for (unsigned i = 0; i < nThreads; ++i) {
+            try {
+                m_Workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
-    ~cGridFinish() { JoinAll(); }
+    ~cGridFinish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Jobs.clear();
+        }
+        Stop();
+    }
     cGridFinish(const cGridFinish&) = delete;
     cGridFinish& operator=(const cGridFinish&) = delete;
 
-    // Starts finishing grid[c] for every c of vPlaced (taken over; the grid must stay in place
-    // until Wait). With bHelp the caller finishes one run itself before returning.
+    // Queues grid[c] for every c of vPlaced (taken over; the grid must stay in place until Wait).
+    // With bHelp the caller works on the queue too until it is empty.
     template <class T>
     void Start(cVector<T>& grid, std::vector<uint32_t>& vPlaced, bool bHelp)
     {
         m_Lists.emplace_back();
         std::vector<uint32_t>& vCells = m_Lists.back();
         vCells.swap(vPlaced);
-        const std::size_t nCells = vCells.size();
-        const std::size_t nRuns = nCells < kParallelFinishCells ? 1 : m_nThreads + (bHelp ? 1 : 0);
         cVector<T>* lpGrid = &grid;
         const uint32_t* lpCells = vCells.data();
-        auto finish = [lpGrid, lpCells](std::size_t nFrom, std::size_t nTo) {
-            cCheckMemo memo;
-            for (std::size_t i = nFrom; i < nTo; ++i)
-                (*lpGrid)[lpCells[i]].LoadFinish();
-        };
-        if (nRuns == 1) {
-            finish(0, nCells);
+        const std::size_t nCells = vCells.size();
+        if (m_Workers.empty()) {
+            for (std::size_t i = 0; i < nCells; ++i)
+                grid[lpCells[i]].LoadFinish();
             return;
         }
-        const std::size_t nRunSize = (nCells + nRuns - 1) / nRuns;
-        for (std::size_t nFrom = bHelp ? nRunSize : 0; nFrom < nCells; nFrom += nRunSize) {
-            const std::size_t nTo = std::min(nCells, nFrom + nRunSize);
-            m_Errors.emplace_back();
-            std::exception_ptr& lpError = m_Errors.back();
-            try {
-                m_Workers.emplace_back([finish, nFrom, nTo, &lpError] {
-                    FillKeepingError([&] { finish(nFrom, nTo); }, lpError);
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            for (std::size_t nFrom = 0; nFrom < nCells; nFrom += kFinishRun) {
+                const std::size_t nTo = std::min(nCells, nFrom + kFinishRun);
+                m_Jobs.emplace_back([lpGrid, lpCells, nFrom, nTo] {
+                    for (std::size_t i = nFrom; i < nTo; ++i)
+                        (*lpGrid)[lpCells[i]].LoadFinish();
                 });
-            } catch (const std::system_error&) {
-                finish(nFrom, nTo);
             }
         }
-        if (bHelp)
-            finish(0, std::min(nRunSize, nCells));
+        m_Ready.notify_all();
+        if (bHelp) {
+            std::function<void()> job;
+            while (TakeJob(job, false))
+                job();
+        }
     }
 
-    // Waits for every thread; throws what a finish threw (std::bad_alloc).
+    // Waits for every queued run; throws what a finish threw (std::bad_alloc).
     void Wait()
     {
-        JoinAll();
-        for (const std::exception_ptr& lpError : m_Errors) {
-            if (lpError)
-                std::rethrow_exception(lpError);
-        }
+        Stop();
+        if (m_lpError)
+            std::rethrow_exception(m_lpError);
     }
 
 private:
-    void JoinAll()
+    // Takes the next run; with bBlock waits for one until the queue is stopped. False when none.
+    bool TakeJob(std::function<void()>& job, bool bBlock)
     {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (bBlock)
+            m_Ready.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
+        if (m_Jobs.empty())
+            return false;
+        job = std::move(m_Jobs.front());
+        m_Jobs.pop_front();
+        return true;
+    }
+
+    void Work()
+    {
+        cCheckMemo memo;
+        std::function<void()> job;
+        while (TakeJob(job, true)) {
+            try {
+                job();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (!m_lpError)
+                    m_lpError = std::current_exception();
+            }
+        }
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bStop = true;
+        }
+        m_Ready.notify_all();
         for (std::thread& worker : m_Workers) {
             if (worker.joinable())
                 worker.join();
         }
     }
 
-    unsigned m_nThreads = 1;
+    std::mutex m_Mutex;
+    std::condition_variable m_Ready;
+    std::deque<std::function<void()>> m_Jobs;
+    bool m_bStop = false;
+    std::exception_ptr m_lpError;
     std::deque<std::vector<uint32_t>> m_Lists;
-    std::deque<std::exception_ptr> m_Errors;
-    std::deque<std::thread> m_Workers;
+    std::vector<std::thread> m_Workers;
 };
 
 // Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
@@ -617,9 +668,11 @@ int cStage::LoadParts(cDataFile& file)
         cCheckMemo memo;
         const int nCells = CellCount();
         cGridFill<cEdChara> charaFill(nCells);
-        cGridFill<cEdItem> itemFill(nCells);
         ResetBlockList(m_vBlockGrid, nCells);
-        cGridFinish finish;
+        // The item grid starts once the block grid is made: making both side by side (each cell a
+        // first touch of new memory) slowed this thread's block grid more than it gained.
+        cGridFill<cEdItem> itemFill(nCells);
+        cGridFinish finish(nCells);
         std::vector<uint32_t> vPlaced;
         bOk = ReadGrid(file, m_vBlockGrid, vPlaced);
         if (bOk) {

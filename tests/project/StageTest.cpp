@@ -1,6 +1,7 @@
 #include "project/Stage.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -269,27 +270,34 @@ TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
     g_CommonPalette.m_vItem.resize(2, Named<cEdItem>("親", 3));
     cStage stage = FilledStage();
     ASSERT_EQ(stage.SetSize(160, 150, 0, 0), 1);
-    const std::size_t nCells = static_cast<std::size_t>(stage.CellCount());
-    auto child = [](auto record, std::size_t c) {
+    ASSERT_GE(stage.CellCount(), 32 * 1024);
+    auto child = [](auto record, int n) {
         record.m_byInheritSrc = kInheritCommon;
         record.m_sInheritNo = 1;
-        record.m_bbInherit[0] = static_cast<uint8_t>(c % 3 != 0);  // the name group
+        record.m_bbInherit[0] = static_cast<uint8_t>(n % 3 != 0);  // the name group
         return record;
     };
-    for (std::size_t c = 0; c < nCells; ++c) {
-        stage.m_vBlockGrid[c] = child(Named<cEdBlock>("子"), c);
-        stage.m_vCharaGrid[c] = child(Named<cEdChara>("子"), c);
-        stage.m_vItemGrid[c] = child(Named<cEdItem>("子"), c);
+    std::vector<std::size_t> vCells;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 160; ++x)
+            vCells.push_back(static_cast<std::size_t>(stage.CellIndex(x, y)));
+    }
+    for (std::size_t n = 0; n < vCells.size(); ++n) {
+        const std::size_t c = vCells[n];
+        stage.m_vBlockGrid[c] = child(Named<cEdBlock>("子"), static_cast<int>(n));
+        stage.m_vCharaGrid[c] = child(Named<cEdChara>("子"), static_cast<int>(n));
+        stage.m_vItemGrid[c] = child(Named<cEdItem>("子"), static_cast<int>(n));
     }
 
     const std::string file = SaveRecordToBytes(stage);
     cStage back;
     ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
-    for (std::size_t c = 0; c < nCells; ++c) {
-        const char* lpName = c % 3 != 0 ? "親" : "子";
-        ASSERT_EQ(back.m_vBlockGrid[c].m_strName, lpName) << c;
-        ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << c;
-        ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << c;
+    for (std::size_t n = 0; n < vCells.size(); ++n) {
+        const std::size_t c = vCells[n];
+        const char* lpName = n % 3 != 0 ? "親" : "子";
+        ASSERT_EQ(back.m_vBlockGrid[c].m_strName, lpName) << n;
+        ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << n;
+        ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << n;
     }
 }
 
