@@ -7,8 +7,31 @@
 
 namespace {
 
+// The mapper's answer once it had no output device to open: under Wine a second open after such
+// a failure faults inside the system, so the stream is not opened again; 0 until then.
+MMRESULT s_NoDeviceResult = MMSYSERR_NOERROR;
+
+bool IsNoDeviceResult(MMRESULT r)
+{
+    return r == MIDIERR_INVALIDSETUP || r == MIDIERR_NODEVICE || r == MMSYSERR_BADDEVICEID ||
+           r == MMSYSERR_NODRIVER;
+}
+
+MMRESULT WINAPI OpenSystemStream(LPHMIDISTRM lphStream, LPUINT lpuDevice, DWORD cMidi, DWORD_PTR dwCallback,
+                                 DWORD_PTR dwInstance, DWORD fdwOpen)
+{
+    if (s_NoDeviceResult != MMSYSERR_NOERROR) {
+        *lphStream = nullptr;
+        return s_NoDeviceResult;
+    }
+    const MMRESULT r = midiStreamOpen(lphStream, lpuDevice, cMidi, dwCallback, dwInstance, fdwOpen);
+    if (IsNoDeviceResult(r))
+        s_NoDeviceResult = r;
+    return r;
+}
+
 const MidiStreamApi kSystemApi = {
-    midiStreamOpen, midiStreamClose, midiStreamProperty, midiStreamOut, midiStreamRestart,
+    OpenSystemStream, midiStreamClose, midiStreamProperty, midiStreamOut, midiStreamRestart,
     midiStreamPause, midiStreamStop, midiOutPrepareHeader, midiOutUnprepareHeader, midiOutReset,
 };
 

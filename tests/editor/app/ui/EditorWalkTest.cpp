@@ -2,23 +2,57 @@
 // toolbar button is chosen once. Each window a command opens is closed by its close box (Cancel
 // for a dialog or sheet); each box is answered by the recorder with its safe button, and each file
 // dialog and program start is answered by the test. One editor start serves the whole walk.
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editor/app/PaletteDlg.h"
 #include "editor/app/TestPlay.h"
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/support/DialogRecorder.h"
 
 namespace {
 
-// The windows of the test thread that a command opened, closed by their close box as soon as they
-// are enabled (a window that owns an open modal dialog is disabled until the dialog ends).
+// The windows of the test thread that a command opened. Each is walked as soon as it is enabled
+// (a window that owns an open modal dialog is disabled until the dialog ends): down to the walk's
+// depth every enabled push button other than OK and Cancel is pressed, on each page of a property
+// sheet, and whatever a press opens is walked in turn; then the window is closed by its close box.
+// A window a press opened is recorded with the button that opened it.
+struct cOpened
+{
+    int nDepth;
+    std::string opener;   // "caption of the window / text of the button" that opened it
+    std::string caption;
+};
+
+struct cFrame
+{
+    HWND hWnd;
+    int nDepth;
+    bool bWalk;
+    HWND hTab = nullptr;      // the tab control of a property sheet
+    int nPage = 0;
+    bool bListed = false;
+    std::vector<HWND> buttons;
+    size_t nNext = 0;
+    int nQuiet = 0;
+    bool bClosing = false;
+    std::string pressed;      // the last button pressed, for the record of what it opens
+};
+
 struct cCloser
 {
     std::set<HWND> before;
     std::set<HWND> closed;
-    std::vector<std::string> captions;
+    std::set<HWND> companions;
+    std::vector<cFrame> stack;
+    std::vector<std::string> captions;   // first-level windows, in the order they opened
+    std::vector<cOpened> opened;         // the windows presses opened
+    int nWalkDepth = 0;
+    int nPresses = 0;
+    bool bBusy = false;
 };
 cCloser* s_lpCloser = nullptr;
 
@@ -59,19 +93,142 @@ std::vector<HWND> OpenedWindows()
     return opened;
 }
 
+std::string Text(HWND h)
+{
+    char text[256] = "";
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+// A button that ends its window by another number than OK or Cancel.
+bool IsEndButton(const char* lpText)
+{
+    for (const char* lpEnd : {"OK", "キャンセル", "ｷｬﾝｾﾙ", "閉じる"}) {
+        if (lstrcmpA(lpText, lpEnd) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The push buttons under a window (a sheet's page or a dialog), OK and Cancel left out.
+std::vector<HWND> PushButtons(HWND hParent)
+{
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        hParent,
+        [](HWND h, LPARAM l) -> BOOL {
+            char cls[32] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            const LONG nType = GetWindowLongA(h, GWL_STYLE) & BS_TYPEMASK;
+            const int nId = GetDlgCtrlID(h);
+            char text[32] = "";
+            GetWindowTextA(h, text, sizeof text);
+            if (lstrcmpiA(cls, "Button") == 0 && (nType == BS_PUSHBUTTON || nType == BS_DEFPUSHBUTTON) &&
+                nId != IDOK && nId != IDCANCEL && !IsEndButton(text) && IsWindowVisible(h))
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    return buttons;
+}
+
+// The next button of the frame's window to press; null when all were pressed.
+HWND NextButton(cFrame& frame)
+{
+    for (;;) {
+        if (!frame.bListed) {
+            HWND hParent = frame.hWnd;
+            if (frame.hTab) {
+                if (frame.nPage >= TabCtrl_GetItemCount(frame.hTab))
+                    return nullptr;
+                SendMessageA(frame.hWnd, PSM_SETCURSEL, frame.nPage, 0);
+                hParent = reinterpret_cast<HWND>(SendMessageA(frame.hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+            }
+            frame.buttons = hParent ? PushButtons(hParent) : std::vector<HWND>();
+            frame.nNext = 0;
+            frame.bListed = true;
+        }
+        while (frame.nNext < frame.buttons.size()) {
+            HWND h = frame.buttons[frame.nNext++];
+            if (IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h))
+                return h;
+        }
+        if (!frame.hTab)
+            return nullptr;
+        ++frame.nPage;
+        frame.bListed = false;
+    }
+}
+
 void CALLBACK CloseOpened(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!s_lpCloser)
+    cCloser* lpCloser = s_lpCloser;
+    if (!lpCloser || lpCloser->bBusy)
         return;
+    lpCloser->bBusy = true;
+    auto& stack = lpCloser->stack;
+    // Windows that went away end their walk; one that hides while a window of its own runs in its
+    // place stays on the stack, and one told to close may hide instead of going.
+    while (!stack.empty() &&
+           (!IsWindow(stack.back().hWnd) || (stack.back().bClosing && !IsWindowVisible(stack.back().hWnd))))
+        stack.pop_back();
+    // A window just opened is walked first; one that is disabled owns a modal dialog still to show.
+    bool bFresh = false;
+    std::vector<HWND> fresh;
     for (HWND h : OpenedWindows()) {
-        if (s_lpCloser->closed.count(h) || !IsWindowEnabled(h))
-            continue;
-        char caption[256] = "";
-        GetWindowTextA(h, caption, sizeof caption);
-        s_lpCloser->captions.push_back(caption);
-        s_lpCloser->closed.insert(h);
-        PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        bool bKnown = lpCloser->closed.count(h) != 0 || lpCloser->companions.count(h) != 0;
+        for (const cFrame& frame : stack)
+            bKnown = bKnown || frame.hWnd == h;
+        if (!bKnown)
+            fresh.push_back(h);
     }
+    for (HWND h : fresh) {
+        // A tool window opens with its owner: the owner is walked first, and the tool window
+        // closes with it.
+        const HWND hOwner = GetWindow(h, GW_OWNER);
+        if (!stack.empty() && stack.back().hWnd == hOwner && stack.back().pressed.empty()) {
+            lpCloser->companions.insert(h);
+            continue;
+        }
+        bFresh = true;
+        if (!IsWindowEnabled(h) || std::find(fresh.begin(), fresh.end(), hOwner) != fresh.end())
+            continue;
+        cFrame frame;
+        frame.hWnd = h;
+        frame.nDepth = static_cast<int>(stack.size()) + 1;
+        frame.bWalk = frame.nDepth <= lpCloser->nWalkDepth;
+        HWND hTab = GetDlgItem(h, 0x3020);
+        char cls[32] = "";
+        if (hTab)
+            GetClassNameA(hTab, cls, sizeof cls);
+        if (lstrcmpiA(cls, WC_TABCONTROLA) == 0)
+            frame.hTab = hTab;
+        if (stack.empty())
+            lpCloser->captions.push_back(Text(h));
+        else
+            lpCloser->opened.push_back({frame.nDepth, Text(stack.back().hWnd) + " / " + stack.back().pressed, Text(h)});
+        stack.push_back(frame);
+        break;
+    }
+    if (!bFresh && !stack.empty()) {
+        cFrame& top = stack.back();
+        // Two quiet ticks after a press: a window it opens is shown by then.
+        if (!top.bClosing && IsWindowEnabled(top.hWnd) && ++top.nQuiet > 2) {
+            HWND hButton = top.bWalk ? NextButton(top) : nullptr;
+            if (hButton) {
+                top.nQuiet = 0;
+                top.pressed = Text(hButton);
+                ++lpCloser->nPresses;
+                PostMessageA(GetParent(hButton), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(hButton));
+            } else {
+                top.bClosing = true;
+                lpCloser->closed.insert(top.hWnd);
+                PostMessageA(top.hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        }
+    }
+    lpCloser->bBusy = false;
 }
 
 std::vector<HINSTANCE> s_Starts;
@@ -107,21 +264,51 @@ void MenuCommands(HMENU hMenu, std::vector<UINT>& ids, std::vector<std::string>&
 class EditorWalk : public MainWindow
 {
 protected:
-    // Chooses the command, closes what it opens, and returns the captions of the windows closed.
-    std::vector<std::string> Walk(UINT nId)
+    // Runs the action, walks what it opens down to nWalkDepth (0: closes it at once) and returns
+    // the captions of the windows it opened first.
+    std::vector<std::string> Walk(const std::function<void()>& action, int nWalkDepth, const char* lpWhat)
     {
         cCloser closer;
         closer.before = ThreadWindows(false);
+        closer.nWalkDepth = nWalkDepth;
         s_lpCloser = &closer;
-        const UINT_PTR nTimer = SetTimer(nullptr, 0, 30, &CloseOpened);
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 15, &CloseOpened);
         // The stage editor may be replaced while a window runs in its place.
-        SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nId, 0);
-        const bool bClosed = Pump([] { return OpenedWindows().empty() && g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd()); }, 10000);
+        action();
+        const bool bClosed = Pump([] { return OpenedWindows().empty() && g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd()); }, 20000);
         KillTimer(nullptr, nTimer);
+        std::string left;
+        for (HWND h : OpenedWindows())
+            left += " \"" + Text(h) + "\"";
         s_lpCloser = nullptr;
-        EXPECT_TRUE(bClosed) << "command " << nId << " left a window open";
+        EXPECT_TRUE(bClosed) << lpWhat << " left a window open:" << left
+                             << (g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd()) ? "" : " (the stage editor hidden)");
+        m_nPresses += closer.nPresses;
+        m_Opened.insert(m_Opened.end(), closer.opened.begin(), closer.opened.end());
         return closer.captions;
     }
+    std::vector<std::string> Walk(UINT nId, int nWalkDepth)
+    {
+        return Walk([nId] { SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nId, 0); }, nWalkDepth, "a command");
+    }
+
+    // The sample's first stage through the open command, given a history of three steps (it
+    // keeps one).
+    void OpenSample(cDialogRecorder& dialogs)
+    {
+        dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
+        const HWND hBefore = g_MainWnd->GetHwnd();
+        Command(IDM_STAGE_OPEN_KEY);
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        g_Stage.m_nUndoCount = 3;
+        SetupStageUndo();
+        SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
+        ASSERT_NE(g_MainWnd, nullptr);
+    }
+
+    int m_nPresses = 0;
+    std::vector<cOpened> m_Opened;
 };
 
 // The texts the editor's boxes may show while the walk runs: the questions of the four clear items
@@ -142,18 +329,7 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
     cDialogRecorder dialogs;
     s_Starts.clear();
     const ShellExecuteHook previousStart = SetShellExecuteHook(&RecordStart);
-    // The sample's first stage, given a history of three steps (it keeps one).
-    {
-        dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-        const HWND hBefore = g_MainWnd->GetHwnd();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
-        g_Stage.m_nUndoCount = 3;
-        SetupStageUndo();
-        SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
-        ASSERT_NE(g_MainWnd, nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
 
     // Two clears answered Yes and one undo: both undo and redo have a step.
     boxes.Answer(IDYES);
@@ -220,11 +396,12 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
             EXPECT_EQ(MenuState(nId) & MF_CHECKED, nState);
             continue;
         }
-        const std::vector<std::string> captions = Walk(nId);
+        // The database window's pages have a walk of their own.
+        const std::vector<std::string> captions = Walk(nId, nId == IDM_DATABASE ? 0 : 1);
         for (const auto& w : kWindows) {
             if (w.nId == nId) {
                 ASSERT_FALSE(captions.empty()) << "no window for " << nId;
-                EXPECT_EQ(captions.front(), w.lpCaption);
+                EXPECT_NE(std::find(captions.begin(), captions.end(), w.lpCaption), captions.end()) << captions.front();
             }
         }
         ASSERT_NE(g_MainWnd, nullptr);
@@ -242,6 +419,60 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
         EXPECT_TRUE(bKnown) << "box: " << box.text;
     }
     SetShellExecuteHook(previousStart);
+}
+
+// The second level: in the database window, on each of its pages, and in the block, character and
+// item data windows of the common palettes' entry 1, on each of their pages, every button that is
+// not OK or Cancel is pressed; whatever it opens (an input, a picker, a chooser, a command dialog,
+// a file dialog) is closed by its close box or cancelled, and no box is shown.
+TEST_F(EditorWalk, EveryButtonOfTheDatabaseAndDataWindowsOpensItsWindowAndItCloses)
+{
+    cBoxRecorder boxes;
+    cDialogRecorder dialogs;
+    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
+    const size_t nOpenDialogs = dialogs.Dialogs().size();
+
+    const std::vector<std::string> database = Walk(IDM_DATABASE, 1);
+    ASSERT_FALSE(database.empty());
+    EXPECT_EQ(database.front(), "データベース");
+    const char* const kDataWindows[] = {"ブロックデータ", "キャラデータ", "アイテムデータ"};
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        cPaletteDlg* lpPalette = cPaletteDlg::Instance(0, nKind);
+        ASSERT_NE(lpPalette, nullptr);
+        const std::vector<std::string> captions = Walk([lpPalette] { lpPalette->EditEntry(1); }, 1, "a data window");
+        ASSERT_FALSE(captions.empty()) << "no data window of kind " << nKind;
+        EXPECT_EQ(captions.front(), kDataWindows[nKind]);
+    }
+    EXPECT_GT(m_nPresses, 0);
+
+    // What some of the buttons open, by the window, the button and the caption of what opened.
+    const char* const kOpens[][2] = {
+        {"データベース / データ数", "データ数"},
+        {"データベース / 一覧", "グラフィック"},
+        {"データベース / 編集", "アニメパターン"},
+        {"データベース / 編集", "ソードの位置"},
+        {"データベース / 編集", "アニメ"},
+        {"キャラデータ / 一覧", "グラフィック"},
+        {"キャラデータ / 挿入", "条件"},
+        {"キャラデータ / 編集", "キー条件"},
+        {"キャラデータ / 挿入", "コマンド"},
+        {"アイテムデータ / 挿入", "コマンド"},
+        {"ブロックデータ / 挿入", "条件"},
+    };
+    for (const auto& open : kOpens) {
+        bool bSeen = false;
+        for (const cOpened& opened : m_Opened)
+            bSeen = bSeen || (opened.opener == open[0] && opened.caption == open[1]);
+        EXPECT_TRUE(bSeen) << open[0] << " opened no " << open[1];
+    }
+    for (const cOpened& opened : m_Opened)
+        EXPECT_FALSE(opened.caption.empty()) << opened.opener << " opened a window without a caption";
+    // The file dialogs of the pages' browse buttons went through the seam, each with its title.
+    EXPECT_GT(dialogs.Dialogs().size(), nOpenDialogs);
+    for (const RecordedDialog& dialog : dialogs.Dialogs())
+        EXPECT_FALSE(dialog.title.empty());
+    for (const RecordedBox& box : boxes.Boxes())
+        ADD_FAILURE() << "box: " << box.text;
 }
 
 } // namespace

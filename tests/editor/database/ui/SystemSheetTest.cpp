@@ -210,6 +210,14 @@ TEST_F(SystemSheetWindow, StockAndStatusPagesAndTheMusicPreview)
     cMidiStream* lpStream = g_BgmPlayer.StreamPlayer(0);
     ASSERT_NE(lpStream, nullptr);
     EXPECT_EQ(lpStream->GetState(), cMidiStream::kPlaying);
+    // Another song, and the same one again, while one plays: the playing song gives way.
+    Choose(hStock, IDC_SYS3_MUSIC_2, 2);
+    Click(hStock, IDC_SYS3_MUSIC_PLAY_2);
+    Click(hStock, IDC_SYS3_MUSIC_PLAY_2);
+    EXPECT_EQ(boxes.Count(), 0u);
+    lpStream = g_BgmPlayer.StreamPlayer(0);
+    ASSERT_NE(lpStream, nullptr);
+    EXPECT_EQ(lpStream->GetState(), cMidiStream::kPlaying);
 
     // Page "4": a status item's text edit needs "表示" and the symbol box clear; the
     // registration kinds follow the option menu's ranking box.

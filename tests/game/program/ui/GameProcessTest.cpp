@@ -3,6 +3,7 @@
 // sample project and answers its boxes from here.
 #include <windows.h>
 
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "common/Bitmap.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
+#include "project/SystemData.h"
+#include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/VirtualDesktop.h"
 
@@ -610,4 +613,290 @@ TEST(GameFullScreen, TestPlayOfStage1OnEveryDrawingPath)
                                    10000))
             << DisplaySize().cx << " x " << DisplaySize().cy;
     }
+}
+
+namespace {
+
+// A visible dialog (class "#32770") of the process: captioned so, or, with no caption given, holding
+// a child of the id.
+HWND FindProcessDialog(DWORD nPid, const char* lpCaption, int nChildId)
+{
+    struct Search
+    {
+        DWORD pid;
+        const char* caption;
+        int child;
+        HWND found;
+    } search{nPid, lpCaption, nChildId, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            char cls[64] = "", text[256] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (pid != s->pid || lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(h))
+                return TRUE;
+            GetWindowTextA(h, text, sizeof text);
+            if (s->caption ? lstrcmpA(text, s->caption) == 0 : GetDlgItem(h, s->child) != nullptr) {
+                s->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Answers the game's file dialog of the caption as a person would: the path typed into its name box
+// (none: the name it proposes is kept) and its OK button pressed, again each second while the dialog
+// stays (a name typed while the dialog still sets itself up can be overwritten). True once the dialog
+// has gone.
+bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::string& path)
+{
+    HWND hDlg = nullptr;
+    if (!game.PumpUntil([&] { return (hDlg = FindProcessDialog(game.Id(), lpCaption, 0)) != nullptr; }, 30000))
+        return false;
+    const DWORD nStart = GetTickCount();
+    while (GetTickCount() - nStart < 30000) {
+        HWND hName = GetDlgItem(hDlg, cmb13);
+        if (!hName)
+            hName = GetDlgItem(hDlg, edt1);
+        if (hName && !path.empty())
+            SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDOK)));
+        if (game.PumpUntil([&] { return !IsWindow(hDlg); }, 1000))
+            return true;
+    }
+    return false;
+}
+
+// Whether the cell is shown with its top-left anywhere in the rectangle (x0..x1, y0..y1).
+bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y0, int y1,
+                 const HeroCell& cell)
+{
+    for (int y = y0; y <= y1; ++y)
+        if (CellShownOnRow(pixels, w, h, x0, x1, y, cell))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The whole game walked from its title on the sample in one run, by keys alone, with the game's own
+// dialogs answered as a person would and the screens read back: "フリー" plays the stage file chosen
+// in the file dialog, whose stage menu (Space) opens and closes, F1 saves the attempt as a replay
+// through the save dialog, and the menu's "しゅうりょう" leads back to the title; "リプレイ" plays that
+// file; "オプション" shows the options, whose name row asks the ranking name; "つづきから" shows the
+// save slots; "チャレンジ" the stage select; "はじめから" the slots, then the world map, whose menu
+// leads back to the title; "しゅうりょう" ends the game with 0. No message box is shown on the way.
+TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    {
+        // Space opens the stage menu in this copy.
+        cSystemData sys;
+        const std::string path = project.Path() + "data\\System.dat";
+        ASSERT_TRUE(sys.LoadFromPath(path.c_str()));
+        sys.m_bSpacePause = 1;
+        ASSERT_TRUE(sys.SaveToPath(path.c_str()));
+    }
+    const std::vector<HeroCell> hero = HeroCells(project.Path());
+    const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+    const HeroCell bigCursor = SheetCell(accessory, 0, 0);
+    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+    ASSERT_FALSE(hero.empty());
+    ASSERT_FALSE(bigCursor.offsets.empty());
+    ASSERT_FALSE(arrow.offsets.empty());
+    int nTitleW = 0, nTitleH = 0;
+    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+    ASSERT_EQ(nTitleW, 640);
+    const std::string stagePath = project.Path() + kStage1;
+    const char kStageDialog[] = "ステージファイルの読み込み";
+    const char kReplaySaveDialog[] = "リプレイファイルの保存";
+    const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
+
+    cEditorStandIn editor;
+    cGameProcess game(project.Path(), SW_SHOW, "");
+    ASSERT_TRUE(game.Started());
+    HWND hGame = nullptr;
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
+    const auto focusGame = [&] {
+        SetForegroundWindow(hGame);
+        return game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    };
+    ASSERT_TRUE(focusGame());
+
+    int w = 0, h = 0;
+    std::vector<unsigned> shot;
+    const auto capture = [&] {
+        shot = CaptureClient(hGame, &w, &h);
+        return w == 640 && h == 480;
+    };
+    const auto titlePicture = [&] {
+        return shot[60 * 640 + 100] == title[60 * 640 + 100] && shot[450 * 640 + 600] == title[450 * 640 + 600];
+    };
+    // The title menu with its cursor on the row (menu window at (192, 240), 32-pixel rows).
+    const auto onTitleRow = [&](int nRow) {
+        return titlePicture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor);
+    };
+    const auto titleRow = [&](int nRow) { return capture() && onTitleRow(nRow); };
+    // The small menu cursor with its top-left somewhere on the rows y0..y1.
+    const auto arrowIn = [&](int y0, int y1) { return capture() && CellShownIn(shot, w, h, 0, 600, y0, y1, arrow); };
+    const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
+    const auto dialogShown = [&](const char* lpCaption) {
+        return FindProcessDialog(game.Id(), lpCaption, 0) != nullptr;
+    };
+    // Taps the key until done() holds, and still holds a moment later: a key released late, between
+    // two slow frames, can move a cursor one row further.
+    const auto moveUntil = [&](WORD wKey, const std::function<bool()>& done, DWORD nMs) {
+        const DWORD nStart = GetTickCount();
+        while (GetTickCount() - nStart < nMs) {
+            if (!done() && !TapKeyUntil(game, wKey, done, nMs))
+                return false;
+            game.Pump(200);
+            if (done())
+                return true;
+        }
+        return false;
+    };
+    // Moves the title cursor to the row and holds Z until the title menu has gone from two frames in a
+    // row (one capture may catch a frame half drawn), or the dialog of the caption shows (the game
+    // waits for it with the title still on the screen).
+    const auto choose = [&](int nRow, int nFrom, const char* lpDialog) {
+        if (nRow != nFrom && !moveUntil(nRow < nFrom ? VK_UP : VK_DOWN, [&] { return titleRow(nRow); }, 20000))
+            return false;
+        int nGone = 0;
+        return HoldKeyUntil(game, 'Z',
+                            [&] {
+                                nGone = capture() && !onTitleRow(nRow) ? nGone + 1 : 0;
+                                return (lpDialog && dialogShown(lpDialog)) || nGone >= 2;
+                            },
+                            10000);
+    };
+    // The stage menu (rows from y 272), opened by Space with its cursor on "つづける".
+    const auto stageMenu = [&] { return arrowIn(272, 272 + 16 * 3); };
+    const auto openStageMenu = [&] { return TapKeyUntil(game, VK_SPACE, stageMenu, 30000); };
+    // Its first row, "しゅうりょう", leads to the title with the cursor on the row chosen last.
+    const auto backToTitle = [&](int nRow) {
+        return openStageMenu() && moveUntil(VK_UP, [&] { return arrowIn(272, 272); }, 10000) &&
+               HoldKeyUntil(game, 'Z', [&] { return !stageMenu(); }, 10000) &&
+               game.PumpUntil([&] { return titleRow(nRow); }, 30000);
+    };
+
+    // What the game showed so far, for the failure messages.
+    const auto seen = [&] {
+        std::string text;
+        for (const BoxRecord& box : game.Boxes())
+            text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
+        return "; boxes:" + text;
+    };
+    ASSERT_TRUE(game.PumpUntil([&] { return titleRow(0); }, 30000)) << "the title menu" << seen();
+
+    // "フリー": the stage file chosen in the dialog is played.
+    game.Expect({kStageDialog, "", 0});
+    ASSERT_TRUE(choose(3, 0, kStageDialog)) << seen();
+    ASSERT_TRUE(AnswerFileDialog(game, kStageDialog, stagePath)) << "the stage file dialog" << seen();
+    ASSERT_TRUE(focusGame()) << seen();
+    ASSERT_TRUE(game.PumpUntil(heroShown, 30000)) << "the free play of stage 1" << seen();
+    // The pause: Space opens the stage menu on "つづける", which Z closes.
+    ASSERT_TRUE(openStageMenu()) << "the stage menu" << seen();
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return !stageMenu() && FindHeroX(shot, w, h, hero) >= 0; }, 10000))
+        << "the stage again" << seen();
+    // F1 saves the attempt through the save dialog, under the name it proposes: the world's name
+    // ("Grass" of Grass-1) and the time, in user_data\rplk\.
+    game.Expect({kReplaySaveDialog, "", 0});
+    ASSERT_TRUE(TapKeyUntil(game, VK_F1, [&] { return dialogShown(kReplaySaveDialog); }, 20000)) << seen();
+    ASSERT_TRUE(AnswerFileDialog(game, kReplaySaveDialog, "")) << "the replay save dialog" << seen();
+    std::string replayPath;
+    ASSERT_TRUE(game.PumpUntil(
+        [&] {
+            WIN32_FIND_DATAA found{};
+            HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\rplk\\*.rplk_890").c_str(), &found);
+            if (hFind == INVALID_HANDLE_VALUE)
+                return false;
+            FindClose(hFind);
+            replayPath = project.Path() + "user_data\\rplk\\" + found.cFileName;
+            return true;
+        },
+        5000))
+        << "no replay saved" << seen();
+    EXPECT_EQ(replayPath.find(project.Path() + "user_data\\rplk\\Grass__"), 0u) << replayPath;
+    ASSERT_TRUE(focusGame()) << seen();
+    ASSERT_TRUE(backToTitle(3)) << "the title from the stage menu" << seen();
+
+    // "リプレイ": the saved file plays the stage again.
+    game.Expect({kReplayLoadDialog, "", 0});
+    ASSERT_TRUE(choose(4, 3, kReplayLoadDialog)) << seen();
+    ASSERT_TRUE(AnswerFileDialog(game, kReplayLoadDialog, replayPath)) << "the replay load dialog" << seen();
+    ASSERT_TRUE(focusGame()) << seen();
+    ASSERT_TRUE(game.PumpUntil(heroShown, 30000)) << "the replay" << seen();
+    ASSERT_TRUE(backToTitle(4)) << "the title from the replay" << seen();
+
+    // "オプション": the option list (cursor at x 48 from y 96); its fifth row asks the ranking name,
+    // which user_data\Option.dat keeps once the scene is left.
+    ASSERT_TRUE(choose(5, 4, nullptr)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 48, 96, arrow); }, 30000))
+        << "the options" << seen();
+    ASSERT_TRUE(
+        moveUntil(VK_DOWN, [&] { return capture() && CellShown(shot, w, h, 48, 96 + 16 * 4, arrow); }, 10000))
+        << seen();
+    game.Expect({"", "登録名", 0});
+    HWND hName = nullptr;
+    ASSERT_TRUE(HoldKeyUntil(
+        game, 'Z', [&] { return (hName = FindProcessDialog(game.Id(), nullptr, IDC_NAME_EDIT)) != nullptr; }, 10000))
+        << "the name entry" << seen();
+    SendMessageA(GetDlgItem(hName, IDC_NAME_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("kes"));
+    PostMessageA(hName, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);
+    ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hName); }, 10000)) << seen();
+    ASSERT_TRUE(focusGame()) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return titleRow(5); }, 30000)) << "the title from the options" << seen();
+    EXPECT_NE(ReadFileBytes(project.Path() + "user_data\\Option.dat").find(std::string("kes", 4)), std::string::npos);
+
+    // "つづきから": the slot list over the title picture (rows from y 160); X goes back.
+    ASSERT_TRUE(choose(1, 5, nullptr)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return arrowIn(160, 160) && titlePicture(); }, 10000)) << "the slots" << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return titleRow(1); }, 10000)) << seen();
+
+    // "チャレンジ": the stage select with its cursor, away from the title; X goes back.
+    ASSERT_TRUE(choose(2, 1, nullptr)) << seen();
+    ASSERT_TRUE(game.PumpUntil(
+        [&] { return capture() && !titlePicture() && CellShownIn(shot, w, h, 0, 600, 0, 440, bigCursor); }, 30000))
+        << "the stage select" << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return titleRow(2); }, 30000)) << seen();
+
+    // "はじめから": the slot list, whose first (free) slot leads to the world map with the walker at
+    // (288, 224); X there opens the map menu (rows from (264, 192)), whose "タイトルへ" (row 3) asks
+    // with the cursor on "やっぱりやめる" (rows from y 224, further left); the row above leads to
+    // the title.
+    const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
+    ASSERT_TRUE(choose(0, 2, nullptr)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return arrowIn(160, 160) && titlePicture(); }, 10000)) << "new slots" << seen();
+    const auto onMap = [&] {
+        return CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]);
+    };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && onMap(); }, 30000)) << "the world map" << seen();
+    const auto mapMenuRow = [&](int nRow) { return capture() && CellShown(shot, w, h, 264, 192 + 16 * nRow, arrow); };
+    // X is tapped only until the map starts to go: a second press would close the menu again.
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return capture() && !onMap(); }, 10000)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return mapMenuRow(0); }, 30000)) << "the map menu" << seen();
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return mapMenuRow(3); }, 10000)) << seen();
+    const auto confirmRow = [&](int nRow) {
+        return capture() && CellShownOnRow(shot, w, h, 0, 260, 224 + 16 * nRow, arrow);
+    };
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return confirmRow(1); }, 10000)) << "the title question" << seen();
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return confirmRow(0); }, 10000)) << seen();
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return !confirmRow(0); }, 10000)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return titleRow(0); }, 30000)) << "the title from the map" << seen();
+
+    // "しゅうりょう" ends the game (Z is tapped until the window has gone: a press lost between two
+    // slow frames chooses the same row again).
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return titleRow(6); }, 20000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !IsWindow(hGame); }, 30000)) << seen();
+    EXPECT_EQ(game.WaitExit(kExitMs), 0);
+    EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
 }
