@@ -98,6 +98,14 @@ int cEdBlock::Load(cDataFile& file)
 
 int cEdBlock::LoadInPlace(cDataFile& file)
 {
+    if (!LoadRead(file))
+        return 0;
+    LoadFinish();
+    return 1;
+}
+
+int cEdBlock::LoadRead(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];
@@ -117,9 +125,13 @@ int cEdBlock::LoadInPlace(cDataFile& file)
         if (v < 219 && m_byGraphicKind == kGraphicKindShot)
             m_sGraphicNo = static_cast<int16_t>(std::min<int>(m_sGraphicNo + 1, kMaxShotGraphic));
     }
+    return 1;
+}
+
+void cEdBlock::LoadFinish()
+{
     ApplyInherit();
     Validate();
-    return 1;
 }
 
 int cEdBlock::Save(cDataFile& file)
@@ -128,7 +140,7 @@ int cEdBlock::Save(cDataFile& file)
     if (!cSerialObj::Save(file))
         return 0;
     const int16_t cell[2] = {m_sCellX, m_sCellY};
-    return file.Write(cell, sizeof cell) && WriteFlagVector(m_bbInherit, file) &&
+    return file.Write(cell, sizeof cell) && WriteInheritFlags(m_bbInherit, file) &&
            SaveCondVector(m_vCond, file);
 }
 

@@ -203,6 +203,14 @@ int cEdChara::Load(cDataFile& file)
 
 int cEdChara::LoadInPlace(cDataFile& file)
 {
+    if (!LoadRead(file))
+        return 0;
+    LoadFinish();
+    return 1;
+}
+
+int cEdChara::LoadRead(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];
@@ -249,9 +257,13 @@ int cEdChara::LoadInPlace(cDataFile& file)
         if (v < 285)
             m_byInvincibleEffect = 1;
     }
+    return 1;
+}
+
+void cEdChara::LoadFinish()
+{
     ApplyInherit();
     Validate();
-    return 1;
 }
 
 int cEdChara::Save(cDataFile& file)
@@ -260,7 +272,7 @@ int cEdChara::Save(cDataFile& file)
     if (!cSerialObj::Save(file))
         return 0;
     const int16_t cell[2] = {m_sCellX, m_sCellY};
-    return file.Write(cell, sizeof cell) && file.WriteI32(m_nItemOrdinal) && WriteFlagVector(m_bbInherit, file) &&
+    return file.Write(cell, sizeof cell) && file.WriteI32(m_nItemOrdinal) && WriteInheritFlags(m_bbInherit, file) &&
            SaveCondVector(m_vCond, file) && SaveFlowVector(m_vFlow, file);
 }
 

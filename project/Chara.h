@@ -12,6 +12,7 @@
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/Cond.h"
+#include "project/InheritFlags.h"
 #include "project/Flow.h"
 #include "project/RecordList.h"
 
@@ -36,6 +37,12 @@ public:
     // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
     // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
     int LoadInPlace(cDataFile& file);
+    // The two halves of LoadInPlace: LoadRead reads the stored parts and converts older data (0 when
+    // the file is damaged, which is then marked failed); LoadFinish applies the inheritance and
+    // validates. A stage reads its grids' records with the first and finishes them on worker threads
+    // (the finish reads only the record, the palettes and the database sizes).
+    int LoadRead(cDataFile& file);
+    void LoadFinish();
     // Validates, then writes the same parts. 0 when a write failed.
     int Save(cDataFile& file) override;
 
@@ -68,7 +75,7 @@ public:
     // For a placed computer character holding the item of its own cell: that item's position among
     // the stage's placed items in file order; -1 otherwise (set by the stage writer).
     int32_t m_nItemOrdinal = 0;
-    std::vector<uint8_t> m_bbInherit;
+    cInheritFlags m_bbInherit;
     cCondVector m_vCond;
     cCowVector<cEdFlow> m_vFlow;   // shared with copies until changed (CowVector.h)
 

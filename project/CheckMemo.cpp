@@ -6,32 +6,49 @@
 
 namespace {
 
-// The open memo and the thread that opened it. Only that thread writes the owner's id or reads
-// the memo, so a check on another thread never touches it.
-std::atomic<cCheckMemo*> s_lpOpen{nullptr};
-std::atomic<unsigned long> s_nOwner{0};
+// The open memos and the threads that opened them, one slot each. A slot is taken by swapping its
+// memo in (then its owner's id is written) and given back in the reverse order; only the owner
+// reads the memo of a slot, so a check on another thread never touches it. s_nOpen counts the
+// taken slots, so that a thread finds no memo without looking at any slot while none is open.
+std::atomic<cCheckMemo*> s_apOpen[cCheckMemo::kMaxOpen];
+std::atomic<unsigned long> s_anOwner[cCheckMemo::kMaxOpen];
+std::atomic<int> s_nOpen{0};
 
 }
 
 cCheckMemo::cCheckMemo()
 {
-    cCheckMemo* lpNone = nullptr;
-    m_bOpen = s_lpOpen.compare_exchange_strong(lpNone, this, std::memory_order_acq_rel);
-    if (m_bOpen)
-        s_nOwner.store(GetCurrentThreadId(), std::memory_order_release);
+    if (Current())
+        return;
+    const unsigned long nThread = GetCurrentThreadId();
+    for (int i = 0; i < kMaxOpen; ++i) {
+        cCheckMemo* lpNone = nullptr;
+        if (s_apOpen[i].compare_exchange_strong(lpNone, this, std::memory_order_acq_rel)) {
+            m_nSlot = i;
+            s_anOwner[i].store(nThread, std::memory_order_release);
+            s_nOpen.fetch_add(1, std::memory_order_acq_rel);
+            return;
+        }
+    }
 }
 
 cCheckMemo::~cCheckMemo()
 {
-    if (!m_bOpen)
+    if (m_nSlot < 0)
         return;
-    s_nOwner.store(0, std::memory_order_release);
-    s_lpOpen.store(nullptr, std::memory_order_release);
+    s_nOpen.fetch_sub(1, std::memory_order_acq_rel);
+    s_anOwner[m_nSlot].store(0, std::memory_order_release);
+    s_apOpen[m_nSlot].store(nullptr, std::memory_order_release);
 }
 
 cCheckMemo* cCheckMemo::Current()
 {
-    if (s_nOwner.load(std::memory_order_acquire) != GetCurrentThreadId())
+    if (s_nOpen.load(std::memory_order_acquire) == 0)
         return nullptr;
-    return s_lpOpen.load(std::memory_order_acquire);
+    const unsigned long nThread = GetCurrentThreadId();
+    for (int i = 0; i < kMaxOpen; ++i) {
+        if (s_anOwner[i].load(std::memory_order_acquire) == nThread)
+            return s_apOpen[i].load(std::memory_order_acquire);
+    }
+    return nullptr;
 }

@@ -13,8 +13,9 @@
 // - the answers also depend on the database table sizes and the palette sizes: the owner opens a
 //   memo only over work that changes neither (one stage load's records, one stage's validation
 //   after its palette minimums are ensured).
-// One memo per process at a time: a memo opened while another one is open (on any thread) stays
-// idle, and checks on other threads never see it.
+// One memo per thread, on up to kMaxOpen threads at a time: a memo opened on a thread that already
+// has one (or when kMaxOpen are open) stays idle, and checks on other threads never see it. The
+// workers that finish a stage load's records each open their own.
 #include <cstddef>
 
 #include "common/CowVector.h"
@@ -72,7 +73,10 @@ private:
 class cCheckMemo
 {
 public:
-    // Opens the memo for this thread (idle when another memo is open).
+    // Memos open at a time (each on its own thread).
+    static constexpr int kMaxOpen = 16;
+
+    // Opens the memo for this thread (idle when this thread has one open, or kMaxOpen are open).
     cCheckMemo();
     ~cCheckMemo();
     cCheckMemo(const cCheckMemo&) = delete;
@@ -87,5 +91,5 @@ public:
     cCleanBuffers<cEdCmd> cmdsParams;
 
 private:
-    bool m_bOpen = false;
+    int m_nSlot = -1;  // the slot this memo holds, -1 when idle
 };

@@ -11,14 +11,17 @@ const std::string g_InheritSrcCommonNames[2] = {"継承しない", ""};
 const std::string g_InheritSrcFromStageNames[3] = {"継承しない", "ステージパレット", ""};
 const int g_InheritSrcFromStageValues[2] = {kInheritNone, kInheritStage};
 
-int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
+namespace {
+
+template <class F>
+int ReadFlags(F& vFlags, cDataFile& file)
 {
     uint32_t nCount = 0;
     if (!file.ReadU32(nCount))
         return 0;
     if (static_cast<int32_t>(nCount) <= 0)
         return 1;
-    // Straight from the file's buffer into the vector (its storage is reused).
+    // Straight from the file's buffer into the flags (their storage is reused).
     const unsigned char* p = file.Peek(nCount);
     if (!p)
         return 0;
@@ -27,7 +30,8 @@ int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
     return 1;
 }
 
-void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
+template <class F>
+void InsertFlag(F& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
 {
     vFlags.resize(nLength, 0);
     if (nAt >= nLength)
@@ -35,6 +39,34 @@ void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::s
     for (std::size_t i = nLength - 1; i > nAt; --i)
         vFlags[i] = vFlags[i - 1];
     vFlags[nAt] = byValue;
+}
+
+}
+
+int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
+{
+    return ReadFlags(vFlags, file);
+}
+
+int ReadInheritFlags(cInheritFlags& vFlags, cDataFile& file)
+{
+    return ReadFlags(vFlags, file);
+}
+
+int WriteInheritFlags(const cInheritFlags& vFlags, cDataFile& file)
+{
+    return file.WriteU32(static_cast<uint32_t>(vFlags.size())) &&
+           (vFlags.empty() || file.Write(vFlags.data(), vFlags.size()));
+}
+
+void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
+{
+    InsertFlag(vFlags, nLength, nAt, byValue);
+}
+
+void InsertInheritFlag(cInheritFlags& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
+{
+    InsertFlag(vFlags, nLength, nAt, byValue);
 }
 
 cVector<cEdBlock>* InheritBlockList(int nSource)

@@ -14,6 +14,7 @@
 
 #include "common/DataFile.h"
 #include "common/Vector.h"
+#include "project/InheritFlags.h"
 
 class cEdBlock;
 class cEdChara;
@@ -48,10 +49,14 @@ extern const int g_InheritSrcFromStageValues[2];
 // Reads a record's inherit flags: u32 count, then that many bytes. A count of 0 or below (taken
 // as signed) leaves the flags as they were. 0 when the file cannot hold the bytes.
 int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file);
+int ReadInheritFlags(cInheritFlags& vFlags, cDataFile& file);
+// Writes a record's inherit flags: u32 count, then the bytes. 0 when a write failed.
+int WriteInheritFlags(const cInheritFlags& vFlags, cDataFile& file);
 // Inserts a flag for a group added by a later data version: the vector is made nLength long (new
 // entries 0), the entries from nAt move up by one (the last one drops) and entry nAt becomes
 // byValue.
 void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue);
+void InsertInheritFlag(cInheritFlags& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue);
 
 // The palette list a source names: 1 the common palette's, 2 the stage palette's (of g_Stage);
 // null for any other source.

@@ -93,6 +93,14 @@ int cEdItem::Load(cDataFile& file)
 
 int cEdItem::LoadInPlace(cDataFile& file)
 {
+    if (!LoadRead(file))
+        return 0;
+    LoadFinish();
+    return 1;
+}
+
+int cEdItem::LoadRead(cDataFile& file)
+{
     if (!cSerialObj::Load(file))
         return 0;
     uint16_t cell[2];
@@ -110,9 +118,13 @@ int cEdItem::LoadInPlace(cDataFile& file)
         if (v < 219 && m_byGraphicKind == kGraphicKindShot)
             m_sGraphicNo = static_cast<int16_t>(std::min<int>(m_sGraphicNo + 1, kMaxShotGraphic));
     }
+    return 1;
+}
+
+void cEdItem::LoadFinish()
+{
     ApplyInherit();
     Validate();
-    return 1;
 }
 
 int cEdItem::Save(cDataFile& file)
@@ -121,7 +133,7 @@ int cEdItem::Save(cDataFile& file)
     if (!cSerialObj::Save(file))
         return 0;
     const int16_t cell[2] = {m_sCellX, m_sCellY};
-    return file.Write(cell, sizeof cell) && WriteFlagVector(m_bbInherit, file) && SaveCondVector(m_vCond, file) &&
+    return file.Write(cell, sizeof cell) && WriteInheritFlags(m_bbInherit, file) && SaveCondVector(m_vCond, file) &&
            SaveCmdVector(m_vCmd, file);
 }
 

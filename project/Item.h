@@ -13,6 +13,7 @@
 #include "common/Vector.h"
 #include "project/Cmd.h"
 #include "project/Cond.h"
+#include "project/InheritFlags.h"
 #include "project/RecordList.h"
 
 class cEdItem : public cSerialObj
@@ -30,6 +31,12 @@ public:
     // Load reads all or nothing (LoadAllOrNothing); this is the load in place that it runs on a
     // copy, for a fresh record that a failure discards anyway (LoadFreshRecord).
     int LoadInPlace(cDataFile& file);
+    // The two halves of LoadInPlace: LoadRead reads the stored parts and converts older data (0 when
+    // the file is damaged, which is then marked failed); LoadFinish applies the inheritance and
+    // validates. A stage reads its grids' records with the first and finishes them on worker threads
+    // (the finish reads only the record, the palettes and the database sizes).
+    int LoadRead(cDataFile& file);
+    void LoadFinish();
     // Validates, then writes the same parts. 0 when a write failed.
     int Save(cDataFile& file) override;
 
@@ -52,7 +59,7 @@ public:
     // Not registered: written by Load and Save themselves.
     int16_t m_sCellX = 0;
     int16_t m_sCellY = 0;
-    std::vector<uint8_t> m_bbInherit;
+    cInheritFlags m_bbInherit;
     cCondVector m_vCond;
     cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
 

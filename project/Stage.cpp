@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "common/MsgBox.h"
 #include "project/CheckMemo.h"
@@ -46,16 +50,32 @@ int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
 }
 
 // Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
-// The records load in place: a refused stage load puts the whole previous stage back.
+// The records load in place (a refused stage load puts the whole previous stage back) but only
+// their stored parts are read here (LoadRead): the cells read go to vPlaced, each once, for
+// LoadFinish to apply their inheritance and validate them later, on worker threads. A cell stored
+// twice has its first read finished before the second, as a load of one whole record at a time
+// would. The finish of a record depends only on the record, the palettes and the database.
 template <class T>
-int LoadGrid(cDataFile& file, cVector<T>& grid)
+int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced)
 {
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, kMinPlacedBytes))
         return 0;
+    vPlaced.clear();
+    vPlaced.reserve(std::min<std::size_t>(nCount, grid.size()));
+    std::vector<uint8_t> vRead(grid.size(), 0);
     for (uint32_t i = 0; i < nCount; ++i) {
         uint32_t nCell = 0;
-        if (!file.ReadU32(nCell) || nCell >= grid.size() || !LoadFreshRecord(grid[nCell], file))
+        if (!file.ReadU32(nCell) || nCell >= grid.size())
+            return 0;
+        T& record = grid[nCell];
+        if (vRead[nCell]) {
+            record.LoadFinish();
+        } else {
+            vRead[nCell] = 1;
+            vPlaced.push_back(nCell);
+        }
+        if (!record.LoadRead(file))
             return 0;
     }
     return 1;
@@ -116,6 +136,138 @@ private:
     cVector<T> m_vGrid;
     std::exception_ptr m_lpError;
     std::thread m_Worker;
+};
+
+// Placed records per job of the workers that finish a grid's records, and the grid size (cells)
+// from which the workers are started.
+constexpr std::size_t kFinishRun = 8 * 1024;
+constexpr int kParallelFinishCells = 32 * 1024;
+
+// Finishes the records read by ReadGrid (LoadFinish) on a few worker threads while the caller
+// goes on reading: each grid's placed cells are split into runs, queued for the workers. Each
+// worker opens its own check memo (the palettes and database sizes stay fixed until Wait). A small
+// stage, or one whose threads cannot be started, is finished by the caller. The workers are
+// started once per load (a thread start is costly under Wine) and waited for on every path (Wait,
+// or the destructor when the load is refused, which drops the runs not yet started).
+class cGridFinish
+{
+public:
+    explicit cGridFinish(int nCells)
+    {
+        if (nCells < kParallelFinishCells)
+            return;
+        const unsigned nCores = std::thread::hardware_concurrency();
+        const unsigned nThreads = std::max(1u, std::min(3u, nCores / 2));
+        for (unsigned i = 0; i < nThreads; ++i) {
+            try {
+                m_Workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    ~cGridFinish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Jobs.clear();
+        }
+        Stop();
+    }
+    cGridFinish(const cGridFinish&) = delete;
+    cGridFinish& operator=(const cGridFinish&) = delete;
+
+    // Queues grid[c] for every c of vPlaced (taken over; the grid must stay in place until Wait).
+    // With bHelp the caller works on the queue too until it is empty.
+    template <class T>
+    void Start(cVector<T>& grid, std::vector<uint32_t>& vPlaced, bool bHelp)
+    {
+        m_Lists.emplace_back();
+        std::vector<uint32_t>& vCells = m_Lists.back();
+        vCells.swap(vPlaced);
+        cVector<T>* lpGrid = &grid;
+        const uint32_t* lpCells = vCells.data();
+        const std::size_t nCells = vCells.size();
+        if (m_Workers.empty()) {
+            for (std::size_t i = 0; i < nCells; ++i)
+                grid[lpCells[i]].LoadFinish();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            for (std::size_t nFrom = 0; nFrom < nCells; nFrom += kFinishRun) {
+                const std::size_t nTo = std::min(nCells, nFrom + kFinishRun);
+                m_Jobs.emplace_back([lpGrid, lpCells, nFrom, nTo] {
+                    for (std::size_t i = nFrom; i < nTo; ++i)
+                        (*lpGrid)[lpCells[i]].LoadFinish();
+                });
+            }
+        }
+        m_Ready.notify_all();
+        if (bHelp) {
+            std::function<void()> job;
+            while (TakeJob(job, false))
+                job();
+        }
+    }
+
+    // Waits for every queued run; throws what a finish threw (std::bad_alloc).
+    void Wait()
+    {
+        Stop();
+        if (m_lpError)
+            std::rethrow_exception(m_lpError);
+    }
+
+private:
+    // Takes the next run; with bBlock waits for one until the queue is stopped. False when none.
+    bool TakeJob(std::function<void()>& job, bool bBlock)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (bBlock)
+            m_Ready.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
+        if (m_Jobs.empty())
+            return false;
+        job = std::move(m_Jobs.front());
+        m_Jobs.pop_front();
+        return true;
+    }
+
+    void Work()
+    {
+        cCheckMemo memo;
+        std::function<void()> job;
+        while (TakeJob(job, true)) {
+            try {
+                job();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (!m_lpError)
+                    m_lpError = std::current_exception();
+            }
+        }
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bStop = true;
+        }
+        m_Ready.notify_all();
+        for (std::thread& worker : m_Workers) {
+            if (worker.joinable())
+                worker.join();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Ready;
+    std::deque<std::function<void()>> m_Jobs;
+    bool m_bStop = false;
+    std::exception_ptr m_lpError;
+    std::deque<std::vector<uint32_t>> m_Lists;
+    std::vector<std::thread> m_Workers;
 };
 
 // Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
@@ -501,7 +653,9 @@ int cStage::LoadParts(cDataFile& file)
     cVector<cEdItem>().swap(m_vItemGrid);
     // The grids of empty records at the stored size (as SetSize makes them): the character and item
     // grids are made on threads of their own while this thread makes the block grid and reads the
-    // placed blocks, so that on a large stage making the grids and reading the records overlap.
+    // placed blocks, so that on a large stage making the grids and reading the records overlap. The
+    // records read are finished (inheritance, validation) on worker threads while the next grid is
+    // read.
     CalcPitch(m_nPitch, m_nPitchShift, m_nWidth);
     m_nPixelWidth = m_nWidth * 32;
     m_nPixelHeight = m_nHeight * 32;
@@ -515,16 +669,26 @@ int cStage::LoadParts(cDataFile& file)
         const int nCells = CellCount();
         cGridFill<cEdChara> charaFill(nCells);
         ResetBlockList(m_vBlockGrid, nCells);
-        // Blocks and items take their inherit flags from one size of small block: the item grid
-        // starts once the block grid is made, so that the two do not wait on each other's heap lock.
+        // The item grid starts once the block grid is made: making both side by side (each cell a
+        // first touch of new memory) slowed this thread's block grid more than it gained.
         cGridFill<cEdItem> itemFill(nCells);
-        bOk = LoadGrid(file, m_vBlockGrid);
-        if (bOk)
+        cGridFinish finish(nCells);
+        std::vector<uint32_t> vPlaced;
+        bOk = ReadGrid(file, m_vBlockGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vBlockGrid, vPlaced, false);
             charaFill.Take(m_vCharaGrid);
-        bOk = bOk && LoadGrid(file, m_vCharaGrid);
-        if (bOk)
+        }
+        bOk = bOk && ReadGrid(file, m_vCharaGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vCharaGrid, vPlaced, false);
             itemFill.Take(m_vItemGrid);
-        bOk = bOk && LoadGrid(file, m_vItemGrid);
+        }
+        bOk = bOk && ReadGrid(file, m_vItemGrid, vPlaced);
+        if (bOk) {
+            finish.Start(m_vItemGrid, vPlaced, true);
+            finish.Wait();
+        }
     } catch (const std::bad_alloc&) {
         bOk = 0;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 #include "project/Inherit.h"
 #include "tests/project/PaletteFixture.h"
 #include "tests/project/RecordBytes.h"
@@ -113,6 +117,36 @@ TEST_F(BlockTest, Equality)
     b = a;
     b.m_vCond.resize(1);
     EXPECT_TRUE(cEdBlock::IsDifferent(a, b));
+}
+
+// Flags are kept as read, whatever their count: a list longer than a record holds in itself
+// goes to the heap and must survive growing, copies, moves and a save unchanged.
+TEST_F(BlockTest, LongFlagListsKeepEveryByte)
+{
+    std::vector<uint8_t> vLong(70);
+    for (std::size_t i = 0; i < vLong.size(); ++i)
+        vLong[i] = static_cast<uint8_t>(i * 7 + 1);
+    cEdBlock block = Named<cEdBlock>("b");
+    block.m_bbInherit = std::vector<uint8_t>(vLong.begin(), vLong.begin() + 30);
+    block.m_bbInherit.resize(70, 0);  // grows past the bytes held in place
+    std::copy(vLong.begin() + 30, vLong.end(), block.m_bbInherit.begin() + 30);
+    EXPECT_EQ(block.m_bbInherit, vLong);
+
+    cEdBlock back;
+    ASSERT_TRUE(LoadFromBytes(back, SavedBytes(block)));
+    EXPECT_EQ(back.m_bbInherit, vLong);
+    EXPECT_EQ(SavedBytes(back), SavedBytes(block));
+
+    cEdBlock copy(back);
+    cEdBlock moved(std::move(back));
+    EXPECT_EQ(copy.m_bbInherit, vLong);
+    EXPECT_EQ(moved.m_bbInherit, vLong);
+    copy.m_bbInherit.at(69) = 0;
+    EXPECT_NE(copy.m_bbInherit, moved.m_bbInherit);
+    copy.m_bbInherit = moved.m_bbInherit;
+    copy.m_bbInherit.resize(11);  // shrinks within its heap block
+    EXPECT_EQ(copy.m_bbInherit, std::vector<uint8_t>(vLong.begin(), vLong.begin() + 11));
+    EXPECT_THROW(copy.m_bbInherit.at(11), std::out_of_range);
 }
 
 TEST_F(BlockTest, FlagCountZeroKeepsTheDefaults)

@@ -63,7 +63,7 @@ TEST(CheckMemo, AChangedBufferIsCheckedAgain)
     EXPECT_TRUE(FlowsNeedValidate(flows));
 }
 
-TEST(CheckMemo, OneMemoAtATimeSeenOnlyByItsThread)
+TEST(CheckMemo, OneMemoPerThreadSeenOnlyByItsThread)
 {
     EXPECT_EQ(cCheckMemo::Current(), nullptr);
     {
@@ -76,6 +76,17 @@ TEST(CheckMemo, OneMemoAtATimeSeenOnlyByItsThread)
         cCheckMemo* lpSeen = &memo;
         std::thread([&lpSeen] { lpSeen = cCheckMemo::Current(); }).join();
         EXPECT_EQ(lpSeen, nullptr);
+        // Another thread's memo is its own, and this thread still sees only its own.
+        cCheckMemo* lpOther = nullptr;
+        lpSeen = nullptr;
+        std::thread([&] {
+            cCheckMemo other;
+            lpOther = &other;
+            lpSeen = cCheckMemo::Current();
+        }).join();
+        EXPECT_EQ(lpSeen, lpOther);
+        EXPECT_NE(lpSeen, nullptr);
+        EXPECT_EQ(cCheckMemo::Current(), &memo);
     }
     EXPECT_EQ(cCheckMemo::Current(), nullptr);
 }

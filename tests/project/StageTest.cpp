@@ -1,6 +1,7 @@
 #include "project/Stage.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,46 @@ TEST_F(StageTest, LargeStageFillsEveryGridAndRoundTrips)
     EXPECT_EQ(back.m_vItemGrid[static_cast<std::size_t>(back.CellIndex(299, 259))].m_strName, "端");
     EXPECT_EQ(back.m_vCharaGrid[static_cast<std::size_t>(back.CellIndex(1, 13))].m_strName, "hero");
     EXPECT_EQ(SaveRecordToBytes(back), file);
+}
+
+TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
+{
+    // Every cell placed, so that the records' inheritance and validation run on worker threads;
+    // each one must come out as a load of the record alone gives it.
+    g_CommonPalette.m_vBlock.resize(2, Named<cEdBlock>("親", 3));
+    g_CommonPalette.m_vChara.resize(2, Named<cEdChara>("親", 3));
+    g_CommonPalette.m_vItem.resize(2, Named<cEdItem>("親", 3));
+    cStage stage = FilledStage();
+    ASSERT_EQ(stage.SetSize(160, 150, 0, 0), 1);
+    ASSERT_GE(stage.CellCount(), 32 * 1024);
+    auto child = [](auto record, int n) {
+        record.m_byInheritSrc = kInheritCommon;
+        record.m_sInheritNo = 1;
+        record.m_bbInherit[0] = static_cast<uint8_t>(n % 3 != 0);  // the name group
+        return record;
+    };
+    std::vector<std::size_t> vCells;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 160; ++x)
+            vCells.push_back(static_cast<std::size_t>(stage.CellIndex(x, y)));
+    }
+    for (std::size_t n = 0; n < vCells.size(); ++n) {
+        const std::size_t c = vCells[n];
+        stage.m_vBlockGrid[c] = child(Named<cEdBlock>("子"), static_cast<int>(n));
+        stage.m_vCharaGrid[c] = child(Named<cEdChara>("子"), static_cast<int>(n));
+        stage.m_vItemGrid[c] = child(Named<cEdItem>("子"), static_cast<int>(n));
+    }
+
+    const std::string file = SaveRecordToBytes(stage);
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    for (std::size_t n = 0; n < vCells.size(); ++n) {
+        const std::size_t c = vCells[n];
+        const char* lpName = n % 3 != 0 ? "親" : "子";
+        ASSERT_EQ(back.m_vBlockGrid[c].m_strName, lpName) << n;
+        ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << n;
+        ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << n;
+    }
 }
 
 TEST_F(StageTest, ResizeKeepsContentsAtEveryEdge)
