@@ -1,5 +1,6 @@
 #pragma once
 // The game's start-up and shutdown, on the window thread.
+#include <windows.h>
 
 // Turns the created, still hidden game window into a running game: data folder, project, settings,
 // drawing path and display mode, display, pictures, fonts, input and options, music, sounds, world
@@ -9,3 +10,7 @@
 bool GameInit(const char* lpCmdLine, int nShowCmd);
 // Releases what the start-up and the running game acquired; safe after a failed GameInit.
 void GameTerm();
+// The display as System.ini asks for it (drawing path, depth, v-sync) in the game window; when
+// Direct3D cannot start, what it made is released, System.ini's Direct3D is turned off and
+// DirectDraw is opened at the same depth. False, reported, when no display could be opened.
+bool OpenDisplay(HWND hWnd, int nShowCmd);
