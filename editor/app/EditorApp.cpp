@@ -180,6 +180,9 @@ int OnIdle()
         g_FocusRequest = 0;
         if (g_FrameWnd.GetChildKind() == cFrameWnd::kChildMain && g_MainWnd && g_MainWnd->GetHwnd())
             SetFocus(g_MainWnd->GetHwnd());
+        else if (g_FrameWnd.GetChildKind() == cFrameWnd::kChildWorldMap && cWorldMapWnd::Live() &&
+                 cWorldMapWnd::Live()->GetHwnd())
+            SetFocus(cWorldMapWnd::Live()->GetHwnd());
     }
     for (cWnd* lpWnd : g_DlgManager.GetWindows())
         lpWnd->Tick();

@@ -65,7 +65,7 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         // The stage reader must not outlive the loop; the handle of a window that is going must not
         // be the target of fault reports any more.
-        g_WorkerThread.Exit();
+        g_WorkerThread.Stop();
         if (g_hMainWnd == hWnd)
             g_hMainWnd = nullptr;
         PostQuitMessage(0);

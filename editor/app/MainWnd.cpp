@@ -579,9 +579,21 @@ void cMainWnd::UpdateUndoMenu()
     EnableMenuItem(m_hMenu, IDM_REDO, MF_BYCOMMAND | (bOpen && undo.GetRedoCount() > 0 ? MF_ENABLED : MF_GRAYED));
 }
 
+namespace {
+EditorKeyStateSource s_KeyStateSource = nullptr;
+} // namespace
+
+EditorKeyStateSource SetEditorKeyStateSource(EditorKeyStateSource source)
+{
+    EditorKeyStateSource old = s_KeyStateSource;
+    s_KeyStateSource = source;
+    return old;
+}
+
 bool cMainWnd::AllLayersHeld()
 {
-    return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+    const SHORT nState = s_KeyStateSource ? s_KeyStateSource(VK_SHIFT) : GetAsyncKeyState(VK_SHIFT);
+    return (nState & 0x8000) != 0;
 }
 
 void cMainWnd::SaveUndo(int nMask)

@@ -18,6 +18,12 @@
 class cDlgManager;
 class cPropSheet;
 
+// What the stage editor reads of a key's state (Shift for all-layers editing): GetAsyncKeyState
+// unless a test installs its own source. Returns the previous source (null while the system
+// function is in use); null restores it.
+typedef SHORT (*EditorKeyStateSource)(int nVirtKey);
+EditorKeyStateSource SetEditorKeyStateSource(EditorKeyStateSource source);
+
 class cMainWnd : public cDlg
 {
 public:
@@ -198,6 +204,7 @@ private:
     void StageSwitch();
     void OnDataClosed(int nLayer);
     void ShowToolWnd(int nSlot, bool bShow);
+    // True while Shift is held: the grid tools then work on all three layers.
     static bool AllLayersHeld();
     void ShowDriveBox();
     // The commands that disable the other windows around a stage file or dialog step.

@@ -58,6 +58,8 @@ const char kTextureFailText[] =
 // Set by GameInit step 1; GameTerm restores the timer resolution only then.
 bool s_bTimerRaised = false;
 
+} // namespace
+
 bool OpenDisplay(HWND hWnd, int nShowCmd)
 {
     cSystemIni& ini = g_SystemIni;
@@ -78,6 +80,8 @@ bool OpenDisplay(HWND hWnd, int nShowCmd)
     ReportAndTrace("DDInit失敗");
     return false;
 }
+
+namespace {
 
 // Step 23: the stored placement (window mode), then the window shown.
 void PlaceAndShowWindow(HWND hWnd, int nShowCmd)

@@ -1,5 +1,6 @@
 #pragma once
 // The game's start-up and shutdown, on the window thread.
+#include <windows.h>
 
 // Turns the created, still hidden game window into a running game: data folder, project, settings,
 // drawing path and display mode, display, pictures, fonts, input and options, music, sounds, world
@@ -14,3 +15,8 @@ void GameTerm();
 // picture or the System data. False, with the picture's load-failure box, when the picture cannot be
 // read.
 bool SetPaletteAndTransparentColour();
+
+// The display as System.ini asks for it (drawing path, depth, v-sync) in the game window; when
+// Direct3D cannot start, what it made is released, System.ini's Direct3D is turned off and
+// DirectDraw is opened at the same depth. False, reported, when no display could be opened.
+bool OpenDisplay(HWND hWnd, int nShowCmd);

@@ -157,7 +157,29 @@ void RequestRefresh60()
         ReportAndTrace("リフレッシュレートの変更に失敗しました！垂直同期が無効になります！");
     }
 }
+
+CreateDeviceHook s_CreateDeviceHook = nullptr;
+
+// The answer of CreateDevice as the start acts on it; a device made but refused is released.
+HRESULT AnswerOfCreateDevice(HRESULT hr)
+{
+    if (!s_CreateDeviceHook)
+        return hr;
+    hr = s_CreateDeviceHook(hr);
+    if (FAILED(hr) && lpDevice) {
+        lpDevice->Release();
+        lpDevice = nullptr;
+    }
+    return hr;
+}
 } // namespace
+
+CreateDeviceHook SetCreateDeviceHook(CreateDeviceHook hook)
+{
+    CreateDeviceHook old = s_CreateDeviceHook;
+    s_CreateDeviceHook = hook;
+    return old;
+}
 
 cD3DContext::cD3DContext()
     : m_BackBufferFormat(D3DFMT_UNKNOWN),
@@ -312,15 +334,16 @@ int D3DInit(HWND hWnd, int nWidth, int nHeight, int, int)
     con.m_CreatedBackBufferFormat = pp.BackBufferFormat;
 
     D3DPRESENT_PARAMETERS params = pp;
-    HRESULT hr = lpD3D->CreateDevice(con.m_nAdapter, con.m_DevType, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                     &params, &lpDevice);
+    HRESULT hr = AnswerOfCreateDevice(
+        lpD3D->CreateDevice(con.m_nAdapter, con.m_DevType, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
+                            &lpDevice));
     if (SUCCEEDED(hr)) {
         ReportAndTrace("Device HAL-HARD");
     } else {
         lpDevice = nullptr;
         params = pp;
-        hr = lpD3D->CreateDevice(con.m_nAdapter, con.m_DevType, hWnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                 &params, &lpDevice);
+        hr = AnswerOfCreateDevice(lpD3D->CreateDevice(con.m_nAdapter, con.m_DevType, hWnd,
+                                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &lpDevice));
         if (SUCCEEDED(hr))
             ReportAndTrace("Device HAL-SOFT");
     }

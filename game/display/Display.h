@@ -60,6 +60,11 @@ extern int g_DesktopBpp;
 bool DDInit(int bUseD3D, HWND hWnd, int nWidth, int nHeight, int nBpp, int bVSync, int nWindowMode,
             int nBackBuffers, int nFrameRate, int bCallerVSync, DDSURFACEDATA* lpSystemSurfaces,
             SystemBmpRecord* lpSystemBmps, int nSystemCount, int nUnused);
+// What the Direct3D start sees of CreateDevice: the hook receives the device's own answer and
+// returns the one to act on (tests refuse the device; null = the device's answer). A failure it
+// gives releases the device that was made.
+typedef HRESULT (*CreateDeviceHook)(HRESULT hrDevice);
+CreateDeviceHook SetCreateDeviceHook(CreateDeviceHook hook);
 // The Direct3D start; 1 on success, 0 on failure. The depth is read from g_Display.
 int D3DInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int nBackBuffers);
 // The DirectDraw starts; a start-up error code (0 success, see LogDDInitError).

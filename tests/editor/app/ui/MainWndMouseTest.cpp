@@ -354,3 +354,86 @@ TEST_F(MouseEditing, DragsPastTheViewScrollItAndEndOutsideIt)
     EXPECT_EQ(g_StageDoc.m_nPenW, 1);
     EXPECT_FALSE(lpMain->IsDragging());
 }
+
+namespace {
+SHORT ShiftHeld(int nVirtKey)
+{
+    return nVirtKey == VK_SHIFT ? static_cast<SHORT>(0x8000) : 0;
+}
+
+// The graphic numbers of a cell's block, character and item.
+std::vector<int> Layers(int x, int y)
+{
+    const int nCell = g_Stage.CellIndex(x, y);
+    return {g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, g_Stage.m_vCharaGrid.At(nCell).m_sGraphicNo,
+            g_Stage.m_vItemGrid.At(nCell).m_sGraphicNo};
+}
+
+std::vector<int> PenLayers()
+{
+    return {g_StageDoc.g_PenBlock.At(0).m_sGraphicNo, g_StageDoc.g_PenChara.At(0).m_sGraphicNo,
+            g_StageDoc.g_PenItem.At(0).m_sGraphicNo};
+}
+} // namespace
+
+// With Shift held the pen, line and rectangle place, the right button picks, 'D' cuts and the undo
+// step restores on all three layers at once; the fill stays on the edited layer.
+TEST_F(MouseEditing, ShiftHeldToolsWorkOnAllThreeLayersButTheFill)
+{
+    cMainWnd* lpMain = Open(12, 10);
+    ASSERT_NE(lpMain, nullptr);
+    SetPen({1}, 1, 1);
+    g_StageDoc.g_PenChara.assign(1, Chara(2, 1));
+    cEdItem item;
+    item.m_sGraphicNo = 3;
+    g_StageDoc.g_PenItem.assign(1, item);
+    struct ShiftGuard
+    {
+        EditorKeyStateSource old = SetEditorKeyStateSource(ShiftHeld);
+        ~ShiftGuard() { SetEditorKeyStateSource(old); }
+    } shift;
+    const std::vector<int> all = {1, 2, 3};
+    const std::vector<int> none = {0, 0, 0};
+
+    ASSERT_TRUE(DragCells(*lpMain, {{1, 1}}, false));
+    EXPECT_EQ(Layers(1, 1), all);
+    Command(IDM_UNDO_KEY);
+    EXPECT_EQ(Layers(1, 1), none);
+
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_LINE, kToolLine));
+    ASSERT_TRUE(DragCells(*lpMain, {{1, 3}, {2, 3}, {4, 3}}, false));
+    for (int x = 1; x <= 4; ++x)
+        EXPECT_EQ(Layers(x, 3), all) << x;
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_RECT, kToolRect));
+    ASSERT_TRUE(DragCells(*lpMain, {{6, 5}, {7, 6}}, false));
+    for (int y = 5; y <= 6; ++y)
+        for (int x = 6; x <= 7; ++x)
+            EXPECT_EQ(Layers(x, y), all) << x << "," << y;
+
+    // A right click picks the cell's three records into the three pens.
+    g_StageDoc.g_PenBlock.At(0).m_sGraphicNo = 9;
+    g_StageDoc.g_PenChara.At(0).m_sGraphicNo = 9;
+    g_StageDoc.g_PenItem.At(0).m_sGraphicNo = 9;
+    ASSERT_TRUE(DragCells(*lpMain, {{6, 5}}, true));
+    ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_nDragState == 0; }, 2000));
+    EXPECT_EQ(PenLayers(), all);
+
+    // 'D' during a right drag cuts the rectangle from all three grids.
+    ASSERT_TRUE(MouseOnCell(*lpMain, 1, 3, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
+    ASSERT_TRUE(MouseOnCell(*lpMain, 2, 3, 0, [] { return g_StageDoc.m_nPenW == 2; }));
+    Keys('D', false);
+    ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_nDrawState != kDrawSelection; }, 2000));
+    MouseEvent(CellPoint(*lpMain, 2, 3), MOUSEEVENTF_RIGHTUP);
+    PumpIdle([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 30);
+    EXPECT_EQ(Layers(1, 3), none);
+    EXPECT_EQ(Layers(2, 3), none);
+    EXPECT_EQ(Layers(3, 3), all);
+    EXPECT_EQ(PenLayers(), all);
+
+    // The fill covers the empty blocks only.
+    ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(1, kLayerBlock), IDM_TOOL_FILL, kToolFill));
+    ASSERT_TRUE(DragCells(*lpMain, {{10, 8}}, false));
+    EXPECT_EQ(Layers(10, 8), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(Layers(1, 3), (std::vector<int>{1, 0, 0}));
+}

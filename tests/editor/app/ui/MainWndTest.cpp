@@ -1,6 +1,8 @@
 #include "editor/app/MainWnd.h"
 
 #include "tests/editor/app/ui/MainWndFixture.h"
+
+#include "project/Globals.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 
 TEST_F(MainWindow, OpensWithTheDefaultPlacementAndKeepsItsLimits)
@@ -512,7 +514,7 @@ TEST_F(MainWindow, CallbacksEnableTheWindowsAndFollowTheStage)
     EXPECT_EQ(lpMain->GetViewX(), 70);
 }
 
-TEST_F(MainWindow, BitmapToolOpensFromItsCommandAndItsOptionsAreSavedWhenTheEditorEnds)
+TEST_F(MainWindow, BitmapToolOpensAndTheEditorsEndSavesItsOptionsAndStopsTheStageReader)
 {
     EXPECT_FALSE(MenuState(IDM_BMP_CONVERT) & MF_GRAYED);
     const HWND hMain = g_MainWnd->GetHwnd();
@@ -543,11 +545,26 @@ TEST_F(MainWindow, BitmapToolOpensFromItsCommandAndItsOptionsAreSavedWhenTheEdit
     EXPECT_TRUE(bLineEnabled);
     EXPECT_FALSE(bTransEnabled);
 
+    // A stage reader still running with a message kept for it: the end of the editor stops it.
+    ASSERT_EQ(g_WorkerThread.Start(
+                  [](void*) -> unsigned {
+                      MSG m;
+                      while (GetMessageA(&m, nullptr, 0, 0) > 0)
+                          ;
+                      return 0;
+                  },
+                  nullptr),
+              1);
+    g_WorkerThread.Pending().push_back(MSG{});
+
     cBoxRecorder boxes;
     boxes.Answer(IDYES);
     SendMessageA(g_FrameWnd.GetHwnd(), WM_CLOSE, 0, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_FALSE(g_WorkerThread.Thread().IsRunning());
+    EXPECT_EQ(g_WorkerThread.Thread().Handle(), nullptr);
+    EXPECT_TRUE(g_WorkerThread.Pending().empty());
     AppExit();
     cEditConfig saved;
     ASSERT_EQ(saved.LoadFromPath(g_PathEditConfig), 1);

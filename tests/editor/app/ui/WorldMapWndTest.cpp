@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "common/UiSeam.h"
+#include "editor/app/EditorApp.h"
 #include "editor/app/EventPaletteDlg.h"
+#include "editor/app/FrameWnd.h"
 #include "editor/app/MapChipPaletteDlg.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/WorldEventDlg.h"
@@ -231,6 +233,17 @@ TEST_F(WorldMapWindow, EventModePopupKeysAndMinimise)
     // Minimising is refused.
     SendMessageA(lpWnd->GetHwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_FALSE(IsIconic(lpWnd->GetHwnd()));
+
+    // The editor restored by another program's thread: the next idle step gives the keys back to
+    // the map window in front.
+    SetFocus(nullptr);
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_ACTIVATEAPP, 1, static_cast<LPARAM>(GetCurrentThreadId() + 1));
+    EXPECT_EQ(g_FocusRequest, 1);
+    PostMessageA(lpWnd->GetHwnd(), WM_NULL, 0, 0);
+    EXPECT_EQ(OnIdle(), 1);
+    EXPECT_EQ(g_FocusRequest, 0);
+    const HWND hFocus = GetFocus();
+    EXPECT_TRUE(hFocus == lpWnd->GetHwnd() || IsChild(lpWnd->GetHwnd(), hFocus));
 
     const UINT kTargetItems[] = {IDM_WORLD_EVENT_EDIT, IDM_WORLD_EVENT_CUT, IDM_WORLD_EVENT_COPY,
                                  IDM_WORLD_EVENT_DELETE};

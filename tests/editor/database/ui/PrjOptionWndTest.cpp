@@ -250,3 +250,61 @@ TEST_F(PrjOptionWindow, CharaButtonEditsTheDefaultCharacterInMemory)
     EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, "Default One");
     EXPECT_EQ(boxes.Count(), 0u);
 }
+
+// "ブロック" and "アイテム" open their windows on the default records (mode 3): the inherit source
+// offers only "継承しない" and is disabled, and OK changes only that default record in memory.
+TEST_F(PrjOptionWindow, BlockAndItemButtonsEditOnlyTheirDefaultRecord)
+{
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadPrjOptionFile(), 1);
+    const std::string before = FileBytes(kOptionPath);
+    const std::string charaName = g_PrjOption.m_DefChara.m_strName;
+    HWND hPage = OpenSheet();
+    ASSERT_NE(hPage, nullptr);
+    struct Case
+    {
+        int nButton;
+        int nLayer;
+        const char* lpCaption;
+        const char* lpName;
+    };
+    const Case cases[] = {{IDC_PO_DEF_BLOCK, kLayerBlock, "ブロックデータ", "Default Block"},
+                          {IDC_PO_DEF_ITEM, kLayerItem, "アイテムデータ", "Default Item"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpCaption);
+        const std::string blockName = g_PrjOption.m_DefBlock.m_strName;
+        const std::string itemName = g_PrjOption.m_DefItem.m_strName;
+        Click(hPage, c.nButton);
+        cPropSheet** lpSlot = DataOwnerSlot(c.nLayer, kEditProjectDefault);
+        ASSERT_NE(lpSlot, nullptr);
+        ASSERT_NE(*lpSlot, nullptr);
+        HWND hData = (*lpSlot)->GetHwnd();
+        char caption[64] = "";
+        GetWindowTextA(hData, caption, sizeof caption);
+        EXPECT_STREQ(caption, c.lpCaption);
+        (*lpSlot)->SelectPage(0);
+        HWND hDataPage = reinterpret_cast<HWND>(SendMessageA(hData, PSM_GETCURRENTPAGEHWND, 0, 0));
+        ASSERT_NE(hDataPage, nullptr);
+        ASSERT_EQ(SendDlgItemMessageA(hDataPage, 1268, CB_GETCOUNT, 0, 0), 1);
+        char source[32] = "";
+        SendDlgItemMessageA(hDataPage, 1268, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(source));
+        EXPECT_STREQ(source, "継承しない");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDataPage, 1268)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDataPage, 1269)));
+
+        SetDlgItemTextA(hDataPage, 1002, c.lpName);
+        PropSheet_PressButton(hData, PSBTN_OK);
+        ASSERT_TRUE(Pump(
+            [lpSlot] {
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                return *lpSlot == nullptr;
+            },
+            3000));
+        EXPECT_EQ(g_PrjOption.m_DefBlock.m_strName, c.nLayer == kLayerBlock ? c.lpName : blockName);
+        EXPECT_EQ(g_PrjOption.m_DefItem.m_strName, c.nLayer == kLayerItem ? c.lpName : itemName);
+        EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, charaName);
+        EXPECT_EQ(FileBytes(kOptionPath), before);
+    }
+    Close(PSBTN_CANCEL);
+    EXPECT_EQ(boxes.Count(), 0u);
+}

@@ -1,5 +1,5 @@
 // The game window's procedure on a real window of the test: closing with and without the quit
-// question, the requests of the other threads (bad sound index, music off, the file dialogs) and a
+// question, the requests of the other threads (bad sound index, the music switch, the file dialogs) and a
 // size entry of the system menu.
 #include "game/app/GameWindow.h"
 
@@ -15,6 +15,7 @@
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "game/display/Display.h"
+#include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "tests/support/BoxRecorder.h"
@@ -154,6 +155,30 @@ TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
     EXPECT_TRUE(TakeClose());
     EXPECT_EQ(g_StorySave.m_nBgm, 100000);
     g_StorySave.m_nBgm = 0;
+}
+
+// The options' music switch as the scene asks for it when it ends: the request goes through the
+// window, which releases the running player when music is off and starts it again when it is on.
+TEST_F(GameWindowTest, MusicSwitchReleasesAndStartsThePlayer)
+{
+    const cOptionData saved = g_OptionData;
+    ASSERT_EQ(g_BgmPlayer.Init(1, g_GameBgmOgg, g_GameBgmMidi, 5, 0), 1);
+    g_SceneManager.m_nLastBgm = 3;
+    g_OptionData.m_bBgm = 0;
+    PlayTitleBgm();
+    EXPECT_EQ(g_BgmPlayer.IsEnabled(), 0);
+    EXPECT_FALSE(g_BgmPlayer.Ogg().IsLoaded());
+    // The scene manager sends its next music request again.
+    EXPECT_EQ(g_SceneManager.m_nLastBgm, 0);
+    PlayTitleBgm();
+    EXPECT_EQ(g_BgmPlayer.IsEnabled(), 0);
+
+    g_OptionData.m_bBgm = 1;
+    PlayTitleBgm();
+    EXPECT_EQ(g_BgmPlayer.IsEnabled(), 1);
+    EXPECT_TRUE(g_BgmPlayer.Ogg().IsLoaded());
+    g_BgmPlayer.Release();
+    g_OptionData = saved;
 }
 
 TEST_F(GameWindowTest, FileRequestsRunTheirDialogAndEndWithTheirOutcome)
