@@ -97,7 +97,8 @@ INT_PTR cWnd::DefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         // A command that makes this window receive another command while it runs: the second
         // one is dropped above.
         m_bInCommand = 1;
-        OnCommand(wParam, lParam);
+        if (AcceptCommand(wParam))
+            OnCommand(wParam, lParam);
         m_bInCommand = 0;
         return 1;
     case WM_MOUSEMOVE:

@@ -113,6 +113,9 @@ public:
 
     // The per-frame hook of tool windows.
     virtual void Tick() {}
+    // The hook at the start of every command: the window's command handler runs only when it
+    // returns non-zero. The base takes every command.
+    virtual int AcceptCommand(WPARAM /*wParam*/) { return 1; }
     virtual void OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) {}
     virtual void OnMouseMove(WPARAM /*wParam*/, LPARAM /*lParam*/) {}
     virtual void OnLButtonDown(WPARAM /*wParam*/, LPARAM /*lParam*/) {}

@@ -65,6 +65,36 @@ TEST_F(DlgWindow, CommandSentWhileACommandRunsIsDropped)
     EXPECT_EQ(afterwards, 2);
 }
 
+TEST_F(DlgWindow, CommandHookTakesEveryCommandUnlessAWindowRefusesIt)
+{
+    DlgA dlg(IDD_TEST_PLAIN, &m_Manager);
+    std::vector<WPARAM> asked;
+    int before = -1;
+    int after = -1;
+    dlg.m_Script = [&](DlgA& d) {
+        // The base takes every command: the handler runs.
+        EXPECT_EQ(d.cDlg::AcceptCommand(MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED)), 1);
+        SendMessageA(d.GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED), 0);
+        before = d.m_nCommands;
+        // A window that refuses one command: the hook sees each command first, the refused one
+        // never reaches the handler.
+        d.m_Accept = [&](WPARAM wParam) {
+            asked.push_back(wParam);
+            return LOWORD(wParam) == IDC_TEST_BUTTON ? 0 : 1;
+        };
+        SendMessageA(d.GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED), 0);
+        SendMessageA(d.GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_TEST_CHECK, BN_CLICKED), 0);
+        after = d.m_nCommands;
+        d.m_Accept = nullptr;
+        d.EndDlg(0);
+    };
+    dlg.DoModal(0);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(asked, (std::vector<WPARAM>{MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED),
+                                          MAKEWPARAM(IDC_TEST_CHECK, BN_CLICKED)}));
+}
+
 TEST_F(DlgWindow, HookMessageComesBackAsKeyDown)
 {
     DlgA dlg(IDD_TEST_PLAIN, &m_Manager);

@@ -114,6 +114,8 @@ public:
         PostMessageA(m_hWnd, kMsgRunScript, 0, 0);
     }
 
+    int AcceptCommand(WPARAM wParam) override { return m_Accept ? m_Accept(wParam) : cDlg::AcceptCommand(wParam); }
+
     void OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         ++m_nCommands;
@@ -139,6 +141,7 @@ public:
     std::function<void(cProbeDlg&)> m_Script;
     std::function<void(cProbeDlg&, UINT, WPARAM, LPARAM)> m_OnMessage;
     std::function<void(cProbeDlg&, WPARAM, LPARAM)> m_OnCommand;
+    std::function<int(WPARAM)> m_Accept; // the command hook; unset: the base's
     std::vector<cCtrl*> m_Extra; // wrappers bound (by their id) at WM_INITDIALOG
     void* m_pDlgClassAtInit = nullptr;
     int m_nCommands = 0;
