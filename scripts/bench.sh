@@ -8,6 +8,7 @@ root=$(cd "$here/.." && pwd)
 build=${1:-$root/build}
 shift || true
 "$here/build.sh" "$build" >/dev/null
+build=$(cd "$build" && pwd) # the program is given a Windows path of the work folder: absolute
 work=$(mktemp -d "$build/bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/with-wine.sh" "$build" wine "$build/tools/bench/kestrel_bench.exe" "Z:${work//\//\\}" "$@"
