@@ -26,6 +26,10 @@
 #include "tests/game/scenes/StageFixture.h"
 #include "tests/game/scenes/StageShotsStage.h"
 
+using frame_stage::Always;
+using frame_stage::Counter;
+using frame_stage::Move;
+
 namespace
 {
 constexpr int kTriggerAlways = 0;
@@ -113,32 +117,6 @@ protected:
     {
         g_bGroupPairsBroadPhase = true;
         StageFixture::TearDown();
-    }
-
-    static cEdCmd Move(int nKind, int nDirection, int nSpeed, int nTime)
-    {
-        cEdCmd cmd = ShotsStageCmd(nKind, nTime);
-        cEdMove* lpMove = cmd.NewMove();
-        lpMove->m_bUntilTarget = 0;
-        lpMove->m_byDirection = static_cast<uint8_t>(nDirection);
-        lpMove->m_sSpeed = static_cast<int16_t>(nSpeed);
-        return cmd;
-    }
-    // A flow of one short wait on the trigger: its run count counts the trigger's firings.
-    static cEdFlow Counter(int nTrigger)
-    {
-        cEdFlow flow;
-        flow.m_byTrigger = static_cast<uint8_t>(nTrigger);
-        flow.m_vCmd.push_back(ShotsStageCmd(kCmdWait, 1));
-        return flow;
-    }
-    static cEdFlow Always(std::vector<cEdCmd> vCmds)
-    {
-        cEdFlow flow;
-        flow.m_byTrigger = kTriggerAlways;
-        for (cEdCmd& cmd : vCmds)
-            flow.m_vCmd.push_back(cmd);
-        return flow;
     }
 
     // Three groups mixed over a floor with ledges: walkers pushing with their bodies, fliers,

@@ -22,6 +22,10 @@
 #include "tests/game/scenes/FrameTrace.h"
 #include "tests/game/scenes/StageFixture.h"
 
+using frame_stage::Always;
+using frame_stage::Counter;
+using frame_stage::Move;
+
 namespace
 {
 constexpr int kTriggerAlways = 0;
@@ -41,40 +45,6 @@ protected:
     {
         g_bRideNearBlocks = true;
         StageFixture::TearDown();
-    }
-
-    static cEdCmd Move(int nKind, int nDirection, int nSpeed, int nTime)
-    {
-        cEdCmd cmd;
-        cmd.m_bySet = 0;
-        cmd.m_byKind = static_cast<int8_t>(nKind);
-        cmd.m_sTime = static_cast<int16_t>(nTime);
-        cmd.m_vParams.assign(static_cast<size_t>(std::max(cmd.ParamCount(), 0)), 0);
-        cEdMove* lpMove = cmd.NewMove();
-        lpMove->m_bUntilTarget = 0;
-        lpMove->m_byDirection = static_cast<uint8_t>(nDirection);
-        lpMove->m_sSpeed = static_cast<int16_t>(nSpeed);
-        return cmd;
-    }
-    // A flow of one short wait on the trigger: its run count counts the trigger's firings.
-    static cEdFlow Counter(int nTrigger)
-    {
-        cEdCmd wait;
-        wait.m_bySet = 0;
-        wait.m_byKind = static_cast<int8_t>(kCmdWait);
-        wait.m_sTime = 1;
-        cEdFlow flow;
-        flow.m_byTrigger = static_cast<uint8_t>(nTrigger);
-        flow.m_vCmd.push_back(wait);
-        return flow;
-    }
-    static cEdFlow Always(std::vector<cEdCmd> vCmds)
-    {
-        cEdFlow flow;
-        flow.m_byTrigger = kTriggerAlways;
-        for (cEdCmd& cmd : vCmds)
-            flow.m_vCmd.push_back(cmd);
-        return flow;
     }
 
     // The crowded stage: a floor, ledges, block characters pacing sideways and up and down

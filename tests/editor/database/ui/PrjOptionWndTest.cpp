@@ -45,6 +45,19 @@ protected:
     }
 };
 
+// OK on a data window opened from the options page; true once the window's slot is empty (the
+// main window's idle steps close it).
+bool PressOkUntilClosed(HWND hData, cPropSheet* const* lpSlot)
+{
+    PropSheet_PressButton(hData, PSBTN_OK);
+    return Pump(
+        [lpSlot] {
+            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return *lpSlot == nullptr;
+        },
+        3000);
+}
+
 } // namespace
 
 // "自動で取得" and the path edit, the program chooser (a relative path, a path on another drive
@@ -210,13 +223,7 @@ TEST_F(PrjOptionWindow, CharaButtonEditsTheDefaultCharacterInMemory)
     (*lpSlot)->SelectPage(0);
     hCharaPage = reinterpret_cast<HWND>(SendMessageA(hData, PSM_GETCURRENTPAGEHWND, 0, 0));
     SetDlgItemTextA(hCharaPage, 1002, "Default One");
-    PropSheet_PressButton(hData, PSBTN_OK);
-    ASSERT_TRUE(Pump(
-        [lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return *lpSlot == nullptr;
-        },
-        3000));
+    ASSERT_TRUE(PressOkUntilClosed(hData, lpSlot));
     EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, "Default One");
     EXPECT_EQ(FileBytes(kOptionPath), before);
     EXPECT_FALSE(Disabled(Sheet()));
@@ -293,13 +300,7 @@ TEST_F(PrjOptionWindow, BlockAndItemButtonsEditOnlyTheirDefaultRecord)
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDataPage, 1269)));
 
         SetDlgItemTextA(hDataPage, 1002, c.lpName);
-        PropSheet_PressButton(hData, PSBTN_OK);
-        ASSERT_TRUE(Pump(
-            [lpSlot] {
-                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-                return *lpSlot == nullptr;
-            },
-            3000));
+        ASSERT_TRUE(PressOkUntilClosed(hData, lpSlot));
         EXPECT_EQ(g_PrjOption.m_DefBlock.m_strName, c.nLayer == kLayerBlock ? c.lpName : blockName);
         EXPECT_EQ(g_PrjOption.m_DefItem.m_strName, c.nLayer == kLayerItem ? c.lpName : itemName);
         EXPECT_EQ(g_PrjOption.m_DefChara.m_strName, charaName);
