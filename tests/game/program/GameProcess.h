@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScreenCapture.h"
 #include "tests/support/TempDir.h"
 
 // One WM_COPYDATA as the editor's frame sees it.
@@ -112,8 +113,6 @@ private:
     std::vector<HWND> m_Answered;
 };
 
-// The client area of a window captured from the screen by GDI, as 0x00RRGGBB pixels, row by row.
-std::vector<unsigned> CaptureClient(HWND hWnd, int* lpWidth, int* lpHeight);
 // Holds a key down for the time (SendInput), pumping meanwhile through the process.
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
 // Holds a key down until done() holds or nMs have passed, so that a slow frame cannot miss it;

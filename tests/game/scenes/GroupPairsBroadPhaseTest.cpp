@@ -32,7 +32,6 @@ using frame_stage::Move;
 
 namespace
 {
-constexpr int kTriggerAlways = 0;
 constexpr int kTriggerDamage = 1;
 constexpr int kTriggerTouch = 4;
 constexpr int kTriggerShotHit = 7;
@@ -189,12 +188,7 @@ protected:
         g_bGroupPairsBroadPhase = bBroadPhase;
         CrowdedStage();
         Play play;
-        if (SetUpStage() != 1) {
-            ADD_FAILURE() << "set-up failed";
-            return play;
-        }
-        for (int i = 0; i < nFrames; ++i) {
-            Scene().UpdatePlay();
+        const bool bPlayed = PlayFrames(nFrames, [this, &play] {
             std::string frame = CharaFrameTrace();
             for (const cShotObj& s : Scene().m_lShots)
                 frame += "shot " + std::to_string(s.m_dX) + ',' + std::to_string(s.m_dY) + ' ' +
@@ -214,10 +208,9 @@ protected:
                 play.nDefeated += lpChara->m_nHp <= 0 ? 1 : 0;
             play.nMostTouches = std::max(play.nMostTouches, nTouches);
             play.nMostShotHits = std::max(play.nMostShotHits, nShotHits);
-        }
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
+        });
+        if (!bPlayed)
+            ADD_FAILURE() << "set-up failed";
         return play;
     }
 };

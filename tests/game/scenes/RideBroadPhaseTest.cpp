@@ -28,7 +28,6 @@ using frame_stage::Move;
 
 namespace
 {
-constexpr int kTriggerAlways = 0;
 constexpr int kTriggerBlockCharaHit = 5;
 constexpr int kTriggerOnBlockChara = 6;
 constexpr int kTriggerRiddenByPlayer = 16;
@@ -107,17 +106,8 @@ protected:
         g_bRideNearBlocks = bBroadPhase;
         CrowdedStage();
         std::vector<std::string> frames;
-        if (SetUpStage() != 1) {
+        if (!PlayFrames(nFrames, [&frames] { frames.push_back(CharaFrameTrace()); }))
             ADD_FAILURE() << "set-up failed";
-            return frames;
-        }
-        for (int i = 0; i < nFrames; ++i) {
-            Scene().UpdatePlay();
-            frames.push_back(CharaFrameTrace());
-        }
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
         return frames;
     }
 };

@@ -117,6 +117,22 @@ protected:
         return m_lpScene->SetStage(0, 1);
     }
 
+    // Sets the stage up and plays it for the frames, calling onFrame after each; then the stage's
+    // objects are cleared, so the same stage can be played again. False when the set-up fails.
+    template <class OnFrame> bool PlayFrames(int nFrames, OnFrame onFrame)
+    {
+        if (SetUpStage() != 1)
+            return false;
+        for (int i = 0; i < nFrames; ++i) {
+            m_lpScene->UpdatePlay();
+            onFrame();
+        }
+        g_Items.clear();
+        g_Charas.clear();
+        g_Players.clear();
+        return true;
+    }
+
     cStageScene& Scene() { return *m_lpScene; }
     cPlayerChara& Player() { return *g_Players.At(0); }
     // The runtime cell of stage cell (column, row).

@@ -33,6 +33,7 @@
 #include "project/StageLoad.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/ScreenCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
@@ -58,39 +59,6 @@ std::vector<std::pair<ULONG_PTR, int>> s_Received;
         s_Received.emplace_back(lpData->dwData, nValue);
     }
     return DefSubclassProc(hWnd, uMsg, wParam, lParam);
-}
-
-// The client area of a window as it shows on the screen, 0x00RRGGBB per pixel.
-[[maybe_unused]] std::vector<unsigned> CaptureClient(HWND hWnd)
-{
-    RECT rc{};
-    GetClientRect(hWnd, &rc);
-    POINT origin = {0, 0};
-    ClientToScreen(hWnd, &origin);
-    std::vector<unsigned> pixels(static_cast<std::size_t>(rc.right > 0 && rc.bottom > 0 ? rc.right * rc.bottom : 0));
-    if (pixels.empty())
-        return pixels;
-    HDC hScreen = GetDC(nullptr);
-    HDC hMem = CreateCompatibleDC(hScreen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = rc.right;
-    bi.bmiHeader.biHeight = -rc.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* lpBits = nullptr;
-    HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBmp);
-    BitBlt(hMem, 0, 0, rc.right, rc.bottom, hScreen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const unsigned* lpSrc = static_cast<const unsigned*>(lpBits);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = lpSrc[i] & 0xFFFFFFu;
-    SelectObject(hMem, hOld);
-    DeleteObject(hBmp);
-    DeleteDC(hMem);
-    ReleaseDC(nullptr, hScreen);
-    return pixels;
 }
 
 // The stage is on the screen once its start display (the clear colour and a few texts) is over.
