@@ -149,7 +149,25 @@ namespace {
 constexpr DWORD kDragIdleMs = 16;
 // The frame rate of the database window's animation previews.
 constexpr int kPreviewFps = 60;
+// The desktop on which the idle step does nothing but make the application inactive.
+constexpr SIZE kSmallDesktop = {640, 480};
+
+SIZE SystemDesktopSize()
+{
+    RECT rc = {0, 0, 0, 0};
+    GetClientRect(GetDesktopWindow(), &rc);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+DesktopSizeSource s_DesktopSize = nullptr;
 } // namespace
+
+DesktopSizeSource SetDesktopSizeSource(DesktopSizeSource source)
+{
+    const DesktopSizeSource previous = s_DesktopSize;
+    s_DesktopSize = source;
+    return previous;
+}
 
 int OnIdle()
 {
@@ -170,11 +188,12 @@ int OnIdle()
     } else {
         WaitMessage();
     }
-    RECT rcDesk = {0, 0, 0, 0};
-    if (g_AppActive && GetClientRect(GetDesktopWindow(), &rcDesk) && rcDesk.right - rcDesk.left == 640 &&
-        rcDesk.bottom - rcDesk.top == 480) {
-        g_AppActive = 0;
-        return 1;
+    if (g_AppActive) {
+        const SIZE desk = s_DesktopSize ? s_DesktopSize() : SystemDesktopSize();
+        if (desk.cx == kSmallDesktop.cx && desk.cy == kSmallDesktop.cy) {
+            g_AppActive = 0;
+            return 1;
+        }
     }
     if (g_FocusRequest) {
         g_FocusRequest = 0;

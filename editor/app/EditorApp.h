@@ -26,7 +26,13 @@ void AppExit();
 // The idle step, run while the application is active; it waits for the next message whenever no
 // window needs frames, then ticks the registered windows, the current pages of the palette
 // windows' open data windows and the database window's previews, and draws the palette windows.
-// Always 1.
+// Always 1. On a desktop of exactly 640 x 480 the step only makes the application inactive, so
+// nothing animates there until the next activation.
 int OnIdle();
+// The desktop's client size as the idle step sees it: the desktop window's client rectangle, or
+// what a source put in front of it answers (a test's). Null restores the system's; returns the
+// previous source.
+typedef SIZE (*DesktopSizeSource)();
+DesktopSizeSource SetDesktopSizeSource(DesktopSizeSource source);
 // Runs messages until WM_QUIT, then AppExit; returns the quit code. The mutex is released at the end.
 int MainLoop(HANDLE hMutex);

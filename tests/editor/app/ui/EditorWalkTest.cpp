@@ -4,12 +4,18 @@
 // dialog and program start is answered by the test. One editor start serves the whole walk.
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "editor/app/EventPaletteDlg.h"
+#include "editor/app/MapChipPaletteDlg.h"
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/TestPlay.h"
+#include "editor/app/WorldMapWnd.h"
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/support/DialogRecorder.h"
 
@@ -53,6 +59,11 @@ struct cCloser
     int nWalkDepth = 0;
     int nPresses = 0;
     bool bBusy = false;
+    // The window whose command is walked (null: the stage editor), and the windows that stay open
+    // with it once walked (a palette that goes only with its window's mode).
+    HWND hBase = nullptr;
+    std::function<bool(HWND)> stays;
+    std::set<HWND> kept;
 };
 cCloser* s_lpCloser = nullptr;
 
@@ -87,7 +98,7 @@ std::vector<HWND> OpenedWindows()
     // A stage switch makes a new stage editor window: it is no window of the command.
     const HWND hMain = g_MainWnd ? g_MainWnd->GetHwnd() : nullptr;
     for (HWND h : ThreadWindows(true)) {
-        if (!s_lpCloser->before.count(h) && h != hMain)
+        if (!s_lpCloser->before.count(h) && !s_lpCloser->kept.count(h) && h != hMain && h != s_lpCloser->hBase)
             opened.push_back(h);
     }
     return opened;
@@ -221,6 +232,9 @@ void CALLBACK CloseOpened(HWND, UINT, UINT_PTR, DWORD)
                 ++lpCloser->nPresses;
                 PostMessageA(GetParent(hButton), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED),
                              reinterpret_cast<LPARAM>(hButton));
+            } else if (lpCloser->stays && lpCloser->stays(top.hWnd)) {
+                lpCloser->kept.insert(top.hWnd);
+                stack.pop_back();
             } else {
                 top.bClosing = true;
                 lpCloser->closed.insert(top.hWnd);
@@ -261,28 +275,54 @@ void MenuCommands(HMENU hMenu, std::vector<UINT>& ids, std::vector<std::string>&
     }
 }
 
+// The command of each button of a toolbar, in order; each is expected enabled.
+std::vector<UINT> ToolbarCommands(HWND hToolbar)
+{
+    std::vector<UINT> buttons;
+    EXPECT_NE(hToolbar, nullptr);
+    const int nButtons = hToolbar ? static_cast<int>(SendMessageA(hToolbar, TB_BUTTONCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < nButtons; ++i) {
+        TBBUTTON button = {};
+        SendMessageA(hToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        if (button.fsStyle & BTNS_SEP)
+            continue;
+        buttons.push_back(static_cast<UINT>(button.idCommand));
+        EXPECT_TRUE(SendMessageA(hToolbar, TB_ISBUTTONENABLED, button.idCommand, 0)) << button.idCommand;
+    }
+    return buttons;
+}
+
 class EditorWalk : public MainWindow
 {
 protected:
     // Runs the action, walks what it opens down to nWalkDepth (0: closes it at once) and returns
-    // the captions of the windows it opened first.
-    std::vector<std::string> Walk(const std::function<void()>& action, int nWalkDepth, const char* lpWhat)
+    // the captions of the windows it opened first. The action is a command of hBase (null: the
+    // stage editor), which is shown again at the end unless the command closed it; a window for
+    // which stays() holds is walked but left open.
+    std::vector<std::string> Walk(const std::function<void()>& action, int nWalkDepth, const char* lpWhat,
+                                  HWND hBase = nullptr, const std::function<bool(HWND)>& stays = nullptr)
     {
         cCloser closer;
         closer.before = ThreadWindows(false);
         closer.nWalkDepth = nWalkDepth;
+        closer.hBase = hBase;
+        closer.stays = stays;
         s_lpCloser = &closer;
         const UINT_PTR nTimer = SetTimer(nullptr, 0, 15, &CloseOpened);
         // The stage editor may be replaced while a window runs in its place.
         action();
-        const bool bClosed = Pump([] { return OpenedWindows().empty() && g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd()); }, 20000);
+        const auto shown = [hBase] {
+            if (hBase && IsWindow(hBase))
+                return IsWindowVisible(hBase) != 0;
+            return g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd());
+        };
+        const bool bClosed = Pump([&] { return OpenedWindows().empty() && shown(); }, 20000);
         KillTimer(nullptr, nTimer);
         std::string left;
         for (HWND h : OpenedWindows())
             left += " \"" + Text(h) + "\"";
         s_lpCloser = nullptr;
-        EXPECT_TRUE(bClosed) << lpWhat << " left a window open:" << left
-                             << (g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd()) ? "" : " (the stage editor hidden)");
+        EXPECT_TRUE(bClosed) << lpWhat << " left a window open:" << left << (shown() ? "" : " (its window hidden)");
         m_nPresses += closer.nPresses;
         m_Opened.insert(m_Opened.end(), closer.opened.begin(), closer.opened.end());
         return closer.captions;
@@ -305,6 +345,20 @@ protected:
         SetupStageUndo();
         SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
         ASSERT_NE(g_MainWnd, nullptr);
+    }
+
+    // Each {"window / button", caption} was seen opened by a press, and every window a press opened
+    // has a caption.
+    void ExpectOpened(std::initializer_list<std::pair<const char*, const char*>> opens) const
+    {
+        for (const auto& open : opens) {
+            const bool bSeen = std::any_of(m_Opened.begin(), m_Opened.end(), [&](const cOpened& opened) {
+                return opened.opener == open.first && opened.caption == open.second;
+            });
+            EXPECT_TRUE(bSeen) << open.first << " opened no " << open.second;
+        }
+        for (const cOpened& opened : m_Opened)
+            EXPECT_FALSE(opened.caption.empty()) << opened.opener << " opened a window without a caption";
     }
 
     int m_nPresses = 0;
@@ -346,18 +400,7 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
     ASSERT_FALSE(ids.empty());
 
     // The toolbar's buttons, all enabled.
-    HWND hToolbar = FindWindowExA(g_MainWnd->GetHwnd(), nullptr, TOOLBARCLASSNAMEA, nullptr);
-    ASSERT_NE(hToolbar, nullptr);
-    std::vector<UINT> buttons;
-    const int nButtons = static_cast<int>(SendMessageA(hToolbar, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < nButtons; ++i) {
-        TBBUTTON button = {};
-        SendMessageA(hToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-        if (button.fsStyle & BTNS_SEP)
-            continue;
-        buttons.push_back(static_cast<UINT>(button.idCommand));
-        EXPECT_TRUE(SendMessageA(hToolbar, TB_ISBUTTONENABLED, button.idCommand, 0)) << button.idCommand;
-    }
+    const std::vector<UINT> buttons = ToolbarCommands(FindWindowExA(g_MainWnd->GetHwnd(), nullptr, TOOLBARCLASSNAMEA, nullptr));
     ASSERT_FALSE(buttons.empty());
 
     // The commands whose windows the walk names by caption.
@@ -446,7 +489,7 @@ TEST_F(EditorWalk, EveryButtonOfTheDatabaseAndDataWindowsOpensItsWindowAndItClos
     EXPECT_GT(m_nPresses, 0);
 
     // What some of the buttons open, by the window, the button and the caption of what opened.
-    const char* const kOpens[][2] = {
+    ExpectOpened({
         {"データベース / データ数", "データ数"},
         {"データベース / 一覧", "グラフィック"},
         {"データベース / 編集", "アニメパターン"},
@@ -458,21 +501,135 @@ TEST_F(EditorWalk, EveryButtonOfTheDatabaseAndDataWindowsOpensItsWindowAndItClos
         {"キャラデータ / 挿入", "コマンド"},
         {"アイテムデータ / 挿入", "コマンド"},
         {"ブロックデータ / 挿入", "条件"},
-    };
-    for (const auto& open : kOpens) {
-        bool bSeen = false;
-        for (const cOpened& opened : m_Opened)
-            bSeen = bSeen || (opened.opener == open[0] && opened.caption == open[1]);
-        EXPECT_TRUE(bSeen) << open[0] << " opened no " << open[1];
-    }
-    for (const cOpened& opened : m_Opened)
-        EXPECT_FALSE(opened.caption.empty()) << opened.opener << " opened a window without a caption";
+    });
     // The file dialogs of the pages' browse buttons went through the seam, each with its title.
     EXPECT_GT(dialogs.Dialogs().size(), nOpenDialogs);
     for (const RecordedDialog& dialog : dialogs.Dialogs())
         EXPECT_FALSE(dialog.title.empty());
     for (const RecordedBox& box : boxes.Boxes())
         ADD_FAILURE() << "box: " << box.text;
+}
+
+// The world map window's own walk: with the window open on the sample's map, every item of its
+// menu and every toolbar button is chosen once, the quit last; every window a command opens (the
+// settings dialog, the palette of the mode chosen) has its buttons pressed, and so has each window
+// those open (the event dialog of a template, the data count); each is closed by its close box,
+// the palettes stay with their mode. Boxes go through the recorder, file dialogs are cancelled.
+TEST_F(EditorWalk, EveryWorldMapMenuItemAndToolbarButtonRunsAndWhatItOpensIsWalked)
+{
+    cBoxRecorder boxes;
+    cDialogRecorder dialogs;
+    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
+    const size_t nOpenDialogs = dialogs.Dialogs().size();
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    const HWND hMap = lpMap->GetHwnd();
+    ASSERT_TRUE(IsWindowVisible(hMap));
+    const auto palette = [](HWND h) {
+        const cWorldMapWnd* lpWnd = cWorldMapWnd::Live();
+        return lpWnd && ((lpWnd->GetChipPalette() && lpWnd->GetChipPalette()->GetHwnd() == h) ||
+                         (lpWnd->GetEventPalette() && lpWnd->GetEventPalette()->GetHwnd() == h));
+    };
+
+    // Both clears answered Yes and one undo: both undo and redo have a step.
+    boxes.Answer(IDYES);
+    boxes.Answer(IDYES);
+    SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_CHIPS, 0);
+    SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
+    SendMessageA(hMap, WM_COMMAND, IDM_WORLD_UNDO, 0);
+
+    // Nothing in the menu is grayed; every toolbar button is enabled.
+    std::vector<UINT> ids;
+    std::vector<std::string> grayed;
+    MenuCommands(lpMap->GetMenuHandle(), ids, grayed);
+    EXPECT_TRUE(grayed.empty()) << "grayed: " << grayed.front();
+    ASSERT_FALSE(ids.empty());
+    const std::vector<UINT> buttons = ToolbarCommands(lpMap->GetToolbar());
+    ASSERT_FALSE(buttons.empty());
+
+    // The windows the commands open first, by command.
+    const struct
+    {
+        UINT nId;
+        const char* lpCaption;
+    } kWindows[] = {
+        {IDM_WORLD_SETTINGS, "ワールドマップの設定"},
+        {IDM_WORLD_EVENT_MODE, "イベントパレット"},
+        {IDM_WORLD_EVENT_BUTTON, "イベントパレット"},
+        {IDM_WORLD_CHIP_BUTTON, "マップチップパレット"},
+    };
+    std::vector<UINT> order;
+    for (UINT nId : ids) {
+        if (nId != IDM_WORLD_QUIT)
+            order.push_back(nId);
+    }
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    order.push_back(IDM_WORLD_QUIT);
+    for (UINT nId : order) {
+        SCOPED_TRACE(nId);
+        ASSERT_EQ(cWorldMapWnd::Live(), lpMap);
+        // The quit asks about the changed map: No drops the changes.
+        if (nId == IDM_WORLD_QUIT)
+            boxes.Answer(IDNO);
+        const std::vector<std::string> captions =
+            Walk([hMap, nId] { SendMessageA(hMap, WM_COMMAND, nId, 0); }, 2, "a world map command", hMap, palette);
+        for (const auto& w : kWindows) {
+            if (w.nId == nId) {
+                ASSERT_FALSE(captions.empty()) << "no window for " << nId;
+                EXPECT_EQ(captions.front(), w.lpCaption);
+            }
+        }
+        // A mode's palette replaces the other one.
+        if (nId == IDM_WORLD_EVENT_MODE || nId == IDM_WORLD_EVENT_BUTTON) {
+            EXPECT_NE(lpMap->GetEventPalette(), nullptr);
+            EXPECT_EQ(lpMap->GetChipPalette(), nullptr);
+        } else if (nId == IDM_WORLD_CHIP_MODE || nId == IDM_WORLD_CHIP_BUTTON) {
+            EXPECT_NE(lpMap->GetChipPalette(), nullptr);
+            EXPECT_EQ(lpMap->GetEventPalette(), nullptr);
+        }
+    }
+    EXPECT_FALSE(IsWindow(hMap));
+    ASSERT_NE(g_MainWnd, nullptr);
+    EXPECT_TRUE(IsWindowVisible(g_MainWnd->GetHwnd()));
+    EXPECT_TRUE(IsWindowEnabled(g_MainWnd->GetHwnd()));
+    EXPECT_GT(m_nPresses, 0);
+
+    // What the palette's buttons opened.
+    ExpectOpened({
+        {"イベントパレット / 挿入", "イベント"},
+        {"イベントパレット / 編集", "イベント"},
+        {"イベントパレット / ﾃﾞｰﾀ数", "データ数"},
+    });
+
+    // The browse buttons of the settings and of the event dialog asked through the seam.
+    std::set<std::string> titles;
+    for (size_t i = nOpenDialogs; i < dialogs.Dialogs().size(); ++i)
+        titles.insert(dialogs.Dialogs()[i].title);
+    EXPECT_EQ(titles, (std::set<std::string>{"背景画像の選択", "ステージファイルの選択"}));
+
+    // The boxes: the two clear questions (Yes, then No in the walk) and the save question of the
+    // quit, each with its caption.
+    const struct
+    {
+        const char* lpText;
+        const char* lpCaption;
+    } kBoxes[] = {
+        {"全てのマップチップをクリアしますか？", "データクリアの確認"},
+        {"全てのイベントをクリアしますか？", "データクリアの確認"},
+        {"ワールドマップが変更された可能性があります。\n保存しますか？", "保存確認"},
+    };
+    for (const auto& known : kBoxes) {
+        EXPECT_TRUE(std::any_of(boxes.Boxes().begin(), boxes.Boxes().end(),
+                                [&](const RecordedBox& box) { return box.text == known.lpText; }))
+            << "no box: " << known.lpText;
+    }
+    for (const RecordedBox& box : boxes.Boxes()) {
+        const bool bKnown = std::any_of(std::begin(kBoxes), std::end(kBoxes), [&](const auto& known) {
+            return box.text == known.lpText && box.caption == known.lpCaption;
+        });
+        EXPECT_TRUE(bKnown) << "box: " << box.text << " / " << box.caption;
+    }
 }
 
 } // namespace
