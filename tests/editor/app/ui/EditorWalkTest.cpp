@@ -292,6 +292,16 @@ std::vector<UINT> ToolbarCommands(HWND hToolbar)
     return buttons;
 }
 
+// The commands of a walk: every menu item but the one that closes the window, then every toolbar
+// button. The closing item is left for the caller to add at the end.
+std::vector<UINT> WalkOrder(const std::vector<UINT>& items, const std::vector<UINT>& buttons, UINT nClose)
+{
+    std::vector<UINT> order;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(order), [nClose](UINT nId) { return nId != nClose; });
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    return order;
+}
+
 class EditorWalk : public MainWindow
 {
 protected:
@@ -416,12 +426,7 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
     };
 
     // Closing the stage ends the walk; the program starts only record what they would start.
-    std::vector<UINT> order;
-    for (UINT nId : ids) {
-        if (nId != IDM_STAGE_CLOSE)
-            order.push_back(nId);
-    }
-    order.insert(order.end(), buttons.begin(), buttons.end());
+    std::vector<UINT> order = WalkOrder(ids, buttons, IDM_STAGE_CLOSE);
     // Undo and redo left the stage changed: saved before it is closed.
     order.push_back(IDM_SAVE_ALL);
     order.push_back(IDM_STAGE_CLOSE);
@@ -559,12 +564,7 @@ TEST_F(EditorWalk, EveryWorldMapMenuItemAndToolbarButtonRunsAndWhatItOpensIsWalk
         {IDM_WORLD_EVENT_BUTTON, "イベントパレット"},
         {IDM_WORLD_CHIP_BUTTON, "マップチップパレット"},
     };
-    std::vector<UINT> order;
-    for (UINT nId : ids) {
-        if (nId != IDM_WORLD_QUIT)
-            order.push_back(nId);
-    }
-    order.insert(order.end(), buttons.begin(), buttons.end());
+    std::vector<UINT> order = WalkOrder(ids, buttons, IDM_WORLD_QUIT);
     order.push_back(IDM_WORLD_QUIT);
     for (UINT nId : order) {
         SCOPED_TRACE(nId);
