@@ -17,6 +17,7 @@
 
 #include "common/CowVector.h"
 #include "common/DataFile.h"
+#include "project/Cmd.h"
 #include "project/Flow.h"
 
 template <class T>
@@ -90,6 +91,63 @@ private:
     std::size_t m_nNext = 0;
 };
 
+// The flow and command vectors written to one open file whose save left them unchanged, each kept
+// (a share of its buffer) with the bytes the save wrote. Stage records mostly share their
+// palette entry's flows and commands; a vector that shares a kept buffer has the kept bytes
+// written again instead of being copied (its save validates, so it works on a copy of its own),
+// validated and saved anew.
+//
+// Exact for the reasons reading is: the save of a vector depends only on its elements, the data
+// version and the database and palette sizes, none of which changes while the file is written;
+// and a kept buffer cannot change while the cache holds a share of it.
+template <class T>
+class cSavedVectors
+{
+public:
+    static constexpr std::size_t kMaxEntries = 16;
+    static constexpr std::size_t kMaxBytes = 64 * 1024;
+
+    // When v shares a kept buffer: writes the kept bytes, sets bOk to the write's result and
+    // returns true. Otherwise writes nothing and returns false.
+    bool Rewrite(cDataFile& file, const cCowVector<T>& v, int& bOk) const
+    {
+        for (const Entry& entry : m_vEntries) {
+            if (entry.saved.SharesWith(v)) {
+                bOk = file.Write(entry.bytes.data(), entry.bytes.size());
+                return true;
+            }
+        }
+        return false;
+    }
+    // Keeps a vector that was just written from nWrittenBefore (the file's Written before the
+    // save) to here; one whose bytes are too many or no longer in the write buffer is not kept.
+    void Keep(cDataFile& file, std::uint64_t nWrittenBefore, const cCowVector<T>& v)
+    {
+        const std::uint64_t nBytes = file.Written() - nWrittenBefore;
+        if (v.empty() || nBytes == 0 || nBytes > kMaxBytes)
+            return;
+        const unsigned char* p = file.WrittenBytes(static_cast<std::size_t>(nBytes));
+        if (!p)
+            return;
+        Entry entry{std::vector<unsigned char>(p, p + nBytes), v};
+        if (m_vEntries.size() < kMaxEntries) {
+            m_vEntries.push_back(std::move(entry));
+        } else {
+            m_vEntries[m_nNext] = std::move(entry);
+            m_nNext = (m_nNext + 1) % kMaxEntries;
+        }
+    }
+
+private:
+    struct Entry
+    {
+        std::vector<unsigned char> bytes;
+        cCowVector<T> saved;
+    };
+    std::vector<Entry> m_vEntries;
+    std::size_t m_nNext = 0;
+};
+
 struct cRepeatCache : cDataFile::cReadCache
 {
     // The cache of an open file, made on first use; null when the file holds another reader's.
@@ -103,4 +161,30 @@ struct cRepeatCache : cDataFile::cReadCache
 
     cRepeatedVectors<cEdFlow> flows; // flows of characters
     cRepeatedVectors<cEdCmd> cmds;   // commands of items
+    cSavedVectors<cEdFlow> savedFlows; // flows written (any nesting)
+    cSavedVectors<cEdCmd> savedCmds;   // commands written (any nesting)
 };
+
+// Saves a vector of records (SaveRecordVector) held in a cCowVector: on a copy of its own, as its
+// save may correct it; a vector shared with others goes through the saved vectors of the file
+// (cSavedVectors above), so that one whose save changes nothing stays shared.
+template <class T>
+int SaveCowVector(cCowVector<T>& v, cDataFile& file, cSavedVectors<T> cRepeatCache::*lpSaved)
+{
+    cRepeatCache* lpCache = v.IsShared() ? cRepeatCache::Of(file) : nullptr;
+    if (!lpCache)
+        return SaveRecordVector(file, v.Edit());
+    cSavedVectors<T>& saved = lpCache->*lpSaved;
+    int bOk = 0;
+    if (saved.Rewrite(file, v, bOk))
+        return bOk;
+    const cCowVector<T> original(v);
+    const std::uint64_t nBefore = file.Written();
+    if (!SaveRecordVector(file, v.Edit()))
+        return 0;
+    if (v.View() == original.View()) {
+        v = original;
+        saved.Keep(file, nBefore, v);
+    }
+    return 1;
+}
