@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "common/MsgBox.h"
-
 #include "project/CheckMemo.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
@@ -270,49 +269,6 @@ private:
     std::deque<std::vector<uint32_t>> m_Lists;
     std::vector<std::thread> m_Workers;
 };
-
-// Runs visit(c) for every cell index c below nCells; from kParallelFinishCells on, the cells are
-// split into a few slices that worker threads and the caller work on side by side, each thread
-// with its own check memo. For work on records that reads nothing but the record itself, the
-// palettes and the database, all of which stay fixed meanwhile, so that the order does not matter.
-// Throws what a visit threw (std::bad_alloc) once every thread has ended.
-template <class F>
-void ForEachCell(std::size_t nCells, F visit)
-{
-    constexpr std::size_t kMaxSlices = 4;
-    std::size_t nSlices = 1;
-    if (nCells >= static_cast<std::size_t>(kParallelFinishCells))
-        nSlices = std::min<std::size_t>(kMaxSlices, 1 + std::max(1u, std::thread::hardware_concurrency() / 2));
-    std::exception_ptr alpError[kMaxSlices];
-    auto runSlice = [&](std::size_t k) {
-        FillKeepingError(
-            [&] {
-                cCheckMemo memo;
-                const std::size_t nTo = nCells * (k + 1) / nSlices;
-                for (std::size_t c = nCells * k / nSlices; c < nTo; ++c)
-                    visit(c);
-            },
-            alpError[k]);
-    };
-    std::thread aWorker[kMaxSlices];
-    for (std::size_t k = 1; k < nSlices; ++k) {
-        try {
-            aWorker[k] = std::thread(runSlice, k);
-        } catch (const std::system_error&) {
-        }
-    }
-    runSlice(0);
-    for (std::size_t k = 1; k < nSlices; ++k) {
-        if (aWorker[k].joinable())
-            aWorker[k].join();
-        else
-            runSlice(k);
-    }
-    for (const std::exception_ptr& lpError : alpError) {
-        if (lpError)
-            std::rethrow_exception(lpError);
-    }
-}
 
 // Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
 // a thread of its own while this thread frees the block and item grids (those two free blocks of
@@ -831,14 +787,18 @@ int cStage::SaveGrids(cDataFile& file)
     // Inheritance first: it may change whether a cell is occupied, and the counts written must
     // match the records that follow.
     const int nCells = CellCount();
-    ForEachCell(std::max({m_vBlockGrid.size(), m_vCharaGrid.size(), m_vItemGrid.size()}), [this](std::size_t c) {
-        if (c < m_vBlockGrid.size() && m_vBlockGrid[c].IsOccupied())
-            m_vBlockGrid[c].ApplyInherit();
-        if (c < m_vCharaGrid.size() && m_vCharaGrid[c].IsOccupied())
-            m_vCharaGrid[c].ApplyInherit();
-        if (c < m_vItemGrid.size() && m_vItemGrid[c].IsOccupied())
-            m_vItemGrid[c].ApplyInherit();
-    });
+    for (cEdBlock& block : m_vBlockGrid) {
+        if (block.IsOccupied())
+            block.ApplyInherit();
+    }
+    for (cEdChara& chara : m_vCharaGrid) {
+        if (chara.IsOccupied())
+            chara.ApplyInherit();
+    }
+    for (cEdItem& item : m_vItemGrid) {
+        if (item.IsOccupied())
+            item.ApplyInherit();
+    }
     // Only cells inside the stage are written.
     auto forEachCell = [this](auto&& visit) {
         for (int y = 0; y < m_nHeight; ++y) {
@@ -913,21 +873,18 @@ void cStage::Validate()
         item.Validate();
         item.ValidateCmdParams();
     }
-    // Each placed record is checked on its own: a large stage's cells are shared out to threads.
-    ForEachCell(std::max({m_vBlockGrid.size(), m_vCharaGrid.size(), m_vItemGrid.size()}), [this](std::size_t c) {
-        if (c < m_vBlockGrid.size()) {
-            m_vBlockGrid[c].Validate();
-            m_vBlockGrid[c].ValidateItemRef();
-        }
-        if (c < m_vCharaGrid.size()) {
-            m_vCharaGrid[c].Validate();
-            m_vCharaGrid[c].ValidateCmdParams();
-        }
-        if (c < m_vItemGrid.size()) {
-            m_vItemGrid[c].Validate();
-            m_vItemGrid[c].ValidateCmdParams();
-        }
-    });
+    for (cEdBlock& block : m_vBlockGrid) {
+        block.Validate();
+        block.ValidateItemRef();
+    }
+    for (cEdChara& chara : m_vCharaGrid) {
+        chara.Validate();
+        chara.ValidateCmdParams();
+    }
+    for (cEdItem& item : m_vItemGrid) {
+        item.Validate();
+        item.ValidateCmdParams();
+    }
 }
 
 void cStage::EnsurePaletteMinimums()
