@@ -117,6 +117,8 @@ public:
     const_iterator cend() const { return View().cend(); }
     // True when both vectors hold the same buffer (a copy that neither changed since).
     bool SharesWith(const cCowVector& other) const { return m_lpRep && m_lpRep == other.m_lpRep; }
+    // True when another vector holds this vector's buffer too (a pinned vector never shares).
+    bool IsShared() const { return m_lpRep && m_lpRep->nRefs.load(std::memory_order_acquire) > 1; }
 
     // Access that hands out references: pins.
     operator cVector<T>&() { return Pin(); }

@@ -105,8 +105,18 @@ public:
         return m_bReading && nBytes <= m_nBufPos ? m_lpBuffer.get() + m_nBufPos - nBytes : nullptr;
     }
 
-    // Scratch that a reader keeps for as long as the file is open (freed by CloseDataFile), e.g.
-    // records it parsed, to share them with later records stored with the same bytes.
+    // Writing: bytes written so far, header included (0 for a file opened for reading).
+    std::uint64_t Written() const { return m_bReading ? 0 : m_nPos; }
+    // The last nBytes written, while they still wait in the write buffer (the pointer is valid
+    // until the next write or reserve); null when they do not (a block went out between).
+    const unsigned char* WrittenBytes(std::size_t nBytes) const
+    {
+        return !m_bReading && nBytes <= m_nBufEnd ? m_lpBuffer.get() + m_nBufEnd - nBytes : nullptr;
+    }
+
+    // Scratch that a reader or writer keeps for as long as the file is open (freed by
+    // CloseDataFile), e.g. records it parsed or wrote, to share them with later records stored with
+    // the same bytes.
     struct cReadCache
     {
         virtual ~cReadCache() = default;

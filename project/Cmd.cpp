@@ -697,7 +697,7 @@ int LoadCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file)
 
 int SaveCmdVector(cCowVector<cEdCmd>& vCmd, cDataFile& file)
 {
-    return SaveRecordVector(file, vCmd.Edit());
+    return SaveCowVector(vCmd, file, &cRepeatCache::savedCmds);
 }
 
 void ValidateFlowCmds(cEdFlow& flow)

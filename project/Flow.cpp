@@ -168,7 +168,7 @@ int LoadFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file)
 
 int SaveFlowVector(cCowVector<cEdFlow>& vFlow, cDataFile& file)
 {
-    return SaveRecordVector(file, vFlow.Edit());
+    return SaveCowVector(vFlow, file, &cRepeatCache::savedFlows);
 }
 
 void RemoveTestPlayFlows(cCowVector<cEdFlow>& vFlow)

@@ -10,6 +10,8 @@
 // database sizes that validation reads, which no load changes. The parser reads its bytes in
 // order and decides from them alone where the vector ends, so bytes that begin with a kept
 // vector's bytes are that vector, and parse with the same success.
+//
+// A file being written keeps the vectors it wrote the same way (cSavedVectors, SaveCowVector).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,25 +19,56 @@
 
 #include "common/CowVector.h"
 #include "common/DataFile.h"
+#include "project/Cmd.h"
 #include "project/Flow.h"
 
+// Vectors kept with their bytes in a file, at most kMaxEntries (the oldest is replaced first).
 template <class T>
-class cRepeatedVectors
+class cKeptVectors
 {
 public:
-    // Vectors kept at most, and the most bytes one may take (larger ones are parsed every time).
+    // Vectors kept at most, and the most bytes one may take (larger ones are not kept).
     static constexpr std::size_t kMaxEntries = 16;
     static constexpr std::size_t kMaxBytes = 64 * 1024;
 
+protected:
+    struct Entry
+    {
+        std::vector<unsigned char> bytes;
+        cCowVector<T> kept;
+    };
+    // Keeps v with its nBytes bytes at p; an empty vector, one of too many bytes or one whose
+    // bytes are not at hand (p null) is not kept.
+    void KeepBytes(const unsigned char* p, std::uint64_t nBytes, const cCowVector<T>& v)
+    {
+        if (!p || v.empty() || nBytes == 0 || nBytes > kMaxBytes)
+            return;
+        Entry entry{std::vector<unsigned char>(p, p + nBytes), v};
+        if (m_vEntries.size() < kMaxEntries) {
+            m_vEntries.push_back(std::move(entry));
+        } else {
+            m_vEntries[m_nNext] = std::move(entry);
+            m_nNext = (m_nNext + 1) % kMaxEntries;
+        }
+    }
+
+    std::vector<Entry> m_vEntries;
+    std::size_t m_nNext = 0;
+};
+
+template <class T>
+class cRepeatedVectors : public cKeptVectors<T>
+{
+public:
     // When the next bytes of the file are those of a kept vector: skips them, gives v the kept
     // vector and returns true. Otherwise nothing is consumed and false is returned.
     bool Reuse(cDataFile& file, cCowVector<T>& v)
     {
-        for (Entry& entry : m_vEntries) {
+        for (const auto& entry : this->m_vEntries) {
             const unsigned char* p = file.Peek(entry.bytes.size());
             if (p && SameBytes(p, entry.bytes.data(), entry.bytes.size())) {
                 file.Skip(entry.bytes.size());
-                v = entry.parsed;
+                v = entry.kept;
                 return true;
             }
         }
@@ -47,18 +80,7 @@ public:
     void Keep(cDataFile& file, std::uint64_t nRemainingBefore, const cCowVector<T>& v)
     {
         const std::uint64_t nBytes = nRemainingBefore - file.Remaining();
-        if (v.empty() || nBytes == 0 || nBytes > kMaxBytes)
-            return;
-        const unsigned char* p = file.Consumed(static_cast<std::size_t>(nBytes));
-        if (!p)
-            return;
-        Entry entry{std::vector<unsigned char>(p, p + nBytes), v};
-        if (m_vEntries.size() < kMaxEntries) {
-            m_vEntries.push_back(std::move(entry));
-        } else {
-            m_vEntries[m_nNext] = std::move(entry);
-            m_nNext = (m_nNext + 1) % kMaxEntries;
-        }
+        this->KeepBytes(nBytes <= this->kMaxBytes ? file.Consumed(static_cast<std::size_t>(nBytes)) : nullptr, nBytes, v);
     }
 
 private:
@@ -80,14 +102,40 @@ private:
         }
         return true;
     }
+};
 
-    struct Entry
+// The flow and command vectors written to one open file whose save left them unchanged, each kept
+// (a share of its buffer) with the bytes the save wrote. Stage records mostly share their
+// palette entry's flows and commands; a vector that shares a kept buffer has the kept bytes
+// written again instead of being copied (its save validates, so it works on a copy of its own),
+// validated and saved anew.
+//
+// Exact for the reasons reading is: the save of a vector depends only on its elements, the data
+// version and the database and palette sizes, none of which changes while the file is written;
+// and a kept buffer cannot change while the cache holds a share of it.
+template <class T>
+class cSavedVectors : public cKeptVectors<T>
+{
+public:
+    // When v shares a kept buffer: writes the kept bytes, sets bOk to the write's result and
+    // returns true. Otherwise writes nothing and returns false.
+    bool Rewrite(cDataFile& file, const cCowVector<T>& v, int& bOk) const
     {
-        std::vector<unsigned char> bytes;
-        cCowVector<T> parsed;
-    };
-    std::vector<Entry> m_vEntries;
-    std::size_t m_nNext = 0;
+        for (const auto& entry : this->m_vEntries) {
+            if (entry.kept.SharesWith(v)) {
+                bOk = file.Write(entry.bytes.data(), entry.bytes.size());
+                return true;
+            }
+        }
+        return false;
+    }
+    // Keeps a vector that was just written from nWrittenBefore (the file's Written before the
+    // save) to here; one whose bytes are too many or no longer in the write buffer is not kept.
+    void Keep(cDataFile& file, std::uint64_t nWrittenBefore, const cCowVector<T>& v)
+    {
+        const std::uint64_t nBytes = file.Written() - nWrittenBefore;
+        this->KeepBytes(nBytes <= this->kMaxBytes ? file.WrittenBytes(static_cast<std::size_t>(nBytes)) : nullptr, nBytes, v);
+    }
 };
 
 struct cRepeatCache : cDataFile::cReadCache
@@ -103,4 +151,30 @@ struct cRepeatCache : cDataFile::cReadCache
 
     cRepeatedVectors<cEdFlow> flows; // flows of characters
     cRepeatedVectors<cEdCmd> cmds;   // commands of items
+    cSavedVectors<cEdFlow> savedFlows; // flows written (any nesting)
+    cSavedVectors<cEdCmd> savedCmds;   // commands written (any nesting)
 };
+
+// Saves a vector of records (SaveRecordVector) held in a cCowVector: on a copy of its own, as its
+// save may correct it; a vector shared with others goes through the saved vectors of the file
+// (cSavedVectors above), so that one whose save changes nothing stays shared.
+template <class T>
+int SaveCowVector(cCowVector<T>& v, cDataFile& file, cSavedVectors<T> cRepeatCache::*lpSaved)
+{
+    cRepeatCache* lpCache = v.IsShared() ? cRepeatCache::Of(file) : nullptr;
+    if (!lpCache)
+        return SaveRecordVector(file, v.Edit());
+    cSavedVectors<T>& saved = lpCache->*lpSaved;
+    int bOk = 0;
+    if (saved.Rewrite(file, v, bOk))
+        return bOk;
+    const cCowVector<T> original(v);
+    const std::uint64_t nBefore = file.Written();
+    if (!SaveRecordVector(file, v.Edit()))
+        return 0;
+    if (v.View() == original.View()) {
+        v = original;
+        saved.Keep(file, nBefore, v);
+    }
+    return 1;
+}

@@ -1,6 +1,7 @@
 #include "project/Flow.h"
 
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,49 @@ TEST(EdFlow, RepeatedBytesLoadAsOneSharedVector)
         // A change of one loaded vector stays its own.
         b[0].m_byFlowId = 5;
         EXPECT_EQ(loaded[0].m_byFlowId, 4);
+    }
+}
+
+// Saves each vector in turn into one file and returns its bytes after the header.
+std::string SavedFlowVectors(std::vector<cCowVector<cEdFlow>>& vectors)
+{
+    cDataFile* lpFile = OpenDataFileWrite(RecordDir().File("vectors.dat").c_str());
+    for (cCowVector<cEdFlow>& flows : vectors)
+        EXPECT_EQ(SaveFlowVector(flows, *lpFile), 1);
+    EXPECT_EQ(CloseDataFile(lpFile), 1);
+    return ReadFileBytes(RecordDir().File("vectors.dat")).substr(4);
+}
+
+// Vectors that share one buffer are written as copies of their own would be, also when the save
+// corrects them; one that the save leaves unchanged stays shared, a corrected one becomes its own.
+TEST(EdFlow, SharedVectorsSaveAsTheirOwnCopies)
+{
+    for (bool bCorrected : {false, true}) {
+        SCOPED_TRACE(bCorrected);
+        cVector<cEdFlow> built(2);
+        built[0].m_byFlowId = 4;
+        built[1].m_strMemo = "memo";
+        built[1].m_vCmd.resize(1);
+        cEdCmd& cmd = built[1].m_vCmd[0];
+        cmd.m_byKind = 11;
+        cmd.NewShot();
+        const std::size_t nStored = static_cast<std::size_t>(cmd.ParamCount()) + (bCorrected ? 3 : 0);
+        cmd.m_vParams.resize(nStored);
+        const cCowVector<cEdFlow> palette(std::move(built));
+        std::vector<cCowVector<cEdFlow>> shared(3, palette);
+        std::vector<cCowVector<cEdFlow>> own;
+        for (int i = 0; i < 3; ++i)
+            own.emplace_back(cVector<cEdFlow>(palette.View()));
+        ASSERT_TRUE(shared[0].SharesWith(palette));
+        ASSERT_FALSE(own[0].SharesWith(palette));
+
+        EXPECT_EQ(SavedFlowVectors(shared), SavedFlowVectors(own));
+        for (std::size_t i = 0; i < shared.size(); ++i) {
+            EXPECT_TRUE(shared[i].View() == own[i].View());
+            EXPECT_EQ(shared[i].SharesWith(palette), !bCorrected);
+        }
+        // The shared buffer itself is never corrected in place.
+        EXPECT_EQ(palette[1].m_vCmd[0].m_vParams.size(), nStored);
     }
 }
 

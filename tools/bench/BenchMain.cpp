@@ -418,9 +418,15 @@ int RecordBenchMain(int argc, char** argv)
         const double dMin = *std::min_element(times.begin(), times.end());
         std::printf("%-26s median %.1f ms, min %.1f ms, max %.1f ms (max / median %.2f)\n", "fresh-process loads",
                     dMed, dMin, dMax, dMax / dMed);
-        std::printf("%-26s %.1f MB peak, %.1f MB before the load: %.2f x the file size\n", "peak working set",
-                    static_cast<double>(nPeakMax) / 1048576.0, static_cast<double>(nBeforeMin) / 1048576.0,
-                    static_cast<double>(nPeakMax - nBeforeMin) / static_cast<double>(nBig));
+        // The memory the three grids' records take as laid out (one record of each kind per cell).
+        const double dLayout = static_cast<double>(g_Stage.CellCount()) *
+                               static_cast<double>(sizeof(cEdBlock) + sizeof(cEdChara) + sizeof(cEdItem));
+        std::printf("%-26s %.1f MB peak, %.1f MB before the load: %.2f x the file size, %.2f x the grids' "
+                    "record layout (%.1f MB)\n",
+                    "peak working set", static_cast<double>(nPeakMax) / 1048576.0,
+                    static_cast<double>(nBeforeMin) / 1048576.0,
+                    static_cast<double>(nPeakMax - nBeforeMin) / static_cast<double>(nBig),
+                    static_cast<double>(nPeakMax - nBeforeMin) / dLayout, dLayout / 1048576.0);
         std::fflush(stdout);
     }
 
