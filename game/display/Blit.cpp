@@ -23,14 +23,30 @@ bool HasTexture(const DDSURFACEDATA* lpSD)
     return lpSD && lpSD->lpDT && lpSD->lpDT->lpTexture;
 }
 
-void SetQuadStage(DWORD dwColorOp, DWORD dwAlphaOp)
+// Sets a state of texture stage 0 unless it holds the value already: every set, even of the same
+// value, has the device look at the stage again on the next draw.
+void SetStageState(D3DTEXTURESTAGESTATETYPE nType, DWORD dwValue)
 {
-    lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, dwColorOp);
-    lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, dwAlphaOp);
-    lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    DWORD dwNow = 0;
+    if (FAILED(lpDevice->GetTextureStageState(0, nType, &dwNow)) || dwNow != dwValue)
+        lpDevice->SetTextureStageState(0, nType, dwValue);
+}
+
+// Texture stage 0 of a quad copy and the source's texture.
+void SetQuadStage(DWORD dwColorOp, DWORD dwAlphaOp, IDirect3DTexture9* lpTexture)
+{
+    SetStageState(D3DTSS_COLOROP, dwColorOp);
+    SetStageState(D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    SetStageState(D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    SetStageState(D3DTSS_ALPHAOP, dwAlphaOp);
+    SetStageState(D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetStageState(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    IDirect3DBaseTexture9* lpNow = nullptr;
+    const bool bBound = SUCCEEDED(lpDevice->GetTexture(0, &lpNow)) && lpNow == lpTexture;
+    if (lpNow)
+        lpNow->Release();
+    if (!bBound)
+        lpDevice->SetTexture(0, lpTexture);
 }
 
 // Makes the resting render target current again; its result.
@@ -39,29 +55,19 @@ int RestoreRestTarget()
     return D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
 }
 
-// Draws one copy at once from the source's own 4-vertex buffer.
+// Draws one copy at once.
 int DrawQuadNow(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw, int sh,
                 DWORD dwFlags)
 {
     cD3DContext& con = *g_D3DContext;
-    IDirect3DVertexBuffer9* lpVB = lpSrc->lpDT->lpVB;
-    if (!lpVB)
-        return 0;
-    void* lpData = nullptr;
-    if (FAILED(lpVB->Lock(0, 4 * sizeof(QuadVertex), &lpData, 0)))
-        return 0;
-    BuildQuad(static_cast<QuadVertex*>(lpData), x, y, w, h, sx, sy, sw, sh, lpSrc->nTexWidth, lpSrc->nTexHeight,
-              con.m_dwDiffuse);
-    lpVB->Unlock();
+    QuadVertex quad[4];
+    BuildQuad(quad, x, y, w, h, sx, sy, sw, sh, lpSrc->nTexWidth, lpSrc->nTexHeight, con.m_dwDiffuse);
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
         return 0;
     if (dwFlags == 0 && lpSrc->lpDT->bColorKey)
         ClearTargetRect(x, y, w, h, TransparentTargetColour(lpDest));
-    SetQuadStage(con.m_dwColorOp, con.m_dwAlphaOp);
-    lpDevice->SetTexture(0, lpSrc->lpDT->lpTexture);
-    lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetFVF(kQuadFvf);
-    lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    SetQuadStage(con.m_dwColorOp, con.m_dwAlphaOp, lpSrc->lpDT->lpTexture);
+    DrawQuadStrip(quad);
     return RestoreRestTarget();
 }
 
@@ -119,7 +125,7 @@ int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA*
     return 1;
 }
 
-// Draws one batch of records [first, first + count) with one vertex and one index buffer.
+// Draws one batch of records [first, first + count) with one call.
 bool DrawRecordBatch(const cVector<cDrawRecord>& records, const DrawBatch& batch)
 {
     const cDrawRecord& first = records[static_cast<std::size_t>(batch.nFirst)];
@@ -127,29 +133,24 @@ bool DrawRecordBatch(const cVector<cDrawRecord>& records, const DrawBatch& batch
     if (!HasTexture(lpSrc))
         return false;
     const UINT nQuads = static_cast<UINT>(batch.nCount);
-    std::vector<QuadVertex> scratch(static_cast<std::size_t>(nQuads) * 4);
+    QuadVertex* lpQuads = QuadScratch(nQuads);
     for (UINT k = 0; k < nQuads; ++k) {
         const cDrawRecord& r = records[static_cast<std::size_t>(batch.nFirst) + k];
-        BuildQuad(&scratch[k * 4], r.x, r.y, r.nWidth, r.nHeight, r.sx, r.sy, r.sw, r.sh, lpSrc->nTexWidth,
+        BuildQuad(lpQuads + k * 4, r.x, r.y, r.nWidth, r.nHeight, r.sx, r.sy, r.sw, r.sh, lpSrc->nTexWidth,
                   lpSrc->nTexHeight, r.dwDiffuse);
     }
-    cQuadBatch quads;
-    bool bOk = quads.Create(scratch.data(), nQuads);
-    if (bOk && D3DBeginScene() && D3DSetRenderTarget(0, first.lpDest)) {
-        if (first.dwFlags == 0 && lpSrc->lpDT->bColorKey) {
-            const D3DCOLOR dwClear = TransparentTargetColour(first.lpDest);
-            for (UINT k = 0; k < nQuads; ++k) {
-                const cDrawRecord& r = records[static_cast<std::size_t>(batch.nFirst) + k];
-                ClearTargetRect(r.x, r.y, r.nWidth, r.nHeight, dwClear);
-            }
+    if (!D3DBeginScene() || !D3DSetRenderTarget(0, first.lpDest))
+        return false;
+    if (first.dwFlags == 0 && lpSrc->lpDT->bColorKey) {
+        const D3DCOLOR dwClear = TransparentTargetColour(first.lpDest);
+        for (UINT k = 0; k < nQuads; ++k) {
+            const cDrawRecord& r = records[static_cast<std::size_t>(batch.nFirst) + k];
+            ClearTargetRect(r.x, r.y, r.nWidth, r.nHeight, dwClear);
         }
-        SetQuadStage(first.dwColorOp, first.dwAlphaOp);
-        lpDevice->SetTexture(0, lpSrc->lpDT->lpTexture);
-        quads.Draw();
-        RestoreRestTarget();
-    } else {
-        bOk = false;
     }
+    SetQuadStage(first.dwColorOp, first.dwAlphaOp, lpSrc->lpDT->lpTexture);
+    const bool bOk = DrawQuadList(lpQuads, nQuads);
+    RestoreRestTarget();
     return bOk;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/display/DisplayContext.h"
 #include "game/display/Display.h"
 #include "game/display/Palette.h"
+#include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 
@@ -89,25 +90,16 @@ private:
     bool m_bSame = false;
 };
 
-// Draws four prepared vertices from the source's vertex buffer into the destination with the
-// texture stage set by setStage; the result of making the resting render target current again (0
-// when nothing was drawn).
+// Draws four prepared vertices into the destination with the texture stage set by setStage; the
+// result of making the resting render target current again (0 when nothing was drawn).
 int DrawEffectQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, const QuadVertex* lpQuad,
                    const std::function<void()>& setStage)
 {
-    IDirect3DVertexBuffer9* lpVB = lpSrc->lpDT->lpVB;
-    void* lpData = nullptr;
-    if (!lpVB || FAILED(lpVB->Lock(0, 4 * sizeof(QuadVertex), &lpData, 0)))
-        return 0;
-    std::memcpy(lpData, lpQuad, 4 * sizeof(QuadVertex));
-    lpVB->Unlock();
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
         return 0;
     setStage();
     lpDevice->SetTexture(0, lpSrc->lpDT->lpTexture);
-    lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetFVF(kQuadFvf);
-    lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    DrawQuadStrip(lpQuad);
     return D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
 }
 

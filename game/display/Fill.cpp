@@ -90,15 +90,11 @@ int FillLocked(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR dwColou
     return 1;
 }
 
-// Draws one fill at once from the surface's own 4-vertex buffer, coloured by the texture factor.
+// Draws one fill at once, coloured by the texture factor.
 int FillQuadNow(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR dwColour)
 {
-    IDirect3DVertexBuffer9* lpVB = lpSD->lpDT->lpVB;
-    void* lpData = nullptr;
-    if (!lpVB || FAILED(lpVB->Lock(0, 4 * sizeof(QuadVertex), &lpData, 0)))
-        return 0;
-    BuildFillQuad(static_cast<QuadVertex*>(lpData), x, y, w, h, dwColour);
-    lpVB->Unlock();
+    QuadVertex quad[4];
+    BuildFillQuad(quad, x, y, w, h, dwColour);
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpSD))
         return 0;
     lpDevice->SetRenderState(D3DRS_TEXTUREFACTOR, dwColour);
@@ -107,9 +103,7 @@ int FillQuadNow(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR dwColo
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
     lpDevice->SetTexture(0, nullptr);
-    lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetFVF(kQuadFvf);
-    lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    DrawQuadStrip(quad);
     D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
     return 1;
 }
@@ -119,26 +113,22 @@ bool DrawFillRun(const DrawBatch& run)
 {
     const FillRecord& first = s_FillQueue[static_cast<std::size_t>(run.nFirst)];
     const UINT nQuads = static_cast<UINT>(run.nCount);
-    std::vector<QuadVertex> scratch(static_cast<std::size_t>(nQuads) * 4);
+    QuadVertex* lpQuads = QuadScratch(nQuads);
     for (UINT k = 0; k < nQuads; ++k) {
         const FillRecord& r = s_FillQueue[static_cast<std::size_t>(run.nFirst) + k];
-        BuildFillQuad(&scratch[k * 4], r.x, r.y, r.nWidth, r.nHeight, r.dwColour);
+        BuildFillQuad(lpQuads + k * 4, r.x, r.y, r.nWidth, r.nHeight, r.dwColour);
     }
-    cQuadBatch quads;
-    bool bOk = quads.Create(scratch.data(), nQuads);
-    if (bOk && D3DBeginScene() && D3DSetRenderTarget(0, first.lpTarget)) {
-        lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-        lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        // A texture is bound for drivers that want one with TEX1 vertices; it is not sampled.
-        const bool bWorkIsTarget = first.lpTarget == &g_WorkSD;
-        lpDevice->SetTexture(0, g_WorkSD.lpDT && !bWorkIsTarget ? g_WorkSD.lpDT->lpTexture : nullptr);
-        quads.Draw();
-        lpDevice->SetTexture(0, nullptr);
-        D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
-    } else {
-        bOk = false;
-    }
+    if (!D3DBeginScene() || !D3DSetRenderTarget(0, first.lpTarget))
+        return false;
+    lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    // A texture is bound for drivers that want one with TEX1 vertices; it is not sampled.
+    const bool bWorkIsTarget = first.lpTarget == &g_WorkSD;
+    lpDevice->SetTexture(0, g_WorkSD.lpDT && !bWorkIsTarget ? g_WorkSD.lpDT->lpTexture : nullptr);
+    const bool bOk = DrawQuadList(lpQuads, nQuads);
+    lpDevice->SetTexture(0, nullptr);
+    D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget);
     return bOk;
 }
 } // namespace

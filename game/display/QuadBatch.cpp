@@ -1,57 +1,56 @@
 #include "game/display/QuadBatch.h"
 
-#include <cstring>
+#include <vector>
 
-#include "common/Log.h"
 #include "game/display/Display.h"
 
-cQuadBatch::~cQuadBatch()
+namespace {
+// The indices of a triangle list of quads: 0, 1, 2, 2, 1, 3, then the same 4 further, ... Grown
+// to the largest batch drawn so far; kMaxBatchQuads keeps every index within 16 bits.
+const WORD* QuadIndices(UINT nQuads)
 {
-    if (m_lpIB)
-        m_lpIB->Release();
-    if (m_lpVB)
-        m_lpVB->Release();
+    static std::vector<WORD> s_Indices;
+    const std::size_t nWanted = static_cast<std::size_t>(nQuads) * 6;
+    for (std::size_t k = s_Indices.size() / 6; s_Indices.size() < nWanted; ++k) {
+        const WORD w = static_cast<WORD>(4 * k);
+        const WORD quad[6] = {w, static_cast<WORD>(w + 1), static_cast<WORD>(w + 2),
+                              static_cast<WORD>(w + 2), static_cast<WORD>(w + 1), static_cast<WORD>(w + 3)};
+        s_Indices.insert(s_Indices.end(), quad, quad + 6);
+    }
+    return s_Indices.data();
 }
 
-bool cQuadBatch::Create(const QuadVertex* lpVertices, UINT nQuads)
+// The quad FVF, unless it is set already (a set, even of the same value, is work for the device).
+void SetQuadFvf()
 {
-    m_nQuads = nQuads;
-    const UINT nVertexBytes = nQuads * 4 * sizeof(QuadVertex);
-    if (FAILED(lpDevice->CreateVertexBuffer(nVertexBytes, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_MANAGED, &m_lpVB,
-                                            nullptr))) {
-        m_lpVB = nullptr;
-        ReportAndTrace("CreateVertexBuffer Err");
-        return false;
-    }
-    void* lpData = nullptr;
-    if (FAILED(m_lpVB->Lock(0, nVertexBytes, &lpData, 0)))
-        return false;
-    std::memcpy(lpData, lpVertices, nVertexBytes);
-    m_lpVB->Unlock();
+    DWORD dwNow = 0;
+    if (FAILED(lpDevice->GetFVF(&dwNow)) || dwNow != kQuadFvf)
+        lpDevice->SetFVF(kQuadFvf);
+}
+} // namespace
 
-    const UINT nIndexBytes = nQuads * 4 * sizeof(WORD);
-    if (FAILED(lpDevice->CreateIndexBuffer(nIndexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                           &m_lpIB, nullptr))) {
-        m_lpIB = nullptr;
-        ReportAndTrace("CreateIndexBuffer Err");
+bool DrawQuadStrip(const QuadVertex* lpQuad)
+{
+    if (!lpDevice || !lpQuad)
         return false;
-    }
-    if (FAILED(m_lpIB->Lock(0, nIndexBytes, &lpData, 0)))
-        return false;
-    WORD* lpIndex = static_cast<WORD*>(lpData);
-    for (UINT i = 0; i < nQuads * 4; ++i)
-        lpIndex[i] = static_cast<WORD>(i);
-    m_lpIB->Unlock();
-    return true;
+    SetQuadFvf();
+    return SUCCEEDED(lpDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, lpQuad, sizeof(QuadVertex)));
 }
 
-void cQuadBatch::Draw() const
+bool DrawQuadList(const QuadVertex* lpVertices, UINT nQuads)
 {
-    lpDevice->SetStreamSource(0, m_lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetIndices(m_lpIB);
-    lpDevice->SetFVF(kQuadFvf);
-    for (UINT k = 0; k < m_nQuads; ++k)
-        lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 4 * k, 4, 4 * k, 2);
-    lpDevice->SetIndices(nullptr);
-    lpDevice->SetStreamSource(0, nullptr, 0, 0);
+    if (!lpDevice || !lpVertices || nQuads == 0 || nQuads > static_cast<UINT>(kMaxBatchQuads))
+        return false;
+    SetQuadFvf();
+    return SUCCEEDED(lpDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, nQuads * 4, nQuads * 2,
+                                                       QuadIndices(nQuads), D3DFMT_INDEX16, lpVertices,
+                                                       sizeof(QuadVertex)));
+}
+
+QuadVertex* QuadScratch(UINT nQuads)
+{
+    static std::vector<QuadVertex> s_Scratch;
+    if (s_Scratch.size() < static_cast<std::size_t>(nQuads) * 4)
+        s_Scratch.resize(static_cast<std::size_t>(nQuads) * 4);
+    return s_Scratch.data();
 }

@@ -47,6 +47,15 @@ int D3DSetRenderTarget(int, DDSURFACEDATA* lpSD)
 {
     if (!lpDevice || !lpSD || !lpSD->lpDT || !lpSD->lpDT->bRenderTarget || !lpSD->lpDT->lpSurface)
         return 0;
+    // Setting the current target again would only queue work for the device (the viewport it
+    // resets is the whole target already: nothing here sets another).
+    IDirect3DSurface9* lpCurrent = nullptr;
+    if (SUCCEEDED(lpDevice->GetRenderTarget(0, &lpCurrent)) && lpCurrent) {
+        const bool bCurrent = lpCurrent == lpSD->lpDT->lpSurface;
+        lpCurrent->Release();
+        if (bCurrent)
+            return 1;
+    }
     const HRESULT hr = lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
     if (FAILED(hr)) {
         ReportAndTrace("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), lpSD->szFile);

@@ -112,6 +112,77 @@ TEST_F(Blits, GroupsDrawSortedOrInOrderAndPauseDrawsAtOnce)
     EXPECT_EQ(DDEndDrawGroup(), 0) << "no group open";
 }
 
+TEST_F(Blits, BatchedCopiesDrawTheSamePixelsAsCopiesDrawnOneByOne)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpSrc = Loaded(MakeBmp(32, 16, 24, [](int x, int y) {
+                                      return Rgb{static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 16),
+                                                 static_cast<std::uint8_t>(255 - x * 8)};
+                                  }),
+                                  0);
+    // Half-transparent copies that overlap show their order; a copy into another target, a
+    // stretched and mirrored one and clipped ones sit between them.
+    struct Copy
+    {
+        int nTarget;
+        int x, y, w, h, sx, sy, sw, sh;
+        D3DCOLOR dwDiffuse;
+    };
+    std::vector<Copy> copies = {
+        {0, 0, 0, 16, 16, 0, 0, 16, 16, 0xFFFFFFFF},   {0, 8, 4, 16, 16, 8, 0, 16, 16, 0x80FFFFFF},
+        {0, 12, 8, 16, 16, 4, 0, 16, 16, 0x80FFFFFF},  {1, 0, 0, 32, 16, 0, 0, 32, 16, 0xFFFFFFFF},
+        {0, 14, 2, 16, 16, 12, 0, 16, 16, 0x80FFFFFF}, {0, 30, 2, 32, 16, 16, 0, -16, 8, 0x80FF8040},
+        {0, 56, 20, 16, 16, 0, 0, 16, 16, 0x80FFFFFF}, {1, 4, 4, 16, 16, 0, 0, 16, 16, 0x80FFFFFF},
+        {0, -6, 24, 16, 16, 0, 0, 16, 16, 0x80FFFFFF},
+    };
+    // Then more copies than any batch before, so that the batch outgrows what it drew so far.
+    for (int i = 0; i < 300; ++i)
+        copies.push_back({0, (i * 13) % 62, (i * 7) % 30, 4, 4, (i * 5) % 28, (i * 3) % 12, 4, 4, 0x80FFFFFF});
+
+    DDSURFACEDATA* lpBatched[2] = {Empty(64, 32), Empty(64, 32)};
+    DDSURFACEDATA* lpAtOnce[2] = {Empty(64, 32), Empty(64, 32)};
+    for (DDSURFACEDATA* lpSD : {lpBatched[0], lpBatched[1], lpAtOnce[0], lpAtOnce[1]})
+        ASSERT_EQ(DDFillSurfaceLocked(lpSD, 0xFF204060), 1);
+    auto draw = [&](DDSURFACEDATA* const* lpTargets, size_t nFirst, size_t nEnd) {
+        for (size_t i = nFirst; i < nEnd; ++i) {
+            const Copy& c = copies[i];
+            DDSetDrawColor(c.dwDiffuse);
+            D3DBlt(lpTargets[c.nTarget], c.x, c.y, c.w, c.h, lpSrc, c.sx, c.sy, c.sw, c.sh, DDBLTFAST_SRCCOLORKEY);
+            DDResetDrawColor();
+        }
+    };
+    DDBeginDrawGroup(1);
+    draw(lpBatched, 0, 9);
+    EXPECT_EQ(DDEndDrawGroup(), 1);
+    DDBeginDrawGroup(1);
+    draw(lpBatched, 9, copies.size());
+    EXPECT_EQ(DDEndDrawGroup(), 1);
+    draw(lpAtOnce, 0, copies.size());
+
+    auto pixels = [](DDSURFACEDATA* lpSD) {
+        std::vector<std::uint32_t> v;
+        cSurfaceLock lock;
+        EXPECT_TRUE(lock.Lock(lpSD));
+        for (int y = 0; lock.Surface() && y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                v.push_back(ReadPixel(lock.Pixel(x, y), 32));
+        return v;
+    };
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const std::vector<std::uint32_t> batched = pixels(lpBatched[t]);
+        const std::vector<std::uint32_t> atOnce = pixels(lpAtOnce[t]);
+        ASSERT_EQ(batched.size(), 64u * 32u);
+        ASSERT_EQ(atOnce.size(), batched.size());
+        int nDrawn = 0;
+        for (size_t i = 0; i < batched.size(); ++i) {
+            ASSERT_EQ(batched[i], atOnce[i]) << "pixel " << i % 64 << ", " << i / 64;
+            nDrawn += batched[i] != 0xFF204060u;
+        }
+        EXPECT_GT(nDrawn, 200);
+    }
+}
+
 TEST_F(Blits, BeginsBeyondTheLimitAreCountedAndTheirEndsCloseNothing)
 {
     ASSERT_TRUE(Start(1));
