@@ -280,8 +280,7 @@ int GameWaitCommand(cCharaObj&, cEdCmd& cmd, int)
     params.nDisplayKind = cMessageObj::kShowTimed;
     params.nFrames = nFrames;
     params.bPause = 1;
-    scene.m_lMessages.emplace_back(params);
-    const cMessageObj* lpMsg = &scene.m_lMessages.back();
+    const cMessageObj* lpMsg = &scene.AddMessage(scene.m_lMessages.end(), params);
     scene.RunPause(cStageScene::kPauseWait, 0, nFrames, 0, true);
     RemoveMessage(lpMsg);
     return 0;
@@ -361,7 +360,7 @@ int MessageCommand(cCharaObj& actor, cEdCmd& cmd, int bMessageWait)
         found->SetUp(params, 1);
         lpMsg = &*found;
     } else {
-        lpMsg = &*list.emplace(insertAt, params);
+        lpMsg = &scene.AddMessage(insertAt, params);
     }
 
     if (!params.bPause)

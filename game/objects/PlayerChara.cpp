@@ -478,5 +478,5 @@ void cPlayerChara::ShowGetMessage(int nGraphicKind, int16_t nGraphicNo, int16_t 
     params.bFollowScreen = 1;
     params.nDisplayKind = cMessageObj::kShowTimed;
     params.nFrames = 30;
-    g_pStageScene->m_lMessages.emplace_back(params);
+    g_pStageScene->AddMessage(g_pStageScene->m_lMessages.end(), params);
 }

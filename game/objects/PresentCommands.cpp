@@ -126,6 +126,25 @@ int PictureIndex(const cStageScene& scene, const cPictureInst* lpPicture)
     }
     return -1;
 }
+
+// Over kMaxPictures, drops the first picture in drawing order without an ID (else the first) other
+// than the one just shown.
+void BoundPictures(cStageScene& scene, const cPictureInst* lpShown)
+{
+    if (scene.m_lPictures.size() <= cStageScene::kMaxPictures)
+        return;
+    int nDrop = -1;
+    int i = 0;
+    for (const cPictureInst& p : scene.m_lPictures) {
+        if (&p != lpShown && (nDrop < 0 || !p.m_bIdSwitch)) {
+            nDrop = i;
+            if (!p.m_bIdSwitch)
+                break;
+        }
+        ++i;
+    }
+    ErasePictureAt(scene, nDrop);
+}
 } // namespace
 
 int EffectCommand(cCharaObj& actor, cEdCmd& cmd, int)
@@ -257,6 +276,7 @@ int PictureCommand(cCharaObj& actor, cEdCmd& cmd, int)
         lpShown = &*scene.m_lPictures.insert(std::next(scene.m_lPictures.begin(), nSlot), picture);
     else
         lpShown = &*scene.m_lPictures.insert(scene.m_lPictures.end(), picture);
+    BoundPictures(scene, lpShown);
 
     if (!bPause)
         return 0;

@@ -178,8 +178,7 @@ void cStageScene::AddClearTotals()
         params.nDisplayKind = cMessageObj::kShowTimed;
         params.nFrames = 30;
         params.bPause = 1;
-        m_lMessages.emplace_back(params);
-        const cMessageObj* lpNotice = &m_lMessages.back();
+        const cMessageObj* lpNotice = &AddMessage(m_lMessages.end(), params);
         RunPause(kPauseClear, 0, 30, 0, true);
         for (auto it = m_lMessages.begin(); it != m_lMessages.end(); ++it) {
             if (&*it == lpNotice) {

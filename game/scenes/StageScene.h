@@ -3,6 +3,7 @@
 // command handlers reach through g_pStageScene while a stage runs. The scene's set-up, frame and
 // screens fill these members; the objects read and write them.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -358,8 +359,19 @@ public:
     // g_PictureBmpRecords run parallel to m_lPictures); a picture that has ended leaves all three
     // lists and its surface is released.
     void DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold);
+    // The most pictures a stage shows at once, for the reason of kMaxMessages: the picture command
+    // drops the first one in drawing order that carries no ID (else the first) over it.
+    static constexpr std::size_t kMaxPictures = 128;
     // Updates and draws every message in list order; an ended one leaves the list.
     void DrawMessages(DDSURFACEDATA* lpSurface, int bHold);
+    // The most messages a stage keeps at once. A message shown until its key or until the stage
+    // ends, without a pause, ends only by its ID, so a flow run again and again (on every touch, on
+    // every frame) would add one each time for the rest of the stage.
+    static constexpr std::size_t kMaxMessages = 256;
+    // Makes a message before at in the list and returns it. Over kMaxMessages the first message in
+    // drawing order that carries no ID (else the first at all) other than the new one is dropped
+    // with its surface: a message with an ID is replaced by the next of its ID and cannot pile up.
+    cMessageObj& AddMessage(std::list<cMessageObj>::iterator at, const cMessageParams& params);
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
 

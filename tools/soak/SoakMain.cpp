@@ -2,25 +2,33 @@
 // crashes, hangs, unexpected boxes and dialogs, and resource growth. CTest runs the short form; by hand:
 //
 //   kestrel_soak.exe WORK_FOLDER [--seed S] [--frames N] [--random-stages K] [--damaged D] [--rounds R]
-//                    [--batch B] [--start-frames F]
+//                    [--batch B] [--start-frames F] [--fresh 0|1]
 //       R rounds (default 1) of: the sample's stages and K random stages (default 2), each played for
 //       N frames (default 300) with random input, and D damaged projects started (default 6), B
-//       start-ups to a process (default 1), each played for F frames once started (default 30)
+//       start-ups to a process (default 1), each played for F frames once started (default 30);
+//       --fresh 1 gives every start-up that showed a window a fresh process (to see whether a
+//       fault of a shared process is the project's own)
 //   kestrel_soak.exe --play FRAMES SEED OUT_FILE     one play in this process (internal)
-//   kestrel_soak.exe --start OUT_FILE FRAMES A|FOLDER...
+//   kestrel_soak.exe --start OUT_FILE FRAMES FRESH A|FOLDER...
 //                                                    start-ups in this process, one per project
 //                                                    folder, A the launcher's answer (internal)
 //
 // Every play runs in a process of its own, and so does every batch of start-ups; the time limit
 // counts from the child's last line (a play writes one every few frames, a start-up one as it begins
 // and ends), so a crash or a hang is seen by the parent and named by its stage or project; after a
-// crash the rest of the batch goes on in a new process. Only start-ups refused before any window
-// showed share a process, each from the state a fresh process has (the project records, the
-// settings, the scene state); one that showed a window ends its process.
+// crash the rest of the batch goes on in a new process. The start-ups of a batch share a process,
+// each from the state a fresh process has (the project records, the settings, the scene state, the
+// game's object lists, the input). A start-up that asked for a full screen, or whose end left a
+// surface, ends its process: the display is then the process's own; with FRESH so does every one
+// that showed a window (the launcher or the game's). Under Wine a process costs about as much as the
+// start-up in it (its creation and its end with the display's libraries, 1.5 to 2 s on a loaded
+// machine; the display's opening, in every start-up, about as much).
 // A child writes its figures and each box and dialog it was shown to OUT_FILE: "at N" lines, then
 // "frames F peak P growth H G M ..." and "box TEXT" lines (the play); per start-up "begin I", then
-// "box TEXT" and "dialog TEXT" lines, then "end I started S frames F windowed W" ("rest" when the
-// process ends before its list does).
+// "box TEXT" and "dialog TEXT" lines, then "end I started S frames F windowed W ms L G P E" (the
+// milliseconds of the child's own start, first start-up only, of the game's start-up, of the frames
+// and of the game's end), and "rest WHY" when the process ends before its list does. The parent
+// prints where the start-ups' time went.
 // Damage falls on one file of data\, bmp\ or System.ini: cut short, bytes changed, or removed. The
 // settings name Direct3D windowed, or leave the Direct3D key out so that the launcher opens; the
 // child answers the launcher on its own thread (Direct3D, DirectDraw, with "do not ask again", or
@@ -312,8 +320,8 @@ LRESULT CALLBACK DialogCbt(int nCode, WPARAM wParam, LPARAM lParam)
 }
 
 // The state a fresh process starts the game with: the project records, the settings, the launcher's
-// answer, the scene manager's choices, the start flags and the waiting messages (a quit message of
-// the last window would end the next launcher at once).
+// answer, the scene manager's choices, the start flags, the object lists, the input and the waiting
+// messages (a quit message of the last window would end the next launcher at once).
 void FreshState()
 {
     PumpMessages();
@@ -342,6 +350,15 @@ void FreshState()
     g_OptionData = cOptionData();
     g_WindowPlacement = cWindowPlacement();
     g_StorySave = cStorySave();
+    g_Players.clear();
+    g_Charas.clear();
+    g_Items.clear();
+    g_BlockGrid.clear();
+    g_Pads = cVector<cPadState>(1);
+    g_MenuCursor = cMenuCursor();
+    g_Replay = cReplay();
+    g_LastReplay = cReplay();
+    g_hMainWnd = nullptr;
     g_bDirectStart = 0;
     g_bOpeningStage = 0;
     g_TestPlay = 0;
@@ -362,8 +379,26 @@ void Say(FILE* lpFile, const std::string& line)
     std::fflush(lpFile);
 }
 
-int Start(const char* lpOut, int nFrames, int nProjects, char** lpProjects)
+// Milliseconds since this process was created.
+DWORD SinceProcessStart()
 {
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG n = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32 | now.dwLowDateTime) -
+                        (static_cast<ULONGLONG>(created.dwHighDateTime) << 32 | created.dwLowDateTime);
+    return static_cast<DWORD>(n / 10000);
+}
+
+// Whether the game's end left any surface of the display.
+bool SurfacesLeft()
+{
+    return !g_D3DSurfaceList.empty() || !Off_Msg.empty() || !g_PictureSurfaces.empty();
+}
+
+int Start(const char* lpOut, int nFrames, bool bFresh, int nProjects, char** lpProjects)
+{
+    const DWORD nLaunch = SinceProcessStart();
     ChildSetUp();
     s_Input.seed(1);
     HHOOK hHook = SetWindowsHookExA(WH_CBT, &DialogCbt, nullptr, GetCurrentThreadId());
@@ -378,7 +413,10 @@ int Start(const char* lpOut, int nFrames, int nProjects, char** lpProjects)
         s_cAnswer = lpItem[0];
         Say(lpFile, "begin " + std::to_string(i));
         s_hReport = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(lpFile)));
+        const DWORD t0 = GetTickCount();
         HWND hWnd = StartGameHere();
+        const DWORD t1 = GetTickCount();
+        DWORD t2 = t1;
         int nPlayed = 0;
         if (hWnd) {
             for (; nPlayed < nFrames; ++nPlayed) {
@@ -388,17 +426,21 @@ int Start(const char* lpOut, int nFrames, int nProjects, char** lpProjects)
                 if (!IsWindow(hWnd) || !g_SceneManager.Frame())
                     break;
             }
+            t2 = GetTickCount();
             EndGameHere(hWnd);
         }
+        const DWORD t3 = GetTickCount();
         WriteBoxes(lpFile);
         for (const std::string& dialog : s_Dialogs)
             std::fprintf(lpFile, "dialog %s\n", dialog.c_str());
         Say(lpFile, "end " + std::to_string(i) + " started " + std::to_string(hWnd ? 1 : 0) + " frames " +
-                        std::to_string(nPlayed) + " windowed " + std::to_string(g_Windowed));
-        // Only start-ups refused before any window showed share a process: a display opened and
-        // closed again leaves the process unlike a fresh one.
-        if ((hWnd || s_bShown) && i + 1 < nProjects) {
-            Say(lpFile, "rest");
+                        std::to_string(nPlayed) + " windowed " + std::to_string(g_Windowed) + " ms " +
+                        std::to_string(i == 0 ? nLaunch : 0) + " " + std::to_string(t1 - t0) + " " +
+                        std::to_string(t2 - t1) + " " + std::to_string(t3 - t2));
+        // A full screen asked for, or a surface the end left, makes the process unlike a fresh one.
+        const bool bOwnDisplay = g_Windowed == 0 || SurfacesLeft() || (bFresh && (hWnd || s_bShown));
+        if (bOwnDisplay && i + 1 < nProjects) {
+            Say(lpFile, std::string("rest") + (g_Windowed == 0 ? " full screen" : SurfacesLeft() ? " surfaces left" : ""));
             break;
         }
     }
@@ -548,6 +590,16 @@ struct Totals
     int nStarted = 0;
     int nFullScreenRefused = 0;
     long long nStartFrames = 0;
+    // Where the start-ups' time went, in ms: preparing the projects, the children's own start
+    // (process creation under Wine, to their first start-up), the game's start-ups, the frames
+    // played after them, their ends; the whole of it, and the children run.
+    long long nPrepareMs = 0;
+    long long nLaunchMs = 0;
+    long long nGameStartMs = 0;
+    long long nPlayMs = 0;
+    long long nEndMs = 0;
+    long long nStartsMs = 0;
+    int nChildren = 0;
     std::map<std::string, int> boxes;
     std::map<std::string, int> launchers;
     std::vector<std::string> faults;
@@ -763,6 +815,7 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
     int bStarted = 0;
     int nFrames = 0;
     int bWindowed = -1;
+    long long anMs[4] = {};
     bool bLauncher = false;
     bool bCancelled = false;
     bool bBox = false;
@@ -791,7 +844,8 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
                 fault("unexpected dialog " + dialog);
             }
         } else if (line.compare(0, 4, "end ") == 0) {
-            std::sscanf(line.c_str(), "end %*d started %d frames %d windowed %d", &bStarted, &nFrames, &bWindowed);
+            std::sscanf(line.c_str(), "end %*d started %d frames %d windowed %d ms %lld %lld %lld %lld", &bStarted,
+                        &nFrames, &bWindowed, &anMs[0], &anMs[1], &anMs[2], &anMs[3]);
         }
     }
     // A full screen that the X server cannot switch to ends the start-up with an error-log line
@@ -806,6 +860,10 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
     if (item.bLauncherBarred && bLauncher)
         fault("the launcher opened");
     totals.nStartFrames += nFrames;
+    totals.nLaunchMs += anMs[0];
+    totals.nGameStartMs += anMs[1];
+    totals.nPlayMs += anMs[2];
+    totals.nEndMs += anMs[3];
     if (bStarted)
         ++totals.nStarted;
     return bOk;
@@ -814,7 +872,7 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
 // Runs start-ups of the items in child processes, as many to a process as given; each start-up has
 // kStartLimitMs from the child's last line. A crash or a hang is charged to the project whose start-up
 // began last, and the rest of the batch goes on in a new process.
-void RunStarts(const std::string& work, const std::vector<StartItem>& items, int nFrames, Totals& totals)
+void RunStarts(const std::string& work, const std::vector<StartItem>& items, int nFrames, bool bFresh, Totals& totals)
 {
     std::size_t next = 0;
     static int s_nChild = 0;
@@ -822,11 +880,13 @@ void RunStarts(const std::string& work, const std::vector<StartItem>& items, int
         // A file of its own for each child: a killed child may still hold the last one open.
         const std::string out = work + "\\soak_start" + std::to_string(s_nChild++ % 16) + ".txt";
         DeleteFileA(out.c_str());
-        std::string cmd = "\"" + ThisProgram() + "\" --start \"" + out + "\" " + std::to_string(nFrames);
+        std::string cmd = "\"" + ThisProgram() + "\" --start \"" + out + "\" " + std::to_string(nFrames) +
+                          (bFresh ? " 1" : " 0");
         for (std::size_t i = next; i < items.size(); ++i)
             cmd += std::string(" \"") + items[i].cAnswer + "|" + items[i].folder + "\"";
         bool bHung = false;
         DWORD nCode = 255;
+        ++totals.nChildren;
         if (!WatchChild(cmd, work, out, &bHung, &nCode)) {
             totals.faults.push_back("cannot start a child for " + items[next].label);
             return;
@@ -847,7 +907,7 @@ void RunStarts(const std::string& work, const std::vector<StartItem>& items, int
             pos = end + 1;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (line == "rest")
+            if (line.compare(0, 4, "rest") == 0)
                 bRest = true;
             if (line.compare(0, 6, "begin ") == 0) {
                 lines.clear();
@@ -888,6 +948,19 @@ void PrintTotals(unsigned nSeed, const Totals& totals)
                 "(%lld frames); peak working set %.1f MB\n",
                 nSeed, totals.nFrames, totals.nPlays, totals.nProjects, totals.nStarted, totals.nStartFrames,
                 static_cast<double>(totals.nPeak) / 1048576.0);
+    if (totals.nProjects > 0) {
+        const double n = totals.nProjects;
+        const long long nOther = totals.nStartsMs - totals.nPrepareMs - totals.nLaunchMs - totals.nGameStartMs -
+                                 totals.nPlayMs - totals.nEndMs;
+        std::printf("  start-ups: %.1f a minute in %d children; per project %.0f ms: preparing %.0f, child "
+                    "process to its first start-up %.0f, game start-up %.0f, frames %.0f, game end %.0f, child "
+                    "process end and the rest %.0f\n",
+                    totals.nStartsMs > 0 ? n * 60000.0 / static_cast<double>(totals.nStartsMs) : 0.0,
+                    totals.nChildren, static_cast<double>(totals.nStartsMs) / n,
+                    static_cast<double>(totals.nPrepareMs) / n, static_cast<double>(totals.nLaunchMs) / n,
+                    static_cast<double>(totals.nGameStartMs) / n, static_cast<double>(totals.nPlayMs) / n,
+                    static_cast<double>(totals.nEndMs) / n, static_cast<double>(nOther) / n);
+    }
     if (totals.nFullScreenRefused)
         std::printf("  full screen asked by damaged settings, refused by the display (error log only) x%d\n",
                     totals.nFullScreenRefused);
@@ -916,7 +989,7 @@ void RunDirect3DOnCallingThread()
 }
 
 int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomStages, int nDamaged, int nRounds,
-         int nBatch, int nStartFrames)
+         int nBatch, int nStartFrames, bool bFresh)
 {
     char szWork[MAX_PATH];
     if (!GetFullPathNameA(workArg.c_str(), MAX_PATH, szWork, nullptr))
@@ -965,10 +1038,14 @@ int Soak(const std::string& workArg, unsigned nSeed, int nFrames, int nRandomSta
             PlayOne(play, stage, nFrames, static_cast<unsigned>(rng()), totals);
         }
         for (int nDone = 0; nDone < nDamaged; nDone += nBatch) {
+            const DWORD t0 = GetTickCount();
             std::vector<StartItem> items;
             for (int i = 0; i < nBatch && nDone + i < nDamaged; ++i)
                 items.push_back(PrepareDamaged(base, slots[static_cast<std::size_t>(i)], lastDamage[static_cast<std::size_t>(i)], rng));
-            RunStarts(work, items, nStartFrames, totals);
+            const DWORD t1 = GetTickCount();
+            RunStarts(work, items, nStartFrames, bFresh, totals);
+            totals.nPrepareMs += t1 - t0;
+            totals.nStartsMs += GetTickCount() - t0;
         }
         if (nRounds > 1) {
             std::printf("round %d, %lu s:\n", nRound + 1, static_cast<unsigned long>((GetTickCount() - nBegin) / 1000));
@@ -987,11 +1064,11 @@ int main(int argc, char** argv)
 {
     if (argc >= 5 && std::strcmp(argv[1], "--play") == 0)
         return Play(std::atoi(argv[2]), static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)), argv[4]);
-    if (argc >= 4 && std::strcmp(argv[1], "--start") == 0)
-        return Start(argv[2], std::atoi(argv[3]), argc - 4, argv + 4);
+    if (argc >= 5 && std::strcmp(argv[1], "--start") == 0)
+        return Start(argv[2], std::atoi(argv[3]), std::atoi(argv[4]) != 0, argc - 5, argv + 5);
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: kestrel_soak WORK_FOLDER [--seed S] [--frames N] [--random-stages K] "
-                             "[--damaged D] [--rounds R] [--batch B] [--start-frames F]\n");
+                             "[--damaged D] [--rounds R] [--batch B] [--start-frames F] [--fresh 0|1]\n");
         return 2;
     }
     unsigned nSeed = 46;
@@ -1001,6 +1078,7 @@ int main(int argc, char** argv)
     int nRounds = 1;
     int nBatch = 1;
     int nStartFrames = 30;
+    bool bFresh = false;
     for (int i = 2; i + 1 < argc; i += 2) {
         const int n = std::max(0, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--seed") == 0)
@@ -1017,6 +1095,8 @@ int main(int argc, char** argv)
             nBatch = std::max(1, n);
         else if (std::strcmp(argv[i], "--start-frames") == 0)
             nStartFrames = n;
+        else if (std::strcmp(argv[i], "--fresh") == 0)
+            bFresh = n != 0;
     }
-    return Soak(argv[1], nSeed, nFrames, nRandom, nDamaged, nRounds, nBatch, nStartFrames);
+    return Soak(argv[1], nSeed, nFrames, nRandom, nDamaged, nRounds, nBatch, nStartFrames, bFresh);
 }

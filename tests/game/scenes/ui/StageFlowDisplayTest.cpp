@@ -2,6 +2,7 @@
 // flow: a message in a window, a game wait, a message that waits for the decision key (pressed
 // through the key source while the pause thread polls), a warp, flow operations, a vanish and the
 // stage clear. Stepped frame by frame on both drawing paths; the message is read back at its place.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/objects/FlowCommands.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/MessageObj.h"
+#include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
@@ -105,9 +107,8 @@ protected:
         DrawDeviceTest::TearDown();
     }
 
-    // A 20 x 15 stage at one sub-step per frame; the flying player on (2, 9) runs the story flow,
-    // one command per frame.
-    static void MakeStage()
+    // An empty 20 x 15 stage at one sub-step per frame and the flying player for (2, 9).
+    static cEdChara EmptyStageAndPlayer()
     {
         g_Stage.ResetToDefault();
         g_Stage.SetSize(20, 15, 0, 0);
@@ -120,6 +121,14 @@ protected:
         player.m_byFlight = 1;
         player.m_sCellX = 2;
         player.m_sCellY = 9;
+        return player;
+    }
+
+    // A 20 x 15 stage at one sub-step per frame; the flying player on (2, 9) runs the story flow,
+    // one command per frame.
+    static void MakeStage()
+    {
+        cEdChara player = EmptyStageAndPlayer();
 
         cEdFlow flow;
         flow.m_byTrigger = 0;
@@ -146,19 +155,54 @@ protected:
         g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), player);
     }
 
-    PlayScene& SetUpStage()
+    // The flying player on (2, 9) and, on (3, 9), a flying villager of another group without body
+    // power whose flow, run on every touch of a character, shows a message at the centre until its
+    // key, without a pause and without an ID.
+    static void MakeGreetingStage()
+    {
+        cEdChara player = EmptyStageAndPlayer();
+        g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), player);
+        cEdChara villager = player;
+        villager.m_byOperation = 1;
+        villager.m_byFaction = 2;
+        villager.m_sCellX = 3;
+        cEdFlow greet;
+        greet.m_byTrigger = 4; // on touching a character
+        cEdCmd message = Command(19, {cMessageObj::kPosCentre, 0, 0, 0, 0, 0, cMessageObj::kShowUntilKey});
+        message.m_strText = "Hi";
+        greet.m_vCmd.push_back(message);
+        villager.m_vFlow.push_back(greet);
+        g_Stage.PlaceChara(g_Stage.CellIndex(3, 9), villager);
+    }
+
+    PlayScene& SetUpStage(void (*makeStage)() = &MakeStage)
     {
         g_pStageScene = nullptr;
         delete m_lpScene;
         m_lpScene = new PlayScene();
         g_pStageScene = m_lpScene;
-        MakeStage();
+        makeStage();
         g_StageSnapshot.CopySettingsFrom(g_Stage);
         g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
         g_Pads.assign(1, cPadState());
         g_Pads.At(0).InitButtonMasks();
         EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
         return *m_lpScene;
+    }
+
+    // Releases the stage's messages, the stage, its characters, the font, the test's pictures and
+    // the display.
+    void EndStage(PlayScene& scene)
+    {
+        scene.ClearMessageSurfaces();
+        g_pStageScene = nullptr;
+        delete m_lpScene;
+        m_lpScene = nullptr;
+        g_Players.clear();
+        g_Charas.clear();
+        Font16.Release();
+        ReleaseMade();
+        DDRelease();
     }
 
     static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
@@ -225,15 +269,33 @@ TEST_F(StageFlowDisplayTest, AStoryFlowShowsWaitsWarpsAndClearsTheStage)
         EXPECT_EQ(scene.State(), 4);
         EXPECT_EQ(scene.m_nNextStage, g_StorySave.m_nStageNo + 1);
 
-        scene.ClearMessageSurfaces();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = nullptr;
-        g_Players.clear();
-        g_Charas.clear();
-        Font16.Release();
-        ReleaseMade();
-        DDRelease();
+        EndStage(scene);
     }
+}
+
+// A villager that greets on every touch with a message that never ends by itself (no time, no
+// pause, no ID), touched by the player on every frame: the stage keeps at most kMaxMessages of
+// them, with as many text surfaces, however long the touching goes on.
+TEST_F(StageFlowDisplayTest, MessagesAddedOnEveryTouchStayBounded)
+{
+    ASSERT_TRUE(Start(1));
+    const FontSpec desc = TestFontDesc(16, 0);
+    ASSERT_EQ(Font16.Create(&desc), 1);
+    PlayScene& scene = SetUpStage(&MakeGreetingStage);
+    scene.Play();
+    ASSERT_EQ(g_Charas.Size(), 1);
+    cNpcChara& villager = *g_Charas.front();
+    villager.m_dX = g_Players.At(0)->m_dX; // on the player
+    villager.ClampX(0);
+    std::size_t nMost = 0;
+    for (int i = 0; i < static_cast<int>(cStageScene::kMaxMessages) + 60 && scene.State() == 2; ++i) {
+        scene.UpdatePlay();
+        nMost = std::max(nMost, scene.m_lMessages.size());
+    }
+    EXPECT_EQ(scene.State(), 2);
+    EXPECT_EQ(nMost, cStageScene::kMaxMessages);
+    EXPECT_EQ(scene.m_lMessages.size(), cStageScene::kMaxMessages);
+    EXPECT_EQ(static_cast<std::size_t>(Off_Msg.Size()), cStageScene::kMaxMessages);
+    EndStage(scene);
 }
 } // namespace
