@@ -137,7 +137,7 @@ void cCharaObj::ApplyGravity()
 
 bool cCharaObj::IsOnGround() const
 {
-    return (m_lpFootBlock && BlockHitTest(*m_lpFootBlock, m_nGroup) != 0) || m_bRiding;
+    return (m_lpFootBlock && BlockHitOf(*m_lpFootBlock, m_nGroup) != 0) || m_bRiding;
 }
 
 void cCharaObj::OnBlockBelow()

@@ -320,7 +320,7 @@ bool cGameObj::HitsBlockAtCorners() const
     const int nShift = AxisX().m_nShift;
     const int cells[4][2] = {{m_nCellL, m_nCellT}, {m_nCellL, m_nCellB}, {m_nCellR, m_nCellT}, {m_nCellR, m_nCellB}};
     for (const auto& cell : cells) {
-        if (BlockHitTest(g_BlockGrid.At((cell[1] << nShift) + cell[0]), m_nGroup))
+        if (BlockHitAt((cell[1] << nShift) + cell[0], m_nGroup))
             return true;
     }
     return false;

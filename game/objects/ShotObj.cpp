@@ -357,7 +357,7 @@ bool cShotObj::HitsBlock() const
         for (int ox = 0;; ox += 32) {
             const int dx = std::min(ox, m_nW - 1);
             const int nCell = (((y0 + dy) >> 5) << nShift) + ((x0 + dx) >> 5);
-            if (BlockHitTest(g_BlockGrid.At(nCell), m_nGroup))
+            if (BlockHitAt(nCell, m_nGroup))
                 return true;
             if (dx >= m_nW - 1)
                 break;

@@ -183,6 +183,12 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
         m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
     }
     const CharaPtrs& blocks = *m_lpGridBlocks;
+    // The boxes of the few picked characters, asked for all at once: each lies in a character of
+    // its own, mostly out of the cache after the other characters' steps.
+    for (int i : m_vPicked) {
+        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dX);
+        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dBottom);
+    }
     for (int i : m_vPicked) {
         cNpcChara* lpChara = blocks[static_cast<std::size_t>(i)];
         if (Overlaps(*lpChara, l, t, r, b))

@@ -48,9 +48,18 @@ void cGroupBoxIndex::Build(std::list<cCharaObj*>& list)
     m_vWide.clear();
     m_vCentresX.clear();
     m_vCentresY.clear();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        const cCharaBox& box = (*it)->*m_lpBox;
+    // The nodes first, then the boxes, each asked of the processor a few members ahead: every box
+    // lies in a character of its own, mostly out of the cache.
+    for (auto it = list.begin(); it != list.end(); ++it)
         m_vNodes.push_back(it);
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < m_vNodes.size(); ++i) {
+        if (i + kAhead < m_vNodes.size()) {
+            const cCharaBox* lpAhead = &((*m_vNodes[i + kAhead])->*m_lpBox);
+            __builtin_prefetch(&lpAhead->dLeft);
+            __builtin_prefetch(&lpAhead->dBottom);
+        }
+        const cCharaBox& box = (*m_vNodes[i])->*m_lpBox;
         m_vBoxes.push_back(box);
         if (Placeable(box)) {
             m_vCentresX.push_back((box.dLeft + box.dRight) / 2);
@@ -112,7 +121,8 @@ void cGroupBoxIndex::Build(std::list<cCharaObj*>& list)
     for (std::size_t k = 0; k < nCells; ++k)
         m_vCellStart[k + 1] += m_vCellStart[k];
     m_vCellMembers.assign(static_cast<std::size_t>(m_vCellStart[nCells]), 0);
-    std::vector<int> fill(m_vCellStart.begin(), m_vCellStart.end() - 1);
+    m_vFill.assign(m_vCellStart.begin(), m_vCellStart.end() - 1);
+    std::vector<int>& fill = m_vFill;
     std::size_t nWide = 0;
     for (int i = 0; i < n; ++i) {
         if (nWide < m_vWide.size() && m_vWide[nWide] == i) {
@@ -163,4 +173,26 @@ void cGroupBoxIndex::Candidates(double l, double t, double r, double b, std::vec
         std::sort(v.begin(), v.end());
         v.erase(std::unique(v.begin(), v.end()), v.end());
     }
+}
+
+cGroupBoxIndexSet::cGroupBoxIndexSet(cGroupBoxStore& store, cGroupBoxIndex::BoxMember lpBox, int nCount)
+    : m_lpStore(store.bBusy ? &m_Own : &store)
+{
+    m_lpStore->bBusy = true;
+    std::vector<cGroupBoxIndex>& v = m_lpStore->vIndices;
+    const std::size_t n = static_cast<std::size_t>(std::max(nCount, 0));
+    if (v.size() != n || (n > 0 && v[0].Box() != lpBox))
+        v.assign(n, cGroupBoxIndex(lpBox));
+    InvalidateAll();
+}
+
+cGroupBoxIndexSet::~cGroupBoxIndexSet()
+{
+    m_lpStore->bBusy = false;
+}
+
+void cGroupBoxIndexSet::InvalidateAll()
+{
+    for (cGroupBoxIndex& index : m_lpStore->vIndices)
+        index.Invalidate();
 }

@@ -27,6 +27,7 @@ public:
     bool Current(const std::list<cCharaObj*>& list) const;
     void Build(std::list<cCharaObj*>& list);
     void Invalidate() { m_bBuilt = false; }
+    BoxMember Box() const { return m_lpBox; }
 
     // Sets v to the positions in the list, ascending, of the members whose box as built may
     // overlap (l, t, r, b) with the bounds included; every member whose box overlaps it is among
@@ -61,6 +62,37 @@ private:
     std::vector<int> m_vWide;
     std::vector<double> m_vCentresX; // work space of Build
     std::vector<double> m_vCentresY;
+    std::vector<int> m_vFill;
+};
+
+// The buffers of the indices of one kind of pass, kept from pass to pass so that building them
+// again allocates nothing once they have grown.
+struct cGroupBoxStore
+{
+    std::vector<cGroupBoxIndex> vIndices;
+    std::vector<int> vPicked;
+    bool bBusy = false;
+};
+
+// The indices of one pass, one per group list, every one invalid at the start (the characters
+// moved since the last pass), on the store's buffers; a pass begun while another one holds the
+// store (from a trigger's flow) gets buffers of its own.
+class cGroupBoxIndexSet
+{
+public:
+    cGroupBoxIndexSet(cGroupBoxStore& store, cGroupBoxIndex::BoxMember lpBox, int nCount);
+    ~cGroupBoxIndexSet();
+    cGroupBoxIndexSet(const cGroupBoxIndexSet&) = delete;
+    cGroupBoxIndexSet& operator=(const cGroupBoxIndexSet&) = delete;
+
+    cGroupBoxIndex& operator[](int i) { return m_lpStore->vIndices[static_cast<std::size_t>(i)]; }
+    void InvalidateAll();
+    // Work space for the candidates of one question.
+    std::vector<int>& Picked() { return m_lpStore->vPicked; }
+
+private:
+    cGroupBoxStore* m_lpStore;
+    cGroupBoxStore m_Own;
 };
 
 // True when two boxes overlap, bounds included.

@@ -74,8 +74,25 @@ int HitValue(int nCell, int nGroup)
 {
     if (nCell < 0 || nCell >= g_BlockGrid.Size())
         return kHitNone;
-    return BlockHitTest(g_BlockGrid.At(nCell), nGroup);
+    return g_BlockHits.Test(nCell, nGroup);
 }
+
+// The hit values of many cells in a row (the samples of one scan), kHitNone outside the grid.
+class cHitValues
+{
+public:
+    cHitValues() : m_lpCells(g_BlockHits.Cells()), m_nCells(g_BlockGrid.Size()) {}
+    int operator()(int nCell, int nGroup) const
+    {
+        if (nCell < 0 || nCell >= m_nCells)
+            return kHitNone;
+        return cBlockHitTable::Answer(m_lpCells, nCell, nGroup);
+    }
+
+private:
+    const cBlockHitTable::cCell* m_lpCells;
+    int m_nCells;
+};
 
 int CellIndex(int x, int y)
 {
@@ -133,6 +150,7 @@ int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, dou
     const int y2 = std::clamp(TruncToInt(dY2), 0, nMaxY);
     const int nSamples = SampleScale(obj) + 1;
     const int nGroup = obj.m_nGroup;
+    const cHitValues hitValue;
 
     int nFirst = -1;
     int nBest = -1;
@@ -144,7 +162,7 @@ int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, dou
             const int nCell = CellIndex(x1, y);
             if (nFirst < 0)
                 nFirst = nCell;
-            const int v = HitValue(nCell, nGroup);
+            const int v = hitValue(nCell, nGroup);
             if (v > nBestValue) {
                 nBestValue = v;
                 nBest = nCell;
@@ -160,7 +178,7 @@ int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, dou
             const int nCell = CellIndex(x, y1);
             if (nFirst < 0)
                 nFirst = nCell;
-            const int v = HitValue(nCell, nGroup);
+            const int v = hitValue(nCell, nGroup);
             const int nDist = std::abs(x - nMid);
             if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
                 nBestValue = v;
@@ -188,6 +206,7 @@ int cStageScene::FootBlockCell(const cCharaObj& obj) const
     const int nRight = TruncToInt(obj.m_dRight);
     const int y = std::clamp(TruncToInt(obj.m_dBottom), 0, nMaxY);
     const int nMid = (nLeft + nRight) >> 1;
+    const cHitValues hitValue;
 
     int nBest = -1;
     int nBestValue = -1;
@@ -195,7 +214,7 @@ int cStageScene::FootBlockCell(const cCharaObj& obj) const
     for (int i = 0; i < nCount; ++i) {
         const int x = std::clamp(i == nCount - 1 ? nRight : nLeft + nStep * i, 0, nMaxX);
         const int nCell = CellIndex(x, y);
-        const int v = HitValue(nCell, obj.m_nGroup);
+        const int v = hitValue(nCell, obj.m_nGroup);
         const int nDist = std::abs(x - nMid);
         if (v > nBestValue || (v == nBestValue && nDist < nBestDist)) {
             nBestValue = v;
@@ -362,7 +381,7 @@ int cStageScene::PlayerBlockPass(cPlayerChara& player)
         return 0;
     int r = 0;
     const cEdBlock* lpBlock = player.m_lpFootBlock;
-    if (lpBlock && player.m_nBlockActionTimer == 0 && BlockHitTest(*lpBlock, player.m_nGroup) != 0) {
+    if (lpBlock && player.m_nBlockActionTimer == 0 && BlockHitOf(*lpBlock, player.m_nGroup) != 0) {
         switch (lpBlock->m_byAction) {
         case kActionJump:
             PlaySystemSound(kSoundJumpPad);
@@ -424,7 +443,7 @@ int cStageScene::TakeBlockItem(cPlayerChara& player)
         return 0;
     bool bTaken = false;
     const cEdBlock* lpBlock = player.m_lpFootBlock;
-    if (lpBlock && player.m_nItemCooldown == 0 && BlockHitTest(*lpBlock, player.m_nGroup) != 0
+    if (lpBlock && player.m_nItemCooldown == 0 && BlockHitOf(*lpBlock, player.m_nGroup) != 0
         && lpBlock->m_byItemSrc != 0) {
         cItemVector* lpList = lpBlock->m_byItemSrc == 1 ? &g_CommonPalette.m_vItem
                               : lpBlock->m_byItemSrc == 2 ? &g_Stage.m_vPalItem

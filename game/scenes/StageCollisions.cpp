@@ -127,14 +127,14 @@ int cStageScene::CharaCollisions(NpcList&)
     };
 
     const int nGroups = m_vCharaGroups.Size();
-    std::vector<cGroupBoxIndex> indices(static_cast<std::size_t>(std::max(nGroups, 0)),
-                                        cGroupBoxIndex(&cCharaObj::m_ContactBox));
-    std::vector<int> picked;
+    static cGroupBoxStore s_Store;
+    cGroupBoxIndexSet indices(s_Store, &cCharaObj::m_ContactBox, nGroups);
+    std::vector<int>& picked = indices.Picked();
     for (int i = 0; i < nGroups; ++i) {
         for (int j = i + 1; j < nGroups; ++j) {
             std::list<cCharaObj*>& listA = m_vCharaGroups.At(i);
             std::list<cCharaObj*>& listB = m_vCharaGroups.At(j);
-            cGroupBoxIndex& index = indices[static_cast<std::size_t>(j)];
+            cGroupBoxIndex& index = indices[j];
             const bool bIndexed = g_bGroupPairsBroadPhase && listA.size() >= kIndexedMinA && listB.size() >= kIndexedMinB;
             // The next node is taken before a pair is handled, so that a character leaving its
             // list meanwhile does not break the walk.
@@ -164,8 +164,7 @@ int cStageScene::CharaCollisions(NpcList&)
                             return r;
                         if (!index.Current(listB) || !SameBoxEdges(a.m_ContactBox, query) ||
                             !SameBoxEdges(b.m_ContactBox, boxB)) {
-                            for (cGroupBoxIndex& other : indices)
-                                other.Invalidate();
+                            indices.InvalidateAll();
                             itB = next;
                             bPlain = true;
                             break;

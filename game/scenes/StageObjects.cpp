@@ -242,6 +242,7 @@ void cStageScene::SummonBlock(double x, double y, cCharaObj* /*lpSummoner*/, con
     default:
         break;
     }
+    g_BlockHits.RefreshCell(nCell);
 }
 
 int cStageScene::FlagBlockOccupants(int nCell, int nColumn, int nRow, const cEdShot& params)
@@ -285,7 +286,7 @@ int cStageScene::HitCornerCell(int nLeft, int nTop, int nRight, int nBottom, int
     for (int nCell : cells) {
         if (nCell < 0 || nCell >= g_BlockGrid.Size())
             continue;
-        const int nValue = static_cast<int8_t>(BlockHitTest(g_BlockGrid[nCell], nGroup));
+        const int nValue = static_cast<int8_t>(g_BlockHits.Test(nCell, nGroup));
         if (nValue > nBestValue) {
             nBestValue = nValue;
             nBest = nCell;
@@ -301,7 +302,7 @@ int cStageScene::IsBlocked(const cCharaObj& obj)
     // The cell rectangle of the hit box as it stands now.
     const int nCell = HitCornerCell(TruncToInt(obj.m_dX) >> 5, TruncToInt(obj.m_dY) >> 5,
                                     TruncToInt(obj.m_dRight) >> 5, TruncToInt(obj.m_dBottom) >> 5, obj.m_nGroup);
-    if (nCell >= 0 && nCell < g_BlockGrid.Size() && BlockHitTest(g_BlockGrid[nCell], obj.m_nGroup))
+    if (nCell >= 0 && nCell < g_BlockGrid.Size() && g_BlockHits.Test(nCell, obj.m_nGroup))
         return 1;
     return TouchesBlockChara(obj, g_Charas);
 }

@@ -84,6 +84,19 @@ void PrefetchChara(NpcList::iterator it)
     __builtin_prefetch(&lpChara->m_bDying);
 }
 
+// The same for the fields the upkeep at the start of a sub-step writes in every character: the
+// cool-downs, the contact flags and the box at the sub-step's start (taken from the box).
+void PrefetchUpkeep(NpcList::iterator it)
+{
+    if (it == g_Charas.end())
+        return;
+    const cNpcChara* lpChara = it->get();
+    __builtin_prefetch(&lpChara->m_dX);
+    __builtin_prefetch(&lpChara->m_nInvincible);
+    __builtin_prefetch(&lpChara->m_bHitLeft);
+    __builtin_prefetch(&lpChara->m_dPrevBottom);
+}
+
 // Sets the scene's walk over g_Charas for its lifetime.
 class cWalkScope
 {
@@ -420,7 +433,7 @@ void cStageScene::UpdatePlay()
         }
 
         for (auto it = g_Charas.begin(); it != g_Charas.end(); ++it) {
-            PrefetchChara(std::next(it));
+            PrefetchUpkeep(std::next(it));
             const std::unique_ptr<cNpcChara>& lpChara = *it;
             lpChara->TickHitCooldowns();
             lpChara->ClearContactFlags();

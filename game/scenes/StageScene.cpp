@@ -443,6 +443,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
                     g_BlockGrid.At(((y + 10) << m_axisX.m_nShift) + x + 10) = placed;
             }
         }
+        g_BlockHits.Refresh();
     } catch (const std::bad_alloc&) {
         g_BlockGrid.clear();
         ShowErrorText("メモリ不足により、ステージの初期設定に失敗しました！");

@@ -113,16 +113,16 @@ int cStageScene::ShotHitsCharas()
     };
 
     const int nGroups = std::min(m_vShotGroups.Size(), m_vCharaGroups.Size());
-    std::vector<cGroupBoxIndex> indices(static_cast<std::size_t>(std::max(nGroups, 0)),
-                                        cGroupBoxIndex(&cCharaObj::m_ShotBox));
-    std::vector<int> picked;
+    static cGroupBoxStore s_Store;
+    cGroupBoxIndexSet indices(s_Store, &cCharaObj::m_ShotBox, nGroups);
+    std::vector<int>& picked = indices.Picked();
     for (int i = 0; i < nGroups; ++i) {
         for (int j = 0; j < nGroups; ++j) {
             if (i == j)
                 continue;
             std::list<cShotObj*>& shots = m_vShotGroups.At(i);
             std::list<cCharaObj*>& charas = m_vCharaGroups.At(j);
-            cGroupBoxIndex& index = indices[static_cast<std::size_t>(j)];
+            cGroupBoxIndex& index = indices[j];
             const bool bIndexed =
                 g_bGroupPairsBroadPhase && shots.size() >= kIndexedMinShots && charas.size() >= kIndexedMinCharas;
             for (auto itS = shots.begin(); itS != shots.end();) {
@@ -148,8 +148,7 @@ int cStageScene::ShotHitsCharas()
                             return r;
                         if (!index.Current(charas) || !SameBoxEdges(c.m_ShotBox, boxC) || s.m_rcShotBox[0] != q[0] ||
                             s.m_rcShotBox[1] != q[1] || s.m_rcShotBox[2] != q[2] || s.m_rcShotBox[3] != q[3]) {
-                            for (cGroupBoxIndex& other : indices)
-                                other.Invalidate();
+                            indices.InvalidateAll();
                             itC = next;
                             bPlain = true;
                             break;

@@ -237,8 +237,10 @@ TEST_F(GameObjTest, CornerCellsAskTheBlockGridForTheGroup)
     // The cell under the bottom-right corner holds a solid block.
     cEdBlock& cell = g_BlockGrid.At((obj.m_nCellB << m_Scene.m_axisX.m_nShift) + obj.m_nCellR);
     cell.m_byBlockType = 1;
+    g_BlockHits.Invalidate();
     EXPECT_TRUE(obj.HitsBlockAtCorners());
     cell.m_byIgnoreFaction = 3;
+    g_BlockHits.Invalidate();
     EXPECT_FALSE(obj.HitsBlockAtCorners());
 }
 

@@ -209,6 +209,7 @@ TEST_F(NpcCharaTest, JumpWaitsForAFallingCharacterAtMostFourFrames)
         EXPECT_EQ(row.nJumpStep, nJumped);
         EXPECT_EQ(row.nEndStep, nEnded);
         g_BlockGrid.assign(g_BlockGrid.size(), g_BlockGrid.At(0));
+        g_BlockHits.Invalidate();
         g_Charas.clear();
     }
 }

@@ -53,6 +53,7 @@ protected:
         cEdBlock empty;
         empty.Validate(); // a cell without a block does not hit
         g_BlockGrid.assign(static_cast<size_t>(nPitch) * (nHeight + 20), empty);
+        g_BlockHits.Invalidate();
         m_Scene.m_vStageVars.assign(cStageScene::kStageVarCount, 0);
         m_Scene.m_vCharaGroups.assign(cStageScene::kGroupCount, {});
         m_Scene.m_lShots.clear();
@@ -257,9 +258,11 @@ protected:
     // A solid block at stage cell (column, row).
     void SetBlock(int nColumn, int nRow)
     {
-        cEdBlock& cell = g_BlockGrid.At(((nRow + 10) << m_Scene.m_axisX.m_nShift) + nColumn + 10);
+        const int nCell = ((nRow + 10) << m_Scene.m_axisX.m_nShift) + nColumn + 10;
+        cEdBlock& cell = g_BlockGrid.At(nCell);
         cell.m_byBlockType = 1;
         cell.m_byIgnoreFaction = static_cast<uint8_t>(-1);
+        g_BlockHits.RefreshCell(nCell);
     }
 
     // Key nKey (0 to 9 directions, 10 to 18 buttons) of record nPad gets the runs, newest first,

@@ -25,8 +25,10 @@ protected:
     cEdBlock& PutBlock(int nColumn, int nRow, int nType = 1)
     {
         SetBlock(nColumn, nRow);
-        cEdBlock& cell = g_BlockGrid.At(((nRow + 10) << m_Scene.m_axisX.m_nShift) + nColumn + 10);
+        const int nCell = ((nRow + 10) << m_Scene.m_axisX.m_nShift) + nColumn + 10;
+        cEdBlock& cell = g_BlockGrid.At(nCell);
         cell.m_byBlockType = static_cast<uint8_t>(nType);
+        g_BlockHits.RefreshCell(nCell);
         return cell;
     }
 
@@ -317,6 +319,7 @@ TEST_F(StageBlocksTest, TheFootCellPrefersTheStrongestBlockNearestTheCentre)
         g_BlockGrid.At(nCol2).m_byIgnoreFaction = 255;
         g_BlockGrid.At(nCol3).m_byBlockType = static_cast<uint8_t>(row.nType3);
         g_BlockGrid.At(nCol3).m_byIgnoreFaction = 255;
+        g_BlockHits.Invalidate();
         player.m_Def.m_byGiant = static_cast<uint8_t>(row.nGiant);
         EXPECT_EQ(row.nExpect, m_Scene.FootBlockCell(player));
     }

@@ -135,9 +135,11 @@ protected:
 
     cStageScene& Scene() { return *m_lpScene; }
     cPlayerChara& Player() { return *g_Players.At(0); }
-    // The runtime cell of stage cell (column, row).
+    // The runtime cell of stage cell (column, row), to be written before the next block question
+    // (the block-hit table is refreshed then).
     cEdBlock& Cell(int nColumn, int nRow)
     {
+        g_BlockHits.Invalidate();
         return g_BlockGrid.At(((nRow + 10) << m_lpScene->m_axisX.m_nShift) + nColumn + 10);
     }
 

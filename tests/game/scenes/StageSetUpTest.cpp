@@ -241,6 +241,72 @@ TEST_F(StageSetUp, BlockSummonsStayInsideTheGridAndToggleOnce)
     EXPECT_EQ(Player().m_nScaleTimer, 2);
 }
 
+// The block scans ask the two-byte table beside the grid: it must answer as the cell records do
+// for every group, after the set-up, after a condition changed, after each kind of summon, and
+// after the grid was replaced.
+TEST_F(StageSetUp, TheBlockHitTableAnswersAsTheCellRecords)
+{
+    MakeStage(20, 15, 1, 1);
+    const struct
+    {
+        int nType;
+        int nNoHitGroup;
+        bool bCond;
+    } blocks[] = {
+        {1, 255, false}, {2, 255, false}, {0, 255, false}, {1, 3, false}, {2, 0, false},
+        {1, 7, false},   {1, 200, false}, {255, 255, false}, {255, 4, false}, {1, 255, true}, {2, 5, true},
+    };
+    int nColumn = 2;
+    for (const auto& b : blocks) {
+        cEdBlock rec = BlockRec(nColumn);
+        rec.m_byBlockType = static_cast<uint8_t>(b.nType);
+        rec.m_byIgnoreFaction = static_cast<uint8_t>(b.nNoHitGroup);
+        if (b.bCond)
+            rec.m_vCond.push_back(StageVarIs(1, 1));
+        PlaceBlock(nColumn++, 4, rec);
+    }
+    ASSERT_EQ(SetUpStage(), 1);
+    cStageScene& scene = Scene();
+    auto expectInStep = [](const char* lpWhen) {
+        SCOPED_TRACE(lpWhen);
+        int nWrong = 0;
+        for (int nCell = 0; nCell < g_BlockGrid.Size(); ++nCell) {
+            for (int nGroup = -1; nGroup <= 8; ++nGroup) {
+                if (g_BlockHits.Test(nCell, nGroup) != BlockHitTest(g_BlockGrid[nCell], nGroup) && ++nWrong <= 5)
+                    ADD_FAILURE() << "cell " << nCell << ", group " << nGroup;
+            }
+        }
+        EXPECT_EQ(nWrong, 0);
+    };
+    expectInStep("after the set-up");
+    scene.m_vStageVars.At(1) = 1;
+    expectInStep("with the conditions true");
+
+    const cEdBlock wall = BlockRec(7);
+    const double rowY = (4 + 10) * 32;
+    scene.SummonBlock((14 + 10) * 32, rowY, nullptr, SummonParams(0), wall);
+    EXPECT_EQ(BlockHitAt(((4 + 10) << scene.m_axisX.m_nShift) + 14 + 10, 0), 1);
+    scene.SummonBlock((3 + 10) * 32, rowY, nullptr, SummonParams(1), wall);
+    scene.m_vToggledCells.clear();
+    scene.SummonBlock((2 + 10) * 32, rowY, nullptr, SummonParams(2), wall);
+    expectInStep("after summoning, erasing and toggling blocks");
+
+    // A summon that fails over the player puts the old cell back.
+    cEdShot failing = SummonParams(0);
+    failing.m_bFailOnHero = 1;
+    const int nPlayerColumn = TruncToInt(Player().m_dX) >> 5;
+    const int nPlayerRow = TruncToInt(Player().m_dY) >> 5;
+    scene.SummonBlock(nPlayerColumn * 32, nPlayerRow * 32, nullptr, failing, wall);
+    EXPECT_EQ(BlockHitAt((nPlayerRow << scene.m_axisX.m_nShift) + nPlayerColumn, 0), 0);
+    expectInStep("after a failed summon");
+
+    // A grid of another size is taken afresh at the next question.
+    g_BlockGrid.resize(g_BlockGrid.size() / 2);
+    expectInStep("after the grid shrank");
+    g_BlockGrid.assign(g_BlockGrid.size() * 3, wall);
+    expectInStep("after the grid was replaced");
+}
+
 TEST_F(StageSetUp, SummonedCharactersAreNudgedOutOfBlocksOrDropped)
 {
     MakeStage(20, 15, 1, 1);
