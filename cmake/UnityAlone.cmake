@@ -51,6 +51,7 @@ set(KESTREL_UNITY_ALONE
   tests/editor/app/WorldMapEditTest.cpp
   tests/editor/app/ui/DataMoveDlgTest.cpp
   tests/editor/app/ui/DlgGraphicPickTest.cpp
+  tests/editor/app/ui/EditorProcessTest.cpp
   tests/editor/app/ui/InputDlgTest.cpp
   tests/editor/app/ui/MainWndFileTest.cpp
   tests/editor/app/ui/MainWndMouseTest.cpp
@@ -78,10 +79,15 @@ set(KESTREL_UNITY_ALONE
   tests/game/display/ui/PresentDeviceTest.cpp
   tests/game/display/ui/SurfaceDeviceTest.cpp
   tests/game/scenes/ProgressScenesTest.cpp
+  tests/game/scenes/RideBroadPhaseTest.cpp
+  tests/game/scenes/ScreenColorTest.cpp
+  tests/game/scenes/StageCollisionsTest.cpp
   tests/game/scenes/StagePlayTest.cpp
   tests/game/scenes/ui/ReplayPlayTest.cpp
   tests/game/scenes/ui/SceneManagerTest.cpp
   tests/game/scenes/ui/StageDisplayTest.cpp
+  tests/game/scenes/ui/StageFlowDisplayTest.cpp
+  tests/game/scenes/ui/StageShotsDisplayTest.cpp
   tests/project/StageTest.cpp
   tests/support/DialogRecorder.cpp
   tools/bench/FrameBench.cpp
