@@ -38,16 +38,17 @@ fifo=$(mktemp -u)
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
+display=""
 read -r display <"$fifo"
 rm -f "$fifo"
+if [ -z "$display" ]; then
+  echo "own-desktop: Xvfb did not start" >&2
+  exit 1
+fi
 export DISPLAY=":$display"
 
-wineserver -p
-wine wineboot >/dev/null 2>&1 </dev/null
-"$@"
+kestrel_run_wine "$@"
 rc=$?
-wineserver -k >/dev/null 2>&1
-wineserver -w >/dev/null 2>&1
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null
 exit $rc
