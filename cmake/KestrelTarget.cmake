@@ -3,7 +3,7 @@
 option(KESTREL_WERROR "Treat warnings as errors" ON)
 # Unity builds: each target compiles its sources in batches, one translation unit per batch, so the
 # heavy common headers (windows.h, the standard library, GoogleTest) are read once per batch instead
-# of once per file. This roughly halves the CPU cost of a full build; a file that cannot share a batch
+# of once per file. This cuts about a third of the CPU cost of a full build; a file that cannot share a batch
 # is marked SKIP_UNITY_BUILD_INCLUSION where its target is defined.
 option(KESTREL_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(KESTREL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")

@@ -1,5 +1,7 @@
 # Source files compiled on their own in unity builds: each defines a file-local name (in an
-# anonymous namespace, or static) that another file of its target defines too. A file is listed by
+# anonymous namespace, or static) that another file of its target defines too, or a same-named
+# file-local function with other parameters (inside one batch a call could pick the other file's), or
+# has a file-level `using namespace` (it would reach the files after it in a batch). A file is listed by
 # its path from the source root; its target is defined in its folder, or in the parent folder for
 # window tests (tests/<area>/ui/).
 set(KESTREL_UNITY_ALONE
