@@ -3,5 +3,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}; shift
-jobs=$(nproc)
+# Twice as many entries as cores: an entry spends much of its time waiting (Wine starting processes
+# and services, windows shown and closed, timers), and the window tests run on displays of their own.
+jobs=$(( $(nproc) * 2 ))
 exec "$here/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

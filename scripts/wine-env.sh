@@ -46,3 +46,17 @@ kestrel_prefix_unmanaged() {
   wineserver -w
   touch "$WINEPREFIX/.kestrel-unmanaged"
 }
+
+# Runs a command under a persistent wineserver of the current prefix, then ends the server and
+# everything Wine started. Returns the command's exit code.
+kestrel_run_wine() {
+  wineserver -p
+  # Start Wine's own services now, with no pipe of ours: a service that inherits the pipe of a test
+  # would keep CTest waiting for the end of its output.
+  wine wineboot >/dev/null 2>&1 </dev/null
+  "$@"
+  local rc=$?
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  return $rc
+}

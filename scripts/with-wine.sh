@@ -13,12 +13,4 @@ fi
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh" "$build"
 kestrel_prefix_init
-wineserver -p
-# Start Wine's own services now, with no pipe of ours: a service that inherits the pipe of a test
-# would keep CTest waiting for the end of its output.
-wine wineboot >/dev/null 2>&1 </dev/null
-"$@"
-rc=$?
-wineserver -k >/dev/null 2>&1
-wineserver -w >/dev/null 2>&1
-exit $rc
+kestrel_run_wine "$@"
