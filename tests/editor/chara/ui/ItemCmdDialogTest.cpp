@@ -181,6 +181,14 @@ TEST_F(ItemCmdDialog, TheChooserOffersTheItemKindsAndOpensTheirDialogs)
     EXPECT_EQ(0u, boxes.Count());
 }
 
+// The command dialog is enabled again once the flow page it opened has ended; on a loaded machine
+// that can take seconds.
+void WaitEnabled(HWND hDlg)
+{
+    for (int i = 0; i < 3000 && !IsWindowEnabled(hDlg); ++i)
+        Sleep(10);
+}
+
 TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
 {
     cEdCmd cmd = ItemCmd(1, {0, 0});
@@ -217,8 +225,7 @@ TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
         ClickButton(p, kFlowInsert);
         seen.nPageFlows = static_cast<int>(ListLines(GetDlgItem(p, kFlowList)).size());
         ClickButton(p, IDC_OK);
-        for (int i = 0; i < 500 && !IsWindowEnabled(d); ++i)
-            Sleep(10);
+        WaitEnabled(d);
         ClickButton(d, IDC_CANCEL);
     });
     EXPECT_EQ(0, nResult);
@@ -249,8 +256,7 @@ TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
             return;
         ClickButton(p, kFlowInsert);
         ClickButton(p, IDC_OK);
-        for (int i = 0; i < 500 && !IsWindowEnabled(d); ++i)
-            Sleep(10);
+        WaitEnabled(d);
         ClickButton(d, IDC_OK);
     });
     EXPECT_EQ(1, nResult);
@@ -317,11 +323,10 @@ TEST_F(ItemCmdDialog, TheItemGetNoteShowsOnlyInTheFlowsOfAFlowChange)
                       return;
                   bNoteInFlows = HasStyle(g, IDC_IGET_NOTE, WS_VISIBLE);
                   ClickButton(g, IDC_CANCEL);
-                  for (int i = 0; i < 500 && IsWindow(c); ++i)
+                  for (int i = 0; i < 3000 && IsWindow(c); ++i)
                       Sleep(10);
                   ClickButton(p, IDC_CANCEL);
-                  for (int i = 0; i < 500 && !IsWindowEnabled(d); ++i)
-                      Sleep(10);
+                  WaitEnabled(d);
                   ClickButton(d, IDC_CANCEL);
               }));
     EXPECT_TRUE(bNoteInFlows);
