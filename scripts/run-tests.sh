@@ -3,7 +3,10 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}; shift
-# Twice as many entries as cores: an entry spends much of its time waiting (Wine starting processes
-# and services, windows shown and closed, timers), and the window tests run on displays of their own.
-jobs=$(( $(nproc) * 2 ))
+# On a small machine twice as many entries as cores: an entry spends much of its time waiting (Wine
+# starting processes and services, windows shown and closed, timers), and the window tests run on
+# displays of their own. From four cores on, one entry a core: more made the full-screen window tests
+# miss their frames on a loaded 8-core machine.
+cores=$(nproc)
+jobs=$(( cores < 4 ? cores * 2 : cores ))
 exec "$here/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
