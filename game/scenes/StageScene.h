@@ -360,14 +360,20 @@ public:
     // lists and its surface is released.
     void DrawPictures(DDSURFACEDATA* lpSurface, int nKey, int bHold);
     // The most pictures a stage shows at once, for the reason of kMaxMessages: the picture command
-    // drops the first one in drawing order that carries no ID (else the first) over it.
-    static constexpr std::size_t kMaxPictures = 128;
+    // drops the first one in drawing order that carries no ID (else the first) over it. A picture
+    // may be screen-sized: on Direct3D a 640 x 480 one is a 1024 x 512 texture of 2 MB (2 to 5 MB
+    // of the process with the copies the driver keeps, as the messages measured), 16 of them 32 MB
+    // of textures at worst.
+    static constexpr std::size_t kMaxPictures = 16;
     // Updates and draws every message in list order; an ended one leaves the list.
     void DrawMessages(DDSURFACEDATA* lpSurface, int bHold);
     // The most messages a stage keeps at once. A message shown until its key or until the stage
     // ends, without a pause, ends only by its ID, so a flow run again and again (on every touch, on
-    // every frame) would add one each time for the rest of the stage.
-    static constexpr std::size_t kMaxMessages = 256;
+    // every frame) would add one each time for the rest of the stage. Each has a text surface, on
+    // Direct3D a render-target texture of its box rounded up to powers of two with a system-memory
+    // copy: 256 boxes of 306 x 34 (512 x 64 textures) grew a play by 57 to 84 MB under Wine, 64 of
+    // them by about 12 MB. Memory freed with them stays with the process, so the peak counts.
+    static constexpr std::size_t kMaxMessages = 64;
     // Makes a message before at in the list and returns it. Over kMaxMessages the first message in
     // drawing order that carries no ID (else the first at all) other than the new one is dropped
     // with its surface: a message with an ID is replaced by the next of its ID and cannot pile up.

@@ -156,13 +156,16 @@ protected:
         g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), player);
     }
 
-    PlayScene& SetUpStage()
+    // lpEdit changes the stage made by MakeStage before it is set up.
+    PlayScene& SetUpStage(void (*lpEdit)() = nullptr)
     {
         g_pStageScene = nullptr;
         delete m_lpScene;
         m_lpScene = new PlayScene();
         g_pStageScene = m_lpScene;
         MakeStage();
+        if (lpEdit)
+            lpEdit();
         g_StageSnapshot.CopySettingsFrom(g_Stage);
         g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
         g_Pads.assign(1, cPadState());
@@ -263,5 +266,44 @@ TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)
         ReleaseMade();
         DDRelease();
     }
+}
+
+// The player's flow shows picture 1 with ID 3, then picture 2 without an ID on every frame.
+constexpr int kUnnamedShown = static_cast<int>(cStageScene::kMaxPictures) + 8;
+void ShowUnnamedPictures()
+{
+    cEdFlow flow;
+    flow.m_byTrigger = 0;
+    flow.m_vCmd.push_back(Picture(1));
+    cEdCmd unnamed = Picture(2);
+    unnamed.m_vParams.At(12) = 0;
+    for (int i = 0; i < kUnnamedShown; ++i)
+        flow.m_vCmd.push_back(unnamed);
+    cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 9));
+    player.m_vFlow.clear();
+    player.m_vFlow.push_back(flow);
+}
+
+// Pictures without an ID shown on every frame: the stage keeps at most kMaxPictures of them, with
+// as many surfaces, dropping the oldest without an ID first.
+TEST_F(StageCodeDisplayTest, PicturesShownOnEveryFrameStayBounded)
+{
+    MakeTables();
+    ASSERT_TRUE(Start(1));
+    g_StorySave = cStorySave();
+    PlayScene& scene = SetUpStage(&ShowUnnamedPictures);
+    const int nShown = kUnnamedShown;
+    scene.Play();
+    std::size_t nMost = 0;
+    for (int i = 0; i < nShown + 4 && scene.State() == 2; ++i) {
+        scene.UpdatePlay();
+        nMost = std::max(nMost, scene.m_lPictures.size());
+    }
+    EXPECT_EQ(nMost, cStageScene::kMaxPictures);
+    ASSERT_EQ(scene.m_lPictures.size(), cStageScene::kMaxPictures);
+    EXPECT_EQ(static_cast<std::size_t>(g_PictureSurfaces.size()), cStageScene::kMaxPictures);
+    EXPECT_EQ(scene.m_lPictures.front().m_nPicture, 1) << "the picture with an ID stays";
+    scene.ClearPictures();
+    scene.ClearMessageSurfaces();
 }
 } // namespace
