@@ -362,9 +362,10 @@ public:
     // The most pictures a stage shows at once, for the reason of kMaxMessages: the picture command
     // drops the first one in drawing order that carries no ID (else the first) over it. A picture
     // may be screen-sized: on Direct3D a 640 x 480 one is a 1024 x 512 texture of 2 MB (2 to 5 MB
-    // of the process with the copies the driver keeps, as the messages measured), 16 of them 32 MB
-    // of textures at worst.
-    static constexpr std::size_t kMaxPictures = 16;
+    // of the process with the copies the driver keeps, as the messages measured). The bound is as
+    // high as the messages' so that a scene built of many pictures with IDs keeps them all; what it
+    // stops is a picture without an ID shown again and again.
+    static constexpr std::size_t kMaxPictures = 64;
     // Updates and draws every message in list order; an ended one leaves the list.
     void DrawMessages(DDSURFACEDATA* lpSurface, int bHold);
     // The most messages a stage keeps at once. A message shown until its key or until the stage
