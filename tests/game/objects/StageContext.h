@@ -72,7 +72,7 @@ protected:
         g_Players.clear();
         g_Players.push_back(std::make_unique<cPlayerChara>());
         g_Pads.assign(1, cPadState());
-        g_SceneManager.m_nTitleCmd = 0;
+        ResetPlayMode();
         BuildDbRuntimeArrays(g_AnimeSteps, g_Database.m_Animes);
     }
 
@@ -90,8 +90,19 @@ protected:
         g_StorySave = cStorySave();
         g_AnimeSteps.clear();
         g_Pads.assign(1, cPadState());
-        g_SceneManager.m_nTitleCmd = 0;
+        ResetPlayMode();
         g_FileDataVersion = g_DataVersion;
+    }
+
+    // How the game was started and what it plays: a story from the title, not a test play or a
+    // direct start, no ranking. Other suites leave these set, and a stage's end reads them all.
+    static void ResetPlayMode()
+    {
+        g_SceneManager.m_nTitleCmd = 0;
+        g_SceneManager.m_nPlayMode = 0;
+        g_SceneManager.m_bRanking = 0;
+        g_bDirectStart = 0;
+        g_TestPlay = 0;
     }
 
     cPlayerChara& Player() { return *g_Players.At(0); }

@@ -24,6 +24,9 @@ class GraphicPicker : public testing::Test
 protected:
     void SetUp() override
     {
+        // Windows of earlier tests may have left the editor's keyboard hook on; the check at the end
+        // is about the picker's own.
+        UnhookKeyboard();
         for (int k = 0; k < kPickKindCount; ++k) {
             cBitmap& sheet = g_EditorBitmaps[kEdBmpPicker + k];
             ASSERT_EQ(sheet.Create(kPickerWidth, kPickerHeight, 32, 0), 1);

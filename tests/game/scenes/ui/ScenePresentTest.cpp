@@ -200,13 +200,15 @@ TEST_F(SceneTextTest, FrameRateTextFollowsTheShowFpsSetting)
     {
         int nShowFps;
         const char* lpExpected;
-    } rows[] = {{0, ""}, {2, "FPS60(0)"}, {1, "FPS60(0)"}};
+    } rows[] = {{0, ""}, {2, "FPS60"}, {1, "FPS60"}};
+    // The average in brackets is that of the frames the manager has run so far, in this program.
+    const std::string average = "(" + std::to_string(g_SceneManager.FpsAverage()) + ")";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.nShowFps);
         m_Draws.clear();
         g_SystemIni.m_nShowFps = row.nShowFps;
         g_SceneManager.DrawFrameRate(60);
-        EXPECT_EQ(DrawnText(), row.lpExpected);
+        EXPECT_EQ(DrawnText(), *row.lpExpected ? row.lpExpected + average : std::string());
     }
 }
 
