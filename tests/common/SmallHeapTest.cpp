@@ -79,7 +79,10 @@ TEST(SmallHeapTest, GlobalNewAndDeleteUseTheHeap)
     // Far beyond any address space (volatile: the compiler must not see the size).
     volatile std::size_t nHuge = std::numeric_limits<std::size_t>::max() - 8;
     EXPECT_EQ(::operator new(nHuge, std::nothrow), nullptr);
-    EXPECT_THROW(static_cast<void>(::operator new(nHuge)), std::bad_alloc);
+    // The block goes to a volatile pointer, or the compiler may leave out an allocation nothing uses.
+    void* volatile lpHuge = nullptr;
+    EXPECT_THROW(lpHuge = ::operator new(nHuge), std::bad_alloc);
+    ::operator delete(lpHuge);
 }
 
 // Threads make and free blocks of all sizes, and free half of them on another thread than the one
