@@ -9,4 +9,8 @@ build=${1:?build folder}; shift
 # miss their frames on a loaded 8-core machine.
 cores=$(nproc)
 jobs=$(( cores < 4 ? cores * 2 : cores ))
+# There the game process tests wait three times as long for the frames and windows they expect.
+if (( cores < 4 )); then
+  export KESTREL_TEST_WAIT_SCALE=${KESTREL_TEST_WAIT_SCALE:-3}
+fi
 exec "$here/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

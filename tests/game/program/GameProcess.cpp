@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/BuildTree.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -92,8 +93,15 @@ cGameProcess::cGameProcess(const std::string& folder, int nShowCmd, const std::s
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(nShowCmd);
-    m_bStarted = CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                &si, &m_Info) != 0;
+    // Under Wine on a crowded machine a process start has failed once in a while: one more try.
+    for (int nTry = 0; nTry < 2 && !m_bStarted; ++nTry) {
+        if (nTry)
+            Sleep(1000);
+        m_bStarted = CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                    folder.c_str(), &si, &m_Info) != 0;
+        if (!m_bStarted)
+            m_nStartError = GetLastError();
+    }
     s_Live.push_back(this);
 }
 
@@ -172,6 +180,11 @@ void cGameProcess::AnswerBoxes()
 
 bool cGameProcess::PumpUntil(const std::function<bool()>& done, DWORD nMs)
 {
+    return PumpWithin(done, ScaledWait(nMs));
+}
+
+bool cGameProcess::PumpWithin(const std::function<bool()>& done, DWORD nMs)
+{
     const DWORD nStart = GetTickCount();
     for (;;) {
         MSG msg;
@@ -214,23 +227,32 @@ HWND cGameProcess::GameWindow() const
     return search.found;
 }
 
-bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
+namespace {
+// The key held for at most nMs as it stands (a tap's length is not scaled).
+bool HoldKeyWithin(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
 {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = wKey;
     SendInput(1, &in, sizeof(in));
-    const bool bDone = game.PumpUntil(done, nMs);
+    const bool bDone = game.PumpWithin(done, nMs);
     in.ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(1, &in, sizeof(in));
     return bDone;
+}
+} // namespace
+
+bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
+{
+    return HoldKeyWithin(game, wKey, done, ScaledWait(nMs));
 }
 
 bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs)
 {
     const DWORD nStart = GetTickCount();
-    while (GetTickCount() - nStart < nMs) {
-        if (HoldKeyUntil(game, wKey, done, 300) || game.PumpUntil(done, 300))
+    const DWORD nLimit = ScaledWait(nMs);
+    while (GetTickCount() - nStart < nLimit) {
+        if (HoldKeyWithin(game, wKey, done, 300) || game.PumpWithin(done, 300))
             return true;
     }
     return done();

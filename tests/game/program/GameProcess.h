@@ -91,10 +91,14 @@ public:
     // The boxes this game may show; each is answered once when it appears.
     void Expect(const ExpectedBox& box) { m_Expected.push_back(box); }
     // Pumps messages and answers the boxes of every started game until the condition holds or the time has passed; the
-    // condition's last value.
+    // condition's last value. The time is scaled for slow machines (tests/support/WaitScale.h).
     bool PumpUntil(const std::function<bool()>& done, DWORD nMs);
+    // The same for exactly nMs, not scaled.
+    bool PumpWithin(const std::function<bool()>& done, DWORD nMs);
     // Pumps for the time.
-    void Pump(DWORD nMs) { PumpUntil([] { return false; }, nMs); }
+    void Pump(DWORD nMs) { PumpWithin([] { return false; }, nMs); }
+    // Why the process could not be made (GetLastError), when it could not.
+    DWORD StartError() const { return m_nStartError; }
     // Every box seen, in order, and those that were not expected.
     const std::vector<BoxRecord>& Boxes() const { return m_Boxes; }
     const std::vector<BoxRecord>& Unexpected() const { return m_Unexpected; }
@@ -106,6 +110,7 @@ private:
     void AnswerBoxes();
 
     bool m_bStarted = false;
+    DWORD m_nStartError = 0;
     PROCESS_INFORMATION m_Info{};
     std::vector<ExpectedBox> m_Expected;
     std::vector<BoxRecord> m_Boxes;

@@ -210,7 +210,7 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
         ASSERT_NE(editor.Hwnd(), nullptr);
 
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
-        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
         const CopyDataRecord first = editor.Received().front();
         EXPECT_EQ(first.nCode, 1u);
@@ -290,7 +290,7 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, "");
-        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         HWND hGame = nullptr;
         ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
                                    kStartMs));
@@ -411,7 +411,7 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
             RemoveTree(project.Path() + "data");
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
-        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         for (const ExpectedBox& box : c.boxes)
             game.Expect(box);
         EXPECT_EQ(game.WaitExit(kStartMs), 0);
@@ -464,7 +464,7 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     ASSERT_NE(hImpostor, nullptr);
 
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
-    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     game.Expect({kRestartCaption, "既に起動しています。", IDYES});
     game.Expect({kRestartCaption, kRestartFailedText, IDOK});
     EXPECT_EQ(game.WaitExit(kStartMs), 0);
@@ -488,7 +488,7 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=" + std::to_string(nDirect3D), "WindowMode=1"}));
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, kStage1);
-        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
 
@@ -588,7 +588,7 @@ TEST(GameFullScreen, TestPlayOfStage1OnEveryDrawingPath)
         ASSERT_TRUE(project.WriteSystemIni(ini));
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, kStage1);
-        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)");
         HWND hGame = nullptr;
@@ -720,7 +720,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 
     cEditorStandIn editor;
     cGameProcess game(project.Path(), SW_SHOW, "");
-    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     HWND hGame = nullptr;
     ASSERT_TRUE(
         game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
