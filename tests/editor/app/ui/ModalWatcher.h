@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
-// The visible dialog with the caption, once it exists (null after about 5 s).
+// The visible dialog with the caption, once it exists (null after about 30 s).
 inline HWND WaitForDialog(const char* lpCaption)
 {
-    for (int i = 0; i < 500; ++i) {
+    // Up to 30 s: on a loaded machine a dialog that builds its pages can take more than 5 s to show,
+    // and a watcher that gives up leaves its dialog to the watchdog.
+    for (int i = 0; i < 3000; ++i) {
         HWND h = FindWindowA("#32770", lpCaption);
         if (h && IsWindowVisible(h))
             return h;
