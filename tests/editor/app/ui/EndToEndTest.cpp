@@ -313,16 +313,14 @@ TEST_F(EmptyProjectRoad, AGameMadeInTheEditorsWindowsPlaysAndReadsBack)
         },
         [&](HWND hGame) {
             // Right held until the player stands at least a block further right.
-            HoldKeyUntil(
-                VK_RIGHT,
-                [&] {
-                    const std::vector<unsigned> p = CaptureClient(hGame);
-                    if (p.size() != 640u * 480u)
-                        return false;
-                    walked = playerAt(p);
-                    return walked.x >= start.x + 32;
-                },
-                20000);
+            HoldKeyUntil(VK_RIGHT, Sparingly([&] {
+                             const std::vector<unsigned> p = CaptureClient(hGame);
+                             if (p.size() != 640u * 480u)
+                                 return false;
+                             walked = playerAt(p);
+                             return walked.x >= start.x + 32;
+                         }),
+                         ScaledWait(20000));
             // Escape ends the test play.
             SetForegroundWindow(hGame);
             Key(VK_ESCAPE, false);

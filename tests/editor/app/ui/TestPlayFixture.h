@@ -35,15 +35,17 @@
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitScale.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
-const DWORD kStartMs = 60000;
-const DWORD kExitMs = 30000;
+// The waits for the game process, longer on a small or crowded machine (tests/support/WaitScale.h).
+const DWORD kStartMs = ScaledWait(60000);
+const DWORD kExitMs = ScaledWait(30000);
 // The longest wait for the game's window to show what a test looks for.
-const DWORD kShowMs = 60000;
+const DWORD kShowMs = ScaledWait(60000);
 // The game program's window class.
 const char kGameClass[] = "Kestrel";
 
@@ -262,7 +264,8 @@ protected:
     }
 
     // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
-    // slow frame cannot miss it; true when done() held.
+    // slow frame cannot miss it; true when done() held. The time is as given: a test scales a long
+    // wait for the game itself.
     static bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
     {
         INPUT in{};
@@ -286,6 +289,19 @@ protected:
                 return true;
         }
         return done();
+    }
+
+    // done() looked at no more often than every nMs, false in between: a capture of the game's
+    // window and a search in it take time the game needs for its frames on a small machine.
+    static std::function<bool()> Sparingly(std::function<bool()> done, DWORD nMs = 100)
+    {
+        DWORD nLast = GetTickCount() - nMs;
+        return [done, nMs, nLast]() mutable {
+            if (GetTickCount() - nLast < nMs)
+                return false;
+            nLast = GetTickCount();
+            return done();
+        };
     }
 
     // Starts the game on the open stage (Ctrl+T), captures its client area once the capture shows
@@ -330,12 +346,11 @@ protected:
         if (drive)
             drive(hGame);
         std::vector<unsigned> pixels;
-        EXPECT_TRUE(Pump(
-            [&] {
-                pixels = CaptureClient(hGame);
-                return pixels.size() == 640u * 480u && shows(pixels);
-            },
-            kShowMs))
+        EXPECT_TRUE(Pump(Sparingly([&] {
+                             pixels = CaptureClient(hGame);
+                             return pixels.size() == 640u * 480u && shows(pixels);
+                         }),
+                         kShowMs))
             << "the game did not show what was looked for";
         EXPECT_EQ(pixels.size(), 640u * 480u);
         // The game's window exists (code 1); nothing came back yet.

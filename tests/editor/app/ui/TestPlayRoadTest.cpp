@@ -593,7 +593,7 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
         Pump([] { return false; }, 1000);
         ASSERT_TRUE(capture(hGame));
         const std::vector<unsigned> title = shot;
-        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && shot != title; }, 10000)) << "the slot list";
+        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && shot != title; }, ScaledWait(10000))) << "the slot list";
         Pump([] { return false; }, 300);
         EXPECT_TRUE(TapKeyUntil('Z', [&] { return capture(hGame) && onMap(shot); }, kShowMs)) << "the world map";
     });
@@ -789,7 +789,7 @@ int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b
 // Presses a key in the game's window, brought in front, again and again until the capture shows
 // what is looked for (the game samples its keys once a frame and may wait for a fresh press; a
 // loaded machine makes its frames slow); the last capture, or empty when it did not show within
-// 15 s.
+// 15 s (scaled for a small machine).
 std::vector<unsigned> PressKeyUntil(HWND hGame, WORD vk,
                                     const std::function<bool(const std::vector<unsigned>&)>& shows)
 {
@@ -800,7 +800,7 @@ std::vector<unsigned> PressKeyUntil(HWND hGame, WORD vk,
     };
     const DWORD start = GetTickCount();
     bool bShown = false;
-    while (!bShown && GetTickCount() - start < 15000) {
+    while (!bShown && GetTickCount() - start < ScaledWait(15000)) {
         SetForegroundWindow(hGame);
         Pump([hGame] { return GetForegroundWindow() == hGame; }, 2000);
         Key(vk, false);
@@ -899,7 +899,7 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
                 prev = before;
                 return bSteady;
             },
-            15000));
+            ScaledWait(15000)));
         const std::vector<unsigned> opened = PressKeyUntil(
             hGame, 'A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
         ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
@@ -913,7 +913,7 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
                 last = shown;
                 return bSteady;
             },
-            15000));
+            ScaledWait(15000)));
         PumpFor(1000);
         waiting = CaptureClient(hGame);
         // Gone: the centre no longer as the window showed it (Z also makes the player jump, and
@@ -994,7 +994,7 @@ TEST_F(TestPlayRoad, TransparencySetOnTheFlowPageHidesThePlayerInTheTestPlayOnIt
                     nUnseen = p.size() == 640u * 480u && ShowsTheStage(p) && !playerShown(p) ? nUnseen + 1 : 0;
                     return nUnseen >= 10;
                 },
-                20000);
+                ScaledWait(20000));
         });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_TRUE(bHidden) << "the player is still drawn after F";

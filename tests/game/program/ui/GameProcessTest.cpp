@@ -334,9 +334,10 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         };
         ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, 20000)) << "the entry question";
         ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
+        // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
         game.Pump(300);
-        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
-            << "the first stage";
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
+            << "the first stage; the question still shown " << cursorOn(0);
 
         // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
         // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump

@@ -9,46 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameGlobals.h"
-#include "game/display/Font.h"
-#include "game/display/Palette.h"
-#include "game/objects/PlayerChara.h"
 #include "game/objects/StatusOps.h"
-#include "game/scenes/PadState.h"
-#include "game/scenes/SceneManager.h"
-#include "game/scenes/StageScene.h"
-#include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
-#include "project/CmdParamTable.h"
 #include "project/CommonPalette.h"
-#include "project/Globals.h"
-#include "tests/game/display/FontFixtures.h"
-#include "tests/game/display/ui/DrawDeviceTest.h"
 #include "tests/game/scenes/SoundRecorder.h"
+#include "tests/game/scenes/ui/StageSceneFixture.h"
 
 namespace
 {
-const Rgb kMagenta = {255, 0, 255};
 const Rgb kGreen = {0, 200, 0};
 const Rgb kBlue = {0, 0, 220};
-
-class PlayScene : public cStageScene
-{
-public:
-    void Play() { m_nState = 2; }
-};
-
-cEdCmd Command(int nKind, const std::vector<int>& params = {}, int nSet = 0)
-{
-    cEdCmd cmd;
-    cmd.m_bySet = static_cast<int8_t>(nSet);
-    cmd.m_byKind = static_cast<int8_t>(nKind);
-    cmd.m_sTime = 0;
-    cmd.m_vParams.assign(static_cast<size_t>(std::max(cmd.ParamCount(), 0)), 0);
-    for (size_t i = 0; i < params.size(); ++i)
-        cmd.m_vParams.At(static_cast<int>(i)) = params[i];
-    return cmd;
-}
 
 cEdCmd Code(const char* lpText, int nSet = 0)
 {
@@ -64,40 +34,20 @@ cEdCmd Picture(int n)
     return Command(32, {n, 3, 2, 2, 0, 0, 1, 100, 1, 10, 0, 1, 1, 3, 0});
 }
 
-class StageCodeDisplayTest : public DrawDeviceTest
+class StageCodeDisplayTest : public StageSceneTest
 {
 protected:
     void SetUp() override
     {
-        DrawDeviceTest::SetUp();
-        m_SavedSystem = g_SystemData;
-        m_SavedDatabase = g_Database;
+        StageSceneTest::SetUp();
         m_SavedPalette = g_CommonPalette;
-        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
-            g_SystemData.Compat(n) = 0;
-        g_SystemData.m_bSpacePause = 0;
-        InitCmdParamTable();
-        g_SceneManager.m_nTitleCmd = 0;
-        g_Palette[0] = PALETTEENTRY{kMagenta.r, kMagenta.g, kMagenta.b, 0};
     }
     void TearDown() override
     {
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
-        g_BlockGrid.clear();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        Font16.Release();
-        g_Pads.assign(1, cPadState());
-        g_Stage.ResetToDefault();
-        g_StageSnapshot = cStage();
-        g_PlayerDef = cEdChara();
-        g_SystemData = m_SavedSystem;
-        g_Database = m_SavedDatabase;
+        g_Items.clear(); // before the palette their entries come from
         g_CommonPalette = m_SavedPalette;
         g_StorySave = cStorySave();
-        DrawDeviceTest::TearDown();
+        StageSceneTest::TearDown();
     }
 
     // Pictures 1 (green) and 2 and 3 (both the blue file), 64 x 48; common item 1 with its code,
@@ -159,22 +109,13 @@ protected:
     // lpEdit changes the stage made by MakeStage before it is set up.
     PlayScene& SetUpStage(void (*lpEdit)() = nullptr)
     {
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = new PlayScene();
-        g_pStageScene = m_lpScene;
-        MakeStage();
-        if (lpEdit)
-            lpEdit();
-        g_StageSnapshot.CopySettingsFrom(g_Stage);
-        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
-        g_Pads.assign(1, cPadState());
-        g_Pads.At(0).InitButtonMasks();
-        EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
-        return *m_lpScene;
+        return StartStage([lpEdit] {
+            MakeStage();
+            if (lpEdit)
+                lpEdit();
+        });
     }
 
-    static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
     // The picture surface's own device object.
     static const void* SurfaceObject()
     {
@@ -182,9 +123,6 @@ protected:
         return sd.lpDT ? static_cast<const void*>(sd.lpDT) : static_cast<const void*>(sd.lpDDS);
     }
 
-    PlayScene* m_lpScene = nullptr;
-    cSystemData m_SavedSystem;
-    cDatabase m_SavedDatabase;
     cCommonPalette m_SavedPalette;
 };
 
@@ -255,16 +193,7 @@ TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)
         EXPECT_TRUE(g_PictureSurfaces.empty());
         EXPECT_EQ(scene.State(), 2);
 
-        scene.ClearPictures();
-        scene.ClearMessageSurfaces();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = nullptr;
-        g_Players.clear();
-        g_Charas.clear();
-        Font16.Release();
-        ReleaseMade();
-        DDRelease();
+        EndStage(scene);
     }
 }
 

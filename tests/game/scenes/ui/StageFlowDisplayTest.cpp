@@ -2,9 +2,9 @@
 // flow: a message in a window, a game wait, a message that waits for the decision key (pressed
 // through the key source while the pause thread polls), a warp, flow operations, a vanish and the
 // stage clear. Stepped frame by frame on both drawing paths; the message is read back at its place.
-#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -12,27 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "common/MainWnd.h"
-#include "game/app/GameGlobals.h"
-#include "game/display/Font.h"
-#include "game/display/Palette.h"
 #include "game/objects/FlowCommands.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/MessageObj.h"
 #include "game/objects/NpcChara.h"
-#include "game/objects/PlayerChara.h"
-#include "game/scenes/PadState.h"
-#include "game/scenes/SceneManager.h"
-#include "game/scenes/StageScene.h"
-#include "game/scenes/StageStart.h"
-#include "project/CmdParamTable.h"
-#include "project/Globals.h"
 #include "project/Move.h"
-#include "tests/game/display/FontFixtures.h"
-#include "tests/game/display/ui/DrawDeviceTest.h"
+#include "tests/game/scenes/ui/StageSceneFixture.h"
 
 namespace
 {
-const Rgb kMagenta = {255, 0, 255};
 const Rgb kGreen = {0, 200, 0};
 
 // Button 1 ("Z") is held once the pause thread has polled it often enough that its 10 frames of
@@ -47,64 +35,24 @@ SHORT TestKeys(int nKey)
     return ++s_nPolls > 14 ? static_cast<SHORT>(0x8000) : 0;
 }
 
-// The stage scene in the play state.
-class PlayScene : public cStageScene
-{
-public:
-    void Play() { m_nState = 2; }
-};
-
-cEdCmd Command(int nKind, const std::vector<int>& params = {})
-{
-    cEdCmd cmd;
-    cmd.m_bySet = 0;
-    cmd.m_byKind = static_cast<int8_t>(nKind);
-    cmd.m_sTime = 0;
-    cmd.m_vParams.assign(static_cast<size_t>(std::max(cmd.ParamCount(), 0)), 0);
-    for (size_t i = 0; i < params.size(); ++i)
-        cmd.m_vParams.At(static_cast<int>(i)) = params[i];
-    return cmd;
-}
-
-class StageFlowDisplayTest : public DrawDeviceTest
+class StageFlowDisplayTest : public StageSceneTest
 {
 protected:
     void SetUp() override
     {
-        DrawDeviceTest::SetUp();
-        m_SavedSystem = g_SystemData;
-        m_SavedDatabase = g_Database;
+        StageSceneTest::SetUp();
         m_SavedKeys = g_KeyConfig;
         m_hSavedMain = g_hMainWnd;
         g_hMainWnd = nullptr; // the pause thread's sound requests go nowhere
-        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
-            g_SystemData.Compat(n) = 0;
-        g_SystemData.m_bSpacePause = 0;
-        InitCmdParamTable();
         SetDefaultKeyConfig(g_KeyConfig);
         SetKeyStateSource(TestKeys);
-        g_SceneManager.m_nTitleCmd = 0;
-        g_Palette[0] = PALETTEENTRY{kMagenta.r, kMagenta.g, kMagenta.b, 0};
     }
     void TearDown() override
     {
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
-        g_BlockGrid.clear();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        Font16.Release();
+        StageSceneTest::TearDown();
         SetKeyStateSource(nullptr);
         g_KeyConfig = m_SavedKeys;
-        g_Pads.assign(1, cPadState());
-        g_Stage.ResetToDefault();
-        g_StageSnapshot = cStage();
-        g_PlayerDef = cEdChara();
-        g_SystemData = m_SavedSystem;
-        g_Database = m_SavedDatabase;
         g_hMainWnd = m_hSavedMain;
-        DrawDeviceTest::TearDown();
     }
 
     // An empty 20 x 15 stage at one sub-step per frame and the flying player for (2, 9).
@@ -175,41 +123,8 @@ protected:
         g_Stage.PlaceChara(g_Stage.CellIndex(3, 9), villager);
     }
 
-    PlayScene& SetUpStage(void (*makeStage)() = &MakeStage)
-    {
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = new PlayScene();
-        g_pStageScene = m_lpScene;
-        makeStage();
-        g_StageSnapshot.CopySettingsFrom(g_Stage);
-        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
-        g_Pads.assign(1, cPadState());
-        g_Pads.At(0).InitButtonMasks();
-        EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
-        return *m_lpScene;
-    }
+    PlayScene& SetUpStage(void (*makeStage)() = &MakeStage) { return StartStage(makeStage); }
 
-    // Releases the stage's messages, the stage, its characters, the font, the test's pictures and
-    // the display.
-    void EndStage(PlayScene& scene)
-    {
-        scene.ClearMessageSurfaces();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = nullptr;
-        g_Players.clear();
-        g_Charas.clear();
-        Font16.Release();
-        ReleaseMade();
-        DDRelease();
-    }
-
-    static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
-
-    PlayScene* m_lpScene = nullptr;
-    cSystemData m_SavedSystem;
-    cDatabase m_SavedDatabase;
     KeyConfig m_SavedKeys;
     HWND m_hSavedMain = nullptr;
 };
