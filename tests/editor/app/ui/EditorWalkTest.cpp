@@ -18,6 +18,7 @@
 #include "editor/app/WorldMapWnd.h"
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ protected:
                 return IsWindowVisible(hBase) != 0;
             return g_MainWnd && IsWindowVisible(g_MainWnd->GetHwnd());
         };
-        const bool bClosed = Pump([&] { return OpenedWindows().empty() && shown(); }, 20000);
+        const bool bClosed = Pump([&] { return OpenedWindows().empty() && shown(); }, ScaledWait(20000));
         KillTimer(nullptr, nTimer);
         std::string left;
         for (HWND h : OpenedWindows())
