@@ -15,14 +15,41 @@
 #include "project/Globals.h"
 #include "project/StageLoad.h"
 
+// The globals a stage's set-up and play change, kept when made and put back by Restore(): the system
+// data, the database and the common palette.
+struct cSavedStageData
+{
+    cSystemData system = g_SystemData;
+    cDatabase database = g_Database;
+    cCommonPalette palette = g_CommonPalette;
+    void Restore() const
+    {
+        g_SystemData = system;
+        g_Database = database;
+        g_CommonPalette = palette;
+    }
+};
+
+// Ends the stage a test set up: its objects and block grid emptied, the scene deleted and no longer
+// the running one, the stage and what the set-up took from it reset.
+inline void EndTestStage(cStageScene* lpScene)
+{
+    g_Items.clear();
+    g_Charas.clear();
+    g_Players.clear();
+    g_BlockGrid.clear();
+    g_pStageScene = nullptr;
+    delete lpScene;
+    g_Stage.ResetToDefault();
+    g_StageSnapshot = cStage();
+    g_PlayerDef = cEdChara();
+}
+
 class StageFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_SavedSystem = g_SystemData;
-        m_SavedDatabase = g_Database;
-        m_SavedPalette = g_CommonPalette;
         m_SavedStory = g_StorySave;
         for (int n = 1; n <= cSystemData::kCompatCount; ++n)
             g_SystemData.Compat(n) = 0;
@@ -37,18 +64,9 @@ protected:
 
     void TearDown() override
     {
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
-        g_BlockGrid.clear();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        g_Stage.ResetToDefault();
-        g_StageSnapshot = cStage();
-        g_PlayerDef = cEdChara();
-        g_SystemData = m_SavedSystem;
-        g_Database = m_SavedDatabase;
-        g_CommonPalette = m_SavedPalette;
+        EndTestStage(m_lpScene);
+        m_lpScene = nullptr;
+        m_Saved.Restore();
         g_StorySave = m_SavedStory;
         g_Pads.assign(1, cPadState());
         g_bDirectStart = 0;
@@ -144,8 +162,6 @@ protected:
     }
 
     cStageScene* m_lpScene = nullptr;
-    cSystemData m_SavedSystem;
-    cDatabase m_SavedDatabase;
-    cCommonPalette m_SavedPalette;
+    cSavedStageData m_Saved;
     cStorySave m_SavedStory;
 };

@@ -37,17 +37,10 @@ cEdCmd Picture(int n)
 class StageCodeDisplayTest : public StageSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        StageSceneTest::SetUp();
-        m_SavedPalette = g_CommonPalette;
-    }
     void TearDown() override
     {
-        g_Items.clear(); // before the palette their entries come from
-        g_CommonPalette = m_SavedPalette;
-        g_StorySave = cStorySave();
         StageSceneTest::TearDown();
+        g_StorySave = cStorySave();
     }
 
     // Pictures 1 (green) and 2 and 3 (both the blue file), 64 x 48; common item 1 with its code,
@@ -123,7 +116,6 @@ protected:
         return sd.lpDT ? static_cast<const void*>(sd.lpDT) : static_cast<const void*>(sd.lpDDS);
     }
 
-    cCommonPalette m_SavedPalette;
 };
 
 TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)

@@ -21,6 +21,7 @@
 #include "project/Globals.h"
 #include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
+#include "tests/game/scenes/StageFixture.h"
 
 namespace {
 // Palette entry 0, the clear colour, and the transparent colour of the tests' pictures.
@@ -50,12 +51,11 @@ class StageSceneTest : public DrawDeviceTest
 {
 protected:
     // Every compatibility switch off, no pause on Space, the title's command cleared and palette
-    // entry 0 (the clear colour) magenta; the system data and database as they were at the end.
+    // entry 0 (the clear colour) magenta; the system data, database and common palette as they were
+    // at the end.
     void SetUp() override
     {
         DrawDeviceTest::SetUp();
-        m_SavedSystem = g_SystemData;
-        m_SavedDatabase = g_Database;
         for (int n = 1; n <= cSystemData::kCompatCount; ++n)
             g_SystemData.Compat(n) = 0;
         g_SystemData.m_bSpacePause = 0;
@@ -65,20 +65,11 @@ protected:
     }
     void TearDown() override
     {
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
-        g_BlockGrid.clear();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
+        EndTestStage(m_lpScene);
         m_lpScene = nullptr;
         Font16.Release();
         g_Pads.assign(1, cPadState());
-        g_Stage.ResetToDefault();
-        g_StageSnapshot = cStage();
-        g_PlayerDef = cEdChara();
-        g_SystemData = m_SavedSystem;
-        g_Database = m_SavedDatabase;
+        m_Saved.Restore();
         DrawDeviceTest::TearDown();
     }
 
@@ -104,11 +95,8 @@ protected:
     {
         scene.ClearPictures();
         scene.ClearMessageSurfaces();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
+        EndTestStage(m_lpScene);
         m_lpScene = nullptr;
-        g_Players.clear();
-        g_Charas.clear();
         Font16.Release();
         ReleaseMade();
         DDRelease();
@@ -117,7 +105,6 @@ protected:
     static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
 
     PlayScene* m_lpScene = nullptr;
-    cSystemData m_SavedSystem;
-    cDatabase m_SavedDatabase;
+    cSavedStageData m_Saved;
 };
 } // namespace

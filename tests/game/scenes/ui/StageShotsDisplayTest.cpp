@@ -2,78 +2,37 @@
 // picture the test draws, read back at their screen rectangles on both drawing paths.
 #include <gtest/gtest.h>
 
-#include "game/app/GameGlobals.h"
 #include "game/objects/ShotObj.h"
-#include "game/scenes/SceneManager.h"
-#include "game/scenes/StageScene.h"
-#include "project/CmdParamTable.h"
-#include "project/Globals.h"
-#include "project/StageLoad.h"
-#include "game/scenes/StageStart.h"
-#include "tests/game/display/ui/DrawDeviceTest.h"
 #include "tests/game/scenes/StageShotsStage.h"
+#include "tests/game/scenes/ui/StageSceneFixture.h"
 
 namespace
 {
 const Rgb kRed = {200, 0, 0};
-const Rgb kMagenta = {255, 0, 255};
 
-class StageShotsDisplay : public DrawDeviceTest
+class StageShotsDisplay : public StageSceneTest
 {
 protected:
     void SetUp() override
     {
-        DrawDeviceTest::SetUp();
-        m_SavedSystem = g_SystemData;
-        m_SavedDatabase = g_Database;
-        m_SavedPalette = g_CommonPalette;
-        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
-            g_SystemData.Compat(n) = 0;
-        g_SystemData.m_bSpacePause = 0;
+        StageSceneTest::SetUp();
         g_SystemData.m_bTestFlowsAlways = 1;
-        InitCmdParamTable();
-        g_Pads.assign(1, cPadState());
-        g_SceneManager.m_nTitleCmd = 0;
     }
     void TearDown() override
     {
-        g_Items.clear();
-        g_Charas.clear();
-        g_Players.clear();
-        g_BlockGrid.clear();
-        g_pStageScene = nullptr;
-        delete m_lpScene;
         DDReleaseSurface(&g_SystemSurfaces[20]);
         DDReleaseSurface(&g_SystemSurfaces[21]);
-        g_Stage.ResetToDefault();
-        g_StageSnapshot = cStage();
-        g_PlayerDef = cEdChara();
-        g_SystemData = m_SavedSystem;
-        g_Database = m_SavedDatabase;
-        g_CommonPalette = m_SavedPalette;
-        DrawDeviceTest::TearDown();
+        StageSceneTest::TearDown();
     }
 
     // The stage set up by a fresh scene and played for nFrames frames.
     cStageScene& Play(int nFrames)
     {
-        g_pStageScene = nullptr;
-        delete m_lpScene;
-        m_lpScene = new cStageScene();
-        g_pStageScene = m_lpScene;
-        MakeShotsStage();
-        g_StageSnapshot.CopySettingsFrom(g_Stage);
-        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
-        EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
+        PlayScene& scene = StartStage(&MakeShotsStage);
         for (int i = 0; i < nFrames; ++i)
-            m_lpScene->UpdatePlay();
-        return *m_lpScene;
+            scene.UpdatePlay();
+        return scene;
     }
-
-    cStageScene* m_lpScene = nullptr;
-    cSystemData m_SavedSystem;
-    cDatabase m_SavedDatabase;
-    cCommonPalette m_SavedPalette;
 };
 
 TEST_F(StageShotsDisplay, ShotColourAtItsScreenRectangle)
