@@ -1,7 +1,9 @@
 #include "tests/support/DialogWatchdog.h"
 
+#include "tests/support/WaitScale.h"
+
 cDialogWatchdog::cDialogWatchdog(DWORD nTimeoutMs)
-    : m_nTimeoutMs(nTimeoutMs), m_nThreadId(GetCurrentThreadId())
+    : m_nTimeoutMs(ScaledWait(nTimeoutMs)), m_nThreadId(GetCurrentThreadId())
 {
     m_hStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_hThread = CreateThread(nullptr, 0, &cDialogWatchdog::Run, this, 0, nullptr);

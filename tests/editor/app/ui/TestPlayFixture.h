@@ -366,10 +366,12 @@ protected:
         // The history is set up again for the stage's count.
         EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), g_Stage.m_nUndoCount);
         if (hProcess) {
-            const DWORD nWait = WaitForSingleObject(hProcess, kExitMs);
-            EXPECT_EQ(nWait, WAIT_OBJECT_0);
+            // Pumping meanwhile: a game on its way out may still send messages to the editor's
+            // windows, and a test thread that only waited would leave it blocked in the send.
+            const bool bEnded = Pump([hProcess] { return WaitForSingleObject(hProcess, 0) == WAIT_OBJECT_0; }, kExitMs);
+            EXPECT_TRUE(bEnded) << "the game did not end";
             // A game left running would keep the test runner waiting on its output for good.
-            if (nWait != WAIT_OBJECT_0)
+            if (!bEnded)
                 TerminateProcess(hProcess, 1);
             DWORD nCode = 1234;
             GetExitCodeProcess(hProcess, &nCode);
