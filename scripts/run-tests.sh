@@ -9,8 +9,9 @@ build=${1:?build folder}; shift
 # miss their frames on a loaded 8-core machine.
 cores=$(nproc)
 jobs=$(( cores < 4 ? cores * 2 : cores ))
-# There the game process tests wait three times as long for the frames and windows they expect.
-if (( cores < 4 )); then
-  export KESTREL_TEST_WAIT_SCALE=${KESTREL_TEST_WAIT_SCALE:-3}
-fi
+# The window and game process tests wait longer for the frames and windows they expect than on a
+# quiet machine: three times there, twice with one entry a core (each entry still runs a game or
+# editor with its own threads, a Wine server and a display). A wait ends as soon as what it waits
+# for shows, so only a failing test takes longer.
+export KESTREL_TEST_WAIT_SCALE=${KESTREL_TEST_WAIT_SCALE:-$(( cores < 4 ? 3 : 2 ))}
 exec "$here/with-wine.sh" "$build" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -363,7 +363,8 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
                                         90000);
         if (bZDown)
             tapZ(false);
-        EXPECT_TRUE(bBack) << "back on the map with the first world cleared";
+        EXPECT_TRUE(bBack) << "back on the map with the first world cleared; at the end the hero shown "
+                           << (FindHeroX(shot, w, h, hero) >= 0) << ", the walker shown " << onMap();
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
