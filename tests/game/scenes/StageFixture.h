@@ -30,6 +30,25 @@ struct cSavedStageData
     }
 };
 
+// The rules a test's stage runs under: every compatibility switch off, the command parameter table
+// built, no title command.
+inline void PlainStageRules()
+{
+    for (int n = 1; n <= cSystemData::kCompatCount; ++n)
+        g_SystemData.Compat(n) = 0;
+    InitCmdParamTable();
+    g_SceneManager.m_nTitleCmd = 0;
+}
+
+// The load's snapshot and player copy of g_Stage, then the scene's set-up of it as stage entry 0;
+// the set-up's result.
+inline int SetUpTestStage(cStageScene& scene)
+{
+    g_StageSnapshot.CopySettingsFrom(g_Stage);
+    g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
+    return scene.SetStage(0, 1);
+}
+
 // Ends the stage a test set up: its objects and block grid emptied, the scene deleted and no longer
 // the running one, the stage and what the set-up took from it reset.
 inline void EndTestStage(cStageScene* lpScene)
@@ -51,11 +70,8 @@ protected:
     void SetUp() override
     {
         m_SavedStory = g_StorySave;
-        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
-            g_SystemData.Compat(n) = 0;
-        InitCmdParamTable();
+        PlainStageRules();
         g_Pads.assign(1, cPadState());
-        g_SceneManager.m_nTitleCmd = 0;
         g_bDirectStart = 0;
         g_Stage.ResetToDefault();
         m_lpScene = new cStageScene();
@@ -128,12 +144,7 @@ protected:
     void PlaceBlock(int nColumn, int nRow, const cEdBlock& rec) { g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(nColumn, nRow)) = rec; }
 
     // The load's snapshot and player copy, then the set-up of a stage entry.
-    int SetUpStage()
-    {
-        g_StageSnapshot.CopySettingsFrom(g_Stage);
-        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
-        return m_lpScene->SetStage(0, 1);
-    }
+    int SetUpStage() { return SetUpTestStage(*m_lpScene); }
 
     // Sets the stage up and plays it for the frames, calling onFrame after each; then the stage's
     // objects are cleared, so the same stage can be played again. False when the set-up fails.

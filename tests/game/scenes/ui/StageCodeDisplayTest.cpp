@@ -115,7 +115,6 @@ protected:
         const DDSURFACEDATA& sd = g_PictureSurfaces.front();
         return sd.lpDT ? static_cast<const void*>(sd.lpDT) : static_cast<const void*>(sd.lpDDS);
     }
-
 };
 
 TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)

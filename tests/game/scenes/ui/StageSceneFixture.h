@@ -56,11 +56,8 @@ protected:
     void SetUp() override
     {
         DrawDeviceTest::SetUp();
-        for (int n = 1; n <= cSystemData::kCompatCount; ++n)
-            g_SystemData.Compat(n) = 0;
+        PlainStageRules();
         g_SystemData.m_bSpacePause = 0;
-        InitCmdParamTable();
-        g_SceneManager.m_nTitleCmd = 0;
         g_Palette[0] = PALETTEENTRY{kMagenta.r, kMagenta.g, kMagenta.b, 0};
     }
     void TearDown() override
@@ -81,11 +78,9 @@ protected:
         m_lpScene = new PlayScene();
         g_pStageScene = m_lpScene;
         makeStage();
-        g_StageSnapshot.CopySettingsFrom(g_Stage);
-        g_PlayerDef = g_Stage.m_vCharaGrid.At(FindPlayerStart(g_Stage));
         g_Pads.assign(1, cPadState());
         g_Pads.At(0).InitButtonMasks();
-        EXPECT_EQ(1, m_lpScene->SetStage(0, 1));
+        EXPECT_EQ(1, SetUpTestStage(*m_lpScene));
         return *m_lpScene;
     }
 
