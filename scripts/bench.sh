@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the tree and prints the record layer benchmark table and
-# the stage play frame table (tools/bench: one program, kestrel_bench). Its files go to a fresh folder
-# under the build folder, removed afterwards. Not a test: CTest never runs it.
+# bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the benchmark program (tools/bench: kestrel_bench, not
+# the tests) and prints the record layer benchmark table and the stage play frame table. Its files go
+# to a fresh folder under the build folder, removed afterwards. Not a test: CTest never runs it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${1:-$root/build}
 shift || true
-"$here/build.sh" "$build" >/dev/null
+"$here/build.sh" "$build" kestrel_bench >/dev/null
 build=$(cd "$build" && pwd) # the program is given a Windows path of the work folder: absolute
 work=$(mktemp -d "$build/bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# build.sh [BUILD_DIR]: installs what is missing, configures and builds (default folder: build).
+# build.sh [BUILD_DIR [TARGET...]]: installs what is missing, configures and builds (default folder:
+# build). With targets it builds only those and what they need; without, everything (the tests too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+shift || true
 "$root/scripts/setup.sh"
 # A compiler cache, where the machine has one, makes rebuilds of other folders and branches cheap.
 launcher=()
@@ -11,4 +13,6 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build"
+targets=()
+if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+cmake --build "$build" "${targets[@]}"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# run.sh [PROJECT_DIR]: installs what is missing, builds (which also writes the sample project into
-# build/sample), and starts the game (Kestrel_Game.exe) under Wine on the user's display (inside
-# Xvfb when there is none) in a project folder. Without PROJECT_DIR the folder is build/game-project,
-# a copy of the sample project made on the first run and kept afterwards (the game writes its user
-# files into it).
+# run.sh [PROJECT_DIR]: installs what is missing, builds the game program, Vox.dll and the sample
+# project (written into build/sample; not the tests), and starts the game (Kestrel_Game.exe) under
+# Wine on the user's display (inside Xvfb when there is none) in a project folder. Without
+# PROJECT_DIR the folder is build/game-project, a copy of the sample project made on the first run
+# and kept afterwards (the game writes its user files into it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
-bash "$root/scripts/build.sh" "$build"
+bash "$root/scripts/build.sh" "$build" Kestrel_Game sample_project
 project=${1:-$build/game-project}
 if [ ! -d "$project" ]; then
   cp -r "$build/sample" "$project"
