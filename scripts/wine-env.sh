@@ -10,6 +10,12 @@ export LC_ALL=ja_JP.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$kestrel_root/scripts/alsa-null.conf"
+# Direct3D draws through Wine's OpenGL on Mesa, which keeps compiled shaders in a disk cache written
+# by a thread of its own; at the end of a process that thread finishes its writes before the
+# process can go. Wine gives an ended program about half a second for that and then kills it, so on
+# a busy machine a program that drew with Direct3D (a test that passed, or the game) ended with
+# SIGKILL instead of its exit code. Without the cache nothing is left to write at the end.
+export MESA_SHADER_CACHE_DISABLE=true
 
 # Creates the prefix on first use: Japanese font replacements, caption buttons, decorated windows,
 # windows left unmanaged (see kestrel_prefix_unmanaged).

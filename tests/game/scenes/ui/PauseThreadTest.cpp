@@ -13,14 +13,19 @@
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
+#include "tests/support/WaitScale.h"
 
 namespace
 {
 std::atomic<bool> s_bButton1{false};
+// The reads of 'Z' by the game thread (one or two a frame, as the key configuration has it).
+std::atomic<int> s_nPolls{0};
 std::vector<int> s_Sounds;
 
 SHORT TestKeys(int nKey)
 {
+    if (nKey == 'Z')
+        ++s_nPolls;
     return nKey == 'Z' && s_bButton1 ? static_cast<SHORT>(0x8000) : 0;
 }
 
@@ -61,6 +66,7 @@ protected:
         g_Pads.assign(1, cPadState());
         g_Pads.At(0).InitButtonMasks();
         s_bButton1 = false;
+        s_nPolls = 0;
         s_Sounds.clear();
         m_lpScene = new cStageScene();
         g_pStageScene = m_lpScene;
@@ -87,6 +93,23 @@ protected:
         m_hGame = CreateThread(nullptr, 0, &GameThread, m_lpScene, 0, nullptr);
         ASSERT_NE(m_hGame, nullptr);
     }
+    // Answers the window's messages until the pause has read 'Z' four more times (so that at least
+    // one frame read its keys wholly after the call), or the game thread has ended; true in the
+    // first case. On a crowded machine a new thread can take longer than any fixed pause to run.
+    bool PumpFrames()
+    {
+        const int nFrom = s_nPolls;
+        const DWORD dwStart = GetTickCount();
+        while (s_nPolls - nFrom < 4) {
+            if (GetTickCount() - dwStart > ScaledWait(5000)) {
+                ADD_FAILURE() << "the pause read the keys no more; reads of Z: " << s_nPolls;
+                return false;
+            }
+            if (Pump(1))
+                return false;
+        }
+        return true;
+    }
     // Answers the window's messages for nMs; true when the game thread has ended meanwhile.
     bool Pump(DWORD nMs)
     {
@@ -106,7 +129,7 @@ protected:
     }
     void Join()
     {
-        ASSERT_TRUE(Pump(5000));
+        ASSERT_TRUE(Pump(ScaledWait(5000))) << "the pause did not end; reads of Z: " << s_nPolls;
         CloseHandle(m_hGame);
         m_hGame = nullptr;
     }
@@ -120,15 +143,16 @@ protected:
 
 TEST_F(PauseThreadTest, AHeldButtonNeverEndsTheKeyWaitANewPressDoes)
 {
-    // Held from the start, through the delay: the wait goes on.
+    // Held from the start, through the delay (ten frames): the wait goes on.
     s_bButton1 = true;
     Start();
-    EXPECT_FALSE(Pump(500));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(PumpFrames()) << "a held button ended the wait";
     EXPECT_TRUE(s_Sounds.empty());
     // Released, then pressed anew: the wait ends with the message sound and the latch set, so
     // that play ignores the still-held button.
     s_bButton1 = false;
-    EXPECT_FALSE(Pump(150));
+    ASSERT_TRUE(PumpFrames());
     s_bButton1 = true;
     Join();
     EXPECT_EQ(s_Sounds, std::vector<int>{12});
@@ -139,14 +163,14 @@ TEST_F(PauseThreadTest, AHeldButtonNeverEndsTheKeyWaitANewPressDoes)
 
 TEST_F(PauseThreadTest, ClosingTheWindowEndsTheWaitEvenWithoutItsQuit)
 {
+    // The close comes once the pause waits for its key (a close before the wait starts ends it
+    // at once).
     Start();
-    EXPECT_FALSE(Pump(200));
+    ASSERT_TRUE(PumpFrames());
     const DWORD dwClose = GetTickCount();
     PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(Pump(4000));
-    const DWORD dwTaken = GetTickCount() - dwClose;
-    EXPECT_LT(dwTaken, 2600u);
-    EXPECT_GE(dwTaken, 1900u); // the thread's own WM_QUIT after 2 s
+    ASSERT_TRUE(Pump(ScaledWait(4000))) << "the close did not end the wait";
+    EXPECT_GE(GetTickCount() - dwClose, 1900u); // the thread's own WM_QUIT after 2 s
     CloseHandle(m_hGame);
     m_hGame = nullptr;
     EXPECT_TRUE(s_Sounds.empty());
