@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tests/support/BuildTree.h"
+#include "tests/support/KeyTaps.h"
 #include "tests/support/WaitScale.h"
 
 namespace {
@@ -251,9 +252,11 @@ bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& don
 {
     const DWORD nStart = GetTickCount();
     const DWORD nLimit = ScaledWait(nMs);
+    DWORD nTap = kFirstTapMs;
     while (GetTickCount() - nStart < nLimit) {
-        if (HoldKeyWithin(game, wKey, done, 300) || game.PumpWithin(done, 300))
+        if (HoldKeyWithin(game, wKey, done, nTap) || game.PumpWithin(done, nTap))
             return true;
+        nTap = NextTapMs(nTap);
     }
     return done();
 }

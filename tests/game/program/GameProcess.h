@@ -123,7 +123,9 @@ void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
 // Holds a key down until done() holds or nMs have passed, so that a slow frame cannot miss it;
 // true when done() held.
 bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);
-// Presses and releases a key again and again (300 ms down, 300 ms up) until done() holds or nMs
-// have passed: a button acts on its press only, so a key still held when a menu opens, or a release
-// that fell between two slow frames, would never reach the next menu.
+// Presses and releases a key again and again until done() holds or nMs have passed: a button acts on
+// its press only, so a key still held when a menu opens, or a release that fell between two slow
+// frames, would never reach the next menu. The taps grow longer (tests/support/KeyTaps.h) as long
+// as the game misses them: the game reads its keys once a frame, and a frame on a crowded machine
+// can last longer than a short tap.
 bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);

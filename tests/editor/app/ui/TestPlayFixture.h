@@ -35,6 +35,7 @@
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/KeyTaps.h"
 #include "tests/support/WaitScale.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
@@ -278,15 +279,18 @@ protected:
         return bDone;
     }
 
-    // Presses and releases a key again and again (300 ms down, 300 ms up) until done() holds or the
-    // time has passed: a button acts on its press only, so a key still held when a menu opens, or a
-    // release that fell between two slow frames, would never reach the next menu.
+    // Presses and releases a key again and again until done() holds or the time has passed: a
+    // button acts on its press only, so a key still held when a menu opens, or a release that fell
+    // between two slow frames, would never reach the next menu. Each tap the game missed is followed
+    // by a longer one (tests/support/KeyTaps.h).
     static bool TapKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
     {
         const DWORD nStart = GetTickCount();
+        DWORD nTap = kFirstTapMs;
         while (GetTickCount() - nStart < nMs) {
-            if (HoldKeyUntil(wKey, done, 300) || Pump(done, 300))
+            if (HoldKeyUntil(wKey, done, nTap) || Pump(done, nTap))
                 return true;
+            nTap = NextTapMs(nTap);
         }
         return done();
     }
