@@ -256,7 +256,7 @@ bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& don
     while (GetTickCount() - nStart < nLimit) {
         if (HoldKeyWithin(game, wKey, done, nTap) || game.PumpWithin(done, nTap))
             return true;
-        nTap = NextTapMs(nTap);
+        nTap = NextTapMs(wKey, nTap);
     }
     return done();
 }

@@ -125,7 +125,7 @@ void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
 bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);
 // Presses and releases a key again and again until done() holds or nMs have passed: a button acts on
 // its press only, so a key still held when a menu opens, or a release that fell between two slow
-// frames, would never reach the next menu. The taps grow longer (tests/support/KeyTaps.h) as long
-// as the game misses them: the game reads its keys once a frame, and a frame on a crowded machine
-// can last longer than a short tap.
+// frames, would never reach the next menu. A button's taps grow longer as long as the game misses
+// them (tests/support/KeyTaps.h): the game reads its keys once a frame, and a frame on a crowded
+// machine can last longer than a short tap.
 bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);

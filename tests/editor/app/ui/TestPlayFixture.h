@@ -282,7 +282,7 @@ protected:
     // Presses and releases a key again and again until done() holds or the time has passed: a
     // button acts on its press only, so a key still held when a menu opens, or a release that fell
     // between two slow frames, would never reach the next menu. Each tap the game missed is followed
-    // by a longer one (tests/support/KeyTaps.h).
+    // by a longer one for a button (tests/support/KeyTaps.h).
     static bool TapKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
     {
         const DWORD nStart = GetTickCount();
@@ -290,7 +290,7 @@ protected:
         while (GetTickCount() - nStart < nMs) {
             if (HoldKeyUntil(wKey, done, nTap) || Pump(done, nTap))
                 return true;
-            nTap = NextTapMs(nTap);
+            nTap = NextTapMs(wKey, nTap);
         }
         return done();
     }
