@@ -9,16 +9,23 @@
 
 namespace {
 
-// The reserved range: spans of 64 KB, committed 1 MB at a time as they are handed out.
+// The reserved range: spans of 64 KB, committed 1 MB at a time as they are first handed out.
 constexpr std::size_t kSpanShift = 16;
 constexpr std::size_t kSpanBytes = std::size_t(1) << kSpanShift;
 constexpr std::size_t kCommitBytes = std::size_t(1) << 20;
 // Address space only: pages are committed as spans are handed out.
 constexpr std::size_t kReserveBytes = std::size_t(32) << 30;
 constexpr std::size_t kSpanCount = kReserveBytes >> kSpanShift;
+// Spans that fall empty are kept committed for the next span any class needs, up to this many;
+// beyond it their pages go back to the system (and are committed again when the span is reused).
+constexpr int kKeepEmptySpans = 64;
 
 // Size classes: 16 to 256 bytes in steps of 16, to 1024 in steps of 64, to 4096 in steps of 256.
 constexpr int kClassCount = 16 + 12 + 12;
+// g_SpanClass of a span that serves no class: empty and committed, or given back.
+constexpr std::uint8_t kSpanEmpty = 0xFE;
+constexpr std::uint8_t kSpanReleased = 0xFF;
+static_assert(kClassCount < kSpanEmpty, "class numbers fit beside the span states");
 
 constexpr int ClassOf(std::size_t n)
 {
@@ -69,14 +76,27 @@ struct FreeBlock
     FreeBlock* lpNext;
 };
 
-// One size class: its free list and the rest of its newest span. Aligned apart so that two
-// threads working on different classes do not share a cache line.
+// The head of a span in use, in its first 64 bytes; its blocks follow. Each span keeps the blocks
+// freed in it, so that a span whose blocks are all free can be given back whole.
+struct alignas(64) SpanHead
+{
+    FreeBlock* lpFree;  // blocks of this span freed and not yet handed out again
+    char* lpCut;        // the part never handed out
+    char* lpCutEnd;
+    SpanHead* lpPrev;   // the class's list of spans with room (not its current span)
+    SpanHead* lpNext;   // that list; for an empty span, the list of empty spans
+    std::uint32_t nLive; // blocks handed out and not freed
+    bool bListed;
+};
+static_assert(sizeof(SpanHead) == 64, "blocks stay 16-byte aligned");
+
+// One size class: the span that serves its blocks and the other spans that have room. Aligned apart
+// so that two threads working on different classes do not share a cache line.
 struct alignas(64) SizeClass
 {
     cSpinLock lock;
-    FreeBlock* lpFree = nullptr;
-    char* lpCut = nullptr;
-    char* lpCutEnd = nullptr;
+    SpanHead* lpCur = nullptr;
+    SpanHead* lpRoom = nullptr;
 };
 
 SizeClass g_Classes[kClassCount];
@@ -89,7 +109,13 @@ cSpinLock g_RangeLock;
 bool g_bRangeTried = false;
 std::size_t g_nSpansUsed = 0;
 std::size_t g_nCommitted = 0;
-// The size class of each span handed out.
+// The empty spans kept committed, and how many spans were given back (the lowest of them at or
+// after g_nReleasedFrom).
+SpanHead* g_lpEmpty = nullptr;
+int g_nEmpty = 0;
+std::size_t g_nReleased = 0;
+std::size_t g_nReleasedFrom = 0;
+// The size class of each span handed out, or kSpanEmpty / kSpanReleased.
 std::uint8_t g_SpanClass[kSpanCount];
 
 // Reserves the range on first use; false when it cannot be reserved (malloc then serves all).
@@ -109,55 +135,138 @@ bool ReserveRange()
     return false;
 }
 
-// A fresh span for a class, or null when the range is used up.
-char* NewSpan(int nClass)
+char* RangeBase()
 {
-    g_RangeLock.Lock();
-    char* lpSpan = nullptr;
-    if (ReserveRange()) {
-        const std::size_t nRange = g_nRangeBytes.load(std::memory_order_relaxed);
-        char* lpBase = reinterpret_cast<char*>(g_nRangeBase.load(std::memory_order_relaxed));
-        const std::size_t nOffset = g_nSpansUsed << kSpanShift;
-        if (nOffset + kSpanBytes <= nRange) {
-            bool bCommitted = nOffset + kSpanBytes <= g_nCommitted;
-            if (!bCommitted) {
-                const std::size_t nStep = nRange - g_nCommitted < kCommitBytes ? nRange - g_nCommitted : kCommitBytes;
-                bCommitted = VirtualAlloc(lpBase + g_nCommitted, nStep, MEM_COMMIT, PAGE_READWRITE) != nullptr;
-                if (bCommitted)
-                    g_nCommitted += nStep;
-            }
-            if (bCommitted) {
-                g_SpanClass[g_nSpansUsed] = static_cast<std::uint8_t>(nClass);
-                ++g_nSpansUsed;
-                lpSpan = lpBase + nOffset;
-            }
+    return reinterpret_cast<char*>(g_nRangeBase.load(std::memory_order_relaxed));
+}
+
+// A committed span that no class uses (its head not yet set), or null. Called with g_RangeLock held.
+char* TakeSpan()
+{
+    if (g_lpEmpty) {
+        SpanHead* lpHead = g_lpEmpty;
+        g_lpEmpty = lpHead->lpNext;
+        --g_nEmpty;
+        return reinterpret_cast<char*>(lpHead);
+    }
+    char* lpBase = RangeBase();
+    if (g_nReleased > 0) {
+        for (std::size_t i = g_nReleasedFrom; i < g_nSpansUsed; ++i) {
+            if (g_SpanClass[i] != kSpanReleased)
+                continue;
+            g_nReleasedFrom = i + 1;
+            char* lpSpan = lpBase + (i << kSpanShift);
+            if (!VirtualAlloc(lpSpan, kSpanBytes, MEM_COMMIT, PAGE_READWRITE))
+                return nullptr;
+            --g_nReleased;
+            return lpSpan;
         }
     }
+    const std::size_t nRange = g_nRangeBytes.load(std::memory_order_relaxed);
+    const std::size_t nOffset = g_nSpansUsed << kSpanShift;
+    if (nOffset + kSpanBytes > nRange)
+        return nullptr;
+    if (nOffset + kSpanBytes > g_nCommitted) {
+        const std::size_t nStep = nRange - g_nCommitted < kCommitBytes ? nRange - g_nCommitted : kCommitBytes;
+        if (!VirtualAlloc(lpBase + g_nCommitted, nStep, MEM_COMMIT, PAGE_READWRITE))
+            return nullptr;
+        g_nCommitted += nStep;
+    }
+    ++g_nSpansUsed;
+    return lpBase + nOffset;
+}
+
+// A fresh span for a class, or null when the range is used up.
+SpanHead* NewSpan(int nClass)
+{
+    g_RangeLock.Lock();
+    char* lpSpan = ReserveRange() ? TakeSpan() : nullptr;
+    if (lpSpan)
+        g_SpanClass[static_cast<std::size_t>(lpSpan - RangeBase()) >> kSpanShift] = static_cast<std::uint8_t>(nClass);
     g_RangeLock.Unlock();
-    return lpSpan;
+    if (!lpSpan)
+        return nullptr;
+    SpanHead* lpHead = reinterpret_cast<SpanHead*>(lpSpan);
+    const std::size_t nBytes = ClassBytes(nClass);
+    *lpHead = {};
+    lpHead->lpCut = lpSpan + sizeof(SpanHead);
+    lpHead->lpCutEnd = lpHead->lpCut + (kSpanBytes - sizeof(SpanHead)) / nBytes * nBytes;
+    return lpHead;
+}
+
+// Gives back a span whose blocks are all free: kept for the next span while few are, otherwise its
+// pages go back to the system.
+void EndSpan(SpanHead* lpHead)
+{
+    const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(lpHead) - RangeBase()) >> kSpanShift;
+    g_RangeLock.Lock();
+    if (g_nEmpty < kKeepEmptySpans) {
+        g_SpanClass[nSpan] = kSpanEmpty;
+        lpHead->lpNext = g_lpEmpty;
+        g_lpEmpty = lpHead;
+        ++g_nEmpty;
+    } else if (VirtualFree(lpHead, kSpanBytes, MEM_DECOMMIT)) {
+        g_SpanClass[nSpan] = kSpanReleased;
+        ++g_nReleased;
+        if (nSpan < g_nReleasedFrom || g_nReleased == 1)
+            g_nReleasedFrom = nSpan;
+    } else {
+        g_SpanClass[nSpan] = kSpanEmpty;
+        lpHead->lpNext = g_lpEmpty;
+        g_lpEmpty = lpHead;
+        ++g_nEmpty;
+    }
+    g_RangeLock.Unlock();
+}
+
+void Unlist(SizeClass& sc, SpanHead* lpHead)
+{
+    if (lpHead->lpPrev)
+        lpHead->lpPrev->lpNext = lpHead->lpNext;
+    else
+        sc.lpRoom = lpHead->lpNext;
+    if (lpHead->lpNext)
+        lpHead->lpNext->lpPrev = lpHead->lpPrev;
+    lpHead->lpPrev = lpHead->lpNext = nullptr;
+    lpHead->bListed = false;
+}
+
+// A block of a span, or null when the span is full.
+void* CutBlock(SpanHead* lpHead, std::size_t nBytes)
+{
+    if (FreeBlock* lpFree = lpHead->lpFree) {
+        lpHead->lpFree = lpFree->lpNext;
+        return lpFree;
+    }
+    if (lpHead->lpCutEnd - lpHead->lpCut >= static_cast<std::ptrdiff_t>(nBytes)) {
+        void* lpBlock = lpHead->lpCut;
+        lpHead->lpCut += nBytes;
+        return lpBlock;
+    }
+    return nullptr;
 }
 
 void* AllocClass(int nClass)
 {
     SizeClass& sc = g_Classes[nClass];
+    const std::size_t nBytes = ClassBytes(nClass);
     sc.lock.Lock();
-    void* lpBlock = sc.lpFree;
-    if (lpBlock) {
-        sc.lpFree = sc.lpFree->lpNext;
-    } else {
-        const std::size_t nBytes = ClassBytes(nClass);
-        if (sc.lpCutEnd - sc.lpCut < static_cast<std::ptrdiff_t>(nBytes)) {
-            char* lpSpan = NewSpan(nClass);
-            if (lpSpan) {
-                sc.lpCut = lpSpan;
-                sc.lpCutEnd = lpSpan + kSpanBytes / nBytes * nBytes;
-            }
-        }
-        if (sc.lpCutEnd - sc.lpCut >= static_cast<std::ptrdiff_t>(nBytes)) {
-            lpBlock = sc.lpCut;
-            sc.lpCut += nBytes;
+    void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
+    if (!lpBlock) {
+        // The current span is full: the next one with room serves, or a fresh one. The full span is
+        // listed again when one of its blocks is freed.
+        SpanHead* lpNext = sc.lpRoom;
+        if (lpNext)
+            Unlist(sc, lpNext);
+        else
+            lpNext = NewSpan(nClass);
+        if (lpNext) {
+            sc.lpCur = lpNext;
+            lpBlock = CutBlock(lpNext, nBytes);
         }
     }
+    if (lpBlock)
+        ++sc.lpCur->nLive;
     sc.lock.Unlock();
     return lpBlock;
 }
@@ -169,6 +278,36 @@ std::ptrdiff_t SpanOf(const void* lpBlock)
     if (n >= g_nRangeBytes.load(std::memory_order_acquire))
         return -1;
     return static_cast<std::ptrdiff_t>(n >> kSpanShift);
+}
+
+void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
+{
+    SpanHead* lpHead = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
+    SizeClass& sc = g_Classes[g_SpanClass[nSpan]];
+    FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
+    bool bEmpty = false;
+    sc.lock.Lock();
+    lpFree->lpNext = lpHead->lpFree;
+    lpHead->lpFree = lpFree;
+    --lpHead->nLive;
+    if (lpHead != sc.lpCur) {
+        if (lpHead->nLive == 0) {
+            if (lpHead->bListed)
+                Unlist(sc, lpHead);
+            bEmpty = true;
+        } else if (!lpHead->bListed) {
+            lpHead->lpPrev = nullptr;
+            lpHead->lpNext = sc.lpRoom;
+            if (sc.lpRoom)
+                sc.lpRoom->lpPrev = lpHead;
+            sc.lpRoom = lpHead;
+            lpHead->bListed = true;
+        }
+    }
+    sc.lock.Unlock();
+    // Nothing refers to an empty span that is not its class's current one: it is given back unlocked.
+    if (bEmpty)
+        EndSpan(lpHead);
 }
 
 // Blocks outside the range carry a header: their size and how they were made. Large blocks are
@@ -186,7 +325,7 @@ constexpr std::size_t kKindPages = 0x70616765;
 constexpr std::size_t kPagesMin = std::size_t(256) << 10;
 constexpr std::size_t kPagesUnit = std::size_t(64) << 10;
 constexpr int kCacheSlots = 16;
-constexpr std::size_t kCacheMaxBytes = std::size_t(512) << 20;
+constexpr std::size_t kCacheMaxBytes = std::size_t(64) << 20;
 
 struct PageCache
 {
@@ -328,12 +467,20 @@ void SmallHeapFree(void* lpBlock)
         BigFree(lpBlock);
         return;
     }
-    SizeClass& sc = g_Classes[g_SpanClass[nSpan]];
-    FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
-    sc.lock.Lock();
-    lpFree->lpNext = sc.lpFree;
-    sc.lpFree = lpFree;
-    sc.lock.Unlock();
+    FreeInSpan(nSpan, lpBlock);
+}
+
+SmallHeapUsage SmallHeapGetUsage()
+{
+    SmallHeapUsage usage;
+    g_RangeLock.Lock();
+    usage.nSpanBytes = (g_nSpansUsed - g_nReleased - static_cast<std::size_t>(g_nEmpty)) << kSpanShift;
+    usage.nEmptyBytes = static_cast<std::size_t>(g_nEmpty) << kSpanShift;
+    g_RangeLock.Unlock();
+    g_Cache.lock.Lock();
+    usage.nCachedBytes = g_Cache.nTotal;
+    g_Cache.lock.Unlock();
+    return usage;
 }
 
 bool SmallHeapOwns(const void* lpBlock)

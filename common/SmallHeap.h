@@ -6,11 +6,13 @@
 // under Wine that costs far more than reading the bytes they hold. Blocks of up to kSmallHeapMax
 // bytes come instead from spans of 64 KB, each span serving one size class, cut from one reserved
 // address range; freed blocks go to a free list of their class and are reused by the next block
-// of that class. Memory of the range is never given back to the system; it serves later blocks of
-// the same size class. Larger blocks, and every block once the range is used up, come from malloc,
-// and blocks from 256 KB on are pages of their own: a freed one is kept (up to 16 of them and
-// 512 MB) for the next block of about its size, so that grids made and freed again and again (stage
-// loads, copies for undo) do not pay a page fault for each page each time.
+// of that class, blocks of the same span first. A span whose blocks are all free again serves any
+// class next; up to 64 such spans (4 MB) stay committed, and the pages of the others go back to the
+// system, so that memory freed after a large stage is closed is given back. Larger blocks, and every
+// block once the range is used up, come from malloc, and blocks from 256 KB on are pages of their
+// own: a freed one is kept (up to 16 of them and 64 MB) for the next block of about its size, so
+// that grids made and freed again and again (stage loads, copies for undo) do not pay a page fault
+// for each page each time.
 //
 // Thread-safe: the stage loader runs on a worker thread, and a block may be freed by another
 // thread than the one that made it. Each size class and the page cache has a spin lock.
@@ -24,6 +26,15 @@ constexpr std::size_t kSmallHeapMax = 4096;
 void* SmallHeapAlloc(std::size_t nBytes);
 // Frees a block of SmallHeapAlloc (null does nothing). Any other pointer is a programming fault.
 void SmallHeapFree(void* lpBlock);
+// What the heap holds now, in bytes: spans serving size classes (their free blocks included), empty
+// spans kept committed, and freed large blocks kept for reuse.
+struct SmallHeapUsage
+{
+    std::size_t nSpanBytes = 0;
+    std::size_t nEmptyBytes = 0;
+    std::size_t nCachedBytes = 0;
+};
+SmallHeapUsage SmallHeapGetUsage();
 // True when the block lies in the range of the size classes.
 bool SmallHeapOwns(const void* lpBlock);
 // The usable bytes of a block of SmallHeapAlloc (at least those asked for); 0 for null.

@@ -7,15 +7,13 @@
 
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
+#include "editor/app/DataWndHooks.h"
 #include "editor/app/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/PaletteDlg.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/StageDoc.h"
-#include "editor/chara/CharaGroupDlg.h"
-#include "editor/chara/DataWnd.h"
-#include "editor/chara/DataWindows.h"
 #include "project/CommonPalette.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
@@ -83,7 +81,7 @@ void cMainWnd::CreatePaletteWnds()
         {kToolCommonChara, kPaletteCommon, kPaletteKindChara}, {kToolStageChara, kPaletteStage, kPaletteKindChara},
         {kToolCommonItem, kPaletteCommon, kPaletteKindItem},   {kToolStageItem, kPaletteStage, kPaletteKindItem},
     };
-    RegisterDataWindows();
+    PrepareDataWindows();
     const bool bOpen = g_StageDoc.g_StageOpen != 0;
     for (const auto& p : kPalettes) {
         const bool bShow = ToolWndShown(p.nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig);
@@ -102,14 +100,8 @@ void cMainWnd::CreatePaletteWnds()
             ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
     }
     // The character group window, created hidden like the palettes and shown by its flag.
-    if (!m_apToolWnd[kToolGroupInfo] && !cCharaGroupDlg::Instance()) {
-        if (cCharaGroupDlg* lpGroup = new (std::nothrow) cCharaGroupDlg(this, m_lpManager)) {
-            m_apToolWnd[kToolGroupInfo] = lpGroup;
-            lpGroup->CreateModeless(0, 0);
-        } else {
-            ReportOutOfMemory();
-        }
-    }
+    if (!m_apToolWnd[kToolGroupInfo])
+        m_apToolWnd[kToolGroupInfo] = MakeGroupInfoWindow(this, m_lpManager);
     ShowToolWnd(kToolGroupInfo, ToolWndShown(kToolGroupInfo, bOpen, g_StageDoc.g_EditLayer, EditConfig));
 }
 
@@ -199,7 +191,7 @@ void cMainWnd::OpenCellData()
         g_StageDoc.g_EditTarget.lpItem = &g_Stage.m_vItemGrid.At(nCell);
         break;
     }
-    OpenDataWnd(nLayer, this, m_lpManager);
+    OpenDataWindow(nLayer, this, m_lpManager);
 }
 
 void cMainWnd::OnDataClosed(int nLayer)

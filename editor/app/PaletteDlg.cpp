@@ -8,6 +8,7 @@
 #include "common/DlgManager.h"
 #include "common/StrUtil.h"
 #include "editor/app/ChipDraw.h"
+#include "editor/app/DataWndHooks.h"
 #include "editor/app/DlgDataMove.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/InputDlg.h"
@@ -15,8 +16,6 @@
 #include "editor/app/MainWndRules.h"
 #include "editor/app/PaletteList.h"
 #include "editor/app/PaletteRules.h"
-#include "editor/chara/DataWnd.h"
-#include "editor/chara/DataWndModel.h"
 #include "editor/app/StageDoc.h"
 #include "editor/app/ViewLayout.h"
 #include "project/CommonPalette.h"
@@ -173,7 +172,7 @@ cPaletteDlg::~cPaletteDlg()
 {
     // A data window this window owns ends with it, so the registry never clears a freed slot.
     for (cPropSheet*& lpSheet : m_apDataWnd)
-        EndDataWndInSlot(&lpSheet);
+        EndDataWindowInSlot(&lpSheet);
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();
@@ -648,7 +647,7 @@ void cPaletteDlg::EditEntry(int i)
     if (!DataEntryEditable(i, GetCount()) || !PaletteEditTarget(m_nPalette, m_nKind, i))
         return;
     g_EditIndex = i;
-    OpenDataWnd(m_nKind, this, m_lpManager);
+    OpenDataWindow(m_nKind, this, m_lpManager);
 }
 
 void cPaletteDlg::CopyEntry(int i)

@@ -77,3 +77,8 @@ bool PalettePopupEnabled(UINT nId, int nEntry, bool bClipData, bool bCut)
         return true;
     }
 }
+
+bool DataEntryEditable(int i, int nCount)
+{
+    return i >= 1 && i < nCount;
+}

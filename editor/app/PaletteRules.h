@@ -25,6 +25,9 @@ int PaletteHitCell(int x, int y, int nTop);
 // The top row after the cell area became h pixels high: unchanged while top x 32 + h stays below
 // the largest client height, else (max - h) / 32, and 0 when that is not positive.
 int PaletteTopAfterSize(int nTop, int h, int nMaxClientH);
+// Whether entry i of a palette list of nCount entries may be opened: entry 0 (the empty default)
+// never is, nor an index outside the list.
+bool DataEntryEditable(int i, int nCount);
 // The caption of a palette window; an empty text outside the two palettes and three kinds.
 const char* PaletteTitle(int nPalette, int nKind);
 // The EditConfig placement of a palette window (cEditConfig::kWndPalette1 to kWndPalette6);

@@ -16,7 +16,6 @@
 #include "project/PrjOption.h"
 #include "project/Stage.h"
 
-int g_EditIndex = 0;
 OpenDataWnds g_OpenDataWnd;
 cCondVector g_CondClipboard;
 cVector<cEdFlow> g_FlowClipboard;

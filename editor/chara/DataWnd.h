@@ -8,6 +8,7 @@
 
 #include "common/PropSheet.h"
 #include "common/Vector.h"
+#include "editor/app/DataWndHooks.h"
 #include "project/Cmd.h"
 #include "project/Cond.h"
 #include "project/Flow.h"
@@ -16,8 +17,6 @@
 class cDlgManager;
 class cWnd;
 
-// The index of the palette entry that a window of mode 1 or 2 edits (entry 0 is never edited).
-extern int g_EditIndex;
 
 class cDataWnd;
 

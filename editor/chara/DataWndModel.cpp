@@ -94,10 +94,6 @@ int RememberedPage(int nStored, int nPages)
     return nStored >= 0 && nStored < nPages ? nStored : 0;
 }
 
-bool DataEntryEditable(int i, int nCount)
-{
-    return i >= 1 && i < nCount;
-}
 
 bool InheritBoxEnabled(int nKind, int nMode, int nGroup, int nSource)
 {

@@ -50,10 +50,6 @@ DataWriteBackPlan DataWriteBackSteps(int nKind, int nMode);
 // the first (a damaged configuration file or a window with fewer pages).
 int RememberedPage(int nStored, int nPages);
 
-// Whether entry i of a palette list of nCount entries may be opened: entry 0 (the empty default)
-// never is, nor an index outside the list.
-bool DataEntryEditable(int i, int nCount);
-
 // The "継承→" box of group nGroup: enabled when a source is chosen, except the character's
 // operation group (group 1) for a placed record or a default record, which never inherits.
 bool InheritBoxEnabled(int nKind, int nMode, int nGroup, int nSource);

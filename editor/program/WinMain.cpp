@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include "editor/app/EditorApp.h"
+#include "editor/chara/DataWindows.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
 {
+    InstallDataWindows();
     return RunEditor(hInstance);
 }

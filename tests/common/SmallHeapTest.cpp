@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -83,6 +85,61 @@ TEST(SmallHeapTest, GlobalNewAndDeleteUseTheHeap)
     void* volatile lpHuge = nullptr;
     EXPECT_THROW(lpHuge = ::operator new(nHuge), std::bad_alloc);
     ::operator delete(lpHuge);
+}
+
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc));
+    return pmc.PagefileUsage;
+}
+
+// A run that makes many small blocks and frees them all gives the memory back: the spans fall
+// empty and their pages go to the system, but for the few kept for the next spans; the blocks
+// left standing between them keep their bytes, and the freed spans serve other classes later.
+TEST(SmallHeapTest, SpansWhoseBlocksAreAllFreedGoBackToTheSystem)
+{
+    constexpr std::size_t kBlocks = 1 << 20; // 64 MB of 64-byte blocks
+    std::vector<unsigned char*> blocks(kBlocks);
+    std::vector<unsigned char*> kept;
+    const SmallHeapUsage before = SmallHeapGetUsage();
+    const SIZE_T nPrivateBefore = PrivateBytes();
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        blocks[i] = static_cast<unsigned char*>(SmallHeapAlloc(64));
+        ASSERT_NE(blocks[i], nullptr);
+        blocks[i][0] = static_cast<unsigned char>(i);
+    }
+    const SmallHeapUsage full = SmallHeapGetUsage();
+    EXPECT_GE(full.nSpanBytes - before.nSpanBytes, std::size_t(64) << 20);
+    EXPECT_GE(PrivateBytes() - nPrivateBefore, SIZE_T(60) << 20);
+    // Every 65536th block stays: 16 spans of about 1024 keep one block each.
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        if (i % 65536 == 0)
+            kept.push_back(blocks[i]);
+        else
+            SmallHeapFree(blocks[i]);
+    }
+    const SmallHeapUsage after = SmallHeapGetUsage();
+    EXPECT_LE(after.nSpanBytes, before.nSpanBytes + (std::size_t(2) << 20));
+    EXPECT_LE(after.nEmptyBytes, std::size_t(4) << 20);
+    EXPECT_LE(PrivateBytes(), nPrivateBefore + (SIZE_T(8) << 20));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i][0], static_cast<unsigned char>(i * 65536)) << i;
+
+    // The spans given back serve a class of another size, committed again.
+    std::vector<void*> others;
+    for (int i = 0; i < 100000; ++i) {
+        void* p = SmallHeapAlloc(200);
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5A, 200);
+        others.push_back(p);
+    }
+    for (void* p : others)
+        SmallHeapFree(p);
+    for (unsigned char* p : kept)
+        SmallHeapFree(p);
+    EXPECT_LE(SmallHeapGetUsage().nSpanBytes, before.nSpanBytes + (std::size_t(1) << 20));
 }
 
 // Threads make and free blocks of all sizes, and free half of them on another thread than the one

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/app/PaletteRules.h"
 #include "editor/app/StageDoc.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndPage.h"
