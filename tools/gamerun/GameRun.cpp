@@ -4,7 +4,23 @@
 #include "game/app/GameInit.h"
 #include "game/app/GameProgram.h"
 #include "game/app/GameWindow.h"
+#include "common/MainWnd.h"
+#include "game/app/BootData.h"
+#include "game/app/WindowPlacement.h"
+#include "game/display/MenuCursor.h"
+#include "game/scenes/OptionData.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/Replay.h"
+#include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/StorySave.h"
+#include "project/CommonPalette.h"
+#include "project/Database.h"
+#include "project/Globals.h"
+#include "project/PrjOption.h"
+#include "project/Stage.h"
+#include "project/SystemData.h"
+#include "project/WorldMap.h"
 
 HWND StartGameHere()
 {
@@ -78,4 +94,49 @@ std::string ThisProgram()
     char szExe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, szExe, MAX_PATH);
     return szExe;
+}
+
+void FreshGameState()
+{
+    PumpMessages();
+    g_SceneManager.DestroyAll();
+    g_SceneManager.m_nCurScene = 0;
+    g_SceneManager.m_nNextScene = 0;
+    g_SceneManager.m_nPrevScene = 0;
+    g_SceneManager.m_nTitleCmd = 0;
+    g_SceneManager.m_nPlayMode = 0;
+    g_SceneManager.m_nSelectCursor = 0;
+    g_SceneManager.m_nSelectTop = 0;
+    g_SceneManager.m_bRanking = 0;
+    g_SceneManager.m_nFrameRate = 60;
+    g_SceneManager.m_nFadeSpeed = 10;
+    g_SceneManager.m_nLastBgm = 0;
+    g_SceneManager.m_bLastBgmLoop = 0;
+    g_SceneManager.m_bNoFlip = 0;
+    g_Database = cDatabase();
+    g_SystemData = cSystemData();
+    g_PrjOption = cPrjOption();
+    g_WorldMap = cWorldMap();
+    g_CommonPalette = cCommonPalette();
+    g_Stage = cStage();
+    g_SystemIni = cSystemIni();
+    g_BootData = cBootData();
+    g_OptionData = cOptionData();
+    g_WindowPlacement = cWindowPlacement();
+    g_StorySave = cStorySave();
+    g_Players.clear();
+    g_Charas.clear();
+    g_Items.clear();
+    g_BlockGrid.clear();
+    g_Pads = cVector<cPadState>(1);
+    g_MenuCursor = cMenuCursor();
+    g_Replay = cReplay();
+    g_LastReplay = cReplay();
+    g_hMainWnd = nullptr;
+    g_bDirectStart = 0;
+    g_bOpeningStage = 0;
+    g_TestPlay = 0;
+    g_PlayStagePath.clear();
+    g_GameActive = 0;
+    g_Windowed = -1;
 }

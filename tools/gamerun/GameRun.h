@@ -11,6 +11,11 @@
 HWND StartGameHere();
 // Ends what StartGameHere started.
 void EndGameHere(HWND hWnd);
+// The state a fresh process starts the game with: the project records, the settings, the scene
+// manager's choices, the start flags, the object lists, the input and the waiting messages (a quit
+// message of the last window would end the next start at once). Called between two starts in one
+// process.
+void FreshGameState();
 // Dispatches the calling thread's waiting messages.
 void PumpMessages();
 

@@ -319,52 +319,11 @@ LRESULT CALLBACK DialogCbt(int nCode, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-// The state a fresh process starts the game with: the project records, the settings, the launcher's
-// answer, the scene manager's choices, the start flags, the object lists, the input and the waiting
-// messages (a quit message of the last window would end the next launcher at once).
+// The state a fresh process starts the game with (FreshGameState), and the soak's own records of
+// the last start-up.
 void FreshState()
 {
-    PumpMessages();
-    g_SceneManager.DestroyAll();
-    g_SceneManager.m_nCurScene = 0;
-    g_SceneManager.m_nNextScene = 0;
-    g_SceneManager.m_nPrevScene = 0;
-    g_SceneManager.m_nTitleCmd = 0;
-    g_SceneManager.m_nPlayMode = 0;
-    g_SceneManager.m_nSelectCursor = 0;
-    g_SceneManager.m_nSelectTop = 0;
-    g_SceneManager.m_bRanking = 0;
-    g_SceneManager.m_nFrameRate = 60;
-    g_SceneManager.m_nFadeSpeed = 10;
-    g_SceneManager.m_nLastBgm = 0;
-    g_SceneManager.m_bLastBgmLoop = 0;
-    g_SceneManager.m_bNoFlip = 0;
-    g_Database = cDatabase();
-    g_SystemData = cSystemData();
-    g_PrjOption = cPrjOption();
-    g_WorldMap = cWorldMap();
-    g_CommonPalette = cCommonPalette();
-    g_Stage = cStage();
-    g_SystemIni = cSystemIni();
-    g_BootData = cBootData();
-    g_OptionData = cOptionData();
-    g_WindowPlacement = cWindowPlacement();
-    g_StorySave = cStorySave();
-    g_Players.clear();
-    g_Charas.clear();
-    g_Items.clear();
-    g_BlockGrid.clear();
-    g_Pads = cVector<cPadState>(1);
-    g_MenuCursor = cMenuCursor();
-    g_Replay = cReplay();
-    g_LastReplay = cReplay();
-    g_hMainWnd = nullptr;
-    g_bDirectStart = 0;
-    g_bOpeningStage = 0;
-    g_TestPlay = 0;
-    g_PlayStagePath.clear();
-    g_GameActive = 0;
-    g_Windowed = -1;
+    FreshGameState();
     s_nClock = 0;
     s_Boxes.clear();
     s_Dialogs.clear();
