@@ -638,7 +638,7 @@ void FillWorldMap(cWorldMap& map)
         page.m_nGameClear = i == 2 ? 2 : 0; // the last world leads back to the title
         page.m_strWorldName = kWorldNames[i];
         page.m_strStartStage = kStages[i].lpPath;
-        map.PlaceEvent(event, kLandLeft + 3 + 5 * i, kRoadRow);
+        map.PlaceEvent(event, kLandLeft + 2 + 5 * i, kRoadRow);
     }
 }
 
@@ -764,7 +764,9 @@ const std::vector<std::string>& SampleStagePaths()
 
 std::string SampleSystemIni()
 {
-    return "Direct3D=1\nWindowMode=1\nExit\n";
+    // Direct3D in a window, paced by the game's own frame timer: a window's present does not wait
+    // for the vertical blank under Wine, and "VSync" on would ask for a 60 Hz desktop first.
+    return "Direct3D=1\nWindowMode=1\nVSync=0\nExit\n";
 }
 
 namespace {

@@ -556,6 +556,7 @@ TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
     ASSERT_EQ(LoadSystemIni("System.ini", settings, g_SystemData.m_vIniKeys), 1);
     EXPECT_EQ(settings.m_nWindowMode, 1);
     EXPECT_EQ(settings.m_nDirect3D, 1); // no launcher before every start
+    EXPECT_EQ(settings.m_nVSync, 0);
     EXPECT_STREQ(settings.m_szFreeStage, "");
     std::vector<int> shown;
     for (const cSysText& entry : g_SystemData.m_vTitleMenu)
