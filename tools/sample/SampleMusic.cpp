@@ -8,8 +8,6 @@
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SampleSounds.h"
 
-const char* const kStageOggPath = "bgm\\Stage.ogg";
-
 namespace {
 
 constexpr int kDivision = 480;
@@ -43,20 +41,20 @@ enum
 const std::vector<SongDef>& SongDefs()
 {
     static const std::vector<SongDef> defs = {
-        {{"bgm\\Title.mid", "タイトル"}, 100, 73, 33,
+        {{"bgm\\Title.mid", "bgm\\Title.ogg", "タイトル"}, 100, 73, 33,
          {{G4, 2}, {C5, 2}, {E5, 3}, {D5, 1}, {C5, 2}, {G4, 2}, {A4, 4}, {F4, 2}, {A4, 2}, {C5, 3}, {B4, 1}, {G4, 8}},
          {{C3, 4}, {C3, 4}, {F3, 4}, {F3, 4}, {F3, 4}, {G3, 4}, {C3, 8}}},
-        {{"bgm\\WorldMap.mid", "ワールドマップ"}, 112, 72, 33,
+        {{"bgm\\WorldMap.mid", "bgm\\WorldMap.ogg", "ワールドマップ"}, 112, 72, 33,
          {{E4, 2}, {G4, 2}, {A4, 2}, {G4, 2}, {E4, 2}, {D4, 2}, {C4, 4}, {D4, 2}, {E4, 2}, {G4, 2}, {E4, 2}, {D4, 8}},
          {{C3, 4}, {A3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}, {G3, 8}}},
-        {{"bgm\\Challenge.mid", "チャレンジ"}, 140, 81, 38,
+        {{"bgm\\Challenge.mid", "bgm\\Challenge.ogg", "チャレンジ"}, 140, 81, 38,
          {{A4, 1}, {A4, 1}, {C5, 2}, {A4, 1}, {G4, 1}, {E4, 2}, {A4, 1}, {A4, 1}, {C5, 2}, {D5, 2}, {E5, 2},
           {D5, 1}, {C5, 1}, {A4, 4}, {G4, 4}, {A4, 8}},
          {{A3, 2}, {A3, 2}, {A3, 2}, {A3, 2}, {F3, 2}, {F3, 2}, {G3, 2}, {G3, 2}, {A3, 8}, {E3, 8}}},
-        {{"bgm\\Option.mid", "オプション"}, 90, 11, 32,
+        {{"bgm\\Option.mid", "bgm\\Option.ogg", "オプション"}, 90, 11, 32,
          {{C5, 4}, {B4, 2}, {A4, 2}, {G4, 4}, {E4, 4}, {F4, 4}, {A4, 2}, {G4, 2}, {E4, 8}},
          {{C3, 8}, {E3, 8}, {F3, 8}, {C3, 8}}},
-        {{"bgm\\Stage.mid", "ステージ"}, 132, 80, 38,
+        {{"bgm\\Stage.mid", "bgm\\Stage.ogg", "ステージ"}, 132, 80, 38,
          {{E5, 1}, {E5, 1}, {0, 1}, {E5, 1}, {0, 1}, {C5, 1}, {E5, 2}, {G5, 2}, {0, 2}, {G4, 2}, {0, 2},
           {C5, 3}, {G4, 1}, {0, 2}, {E4, 3}, {A4, 2}, {B4, 2}, {A4, 1}, {A4, 2}, {G4, 2}, {E5, 2}, {G5, 1},
           {A5, 2}, {F5, 1}, {G5, 1}, {0, 1}, {E5, 2}, {C5, 1}, {D5, 1}, {B4, 3}},
@@ -66,10 +64,10 @@ const std::vector<SongDef>& SongDefs()
     return defs;
 }
 
-const SongDef* FindSong(const std::string& path)
+const SongDef* FindSong(const std::string& midiPath)
 {
     for (const SongDef& def : SongDefs())
-        if (path == def.song.lpPath)
+        if (midiPath == def.song.lpMidiPath)
             return &def;
     return nullptr;
 }
@@ -181,9 +179,9 @@ const std::vector<SampleSong>& SampleSongs()
     return songs;
 }
 
-std::string SongMidiBytes(const std::string& path)
+std::string SongMidiBytes(const std::string& midiPath)
 {
-    const SongDef* lpDef = FindSong(path);
+    const SongDef* lpDef = FindSong(midiPath);
     if (!lpDef)
         return std::string();
     std::string header;
@@ -200,9 +198,11 @@ std::string SongMidiBytes(const std::string& path)
            NoteTrack("Bass", 1, lpDef->nBassProgram, 90, lpDef->bass);
 }
 
-std::vector<float> RenderStageSong()
+std::vector<float> RenderSong(const std::string& midiPath)
 {
-    const SongDef* lpDef = FindSong("bgm\\Stage.mid");
+    const SongDef* lpDef = FindSong(midiPath);
+    if (!lpDef)
+        return std::vector<float>();
     const int nEighths = std::max(TotalEighths(lpDef->melody), TotalEighths(lpDef->bass));
     std::vector<float> v(static_cast<std::size_t>(nEighths * kSampleRate * 60.0 / lpDef->nBpm / 2.0), 0.0f);
     RenderVoice(v, lpDef->melody, lpDef->nBpm, true, 0.22);
@@ -213,7 +213,8 @@ std::vector<float> RenderStageSong()
 bool WriteSampleMusic(const std::string& root)
 {
     for (const SongDef& def : SongDefs())
-        if (!WriteBytesToFile(root + def.song.lpPath, SongMidiBytes(def.song.lpPath)))
+        if (!WriteBytesToFile(root + def.song.lpMidiPath, SongMidiBytes(def.song.lpMidiPath)) ||
+            !WriteBytesToFile(root + def.song.lpOggPath, SongOggBytes(def.song.lpOggPath)))
             return false;
-    return WriteBytesToFile(root + kStageOggPath, StageOggBytes());
+    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The songs of the sample project, written by code as standard MIDI files, and the stage song
-// rendered as samples for its Ogg version.
+// The songs of the sample project, written by code as standard MIDI files, and each song rendered
+// as samples for its Ogg version (Wine has no MIDI device; the Ogg versions play everywhere).
 //
 // MIDI file (big-endian):
 //   "MThd", u32 6, u16 format 1, u16 3 tracks, u16 480 ticks per quarter note
@@ -13,24 +13,25 @@
 
 struct SampleSong
 {
-    const char* lpPath; // relative to the project folder
-    const char* lpName; // its name in the database
+    const char* lpMidiPath; // relative to the project folder
+    const char* lpOggPath;  // the same song as Ogg
+    const char* lpName;     // its name in the database
 };
 
 // The songs: the five the game's music layer names (bgm\Title, WorldMap, Challenge, Option and
-// Stage .mid), in that order; the database's music entries 1 to 5 name the same files.
+// Stage, .mid and .ogg), in that order.
 const std::vector<SampleSong>& SampleSongs();
 
-// The bytes of the MIDI file of a song of SampleSongs(); empty for another path.
-std::string SongMidiBytes(const std::string& path);
+// The bytes of the MIDI file of a song of SampleSongs(), by its MIDI path; empty for another path.
+std::string SongMidiBytes(const std::string& midiPath);
 
-// The stage song played once by a small square-and-triangle synthesiser, at kSampleRate.
-std::vector<float> RenderStageSong();
+// A song of SampleSongs(), by its MIDI path, played once by a small square-and-triangle
+// synthesiser at kSampleRate; empty for another path.
+std::vector<float> RenderSong(const std::string& midiPath);
 
-// The path of the Ogg version of the stage song in the project, and its bytes: the committed
-// tools/sample/Stage.ogg, compiled in (made from RenderStageSong by make-stage-ogg.sh).
-extern const char* const kStageOggPath;
-std::string StageOggBytes();
+// The bytes of the Ogg version of a song, by its Ogg path: the committed tools/sample/bgm/*.ogg,
+// compiled in (made from RenderSong by make-song-oggs.sh); empty for another path.
+std::string SongOggBytes(const std::string& oggPath);
 
-// Writes every MIDI file and the Ogg stage song under root (ending in a backslash; bgm\ must exist).
+// Writes every song as MIDI and as Ogg under root (ending in a backslash; bgm\ must exist).
 bool WriteSampleMusic(const std::string& root);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include "tools/sample/IndexImage.h"
@@ -12,6 +13,7 @@ using namespace pal;
 const char* const kSampleBackMeadow = "bmp\\back\\Meadow.bmp";
 const char* const kSampleBackDusk = "bmp\\back\\Dusk.bmp";
 const char* const kSampleEffectSpark = "bmp\\effect\\Spark.bmp";
+const char* const kSampleWorldBack = "bmp\\WorldBack.bmp";
 
 namespace {
 
@@ -351,9 +353,13 @@ cIndexImage AccessorySheet()
     for (int i = 0; i < 6; ++i)
         img.FillRect(67, 2 + i, 1 + 2 * i, 1, Art(kYellow, 11)), img.FillRect(67, 13 - i, 1 + 2 * i, 1, Art(kYellow, 11));
     // The chosen-row mark (16 x 16) and the cleared sign (32 x 32) of the menus and the lists.
+    // The cleared sign is a tick on a green disc.
     img.FillEllipse(82, 2, 12, 12, Art(kRed, 10));
-    img.FillRect(100, 14, 24, 6, Art(kGreen, 10));
-    img.FillRect(106, 6, 6, 22, Art(kGreen, 10));
+    img.FillEllipse(97, 1, 30, 30, Art(kGreen, 8));
+    for (int t = 0; t < 4; ++t) {
+        img.Line(103, 15 + t, 109, 21 + t, kWhite);
+        img.Line(109, 21 + t, 121, 7 + t, kWhite);
+    }
     // The world map's walker, two steps per facing: down (0, 64), up (64, 64), left (64, 96),
     // right (0, 96). Head, body and legs; the eyes show the facing, the legs the step.
     const int kWalker[4][3] = {{0, 64, 0}, {64, 64, 1}, {64, 96, 2}, {0, 96, 3}};
@@ -394,6 +400,19 @@ cIndexImage AccessorySheet()
         img.FillRect(x, 212, 50, 2, Art(kRed, 10));
         img.FillRect(x, 214, 50, 2, Art(kYellow, 11));
         img.FillRect(x, 216, 50, 2, kWhite);
+    }
+    return img;
+}
+
+// The title menu as pictures, for a project that switches its text menu off: row n (32 dots) is
+// title command n, the same order as the System data's title menu.
+cIndexImage GameModeSheet()
+{
+    const char* const kCommands[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTION", "EXIT"};
+    cIndexImage img(224, 32 * static_cast<int>(std::size(kCommands)));
+    for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i) {
+        img.Text(2 + 2, 32 * i + 6 + 2, kCommands[i], 3, kFontShadow);
+        img.Text(2, 32 * i + 6, kCommands[i], 3, kWhite);
     }
     return img;
 }
@@ -551,6 +570,8 @@ bool WriteSamplePictures(const std::string& root)
     pictures.emplace_back("bmp\\Window.bmp", WindowBack());
     pictures.emplace_back("bmp\\StatusWindow.bmp", StatusBar());
     pictures.emplace_back("bmp\\Title.bmp", TitleScreen());
+    pictures.emplace_back("bmp\\GameMode.bmp", GameModeSheet());
+    pictures.emplace_back(kSampleWorldBack, Landscape(kSky, 12, 6, kTeal, 8));
     pictures.emplace_back("bmp\\Accessory.bmp", AccessorySheet());
     pictures.emplace_back("bmp\\Symbol.bmp", SymbolSheet());
     pictures.emplace_back("bmp\\Word.bmp", WordSheet());

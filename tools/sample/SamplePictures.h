@@ -16,7 +16,9 @@
 //   Word.bmp                320 x 192: words STAGE (0, 0), READY (160, 0), REPLAY (0, 32),
 //                           CLEAR (0, 64), GAME OVER (0, 96); digits 0-9 at (32 d, 128) and
 //                           (32 d, 160)
-//   Accessory.bmp           128 x 224: cursors (0, 0) 32 x 32 and (64, 0) 16 x 16; status symbols
+//   GameMode.bmp            224 x 224: title command n in row n (32 dots high)
+//   Accessory.bmp           128 x 224: cursors (0, 0) 32 x 32 and (64, 0) 16 x 16, chosen-row
+//                           mark (80, 0) 16 x 16, cleared sign (96, 0) 32 x 32; status symbols
 //                           16 x 16 at (0..48, 32); icons (0, 48), (16, 48); status gauge back,
 //                           fill and warning fill 50 x 16 at rows 128, 144, 160 (HP column 0, SP
 //                           column 64); character gauges 50 x 2 at rows 208 to 216
@@ -66,6 +68,8 @@ constexpr int kMarkArrow = 1;
 extern const char* const kSampleBackMeadow;
 extern const char* const kSampleBackDusk;
 extern const char* const kSampleEffectSpark;
+// The world map's background picture (also the name the game's picture table starts with).
+extern const char* const kSampleWorldBack;
 
 // Writes every picture and blend table under the project folder root (ending in a backslash;
 // the folders must exist). False at the first file that cannot be written.

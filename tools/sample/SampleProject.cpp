@@ -10,6 +10,7 @@
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/Database.h"
+#include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
 #include "project/Move.h"
@@ -45,13 +46,14 @@ enum
     kSetBird,
     kSetVillager,
 };
-// Music entries: 1 to 5 the MIDI songs of SampleSongs(), then the Ogg stage song.
+// Music entries: 1 to 5 the Ogg versions of the songs of SampleSongs(), in their order, which
+// the System data and the stages use; 6 to 10 the same songs as MIDI, for machines with a MIDI
+// device.
 constexpr int kMusicTitle = 1;
 constexpr int kMusicWorldMap = 2;
 constexpr int kMusicChallenge = 3;
 constexpr int kMusicOption = 4;
-constexpr int kMusicStageMidi = 5;
-constexpr int kMusicStageOgg = 6;
+constexpr int kMusicStage = 5;
 constexpr int kEffectSpark = 1;
 constexpr int kCharaEffectBurst = 1;
 
@@ -155,8 +157,9 @@ void FillDatabase(cDatabase& db)
 
     db.m_Bgms.resize(1);
     for (const SampleSong& song : SampleSongs())
-        db.m_Bgms.push_back(FileEntry<cDbBgm>(song.lpName, song.lpPath));
-    db.m_Bgms.push_back(FileEntry<cDbBgm>("ステージ (Ogg)", kStageOggPath));
+        db.m_Bgms.push_back(FileEntry<cDbBgm>(song.lpName, song.lpOggPath));
+    for (const SampleSong& song : SampleSongs())
+        db.m_Bgms.push_back(FileEntry<cDbBgm>((song.lpName + std::string(" (MIDI)")).c_str(), song.lpMidiPath));
 }
 
 void FillSystemData(cSystemData& sys)
@@ -173,6 +176,16 @@ void FillSystemData(cSystemData& sys)
     sys.m_bGameModeBmp = 0;
     for (int i = 0; i < sys.m_vTitleMenu.Size(); ++i)
         sys.m_vTitleMenu.At(i).m_bShown = 1;
+    // Space opens the stage menu (its "しゅうりょう" ends a test play, as the test play's caption
+    // says) in every play mode.
+    sys.m_bSpacePause = 1;
+    // The options' first row, the colour scheme of the 8-bit display, has no text in a new project.
+    sys.m_vOptionMenu.At(0).m_strText = "カラー";
+    // The map menu: "セーブ" and "タイトルへ" (cancel goes back to the map; the story asks for its
+    // save slot when it starts). Two rows end where the question "タイトルへ戻る" opens, so it
+    // covers none of them.
+    sys.m_vMapMenu.At(1).m_bShown = 0; // "オートセーブ"
+    sys.m_vMapMenu.At(2).m_bShown = 0; // "もどる"
     sys.m_nChallengeWorlds = 3;
     sys.m_bChallengeAllWorlds = 0;
     sys.m_bReplaySave = 1;
@@ -421,9 +434,9 @@ struct StagePlan
 static_assert(kDataVersion == 890, "rename the sample's stage files with the new data version");
 
 const StagePlan kStages[] = {
-    {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 40, kMusicStageOgg, kSampleBackMeadow, 0, true,
+    {"data\\stgk\\Grass-1.stgk_890", "はじまりの草原", 40, kMusicStage, kSampleBackMeadow, 0, true,
      "data\\stgk\\01-1.stgk_890"},
-    {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStageMidi, kSampleBackMeadow, 1, false,
+    {"data\\stgk\\Hill-1.stgk_890", "風の丘", 100, kMusicStage, kSampleBackMeadow, 1, false,
      "data\\stgk\\02-1.stgk_890"},
     {"data\\stgk\\Dusk-1.stgk_890", "夕暮れの道", 120, kMusicChallenge, kSampleBackDusk, 2, false,
      "data\\stgk\\03-1.stgk_890"},
@@ -455,6 +468,9 @@ void BuildStage(const StagePlan& plan, bool bVillager)
     g_Stage = cStage();
     g_Stage.m_strName = plan.lpName;
     g_Stage.SetSize(plan.nWidth, kStageHeight, 0, 0);
+    g_Stage.m_nUndoCount = kSampleUndoSteps;
+    // No time limit, so no remaining time to rank or to show in the result.
+    g_Stage.m_vRankItem.At(1) = 0;
     g_Stage.m_nBgm = plan.nMusic;
     g_Stage.m_bBgmLoop = 1;
     cStageBackLayer& back = g_Stage.m_vBackLayer.At(0);
@@ -534,6 +550,7 @@ void BuildDefaultStage()
 {
     g_Stage = cStage();
     g_Stage.m_strName = "新しいステージ";
+    g_Stage.m_nUndoCount = kSampleUndoSteps;
     g_Stage.SetSize(40, kStageHeight, 0, 0);
     FillPaletteLists(g_Stage.m_vPalBlock, g_Stage.m_vPalChara, g_Stage.m_vPalItem);
     for (int x = 0; x < 40; ++x) {
@@ -545,11 +562,32 @@ void BuildDefaultStage()
 
 // ---- world map --------------------------------------------------------------------------------
 
+// The map's view is 20 x 15 cells with the walker on its cell (9, 7); the walker's land (a grass
+// field with the road across it, fenced by trees) keeps the view inside the map wherever the
+// walker stands, so the map always fills the screen.
+constexpr int kMapWidth = 35;
+constexpr int kMapHeight = 22;
+constexpr int kLandLeft = 9;
+constexpr int kLandRight = kMapWidth - 11;
+constexpr int kLandTop = 7;
+constexpr int kLandBottom = kMapHeight - 8;
+constexpr int kRoadRow = 10;
+
 void FillWorldMap(cWorldMap& map)
 {
     map = cWorldMap();
-    map.SetSize(20, 15);
+    map.SetSize(kMapWidth, kMapHeight);
     map.m_vChipTypes.clear();
+    enum
+    {
+        kGrass,
+        kRoad,
+        kWater,
+        kTree,
+        kMountain,
+        kSand,
+        kBridge,
+    };
     const struct
     {
         const char* lpName;
@@ -563,24 +601,31 @@ void FillWorldMap(cWorldMap& map)
         chip.m_bImpassable = chips[g].bImpassable;
         map.m_vChipTypes.push_back(chip);
     }
-    for (int y = 0; y < 15; ++y)
-        for (int x = 0; x < 20; ++x) {
-            int g = 0;
-            if (y <= 1)
-                g = 2;
-            else if (y == 2)
-                g = 5;
-            else if (y >= 12)
-                g = 4;
-            else if ((x * 7 + y * 3) % 11 == 0)
-                g = 3;
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x) {
+            const bool bLand = x >= kLandLeft && x <= kLandRight && y >= kLandTop && y <= kLandBottom;
+            int g = kGrass;
+            if (y < kLandTop - 2)
+                g = kWater;
+            else if (y < kLandTop - 1)
+                g = kSand; // the shore, beyond the fence
+            else if (y > kLandBottom + 2)
+                g = kMountain;
+            else if (!bLand)
+                g = (x + y) % 3 == 0 || x == kLandLeft - 1 || x == kLandRight + 1 || y == kLandTop - 1 ||
+                            y == kLandBottom + 1
+                        ? kTree
+                        : kGrass;
+            else if (y != kRoadRow && (x * 7 + y * 3) % 11 == 0)
+                g = kTree;
             map.ChipAt(x, y) = g;
         }
-    for (int x = 3; x <= 16; ++x)
-        map.ChipAt(x, 7) = 1;
-    map.m_nStartX = 3;
-    map.m_nStartY = 7;
+    for (int x = kLandLeft; x <= kLandRight; ++x)
+        map.ChipAt(x, kRoadRow) = kRoad;
+    map.m_nStartX = kLandLeft;
+    map.m_nStartY = kRoadRow;
     map.m_nBgColor = 16;
+    map.m_strBgImage = kSampleWorldBack;
     const char* const kWorldNames[] = {"草原", "丘", "夕暮れ"};
     for (int i = 0; i < 3; ++i) {
         cWorldEvent event;
@@ -593,7 +638,7 @@ void FillWorldMap(cWorldMap& map)
         page.m_nGameClear = i == 2 ? 2 : 0; // the last world leads back to the title
         page.m_strWorldName = kWorldNames[i];
         page.m_strStartStage = kStages[i].lpPath;
-        map.PlaceEvent(event, 5 + 5 * i, 7);
+        map.PlaceEvent(event, kLandLeft + 2 + 5 * i, kRoadRow);
     }
 }
 
@@ -607,7 +652,7 @@ bool MakeFolder(const std::string& path)
 std::string WriteAll()
 {
     for (const char* lpFolder : {"data", "data\\database", "data\\stgk", "data\\stgk\\old_ver", "data\\work",
-                                 "bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp", "wave", "bgm"})
+                                 "bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp", "e_data", "wave", "bgm"})
         if (!MakeFolder(lpFolder))
             return std::string("cannot create the folder ") + lpFolder;
 
@@ -635,6 +680,14 @@ std::string WriteAll()
     if (!SaveStage(kSampleDefaultStage))
         return std::string("cannot write ") + kSampleDefaultStage;
     g_Stage = cStage();
+
+    // The editor opens the first stage on its first start.
+    EditConfig.SetDefaults();
+    EditConfig.m_strLastStage = kStages[0].lpPath;
+    const bool bEditConfig = EditConfig.SaveToPath(g_PathTable[kPathEditConfig]) == 1;
+    EditConfig.SetDefaults();
+    if (!bEditConfig)
+        return std::string("cannot write ") + g_PathTable[kPathEditConfig];
 
     if (!CopyTree("data", "default"))
         return "cannot copy data to default";
@@ -711,7 +764,9 @@ const std::vector<std::string>& SampleStagePaths()
 
 std::string SampleSystemIni()
 {
-    return "WindowMode=1\nExit\n";
+    // Direct3D in a window, paced by the game's own frame timer: a window's present does not wait
+    // for the vertical blank under Wine, and "VSync" on would ask for a 60 Hz desktop first.
+    return "Direct3D=1\nWindowMode=1\nVSync=0\nExit\n";
 }
 
 namespace {

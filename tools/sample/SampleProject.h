@@ -11,8 +11,9 @@
 //   bmp\       the system pictures, palette pictures, backgrounds, effects, blend tables (hbt\)
 //   e_bmp\     the editor's toolbar strips
 //   wave\      the system sounds and the database's sounds
-//   bgm\       the songs as MIDI files, and the stage song also as Ogg
-//   System.ini window mode, a directly started stage, "Exit"
+//   e_data\    EditConfig.dat: the editor's settings, naming the first stage as the last one open
+//   bgm\       the songs as MIDI and as Ogg files
+//   System.ini Direct3D in a window, "Exit"
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ extern const char* const kSampleDefaultStage;
 constexpr int kVillagerX = 7;
 constexpr int kVillagerY = 12;
 constexpr int kVillagerPaletteEntry = 4;
+// The editor's undo steps ("元に戻せる回数") of every sample stage: the most it allows.
+constexpr int kSampleUndoSteps = 9;
 
 // Writes the whole sample project into the folder root (created when missing, its parent must
 // exist; a trailing backslash is optional). Files already there are written over, so start from

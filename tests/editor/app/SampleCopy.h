@@ -34,12 +34,16 @@ inline void ResetEditorState()
 }
 
 // The sample copy is the current folder for the life of the object (Path() ends in a backslash).
+// It is a workplace the editor has not started in: without the sample's e_data\ (whose settings
+// reopen Grass-1), so a start opens no stage and writes the settings of a new workplace.
 class cSampleCopy
 {
 public:
     cSampleCopy()
     {
         m_bCopied = CopyTree(BuildFolder("sample"), m_Dir.File("project"));
+        if (m_bCopied)
+            RemoveTree(m_Dir.File("project\\e_data"));
         GetCurrentDirectoryA(MAX_PATH, m_szPrevious);
         m_bEntered = m_bCopied && SetCurrentDirectoryA(m_Dir.File("project").c_str());
         ResetEditorState();

@@ -62,8 +62,8 @@ TEST(SampleMusicTest, SongsAreReadableMidi)
 {
     ASSERT_EQ(SampleSongs().size(), 5u);
     for (const SampleSong& song : SampleSongs()) {
-        SCOPED_TRACE(song.lpPath);
-        const std::string bytes = SongMidiBytes(song.lpPath);
+        SCOPED_TRACE(song.lpMidiPath);
+        const std::string bytes = SongMidiBytes(song.lpMidiPath);
         ASSERT_GT(bytes.size(), 14u);
         EXPECT_EQ(bytes.substr(0, 14), std::string("MThd\0\0\0\x06\0\x01\0\x03\x01\xE0", 14));
         cMemorySmf reader;
@@ -80,19 +80,24 @@ TEST(SampleMusicTest, SongsAreReadableMidi)
     EXPECT_TRUE(SongMidiBytes("bgm\\Nothing.mid").empty());
 }
 
-// The rendering behind the Ogg: several seconds of sound that never clips; the committed Ogg is
-// compiled in and small.
-TEST(SampleMusicTest, StageSongRenderingAndOgg)
+// The rendering behind each Ogg: several seconds of sound that never clips; each committed Ogg
+// is compiled in and small. Paths that are not the sample's give nothing.
+TEST(SampleMusicTest, SongRenderingsAndOggs)
 {
-    const std::vector<float> v = RenderStageSong();
-    EXPECT_GT(v.size(), 5u * kSampleRate);
-    EXPECT_LT(v.size(), 20u * kSampleRate);
-    float fPeak = 0.0f;
-    for (float f : v)
-        fPeak = std::max(fPeak, f < 0 ? -f : f);
-    EXPECT_GT(fPeak, 0.2f);
-    EXPECT_LE(fPeak, 1.0f);
-    const std::string ogg = StageOggBytes();
-    EXPECT_EQ(ogg.compare(0, 4, "OggS"), 0);
-    EXPECT_LT(ogg.size(), 65536u);
+    for (const SampleSong& song : SampleSongs()) {
+        SCOPED_TRACE(song.lpOggPath);
+        const std::vector<float> v = RenderSong(song.lpMidiPath);
+        EXPECT_GT(v.size(), 5u * kSampleRate);
+        EXPECT_LT(v.size(), 20u * kSampleRate);
+        float fPeak = 0.0f;
+        for (float f : v)
+            fPeak = std::max(fPeak, f < 0 ? -f : f);
+        EXPECT_GT(fPeak, 0.2f);
+        EXPECT_LE(fPeak, 1.0f);
+        const std::string ogg = SongOggBytes(song.lpOggPath);
+        EXPECT_EQ(ogg.compare(0, 4, "OggS"), 0);
+        EXPECT_LT(ogg.size(), 65536u);
+    }
+    EXPECT_TRUE(RenderSong("bgm\\Nothing.mid").empty());
+    EXPECT_TRUE(SongOggBytes("bgm\\Nothing.ogg").empty());
 }

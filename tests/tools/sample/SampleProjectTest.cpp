@@ -20,6 +20,7 @@
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
 #include "project/Database.h"
+#include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
 #include "project/LoadFailure.h"
@@ -101,6 +102,11 @@ private:
     char m_szPrevious[MAX_PATH];
     bool m_bEntered;
 };
+
+bool IsOgg(const std::string& path)
+{
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+}
 
 // The placed player characters of g_Stage.
 int CountPlayers()
@@ -366,9 +372,9 @@ TEST_F(SampleProjectTest, StagesHoldTheirCast)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// Every picture of the game's system picture table that is not optional exists; every picture of
-// the table the sample holds reads, through the reader the display loads files with, as 8 bits with
-// the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)
+// Every picture of the game's system picture table exists, the optional ones too (the background
+// layers' entries, which a stage names when it starts, aside); each reads, through the reader the
+// display loads files with, as 8 bits with the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)
 // and the transparent colour at its top-left pixel.
 TEST_F(SampleProjectTest, SystemPicturesAreEightBitOnThePalette)
 {
@@ -384,15 +390,12 @@ TEST_F(SampleProjectTest, SystemPicturesAreEightBitOnThePalette)
     std::vector<std::string> pictures;
     for (const SystemBmpRecord& record : g_SystemBmpTable) {
         const std::string path = record.szFile;
-        if (path.empty() || path == kEmptySurfaceName)
+        if (path.rfind("bmp\\", 0) != 0)
             continue;
-        if (!record.bOptional) {
-            EXPECT_TRUE(FileExists(path)) << path;
-        }
-        if (FileExists(path) && std::find(pictures.begin(), pictures.end(), path) == pictures.end())
+        EXPECT_TRUE(FileExists(path)) << path;
+        if (std::find(pictures.begin(), pictures.end(), path) == pictures.end())
             pictures.push_back(path);
     }
-    EXPECT_EQ(pictures.size(), 24u); // 16 required, Character2-8 and Loading.bmp
     for (const char* lpMore : {"bmp\\plt\\Palette2.bmp", kSampleBackMeadow, kSampleBackDusk, kSampleEffectSpark,
                                "e_bmp\\ToolBar_Palette.bmp"})
         pictures.push_back(lpMore);
@@ -421,6 +424,8 @@ TEST_F(SampleProjectTest, SheetsHaveTheirLayoutSizes)
         {"bmp\\Shot.bmp", 128, 480},      {"bmp\\Debug.bmp", 128, 160},     {"bmp\\Word.bmp", 320, 192},
         {"bmp\\Accessory.bmp", 128, 224}, {"bmp\\StatusWindow.bmp", 640, 20}, {"bmp\\Symbol.bmp", 416, 16},
         {"bmp\\Title.bmp", 640, 480},     {"bmp\\Window.bmp", 640, 480},    {"bmp\\WorldMapChip.bmp", 160, 64},
+        // One 32-dot row per title command.
+        {"bmp\\GameMode.bmp", 224, 32 * cSystemData::kTitleMenuCount},
         // Two columns (before and after clearing), one row per event graphic.
         {"bmp\\WorldEvent.bmp", 64, 160},
         {"e_bmp\\ToolBar_Pen.bmp", 80, 15}, {"e_bmp\\ToolBar_TestPlay.bmp", 32, 15},
@@ -440,8 +445,8 @@ TEST_F(SampleProjectTest, SheetsHaveTheirLayoutSizes)
 }
 
 // Every file the System data, the database and the stages name exists: sounds in the sound
-// layer's format, songs as readable MIDI or as the small Ogg, pictures; and the music layer's own
-// song files.
+// layer's format, songs as readable MIDI or as small Oggs, pictures; and the music layer's own
+// song files. Every song the System data and the stages play is an Ogg (Wine has no MIDI device).
 TEST_F(SampleProjectTest, EveryNamedFileExists)
 {
     cEnterFolder folder(First());
@@ -457,26 +462,24 @@ TEST_F(SampleProjectTest, EveryNamedFileExists)
         EXPECT_TRUE(IsGameWave(ReadFileBytes(path)));
     }
 
-    std::vector<std::string> songs = {"bgm\\Title.mid", "bgm\\WorldMap.mid", "bgm\\Challenge.mid", "bgm\\Option.mid",
-                                      "bgm\\Stage.mid"};
+    std::vector<std::string> songs;
+    for (const char* lpName : {"Title", "WorldMap", "Challenge", "Option", "Stage"})
+        for (const char* lpExtension : {".mid", ".ogg"})
+            songs.push_back(std::string("bgm\\") + lpName + lpExtension);
     for (int i = 1; i < g_Database.m_Bgms.Size(); ++i)
         songs.push_back(g_Database.m_Bgms.At(i).m_Path);
-    for (int32_t nMusic : g_SystemData.m_vMusic)
-        EXPECT_GT(nMusic, 0);
-    bool bOgg = false;
     for (const std::string& path : songs) {
         SCOPED_TRACE(path);
-        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) {
+        if (IsOgg(path)) {
             const std::string bytes = ReadFileBytes(path);
             EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0);
             EXPECT_LT(bytes.size(), 65536u);
-            bOgg = true;
         } else {
             cSmfFile song(path.c_str());
             EXPECT_TRUE(song.HasImage());
         }
     }
-    EXPECT_TRUE(bOgg);
+    std::vector<int32_t> played(g_SystemData.m_vMusic.begin(), g_SystemData.m_vMusic.end());
 
     std::vector<std::string> pictures;
     for (int i = 1; i < g_Database.m_Effects.Size(); ++i)
@@ -489,8 +492,13 @@ TEST_F(SampleProjectTest, EveryNamedFileExists)
         for (const cStageBackLayer& layer : g_Stage.m_vBackLayer)
             if (!layer.m_bColorFill)
                 pictures.push_back(layer.m_strPicture);
-        EXPECT_GT(g_Stage.m_nBgm, 0);
-        EXPECT_LT(g_Stage.m_nBgm, static_cast<int>(g_Database.m_Bgms.Size()));
+        played.push_back(g_Stage.m_nBgm);
+    }
+    for (int32_t nMusic : played) {
+        SCOPED_TRACE(nMusic);
+        ASSERT_GT(nMusic, 0);
+        ASSERT_LT(nMusic, g_Database.m_Bgms.Size());
+        EXPECT_TRUE(IsOgg(g_Database.m_Bgms.At(nMusic).m_Path));
     }
     ASSERT_GE(pictures.size(), 4u);
     for (const std::string& path : pictures) {
@@ -501,9 +509,6 @@ TEST_F(SampleProjectTest, EveryNamedFileExists)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// System.ini: window mode and the "Exit" line the reader needs, no stage started directly (the game
-// opens on its title); line feeds only. The System data's title offers free play, replays, the
-// options and quit as texts, and F1/F2 saving.
 // The story's entrances and the challenge stages name stage files of the project; the first world
 // starts on the walker's row.
 TEST_F(SampleProjectTest, EntrancesAndChallengeStagesNameHeldStages)
@@ -533,13 +538,15 @@ TEST_F(SampleProjectTest, EntrancesAndChallengeStagesNameHeldStages)
     }
 }
 
+// System.ini: Direct3D in a window and the "Exit" line the reader needs, no stage started directly
+// (the game opens on its title); line feeds only. The System data's title offers free play, replays,
+// the options and quit as texts, and F1/F2 saving.
 TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
 {
     const std::string ini = ReadFileBytes(First() + "System.ini");
     EXPECT_EQ(ini, SampleSystemIni());
     EXPECT_EQ(ini.find('\r'), std::string::npos);
     EXPECT_NE(ini.find("WindowMode=1\n"), std::string::npos);
-    EXPECT_EQ(ini.find("Direct3D"), std::string::npos); // the launcher decides
     ASSERT_GE(ini.size(), 5u);
     EXPECT_EQ(ini.substr(ini.size() - 5), "Exit\n");
     cEnterFolder folder(First());
@@ -548,7 +555,8 @@ TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
     cSystemIni settings;
     ASSERT_EQ(LoadSystemIni("System.ini", settings, g_SystemData.m_vIniKeys), 1);
     EXPECT_EQ(settings.m_nWindowMode, 1);
-    EXPECT_EQ(settings.m_nDirect3D, 2);
+    EXPECT_EQ(settings.m_nDirect3D, 1); // no launcher before every start
+    EXPECT_EQ(settings.m_nVSync, 0);
     EXPECT_STREQ(settings.m_szFreeStage, "");
     std::vector<int> shown;
     for (const cSysText& entry : g_SystemData.m_vTitleMenu)
@@ -556,6 +564,89 @@ TEST_F(SampleProjectTest, SystemIniOpensTheTitleInAWindow)
     EXPECT_EQ(shown, std::vector<int>({1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(g_SystemData.m_bGameModeBmp, 0);
     EXPECT_EQ(g_SystemData.m_bReplaySave, 1);
+}
+
+// The world map's view (20 x 15 cells, the walker on its cell (9, 7)) stays inside the map on every
+// cell the walker can reach from its start, so no empty band shows beside the map; every entrance
+// is reached.
+TEST_F(SampleProjectTest, WorldMapFillsTheScreenWhereverTheWalkerGoes)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    const cWorldMap& map = g_WorldMap;
+    auto eventAt = [&](int x, int y) -> const cWorldEvent* {
+        for (const cWorldEvent& event : map.m_vEvents)
+            if (event.m_nX == x && event.m_nY == y)
+                return &event;
+        return nullptr;
+    };
+    // Entrances count as passable: each is passed once its world is cleared.
+    auto passable = [&](int x, int y) {
+        if (const cWorldEvent* lpEvent = eventAt(x, y))
+            return lpEvent->m_vPages.At(0).m_nType != kWorldEventWall;
+        const int nChip = g_WorldMap.m_vGrid.At(map.CellIndex(x, y));
+        return nChip >= 0 && nChip < map.m_vChipTypes.Size() && !map.m_vChipTypes.At(nChip).m_bImpassable;
+    };
+    std::vector<std::pair<int, int>> todo = {{map.m_nStartX, map.m_nStartY}};
+    std::vector<bool> seen(static_cast<std::size_t>(map.m_nWidth * map.m_nHeight));
+    int nEntrances = 0;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= map.m_nWidth || y >= map.m_nHeight || seen[y * map.m_nWidth + x] || !passable(x, y))
+            continue;
+        seen[y * map.m_nWidth + x] = true;
+        SCOPED_TRACE(testing::Message() << "walker at " << x << ", " << y);
+        EXPECT_GE(x - 9, 0);
+        EXPECT_LE(x - 9 + 20, map.m_nWidth);
+        EXPECT_GE(y - 7, 0);
+        EXPECT_LE(y - 7 + 15, map.m_nHeight);
+        nEntrances += eventAt(x, y) != nullptr;
+        todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+    EXPECT_EQ(nEntrances, 3);
+}
+
+// What the sample shows off, as the programs read it: the pause key, a label on every option row,
+// a map menu that its question does not cover, the editor opening on the first stage with undo
+// steps, and no remaining time in a stage's result where the stage has no time limit.
+TEST_F(SampleProjectTest, ShowcaseSettings)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    cEditConfig config;
+    ASSERT_EQ(config.LoadFromPath(g_PathTable[kPathEditConfig]), 1);
+    const struct
+    {
+        const char* lpWhat;
+        bool bHolds;
+    } rows[] = {
+        {"space opens the stage menu", g_SystemData.m_bSpacePause == 1},
+        {"every option row has a label", std::all_of(g_SystemData.m_vOptionMenu.begin(), g_SystemData.m_vOptionMenu.end(),
+                                                     [](const cSysText& row) { return !row.m_strText.empty(); })},
+        {"the editor's last stage is the first stage", config.m_strLastStage == SampleStagePaths().front()},
+        // The map menu's rows start at y 192, 16 dots apart; the question "タイトルへ戻る" opens at 224.
+        {"the map menu ends where its question opens",
+         192 + 16 * std::count_if(g_SystemData.m_vMapMenu.begin(), g_SystemData.m_vMapMenu.end(),
+                                  [](const cSysText& row) { return row.m_bShown != 0; }) <= 224},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(row.bHolds) << row.lpWhat;
+    std::vector<std::string> stages = SampleStagePaths();
+    stages.push_back(kSampleDefaultStage);
+    for (const std::string& path : stages) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(LoadStageThreaded(path.c_str(), false), 1);
+        EXPECT_GT(g_Stage.m_nUndoCount, 1);
+        if (path != kSampleDefaultStage && !g_Stage.m_bTimeLimit) {
+            EXPECT_EQ(g_Stage.m_vRankItem.At(1), 0); // "残り時間"
+        }
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 // The project a user starts from, written by the program: no data\; default\ holds the project

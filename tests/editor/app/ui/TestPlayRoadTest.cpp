@@ -532,7 +532,8 @@ TEST_F(TestPlayRoad, AShotAddedOnTheFlowPageIsSavedAndFiresInTheTestPlayOnItsKey
 
 // The whole game's test play runs the saved world map: from the title, "はじめから" and the first
 // slot lead to the map, drawn with the background colour and a chip that the world map window
-// saved (the bridge, a chip the sample map does not use, below the walker's start).
+// saved (the bridge, a chip the sample map does not use, below the walker's start, which the
+// window moved near the map's left edge so that the background colour fills the screen left of it).
 TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
 {
     ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nDirect3D=1\nExit\n"));
@@ -542,9 +543,9 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
     const int nBridge = 6;
     ASSERT_GT(g_WorldMap.m_vChipTypes.Size(), nBridge);
     const int nGraphic = g_WorldMap.m_vChipTypes[nBridge].m_nGraphic;
+    g_WorldMap.m_nStartX = 2;
     const int nStartX = g_WorldMap.m_nStartX;
     const int nStartY = g_WorldMap.m_nStartY;
-    ASSERT_GT(nStartX, 1) << "the map's left edge lies left of the screen's middle";
     g_WorldMap.ChipAt(nStartX, nStartY + 1) = nBridge;
     g_WorldMap.m_nBgColor = 40;
     g_StageDoc.g_WorldMapModified = 1;

@@ -199,19 +199,20 @@ TEST_F(SystemSheetWindow, StockAndStatusPagesAndTheMusicPreview)
     Choose(hStock, IDC_SYS3_BMP_FORMAT, 0);
     EXPECT_FALSE(Enabled(hStock, IDC_SYS3_TRANS_G));
 
-    // "なし" plays nothing; a song of the sample plays until the sheet closes.
+    // "なし" plays nothing; a song of the sample plays until the sheet closes (entries 6 and 7 are
+    // MIDI songs of the sample, 1 to 5 the same songs as Ogg).
     Choose(hStock, IDC_SYS3_MUSIC_0, 0);
     Click(hStock, IDC_SYS3_MUSIC_PLAY_0);
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(g_BgmPlayer.CurrentSlot(), -1);
-    Choose(hStock, IDC_SYS3_MUSIC_1, 1);
+    Choose(hStock, IDC_SYS3_MUSIC_1, 6);
     Click(hStock, IDC_SYS3_MUSIC_PLAY_1);
     EXPECT_EQ(boxes.Count(), 0u);
     cMidiStream* lpStream = g_BgmPlayer.StreamPlayer(0);
     ASSERT_NE(lpStream, nullptr);
     EXPECT_EQ(lpStream->GetState(), cMidiStream::kPlaying);
     // Another song, and the same one again, while one plays: the playing song gives way.
-    Choose(hStock, IDC_SYS3_MUSIC_2, 2);
+    Choose(hStock, IDC_SYS3_MUSIC_2, 7);
     Click(hStock, IDC_SYS3_MUSIC_PLAY_2);
     Click(hStock, IDC_SYS3_MUSIC_PLAY_2);
     EXPECT_EQ(boxes.Count(), 0u);

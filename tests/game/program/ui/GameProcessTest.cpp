@@ -871,7 +871,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return titleRow(2); }, 30000)) << seen();
 
     // "はじめから": the slot list, whose first (free) slot leads to the world map with the walker at
-    // (288, 224); X there opens the map menu (rows from (264, 192)), whose "タイトルへ" (row 3) asks
+    // (288, 224); X there opens the map menu (rows from (264, 192)), whose "タイトルへ" (row 1) asks
     // with the cursor on "やっぱりやめる" (rows from y 224, further left); the row above leads to
     // the title.
     const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
@@ -885,7 +885,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     // X is tapped only until the map starts to go: a second press would close the menu again.
     ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return capture() && !onMap(); }, 10000)) << seen();
     ASSERT_TRUE(game.PumpUntil([&] { return mapMenuRow(0); }, 30000)) << "the map menu" << seen();
-    ASSERT_TRUE(moveUntil(VK_UP, [&] { return mapMenuRow(3); }, 10000)) << seen();
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return mapMenuRow(1); }, 10000)) << seen();
     const auto confirmRow = [&](int nRow) {
         return capture() && CellShownOnRow(shot, w, h, 0, 260, 224 + 16 * nRow, arrow);
     };
