@@ -347,7 +347,7 @@ INT_PTR cPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         if (nPlacement >= 0 && ::GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[nPlacement], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         m_bReady = 0;
         return nResult;

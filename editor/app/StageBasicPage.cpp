@@ -301,7 +301,7 @@ void cStageBasicPage::NotifyChanged()
 
 void cStageBasicPage::ApplySize(bool bResize)
 {
-    EditConfig.SaveToPath(g_PathEditConfig);
+    SaveEditConfig();
     StoreCtrls();
     g_Stage.m_vRankItem.resize(cStage::kRankItemCount);
     for (int i = 0; i < cStage::kRankItemCount; ++i)
