@@ -1,6 +1,12 @@
 #include "project/EditConfig.h"
 
+#include <windows.h>
+
+#include <string>
+
 #include "common/DataFile.h"
+#include "project/DataPaths.h"
+#include "project/LoadFailure.h"
 
 // File e_data\EditConfig.dat (little-endian), data version v:
 //   u32 v
@@ -22,6 +28,26 @@ const std::string g_NewStagePaletteNames[kNewStagePaletteCount + 1] = {
 };
 
 cEditConfig EditConfig;
+
+int SaveEditConfig()
+{
+    if (IsFileKept(g_PathEditConfig))
+        return 0;
+    return EditConfig.SaveToPath(g_PathEditConfig);
+}
+
+int LoadEditConfig()
+{
+    if (EditConfig.LoadFromPath(g_PathEditConfig))
+        return 1;
+    EditConfig = cEditConfig();
+    if (GetFileAttributesA(g_PathEditConfig) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    AskBeforeReplacing(g_PathEditConfig, std::string(g_PathEditConfig) + " の読み込みに失敗しました！" +
+                                              LoadFailureReason(g_PathEditConfig) +
+                                              "\nエディターの設定（ウインドウの位置など）を初期状態に戻します。");
+    return 0;
+}
 
 cEditConfig::cEditConfig()
 {

@@ -83,3 +83,12 @@ private:
 
 // The editor's configuration.
 extern cEditConfig EditConfig;
+
+// Writes EditConfig to e_data\EditConfig.dat, unless the user chose to keep a damaged file of the
+// start-up untouched (LoadEditConfig); 1 when the file was written.
+int SaveEditConfig();
+// The start-up's read of e_data\EditConfig.dat. A missing file leaves the defaults silently. A file
+// that cannot be used (damaged or of a newer version) leaves the defaults too, never what it held in
+// part, and the user is asked whether it may be replaced: "いいえ" keeps it untouched for the rest
+// of the session. 1 when the file was read.
+int LoadEditConfig();

@@ -48,17 +48,6 @@ constexpr int kLevelCount = 3;
 // The System data switch that keeps the code command as it was up to 7.51.
 constexpr int kCodeCompatSwitch = 15;
 
-// A variable reference: the first character is that of a variable kind; the number after it is
-// not examined here.
-bool IsVariable(const std::string& token)
-{
-    for (int i = 0; !g_ExprVarKinds[i].empty(); ++i) {
-        if (token[0] == g_ExprVarKinds[i][0])
-            return true;
-    }
-    return false;
-}
-
 void ReportError(const char* lpText)
 {
     g_ExprErrorFlag = 1;
@@ -189,6 +178,26 @@ int CompileCode(const std::string& text)
     return g_ExprErrorFlag ? 0 : 1;
 }
 
+bool ParseExprVariable(const std::string& word, int& nKind, int& nNumber)
+{
+    if (word.size() < 2)
+        return false;
+    const int nFound = FindExprName(g_ExprVarKinds, word.substr(0, 1));
+    if (nFound < 0)
+        return false;
+    int n = 0;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9')
+            return false;
+        n = n * 10 + (word[i] - '0');
+        if (n >= kExprVarCounts[nFound])
+            return false;
+    }
+    nKind = nFound;
+    nNumber = n;
+    return true;
+}
+
 int FindExprName(const std::string* lpList, const std::string& text)
 {
     for (int i = 0; !lpList[i].empty(); ++i) {
@@ -275,21 +284,29 @@ int ScanExprText(const std::string& text, ExprFlatPass lpFlat, void* lpContext)
 
 int CompileTerm(const std::string& text)
 {
-    // Split into tokens; a '.' ends an object prefix, which is checked and dropped.
-    std::vector<std::string> tokens;
+    // Split into tokens; a '.' ends an object prefix, which is checked and kept with the token.
+    struct Token
+    {
+        std::string text;
+        int nObject;
+    };
+    std::vector<Token> tokens;
     std::string token;
+    int nObject = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         char c = i < text.size() ? text[i] : ' ';
         if (c == '.') {
-            if (FindExprName(g_ExprObjectNames, token) < 0) {
+            nObject = FindExprName(g_ExprObjectNames, token);
+            if (nObject < 0) {
                 ReportErrorWith(kErrObject, token);
                 return 0;
             }
             token.clear();
         } else if (c == ' ') {
             if (!token.empty())
-                tokens.push_back(token);
+                tokens.push_back({token, nObject});
             token.clear();
+            nObject = 0;
         } else {
             token += c;
         }
@@ -297,16 +314,22 @@ int CompileTerm(const std::string& text)
 
     std::vector<ExprItem> items;
     items.reserve(tokens.size());
-    for (const std::string& t : tokens) {
+    for (const Token& t : tokens) {
         ExprItem item = {-1, false, 0};
-        int op = FindExprName(g_ExprAssignOps, t);
+        int nKind = 0;
+        int nNumber = 0;
+        int op = FindExprName(g_ExprAssignOps, t.text);
         if (op >= 0) {
             item.nOp = op;
-        } else if (IsVariable(t) || FindExprName(g_ExprMemberNames, t) >= 0
-                   || FindExprName(g_ExprSystemNames, t) >= 0) {
+        } else if (t.nObject == kExprObjectSystem && FindExprName(g_ExprMemberNames, t.text) >= 0) {
+            // "sys." names no character whose member could be read.
+            ReportErrorWith(kErrObject, g_ExprObjectNames[kExprObjectSystem]);
+            return 0;
+        } else if (ParseExprVariable(t.text, nKind, nNumber) || FindExprName(g_ExprMemberNames, t.text) >= 0
+                   || FindExprName(g_ExprSystemNames, t.text) >= 0) {
             item.bTarget = true;
-        } else if (!ParseExprConstant(t, item.nValue)) {
-            ReportErrorWith(kErrConstant, t);
+        } else if (!ParseExprConstant(t.text, item.nValue)) {
+            ReportErrorWith(kErrConstant, t.text);
             return 0;
         }
         items.push_back(item);
@@ -324,18 +347,19 @@ int CompileTerm(const std::string& text)
             if (at == items.size())
                 break;
             int op = items[at].nOp;
-            if (at == 0 || at + 1 == items.size()) {
+            // An operator needs an operand on each side; another operator is none.
+            if (at == 0 || at + 1 == items.size() || items[at - 1].nOp >= 0 || items[at + 1].nOp >= 0) {
                 ReportErrorWith(kErrOperator, g_ExprAssignOps[op]);
                 return 0;
             }
             const ExprItem& left = items[at - 1];
             const ExprItem& right = items[at + 1];
-            int lhs = left.nOp >= 0 ? 0 : left.nValue;
-            int rhs = right.nOp >= 0 ? 0 : right.nValue;
+            int lhs = left.nValue;
+            int rhs = right.nValue;
             int value = 0;
             switch (op) {
             case kOpAssign:
-                if (left.nOp >= 0 || !left.bTarget) {
+                if (!left.bTarget) {
                     ReportError(kErrAssignTarget);
                     return 0;
                 }

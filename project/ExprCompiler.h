@@ -6,7 +6,10 @@
 // The language: blank-separated tokens; operators "=", "+", "-", "*", "/", "%"; variables "C<n>"
 // and "S<n>"; character members ("hp", "v1", ...) with an optional object prefix ("my.", "tg.",
 // ...); system values ("time", ...); integer constants; parenthesised groups and "rand(a, b)".
-// Variables, members and system values count as 0 here: only the form of the text is checked.
+// Variables, members and system values count as 0 here: only the form of the text is checked. The
+// game's evaluator (CodeEval) reads words with the same tables and rules, so that every text the
+// checker passes runs in the game: variable numbers name variables that exist, a member needs a
+// character (not "sys."), and an operator stands between two operands.
 #include <cstddef>
 #include <string>
 
@@ -18,6 +21,10 @@ extern const std::string g_ExprAssignOps[7];
 extern const std::string g_ExprObjectNames[9];
 // The first characters of variable references: "C" common, "S" stage; ended by "".
 extern const std::string g_ExprVarKinds[3];
+// The number of variables of each kind the game holds: C0 to C1000 and S0 to S999.
+constexpr int kExprVarCounts[2] = {1001, 1000};
+// Index of "sys" in g_ExprObjectNames: the prefix without a character, for system values only.
+constexpr int kExprObjectSystem = 7;
 // The character members: variables "v1" to "v8", then the 20 character statuses; ended by "".
 extern const std::string g_ExprMemberNames[29];
 // The system values; ended by "".
@@ -46,6 +53,10 @@ int CompileTerm(const std::string& text);
 // The pieces the game's evaluator shares with the checker, so that both read a text alike.
 // Index of the entry equal to the text in a list ended by "", or -1.
 int FindExprName(const std::string* lpList, const std::string& text);
+// A variable word: the letter of a variable kind followed by the decimal number of a variable of
+// that kind (below kExprVarCounts). Sets the kind (0 common, 1 stage) and the number; false, with
+// the outputs untouched, for any other word.
+bool ParseExprVariable(const std::string& word, int& nKind, int& nNumber);
 // The value of a constant word: decimal digits, the first of which may be replaced by a sign;
 // values beyond 32 bits are held at the nearest limit. False when the word is no number.
 bool ParseExprConstant(const std::string& token, int& value);

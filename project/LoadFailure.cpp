@@ -1,5 +1,10 @@
 #include "project/LoadFailure.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "common/DataFile.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
@@ -8,6 +13,8 @@
 namespace {
 
 LoadFailureTexts s_Texts = LoadFailureTexts::Editor;
+LoadFailureKind s_LastFailure = LoadFailureKind::None;
+std::vector<std::string> s_KeptFiles;
 
 } // namespace
 
@@ -16,18 +23,76 @@ void SetLoadFailureTexts(LoadFailureTexts texts)
     s_Texts = texts;
 }
 
+LoadFailureTexts LoadFailureTextsInUse()
+{
+    return s_Texts;
+}
+
+LoadFailureKind LastLoadFailure()
+{
+    return s_LastFailure;
+}
+
+void ClearLastLoadFailure()
+{
+    s_LastFailure = LoadFailureKind::None;
+}
+
+std::string LoadFailureReason(const char* lpPath)
+{
+    const std::string path = lpPath ? lpPath : "";
+    if (g_TooNewFlag) {
+        s_LastFailure = LoadFailureKind::TooNew;
+        return "\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。";
+    }
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        s_LastFailure = LoadFailureKind::Missing;
+        const std::string data = "data\\";
+        const bool bTemplate = s_Texts == LoadFailureTexts::Editor && path.compare(0, data.size(), data) == 0 &&
+                               GetFileAttributesA(("default\\" + path.substr(data.size())).c_str()) !=
+                                   INVALID_FILE_ATTRIBUTES;
+        if (bTemplate)
+            return "\nファイルが見つかりません。「default」フォルダから「data」フォルダへ同名のファイルを"
+                   "コピーして下さい。";
+        return "\nファイルが見つかりません。";
+    }
+    s_LastFailure = LoadFailureKind::Damaged;
+    return "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+}
+
+std::string ShownPath(const char* lpPath)
+{
+    const std::string path = lpPath ? lpPath : "";
+    return path.compare(0, 2, ".\\") == 0 ? path.substr(2) : path;
+}
+
+void AskBeforeReplacing(const char* lpPath, const std::string& text)
+{
+    const std::string question = text + "\nこのファイルを上書きしてよろしいですか？"
+                                        "\n（「いいえ」のときは、このファイルに書き込みません）";
+    WriteErrorLog(question.c_str());
+    if (MsgBox(nullptr, question.c_str(), "エラー", MB_YESNO | MB_ICONWARNING) != IDYES &&
+        !IsFileKept(lpPath))
+        s_KeptFiles.push_back(ShownPath(lpPath));
+}
+
+bool IsFileKept(const char* lpPath)
+{
+    return std::find(s_KeptFiles.begin(), s_KeptFiles.end(), ShownPath(lpPath)) != s_KeptFiles.end();
+}
+
+void ForgetKeptFiles()
+{
+    s_KeptFiles.clear();
+}
+
 void ReportLoadFailure(const char* lpPath)
 {
-    const char* lpHint;
-    if (g_TooNewFlag)
-        lpHint = "\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。";
-    else if (s_Texts == LoadFailureTexts::Editor)
-        lpHint = "\nこのファイルが存在しない場合は「default」フォルダから「data」フォルダへ"
-                 "同名のファイルをコピーして下さい。";
-    else
-        lpHint = "";
+    std::string reason = LoadFailureReason(lpPath);
+    if (s_Texts == LoadFailureTexts::Game && !g_TooNewFlag)
+        reason.clear();
     char text[kLineBufferSize];
-    FormatBounded(text, sizeof(text), "%s の読み込みに失敗しました！%s", lpPath ? lpPath : "", lpHint);
+    FormatBounded(text, sizeof(text), "%s の読み込みに失敗しました！%s", ShownPath(lpPath).c_str(), reason.c_str());
     ReportProjectError(text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Reports of project data files that cannot be used.
+#include <string>
 
 // Which texts the reports use: the editor adds a hint on how to restore a missing file.
 enum class LoadFailureTexts
@@ -9,10 +10,41 @@ enum class LoadFailureTexts
 };
 // The per-program setting (Editor unless the program sets another); each program sets it at start.
 void SetLoadFailureTexts(LoadFailureTexts texts);
+LoadFailureTexts LoadFailureTextsInUse();
 
-// Reports that the project data file lpPath failed to load: to the report log and in an error box.
-// The text says that the file is of a newer version when g_TooNewFlag is set (the last open refused
-// it), otherwise that it could not be read. The loaders call it and then stop loading.
+// What was wrong with the file of the last report (ReportLoadFailure, LoadFailureReason).
+enum class LoadFailureKind
+{
+    None,
+    Missing,
+    TooNew,
+    Damaged,
+};
+LoadFailureKind LastLoadFailure();
+// Back to None, before a load whose failures are to be told apart.
+void ClearLastLoadFailure();
+
+// Why the file lpPath (relative to the project folder) that just failed to load could not be used,
+// as a line that starts with '\n': of a newer version when g_TooNewFlag is set (the last open
+// refused it), missing, or damaged. With the editor's texts a missing file of data\ whose
+// namesake exists in default\ gets the hint to copy that one; a damaged file gets no advice (a
+// copy from default\ would replace the user's data). Sets LastLoadFailure.
+std::string LoadFailureReason(const char* lpPath);
+
+// A path as the reports show it: relative to the project folder, without a leading ".\\".
+std::string ShownPath(const char* lpPath);
+
+// The editor's question about a file it could read only in part or not at all (text: what went
+// wrong and what the editor does instead): may the file be written over? "いいえ" keeps it: from
+// then on IsFileKept is true for it and the writers of that file leave it alone.
+void AskBeforeReplacing(const char* lpPath, const std::string& text);
+bool IsFileKept(const char* lpPath);
+// Forgets every kept file (a new start).
+void ForgetKeptFiles();
+
+// Reports that the project data file lpPath failed to load: to the report log and in an error box,
+// "<path> の読み込みに失敗しました！" and the reason. With the game's texts a file that is not of a
+// newer version gets no reason line. The loaders call it and then stop loading.
 void ReportLoadFailure(const char* lpPath);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the

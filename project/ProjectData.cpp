@@ -1,5 +1,7 @@
 #include "project/ProjectData.h"
 
+#include <string>
+
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -14,10 +16,15 @@ namespace {
 int LoadGValInfoFile()
 {
     const char* lpPath = g_PathTable[kPathGValInfo];
-    if (!LoadGValInfo(g_GValInfo, lpPath)) {
+    bool bCut = false;
+    if (!LoadGValInfo(g_GValInfo, lpPath, &bCut)) {
         ReportLoadFailure(lpPath);
         return 0;
     }
+    // The editor writes the names back: it asks before it replaces a list it read only in part.
+    if (bCut && LoadFailureTextsInUse() == LoadFailureTexts::Editor)
+        AskBeforeReplacing(lpPath, std::string(lpPath) + " の読み込みに失敗しました！" + LoadFailureReason(lpPath) +
+                                       "\n読めたところまでの名前で続けます。");
     return 1;
 }
 

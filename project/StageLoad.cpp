@@ -11,6 +11,7 @@
 #include "common/Path.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 
 namespace {
 
@@ -166,7 +167,10 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
     }
 
     if (!g_Stage.m_bLoaded) {
-        ShowError("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+        // The editor says what is wrong with the file.
+        const std::string reason = bGame ? std::string() : LoadFailureReason(path.c_str());
+        const std::string shown = bGame ? path : ShownPath(path.c_str());
+        ShowError("ステージファイル %s の読み込みに失敗しました！%s", shown.c_str(), reason.c_str());
         return 0;
     }
     if (bGame) {

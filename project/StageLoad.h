@@ -47,7 +47,8 @@ int CheckAndRecoverFile(const char* lpPath);
 // names the stage without its version ("data\stgk\A" or "data\stgk\A.stgk") and the newest
 // numbered file is used; 0 without a message when there is none. The file is tested (editor:
 // repaired) first. A WM_QUIT taken while waiting stops the worker, is posted again for the caller's
-// loop and gives 0. A failed load shows "ステージファイル %s の読み込みに失敗しました！" and gives 0.
+// loop and gives 0. A failed load shows "ステージファイル %s の読み込みに失敗しました！" (the editor
+// adds what is wrong with the file, LoadFailureReason) and gives 0.
 // The game also refuses a stage without a player character (the box, then WM_CLOSE to the main
 // window) and, when lpReplaySettings is given, copies the loaded stage's settings into it.
 // 1 when g_Stage holds the loaded stage.

@@ -1,6 +1,7 @@
 #include "project/VarName.h"
 
 #include "common/DataFile.h"
+#include "project/LoadFailure.h"
 
 cVarName::cVarName()
 {
@@ -19,7 +20,7 @@ void cVarName::RegisterMembers(std::uint32_t)
     Add(m_Name);
 }
 
-int LoadGValInfo(cVector<cVarName>& names, const char* lpPath)
+int LoadGValInfo(cVector<cVarName>& names, const char* lpPath, bool* lpCut)
 {
     cDataFile* lpFile = OpenDataFileRead(lpPath);
     if (!lpFile)
@@ -36,6 +37,8 @@ int LoadGValInfo(cVector<cVarName>& names, const char* lpPath)
         }
     }
     CloseDataFile(lpFile);
+    if (lpCut)
+        *lpCut = loaded.Size() < nCount;
     FitGValInfo(loaded);
     names.swap(loaded);
     return 1;
@@ -43,6 +46,8 @@ int LoadGValInfo(cVector<cVarName>& names, const char* lpPath)
 
 int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
 {
+    if (IsFileKept(lpPath))
+        return 0;
     cDataFile* lpFile = OpenDataFileWrite(lpPath);
     if (!lpFile)
         return 0;

@@ -42,7 +42,7 @@ const char kDoubleStartCaption[] = "二重起動";
 
 namespace {
 
-const char kLoadFailedTooNew[] = "プロジェクトのロードに失敗しました！";
+const char kLoadFailedPlain[] = "プロジェクトのロードに失敗しました！";
 const char kLoadFailed[] =
     "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
 
@@ -94,13 +94,16 @@ bool AppInit()
     for (const char* const* lpFolder = g_ProjectFolders; *lpFolder; ++lpFolder)
         CreateDirectoryA(*lpFolder, nullptr);
 
-    if (!EditConfig.LoadFromPath(g_PathEditConfig))
-        WriteErrorLog("EditConfig.Load 失敗");
+    ForgetKeptFiles();
+    LoadEditConfig();
 
     if (!LoadProject()) {
-        ShowErrorText(g_TooNewFlag ? kLoadFailedTooNew : kLoadFailed);
+        // The hint about moved files does not fit a file that is there but cannot be used.
+        const LoadFailureKind failure = LastLoadFailure();
+        ShowErrorText(failure == LoadFailureKind::Damaged || failure == LoadFailureKind::TooNew ? kLoadFailedPlain
+                                                                                                : kLoadFailed);
         EditConfig.m_strLastStage.clear();
-        EditConfig.SaveToPath(g_PathEditConfig);
+        SaveEditConfig();
         return false;
     }
     AfterProjectLoad(EditConfig.m_strLastStage);
@@ -135,7 +138,7 @@ void AppExit()
     // The last stage is the one open in the stage document (empty when none is open).
     if (g_InitDone) {
         EditConfig.m_strLastStage = g_StageDoc.m_strPath;
-        EditConfig.SaveToPath(g_PathEditConfig);
+        SaveEditConfig();
     }
     SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]);
     // The editor plays its sounds through MCI and makes no DirectSound object to release.

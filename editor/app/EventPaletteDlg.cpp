@@ -257,7 +257,7 @@ INT_PTR cEventPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
         if (GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndEvents], rc.left, rc.top,
                               GetFrame().nUsableW, GetFrame().nUsableH);
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         m_bReady = 0;
         break;

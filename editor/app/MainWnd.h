@@ -132,7 +132,9 @@ public:
     void OnDatabaseApplied();
     void OnSystemApplied();
     void OnPrjOptionApplied();
-    void OnStageSettingsApplied();
+    // The stage settings closed; bApplied when OK or 適用 stored values (the undo history is then
+    // built again for the stage's size and undo count), else the history stays as it was.
+    void OnStageSettingsApplied(int bApplied);
     void OnWorldMapClosed();
 
     // Stage files. OpenStage: true when a stage was loaded (a file that does not load leaves the

@@ -230,7 +230,7 @@ void cMainWnd::TogglePalettes(int nFirstSlot, UINT nMenuId)
         cWndPlacementRec& place = EditConfig.m_aPlacements[ToolWndPlacement(nFirstSlot + nLayer)];
         place.m_nExtra = place.m_nExtra ? 0 : 1;
     }
-    EditConfig.SaveToPath(g_PathEditConfig);
+    SaveEditConfig();
     const bool bTick = EditConfig.m_aPlacements[ToolWndPlacement(nFirstSlot)].m_nExtra != 0;
     if (m_hMenu)
         CheckMenuItem(m_hMenu, nMenuId, MF_BYCOMMAND | (bTick ? MF_CHECKED : MF_UNCHECKED));
@@ -243,7 +243,7 @@ void cMainWnd::ToggleGroupInfo()
 {
     cWndPlacementRec& place = EditConfig.m_aPlacements[ToolWndPlacement(kToolGroupInfo)];
     place.m_nExtra = place.m_nExtra ? 0 : 1;
-    EditConfig.SaveToPath(g_PathEditConfig);
+    SaveEditConfig();
     if (m_hMenu)
         CheckMenuItem(m_hMenu, IDM_TOGGLE_GROUP_INFO, MF_BYCOMMAND | (place.m_nExtra ? MF_CHECKED : MF_UNCHECKED));
     if (g_StageDoc.g_EditLayer == kLayerChara)

@@ -158,9 +158,12 @@ bool cMainWnd::LoadStagePalette()
     char path[MAX_PATH] = "";
     if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "data\\pltk", kOpenTitle, PaletteFilter().c_str(), "pltk", 0, nullptr))
         return false;
-    // A file that does not load is reported and leaves the stage palette as it was.
+    // A file that does not load is reported (by its path in the project) and leaves the stage
+    // palette as it was.
     if (!g_Stage.LoadPalette(path, g_StripCR != 0)) {
-        ReportLoadFailure(path);
+        std::string shown = path;
+        MakeRelativePathInPlace(shown);
+        ReportLoadFailure(shown.c_str());
         return false;
     }
     g_StageDoc.g_StageModified = 0;

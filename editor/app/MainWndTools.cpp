@@ -274,7 +274,7 @@ void cMainWnd::OnPrjOptionApplied()
     RepaintPalettes();
 }
 
-void cMainWnd::OnStageSettingsApplied()
+void cMainWnd::OnStageSettingsApplied(int bApplied)
 {
     g_Stage.Validate();
     if (m_hWnd) {
@@ -289,7 +289,8 @@ void cMainWnd::OnStageSettingsApplied()
         }
     }
     RepaintPalettes();
-    SetupStageUndo();
+    if (bApplied)
+        SetupStageUndo();
     UpdateUndoButtons();
     UpdateUndoMenu();
     g_FrameWnd.SetChildKind(cFrameWnd::kChildMain);

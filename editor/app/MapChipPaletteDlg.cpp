@@ -166,7 +166,7 @@ INT_PTR cMapChipPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
         if (GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMapChips], rc.left, rc.top,
                               GetFrame().nUsableW, GetFrame().nUsableH);
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         m_bReady = 0;
         return nResult;

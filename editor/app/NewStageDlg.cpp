@@ -224,7 +224,7 @@ void cNewStageDlg::Create()
         EndDlg(0);
         return;
     }
-    EditConfig.SaveToPath(g_PathEditConfig);
+    SaveEditConfig();
     CloseMessageWnd();
     EndDlg(1);
 }

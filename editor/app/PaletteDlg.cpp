@@ -346,7 +346,7 @@ INT_PTR cPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         if (nPlacement >= 0 && ::GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[nPlacement], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         m_bReady = 0;
         return nResult;
@@ -418,18 +418,14 @@ void cPaletteDlg::LoadPen()
     PaletteLoadPen(m_nKind);
 }
 
+// Opening an entry or the popup changes nothing: the data window's write-back and the popup's
+// list commands mark the palette they change.
 void cPaletteDlg::OnRButtonDown(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (g_StageDoc.RightClickMode == 0) {
         const int nCell = HitCell();
-        if (nCell > 0 && nCell < GetCount()) {
+        if (nCell > 0 && nCell < GetCount())
             EditEntry(nCell);
-            g_StageDoc.g_StageModified = 1;
-        }
-    } else if (m_nPalette == kPaletteCommon) {
-        g_StageDoc.g_CommonPaletteModified = 1;
-    } else {
-        g_StageDoc.g_StageModified = 1;
     }
     Draw();
 }

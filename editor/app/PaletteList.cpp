@@ -176,6 +176,7 @@ void PaletteClipTake(int nPalette, int nKind, int i, int bCut)
 
 void PalettePasteAt(int nPalette, int nKind, int i)
 {
+    bool bDone = false;
     ForKind(nKind, [&](auto tag) {
         auto* lpList = ListOf(nPalette, tag);
         const auto& spSrc = Slot(tag);
@@ -187,7 +188,10 @@ void PalettePasteAt(int nPalette, int nKind, int i)
         entry = *spSrc;
         if (nPalette == kPaletteCommon || entry.m_byInheritSrc == kInheritStage)
             entry.m_byInheritSrc = kInheritNone;
+        bDone = true;
     });
+    if (bDone)
+        SetModified(nPalette);
 }
 
 void PaletteInsertNewAt(int nPalette, int nKind, int p)
@@ -208,8 +212,11 @@ void PaletteInsertNewAt(int nPalette, int nKind, int p)
             LinkNewStageEntry((*lpList)[p], nKind, p);
         bDone = true;
     });
+    if (!bDone)
+        return;
+    SetModified(nPalette);
     cStageDoc::Clipboard& clip = g_StageDoc.PaletteClipboard;
-    if (bDone && clip.bHasData && clip.nSrcPalette == nPalette && clip.nSrcIndex >= p)
+    if (clip.bHasData && clip.nSrcPalette == nPalette && clip.nSrcIndex >= p)
         ++clip.nSrcIndex;
 }
 
@@ -246,6 +253,7 @@ bool PaletteDeleteAt(int nPalette, int nKind, int i)
     });
     if (!bDone)
         return false;
+    SetModified(nPalette);
     cStageDoc::Clipboard& clip = g_StageDoc.PaletteClipboard;
     if (clip.bHasData && clip.nSrcPalette == nPalette) {
         if (clip.nSrcIndex == i)

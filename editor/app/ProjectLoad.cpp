@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "editor/app/StageDoc.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/ProjectData.h"
 #include "project/StageLoad.h"
 
@@ -53,13 +54,13 @@ namespace {
 
 const char kPalettePath[] = "bmp\\plt\\Palette.bmp";
 const char kPalette2Path[] = "bmp\\plt\\Palette2.bmp";
-const char kPaletteError[] = "パレットの生成に失敗！\n%s が見つかりません！";
+const char kPaletteError[] = "パレットの生成に失敗！\n%s の読み込みに失敗しました！%s";
 
 // The shared palette with its two key colours, the second palette, the 24-bit key colour.
 int LoadPalettes()
 {
     if (!LoadSharedPalette(kPalettePath)) {
-        ShowError(kPaletteError, kPalettePath);
+        ShowError(kPaletteError, kPalettePath, LoadFailureReason(kPalettePath).c_str());
         return 0;
     }
     SetPaletteKey1(g_SharedPalette[0]);
@@ -67,7 +68,7 @@ int LoadPalettes()
                                   g_SharedPalette[15].rgbRed};
     SetPaletteKey2(key2);
     if (!GetBmpPalette(g_SecondPalette, kPalette2Path)) {
-        ShowError(kPaletteError, kPalette2Path);
+        ShowError(kPaletteError, kPalette2Path, LoadFailureReason(kPalette2Path).c_str());
         return 0;
     }
     SetPaletteKeyRgb(RGB(g_SystemData.m_byTransRed, g_SystemData.m_byTransGreen, g_SystemData.m_byTransBlue));
@@ -183,6 +184,7 @@ int LoadCharaBmpImages(cVector<cBitmap>& images, const cVector<cDbCharaBmp>& tab
 
 int LoadProject()
 {
+    ClearLastLoadFailure();
     if (!LoadProjectData())
         return 0;
     CopyDefaultStage();
@@ -207,6 +209,13 @@ int AfterProjectLoad(const std::string& lastStage)
             g_StageDoc.g_StageOpen = 1;
             g_StageDoc.m_strPath = lastStage;
         } else {
+            // A stage that is gone (moved or deleted since) is simply not reopened; one that is
+            // there but cannot be read is reported. Either way no stage is open, so nothing is
+            // saved over the file.
+            if (GetFileAttributesA(lastStage.c_str()) != INVALID_FILE_ATTRIBUTES)
+                ReportProjectError(("ステージファイル " + ShownPath(lastStage.c_str()) + " の読み込みに失敗しました！" +
+                                    LoadFailureReason(lastStage.c_str()))
+                                       .c_str());
             g_Stage.ResetToDefault();
             g_Stage.SetSize(32, 32, 0, 0);
         }

@@ -1,12 +1,14 @@
 #include "editor/app/SheetRate.h"
 
 #include <new>
+#include <string>
 
 #include "common/DlgManager.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "common/SysInfo.h"
 #include "project/DataPaths.h"
+#include "project/LoadFailure.h"
 #include "project/SheetSize.h"
 
 cSheetRatePage* cSheetRatePage::s_lpLive = nullptr;
@@ -129,12 +131,19 @@ SheetSystemFacts CurrentSheetSystemFacts()
 int CheckSheetRate(cWnd* lpOwner, cPropSheet** lpSlot, cDlgManager* lpManager)
 {
     const SheetSystemFacts facts = CurrentSheetSystemFacts();
-    if (g_SheetSize.LoadFromPath(g_PathSheetSize) &&
+    const int bLoaded = g_SheetSize.LoadFromPath(g_PathSheetSize);
+    if (bLoaded &&
         g_SheetSize.Matches(facts.nOsMajor, facts.nOsMinor, facts.fontFace, facts.nFontWidth, facts.nFontHeight)) {
         SetDlgUnitRates(g_SheetSize.m_dScaleX, g_SheetSize.m_dScaleY);
         AppendReportLog("Sheet Rate : OK");
         return 1;
     }
+    // A file that is there but cannot be read is reported; the measurement below replaces every
+    // value it held, so nothing of it is needed.
+    if (!bLoaded && GetFileAttributesA(g_PathSheetSize) != INVALID_FILE_ATTRIBUTES)
+        ReportProjectError((std::string(g_PathSheetSize) + " の読み込みに失敗しました！" +
+                            LoadFailureReason(g_PathSheetSize) + "\n画面の大きさを測り直して、このファイルを作り直します。")
+                               .c_str());
 
     delete *lpSlot;
     *lpSlot = nullptr;

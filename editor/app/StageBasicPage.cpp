@@ -201,10 +201,11 @@ int cStageBasicPage::EditValue(int nIndex)
 
 UndoMemoryEstimate cStageBasicPage::EstimateUndoMemory(int nWidth, int nHeight)
 {
-    // The history's own memory counts as available.
-    g_StageDoc.m_Undo.Clear();
-    return EstimateUndoMemoryFor(SnapshotFor(nWidth, nHeight), SnapshotFor(g_Stage.m_nWidth, g_Stage.m_nHeight),
-                                 GetAvailPhysMem());
+    // The history's own memory (two rings of snapshots of the current size) counts as available;
+    // the history itself stays until a resize empties it.
+    const std::uint64_t nCurrent = SnapshotFor(g_Stage.m_nWidth, g_Stage.m_nHeight);
+    const std::uint64_t nHeld = 2u * static_cast<std::uint64_t>(g_StageDoc.m_Undo.GetSteps()) * nCurrent;
+    return EstimateUndoMemoryFor(SnapshotFor(nWidth, nHeight), nCurrent, GetAvailPhysMem() + nHeld);
 }
 
 void cStageBasicPage::UpdateMemoryText()
@@ -300,7 +301,7 @@ void cStageBasicPage::NotifyChanged()
 
 void cStageBasicPage::ApplySize(bool bResize)
 {
-    EditConfig.SaveToPath(g_PathEditConfig);
+    SaveEditConfig();
     StoreCtrls();
     g_Stage.m_vRankItem.resize(cStage::kRankItemCount);
     for (int i = 0; i < cStage::kRankItemCount; ++i)
@@ -344,6 +345,7 @@ INT_PTR cStageBasicPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
                 if (cStageSettingSheet* lpSheet = dynamic_cast<cStageSettingSheet*>(GetSheet()))
                     lpSheet->ApplyPages();
                 g_StageDoc.g_StageModified = 1;
+                m_bApplied = 1;
             }
             if (AnswerSheetNotify(hWnd, lParam))
                 result = TRUE;
@@ -354,7 +356,7 @@ INT_PTR cStageBasicPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
     case WM_DESTROY:
         g_BgmPlayer.Stop();
         if (!m_bQuiet && g_MainWnd)
-            g_MainWnd->OnStageSettingsApplied();
+            g_MainWnd->OnStageSettingsApplied(m_bApplied);
         break;
     case WM_CLOSE:
         EndDlg(0);

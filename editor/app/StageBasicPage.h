@@ -68,6 +68,8 @@ private:
     int m_anRank[cStage::kRankItemCount] = {};
     int m_bReady = 0;
     int m_bQuiet = 0;
+    // Set by OK or 適用: the stage took the sheet's values.
+    int m_bApplied = 0;
     cCtrlEditStr m_Name;
     cCtrlVector<cCtrlEditVal<int>> m_Edits;
     cCtrlVector<cCtrlEditVal<double>> m_Reals;

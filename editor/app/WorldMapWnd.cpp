@@ -248,7 +248,7 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         if (GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndWorldMap], rc.left, rc.top,
                               GetFrame().nUsableW, GetFrame().nUsableH);
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         g_WorldMapEdit.ClearHistory();
         g_WorldMapEdit.m_lpPopupTarget = nullptr;

@@ -134,7 +134,7 @@ INT_PTR cCharaGroupDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
         if (::GetWindowRect(hWnd, &rc)) {
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup], rc.left, rc.top, RectWidth(rc),
                               RectHeightInclusive(rc));
-            EditConfig.SaveToPath(g_PathEditConfig);
+            SaveEditConfig();
         }
         m_bInit = false;
         break;

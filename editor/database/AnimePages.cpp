@@ -42,14 +42,15 @@ void FrameLine(cString* lpLine, int /*nIndex*/, cDbAnimeFrame* lpFrame)
         *lpLine = AnimeFrameLineText(lpFrame->m_nFrame, lpFrame->m_nTime, lpFrame->m_bCommand);
 }
 
-// Draws a graphic of kind, number and cell into a 32 x 32 preview control cleared to colour 0.
+// Draws a graphic of kind, number and cell into a 32 x 32 preview control cleared to black, as the
+// stage view and the character sheet draw their chips (palette entry 0 is the transparent key).
 void DrawPreviewCell(cCtrlBmp& preview, int nKind, int nNumber, int nCell)
 {
     HDC hTarget = preview.GetWindowSurface();
     cBitmap& back = preview.GetBitmap();
     if (!hTarget || !back.DC())
         return;
-    back.FillRgb(g_SharedPalette[0]);
+    back.Fill(RGB(0, 0, 0));
     cEdChara chara;
     chara.m_byGraphicKind = static_cast<std::uint8_t>(nKind);
     chara.m_sGraphicNo = static_cast<std::int16_t>(std::clamp(nNumber, -32768, 32767));

@@ -19,6 +19,9 @@ const char kErrObjectBefore[] = "オブジェクト \"";
 const char kErrObjectAfter[] = ".\" が認識できません！";
 
 constexpr int kLevelCount = 3;
+// The editor's check accepts exactly the variables these lists hold.
+static_assert(kExprVarCounts[0] == cStorySave::kCommonVarCount, "common variables");
+static_assert(kExprVarCounts[1] == cStageScene::kStageVarCount, "stage variables");
 constexpr int kOpAssign = 0;
 constexpr int kOpAdd = 1;
 constexpr int kOpSub = 2;
@@ -33,7 +36,7 @@ enum
     kObjTg1 = 2,
     kObjTg4 = 5,
     kObjPl = 6,
-    kObjSys = 7,
+    kObjSys = kExprObjectSystem,
 };
 
 // Members (g_ExprMemberNames).
@@ -86,20 +89,14 @@ cCharaObj* ObjectChara(int nObject, cCharaObj& actor, bool& bEmpty)
     return lpChara;
 }
 
-// A variable word: "C" or "S" and the decimal number of the variable in its list.
+// A variable word (ParseExprVariable): "C" or "S" and the number of a variable of its list.
 bool ReadVariable(const std::string& word, cEvalToken& t)
 {
-    if (word.size() < 2 || word.size() > 10)
+    int nKind = 0;
+    int n = 0;
+    if (!ParseExprVariable(word, nKind, n))
         return false;
-    int32_t n = 0;
-    for (std::size_t i = 1; i < word.size(); ++i) {
-        if (word[i] < '0' || word[i] > '9')
-            return false;
-        n = n * 10 + (word[i] - '0');
-        if (n > 100000)
-            return false;
-    }
-    cVector<int32_t>* lpVars = VariableList(word[0] == 'C' ? 0 : 1);
+    cVector<int32_t>* lpVars = VariableList(nKind);
     if (!lpVars || n >= lpVars->Size())
         return false;
     t.nKind = cEvalToken::kVariable;

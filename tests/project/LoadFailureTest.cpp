@@ -11,8 +11,9 @@ namespace {
 
 const char kFailed[] = "data\\System.dat の読み込みに失敗しました！";
 const char kTooNew[] = "\n実行ファイル(.exe)より上位のバージョンのファイルは使用できません。";
-const char kCopyHint[] = "\nこのファイルが存在しない場合は「default」フォルダから「data」フォルダへ"
-                         "同名のファイルをコピーして下さい。";
+const char kMissing[] = "\nファイルが見つかりません。";
+const char kCopyHint[] = "「default」フォルダから「data」フォルダへ同名のファイルをコピーして下さい。";
+const char kDamaged[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
 
 class LoadFailureTest : public ::testing::Test
 {
@@ -26,29 +27,52 @@ protected:
 
 } // namespace
 
-TEST_F(LoadFailureTest, TextDependsOnProgramAndVersion)
+// The text says what is wrong with the file; only the editor advises, and only a copy that exists.
+TEST_F(LoadFailureTest, TextSaysWhatIsWrongWithTheFile)
 {
     struct Row
     {
         const char* lpLabel;
         LoadFailureTexts texts;
         int bTooNew;
+        bool bFile;     // data\System.dat is there
+        bool bTemplate; // default\System.dat is there
         std::string expected;
+        LoadFailureKind kind;
     };
     const Row rows[] = {
-        {"editor, missing", LoadFailureTexts::Editor, 0, std::string(kFailed) + kCopyHint},
-        {"game, missing", LoadFailureTexts::Game, 0, kFailed},
-        {"editor, too new", LoadFailureTexts::Editor, 1, std::string(kFailed) + kTooNew},
-        {"game, too new", LoadFailureTexts::Game, 1, std::string(kFailed) + kTooNew},
+        {"editor, missing, template there", LoadFailureTexts::Editor, 0, false, true,
+         std::string(kFailed) + kMissing + kCopyHint, LoadFailureKind::Missing},
+        {"editor, missing, no template", LoadFailureTexts::Editor, 0, false, false, std::string(kFailed) + kMissing,
+         LoadFailureKind::Missing},
+        {"editor, damaged", LoadFailureTexts::Editor, 0, true, true, std::string(kFailed) + kDamaged,
+         LoadFailureKind::Damaged},
+        {"editor, too new", LoadFailureTexts::Editor, 1, true, true, std::string(kFailed) + kTooNew,
+         LoadFailureKind::TooNew},
+        {"game, missing", LoadFailureTexts::Game, 0, false, true, kFailed, LoadFailureKind::Missing},
+        {"game, damaged", LoadFailureTexts::Game, 0, true, true, kFailed, LoadFailureKind::Damaged},
+        {"game, too new", LoadFailureTexts::Game, 1, true, true, std::string(kFailed) + kTooNew,
+         LoadFailureKind::TooNew},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
+        cScopedCurrentDir dir;
+        CreateDirectoryA("data", nullptr);
+        CreateDirectoryA("default", nullptr);
+        if (row.bFile) {
+            ASSERT_TRUE(WriteFileBytes("data\\System.dat", "\x01"));
+        }
+        if (row.bTemplate) {
+            ASSERT_TRUE(WriteFileBytes("default\\System.dat", "\x01"));
+        }
         SetLoadFailureTexts(row.texts);
         g_TooNewFlag = row.bTooNew;
+        ClearLastLoadFailure();
         cBoxRecorder boxes;
         ReportLoadFailure("data\\System.dat");
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_EQ(row.expected, boxes.Last().text);
+        EXPECT_EQ(row.kind, LastLoadFailure());
     }
 }
 

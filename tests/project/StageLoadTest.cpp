@@ -106,7 +106,8 @@ TEST_F(StageLoadTest, EditorWithoutACopyDeletesNothing)
     EXPECT_EQ(ReadFileBytes("ta\\stgk\\A.stgk_890"), "other");
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "破損ファイル data\\stgk\\A.stgk_890 を復旧できませんでした！");
-    EXPECT_EQ(boxes.Boxes()[1].text, "ステージファイル data\\stgk\\A.stgk_890 の読み込みに失敗しました！");
+    EXPECT_EQ(boxes.Boxes()[1].text, "ステージファイル data\\stgk\\A.stgk_890 の読み込みに失敗しました！"
+                                     "\nファイルが壊れています（途中で切れているか、読めない値があります）。");
 }
 
 TEST_F(StageLoadTest, OldFilesNeedNoEndMark)

@@ -86,6 +86,39 @@ TEST_F(PaletteListTest, CutFromTheCommonPaletteMovesIntoTheStagePalette)
     EXPECT_EQ("s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 c3", Names(g_Stage.m_vPalChara));
 }
 
+// Each list command marks the palettes it changed and no other; taking an entry changes nothing.
+TEST_F(PaletteListTest, CommandsMarkThePalettesTheyChange)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        void (*lpRun)();
+        int bStage;
+        int bCommon;
+    };
+    const Case cases[] = {
+        {"copy", [] { PaletteClipTake(kPaletteCommon, kPaletteKindBlock, 3, 0); }, 0, 0},
+        {"cut", [] { PaletteClipTake(kPaletteStage, kPaletteKindBlock, 3, 1); }, 0, 0},
+        {"paste", [] {
+             PaletteClipTake(kPaletteCommon, kPaletteKindBlock, 3, 0);
+             PalettePasteAt(kPaletteStage, kPaletteKindBlock, 4);
+         }, 1, 0},
+        {"insert new", [] { PaletteInsertNewAt(kPaletteCommon, kPaletteKindChara, 2); }, 0, 1},
+        {"delete", [] { PaletteDeleteAt(kPaletteStage, kPaletteKindChara, 2); }, 1, 0},
+        {"cut from common, insert into the stage", [] {
+             PaletteClipTake(kPaletteCommon, kPaletteKindChara, 3, 1);
+             PaletteInsertCopyAt(kPaletteStage, kPaletteKindChara, 9999);
+         }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        SetUp();
+        c.lpRun();
+        EXPECT_EQ(g_StageDoc.g_StageModified, c.bStage);
+        EXPECT_EQ(g_StageDoc.g_CommonPaletteModified, c.bCommon);
+    }
+}
+
 TEST_F(PaletteListTest, CopyStaysAndFollowsItsEntryAcrossInserts)
 {
     PaletteClipTake(kPaletteStage, kPaletteKindBlock, 4, 0);

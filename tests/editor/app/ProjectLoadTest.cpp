@@ -107,7 +107,7 @@ TEST(EditorStart, ProjectLoadFailuresStopTheStartAndForgetTheLastStage)
     const Row rows[] = {
         {"character picture", "bmp\\Character8.bmp", false, "bmp\\Character8.bmp が読み込めません！", kLong},
         {"second palette", "bmp\\plt\\Palette2.bmp", false,
-         "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp が見つかりません！", kLong},
+         "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp の読み込みに失敗しました！\nファイルが見つかりません。", kLong},
         {"newer System data", "data\\System.dat", true, "", "プロジェクトのロードに失敗しました！"},
     };
     for (const Row& row : rows) {

@@ -181,47 +181,68 @@ TEST_F(CodeEvalTest, MembersAndSystemValuesKeepTheirRules)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// The texts the editor's checker accepts run without a box; those whose variables or objects do
-// not exist end quietly.
-TEST_F(CodeEvalTest, CheckedTextsEvaluateWithoutBoxes)
+// Every text the editor's checker accepts runs without an error or a box; the rest are refused
+// by the checker before they can be stored.
+TEST_F(CodeEvalTest, CheckedTextsRunInTheGame)
 {
-    const char* const texts[] = {
-        "my.hp = my.hp + rand(1, 10)",
-        "C12 = S3 * 2",
-        "",
-        "  ",
-        "-5",
-        "+5",
-        "my.hp = 5",
-        "1 2 3",
-        "tg.time = 2",
-        "pl.C5 = 3",
-        "tg4.getsc = tg2.x_scr % 3 / 2",
-        "score = (time - 1) * (scrlx + (scrly))",
-        "my.v8 = rand( (1) ,rand(2, 3) ) + rand(-5, +5)",
-        "my.v1 = ()",
-        "rand(1, )",
-        "life = 5 7",
-        "my.",
+    struct Case
+    {
+        const char* lpText;
+        int bAccepted;
+    };
+    const Case cases[] = {
+        {"my.hp = my.hp + rand(1, 10)", 1},
+        {"C12 = S3 * 2", 1},
+        {"C0 = C1000 + S999 + S0 + C007", 1},
+        {"", 1},
+        {"  ", 1},
+        {"-5", 1},
+        {"+5", 1},
+        {"my.hp = 5", 1},
+        {"1 2 3", 1},
+        {"tg.time = 2", 1},
+        {"pl.C5 = 3", 1},
+        {"sys.life = sys.score", 1},
+        {"tg4.getsc = tg2.x_scr % 3 / 2", 1},
+        {"score = (time - 1) * (scrlx + (scrly))", 1},
+        {"my.v8 = rand( (1) ,rand(2, 3) ) + rand(-5, +5)", 1},
+        {"my.v1 = ()", 1},
+        {"rand(1, )", 1},
+        {"life = 5 7", 1},
+        {"my.", 1},
+        {"my.hp = my.sp = 1", 0},
+        {"Cxyz = 1", 0},
+        {"C1001 = 1", 0},
+        {"S1000 = 1", 0},
+        {"C1 = C-1", 0},
+        {"sys.hp = 1", 0},
+        {"C1 = sys.x_abs", 0},
+        {"C1 = = 1", 0},
+        {"C1 = - 5", 0},
+        {"1 + * 2", 0},
+        {"C1 = 12abc", 0},
     };
     TestChara& other = Walker(300, 100);
     m_Scene.m_lpCurActor = m_lpActor;
     for (int i = 0; i < cCharaObj::kTargetCount; ++i)
         SetTargetFromFlow(*m_lpActor, i, &other, 1);
-    for (const char* lpText : texts) {
-        SCOPED_TRACE(lpText);
-        cBoxRecorder boxes;
-        ASSERT_EQ(CompileCode(lpText), 1);
-        boxes.Clear();
-        EXPECT_EQ(Exec(lpText), 1);
-        EXPECT_EQ(boxes.Count(), 0u);
+    for (const int bCompat : {0, 1}) {
+        g_SystemData.Compat(15) = bCompat;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.lpText) + (bCompat ? " (compatible)" : ""));
+            cBoxRecorder boxes;
+            const int bAccepted = CompileCode(c.lpText);
+            if (!bCompat) {
+                EXPECT_EQ(bAccepted, c.bAccepted);
+            }
+            if (!bAccepted)
+                continue;
+            boxes.Clear();
+            EXPECT_EQ(Exec(c.lpText), 1);
+            EXPECT_EQ(boxes.Count(), 0u);
+        }
     }
-    cBoxRecorder boxes;
-    for (const char* lpText : {"Cxyz = 1", "sys.hp = 1"}) {
-        ASSERT_EQ(CompileCode(lpText), 1);
-        EXPECT_EQ(Exec(lpText), 0);
-    }
-    EXPECT_EQ(boxes.Count(), 0u);
+    g_SystemData.Compat(15) = 0;
 }
 
 TEST_F(CodeEvalTest, FuzzedTextsNeverFault)

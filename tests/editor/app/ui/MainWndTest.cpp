@@ -506,7 +506,7 @@ TEST_F(MainWindow, CallbacksEnableTheWindowsAndFollowTheStage)
     lpMain->SaveUndo(kUndoAll);
     ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     ASSERT_EQ(g_Stage.SetSize(90, 20, 0, 0), 1);
-    lpMain->OnStageSettingsApplied();
+    lpMain->OnStageSettingsApplied(1);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
     EXPECT_EQ(lpMain->GetScrollHorz().SetPos(1000), 70);
     g_Stage.m_nWheelDir = 0;

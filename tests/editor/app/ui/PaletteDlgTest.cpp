@@ -252,13 +252,16 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
     EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 0);
     {
-        // Without data, "末尾へ新規作成" alone; a click off the entries opens nothing.
+        // Without data, "末尾へ新規作成" alone; a click off the entries opens nothing. A menu
+        // closed without a choice changes nothing.
         g_StageDoc.ClearPaletteClipboard();
+        g_StageDoc.g_StageModified = 0;
         cPopupRecorder popup(0);
         Click(lpStageBlocks, 10, 10, true);
         EXPECT_EQ(popup.Enabled(), (std::vector<UINT>{IDM_PLT_APPEND_NEW}));
         Click(lpStageBlocks, 5 * 32 + 3, 32 + 3, true);
         EXPECT_EQ(popup.Shown(), 1);
+        EXPECT_EQ(g_StageDoc.g_StageModified, 0);
     }
 
     // Deleting common entry 3 through the popup: the stage entry keeps number 5 and takes its name
@@ -281,8 +284,10 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 0);
     EXPECT_EQ(g_StageDoc.g_PenBlock[0].m_strName, "");
 
-    // In edit mode a right click readies the entry for its data window and opens no menu.
+    // In edit mode a right click readies the entry for its data window and opens no menu; looking
+    // at an entry changes nothing.
     SendMessageA(lpStageBlocks->GetHwnd(), WM_COMMAND, IDM_RCLICK_EDIT, 0);
+    g_StageDoc.g_StageModified = 0;
     {
         cPopupRecorder popup(0);
         Click(lpStageBlocks, 3 * 32 + 5, 5, true);
@@ -291,6 +296,7 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     EXPECT_EQ(g_StageDoc.g_EditMode, kEditStagePalette);
     EXPECT_EQ(g_StageDoc.g_EditTarget.lpBlock, &g_Stage.m_vPalBlock[3]);
     EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 3);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
 
     // The data count through the value dialog; new stage settings refit every window to its list.
     {
@@ -306,7 +312,7 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
     EXPECT_EQ(g_Stage.m_vPalItem.Size(), 31);
     EXPECT_EQ(lpStageItems->GetMaxClientH(), 4 * 32);
     g_Stage.m_vPalChara.resize(17);
-    g_MainWnd->OnStageSettingsApplied();
+    g_MainWnd->OnStageSettingsApplied(1);
     EXPECT_EQ(cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->GetMaxClientH(), 3 * 32);
 }
 

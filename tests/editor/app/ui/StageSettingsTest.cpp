@@ -167,10 +167,12 @@ TEST_F(StageSettingsWindow, LayersEnablesAndBgmOnTheBasicPageAndCancelKeepsTheSt
     g_Database.m_Bgms.At(1).m_Name = "Lost";
     g_Database.m_Bgms.At(1).m_Path = "bgm\\Lost.ogg";
     const double dGravity = g_Stage.m_dGravity;
+    g_MainWnd->SaveUndo(kUndoBlocks);
+    ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     HWND hPage = OpenSheet();
     ASSERT_NE(hPage, nullptr);
-    // Opening the sheet empties the history.
-    EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 0);
+    // Looking at the settings keeps the history.
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     HWND hList = GetDlgItem(hPage, IDC_SB_BACK_LIST);
     std::vector<std::string> lines = ListLines(hList);
     ASSERT_EQ(lines.size(), 2u);
@@ -253,8 +255,9 @@ TEST_F(StageSettingsWindow, LayersEnablesAndBgmOnTheBasicPageAndCancelKeepsTheSt
     EXPECT_DOUBLE_EQ(g_Stage.m_dGravity, dGravity);
     EXPECT_EQ(g_Stage.m_nBgm, 0);
     EXPECT_EQ(g_StageDoc.g_StageModified, 0);
-    // Closing rebuilds the history.
+    // Cancel leaves the history as it was.
     EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 3);
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
 }
 
 TEST_F(StageSettingsWindow, AdvancedPagesStoreWhatTheirControlsCanShow)

@@ -17,6 +17,7 @@
 #include "common/BgmPlayer.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/database/AnimePages.h"
+#include "editor/database/DatabaseRules.h"
 #include "editor/database/SchemePages.h"
 #include "project/CommonPalette.h"
 #include "project/Database.h"
@@ -58,12 +59,12 @@ void SetOldWriteTime(const std::string& path)
     CloseHandle(h);
 }
 
-// A 32 x 32 picture of a character graphic's cell over colour 0, as the previews draw it.
+// A 32 x 32 picture of a character graphic's cell over black, as the previews draw it.
 bool DrawCharaCell(cBitmap& bmp, int nNo, int nCell)
 {
     if (!bmp.Create(32, 32, 32, 0))
         return false;
-    bmp.FillRgb(g_SharedPalette[0]);
+    bmp.Fill(RGB(0, 0, 0));
     cEdChara chara;
     chara.m_byGraphicKind = 1;
     chara.m_sGraphicNo = static_cast<std::int16_t>(nNo);
@@ -229,6 +230,51 @@ TEST_F(DatabaseWindow, IdleStepPacesOnlyTheAnimatedPages)
     EXPECT_EQ(g_AnimePreview.TickCount(), 6);
     SetMillisecondSource(prevClock);
     ResetFrameTimers();
+    ASSERT_TRUE(Close(PSBTN_CANCEL));
+}
+
+// The previews of the set page (its first set) and the animation page show the character's cell in
+// its own colours over black: no pixel is the transparent key, the chip's pixels are there.
+TEST_F(DatabaseWindow, AnimePreviewsShowTheChipOverBlack)
+{
+    Open();
+    const RGBQUAD& key = g_SharedPalette[0];
+    const COLORREF nKey = RGB(key.rgbRed, key.rgbGreen, key.rgbBlue);
+    ASSERT_NE(nKey, RGB(0, 0, 0));
+    struct Case
+    {
+        const char* lpLabel;
+        int nPage;
+    };
+    const Case cases[] = {
+        {"基本アニメセット", kDbPageAnimeSet},
+        {"アニメ", kDbPageAnime},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        Select(c.nPage);
+        HWND hPage = PageHwnd(c.nPage);
+        ASSERT_NE(hPage, nullptr);
+        cDbPageBase* lpPage = Db()->Page(c.nPage);
+        ChooseKind(hPage, 1);
+        SetDlgItemInt(hPage, IDC_DB_SAMPLE_NO, 1, FALSE);
+        SetDlgItemInt(hPage, IDC_DB_SAMPLE_START, 0, FALSE);
+        g_AnimePreview.Set(cVector<AnimeSequence>{AnimeSequence{{0, 600, 0}, {-2, 0, 0}}});
+        lpPage->DrawPreview(0);
+        cBitmap want;
+        ASSERT_TRUE(DrawCharaCell(want, 1, PreviewCell(0, g_AnimePreview.Current(), 0, 0)));
+        const cBitmap& shown = lpPage->GetBmpCtrl().GetBitmap();
+        int nChip = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF n = Pixel(shown, x, y);
+                ASSERT_NE(n, nKey) << x << ", " << y;
+                ASSERT_EQ(n, Pixel(want, x, y)) << x << ", " << y;
+                nChip += n != RGB(0, 0, 0);
+            }
+        }
+        EXPECT_GT(nChip, 0);
+    }
     ASSERT_TRUE(Close(PSBTN_CANCEL));
 }
 
