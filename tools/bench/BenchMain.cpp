@@ -12,7 +12,8 @@
 // same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
 // stage is 512 x 512 with every cell used: blocks everywhere, characters and items in most cells,
 // most of them taking their groups from the stage palette, whose characters and items carry flows
-// and commands. The project holds 20 stages of 256 x 64 filled alike, and its data\ files.
+// and commands. The project holds 20 stages of 256 x 64 filled alike, and its data\ files. The
+// varied stage and project follow (VariedStage.h): their placed records are mostly their own.
 #include <windows.h>
 
 #include <psapi.h>
@@ -256,19 +257,10 @@ int RecordBenchMain(int argc, char** argv)
 
     // Fresh processes: the time of one load and the peak working set.
     if (nFresh > 0) {
-        std::vector<double> times;
-        std::uint64_t nPeakMax = 0;
-        std::uint64_t nBeforeMin = ~0ull;
-        for (int i = 0; i < nFresh; ++i) {
-            double dMs = 0;
-            std::uint64_t nPeak = 0;
-            std::uint64_t nBefore = 0;
-            if (!RunChild(big, dMs, nPeak, nBefore))
-                Fail("a fresh load failed");
-            times.push_back(dMs);
-            nPeakMax = std::max(nPeakMax, nPeak);
-            nBeforeMin = std::min(nBeforeMin, nBefore);
-        }
+        const FreshLoads fresh = RunFreshLoads(big, nFresh);
+        const std::vector<double>& times = fresh.vMs;
+        const std::uint64_t nPeakMax = fresh.nPeakMax;
+        const std::uint64_t nBeforeMin = fresh.nBeforeMin;
         const double dMed = Median(times);
         const double dMax = *std::max_element(times.begin(), times.end());
         const double dMin = *std::min_element(times.begin(), times.end());

@@ -152,6 +152,22 @@ bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::u
     return true;
 }
 
+FreshLoads RunFreshLoads(const std::string& path, int nFresh)
+{
+    FreshLoads fresh;
+    for (int i = 0; i < nFresh; ++i) {
+        double dMs = 0;
+        std::uint64_t nPeak = 0;
+        std::uint64_t nBefore = 0;
+        if (!RunChild(path, dMs, nPeak, nBefore))
+            Fail("a fresh load failed");
+        fresh.vMs.push_back(dMs);
+        fresh.nPeakMax = std::max(fresh.nPeakMax, nPeak);
+        fresh.nBeforeMin = std::min(fresh.nBeforeMin, nBefore);
+    }
+    return fresh;
+}
+
 void ProjectTable(const char* lpTitle, char cPrefix, int nSize, int nRuns,
                   const std::function<void(int, int, const std::string&, int)>& writeStage)
 {

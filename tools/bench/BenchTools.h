@@ -33,6 +33,16 @@ void RawWrite(const std::string& path, const std::vector<char>& buffer);
 // Runs "kestrel_bench --child PATH" (one stage load in a fresh process) and reads its figures:
 // the load time, the peak working set and the working set before the load (bytes).
 bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::uint64_t& nBefore);
+// The figures of nFresh loads of a stage, each in a fresh process (RunChild): the load times, the
+// largest peak working set and the least working set before a load. Ends the program when a load
+// fails.
+struct FreshLoads
+{
+    std::vector<double> vMs;
+    std::uint64_t nPeakMax = 0;
+    std::uint64_t nBeforeMin = ~0ull;
+};
+FreshLoads RunFreshLoads(const std::string& path, int nFresh);
 // The "--child" mode: loads one stage into g_Stage and prints "ok ms peak before".
 int ChildLoad(const char* lpPath);
 

@@ -149,39 +149,35 @@ cCowVector<cEdFlow> RandomFlows(cRandom& rnd)
 
 // The registered members of each kind at random, then what makes the record a sound one: a
 // graphic, no inheritance of its own (the caller sets it), a computer character.
+template <class T>
+T RandomRecord(cRandom& rnd)
+{
+    T record;
+    RandomMembers(record, rnd);
+    record.m_byInheritSrc = kInheritNone;
+    record.m_sInheritNo = 0;
+    record.m_sGraphicNo = static_cast<std::int16_t>(1 + rnd.Below(999));
+    record.m_vCond = RandomConds(rnd, 1);
+    return record;
+}
+
 cEdBlock RandomBlock(cRandom& rnd)
 {
-    cEdBlock block;
-    RandomMembers(block, rnd);
-    block.m_byInheritSrc = kInheritNone;
-    block.m_sInheritNo = 0;
-    block.m_sGraphicNo = static_cast<std::int16_t>(1 + rnd.Below(999));
-    block.m_vCond = RandomConds(rnd, 1);
-    return block;
+    return RandomRecord<cEdBlock>(rnd);
 }
 
 cEdChara RandomChara(cRandom& rnd)
 {
-    cEdChara chara;
-    RandomMembers(chara, rnd);
-    chara.m_byInheritSrc = kInheritNone;
-    chara.m_sInheritNo = 0;
+    cEdChara chara = RandomRecord<cEdChara>(rnd);
     chara.m_byOperation = cEdChara::kOperationComputer;
-    chara.m_sGraphicNo = static_cast<std::int16_t>(1 + rnd.Below(999));
     chara.m_byGiant = static_cast<std::uint8_t>(1 + rnd.Below(3));
-    chara.m_vCond = RandomConds(rnd, 1);
     chara.m_vFlow = RandomFlows(rnd);
     return chara;
 }
 
 cEdItem RandomItem(cRandom& rnd)
 {
-    cEdItem item;
-    RandomMembers(item, rnd);
-    item.m_byInheritSrc = kInheritNone;
-    item.m_sInheritNo = 0;
-    item.m_sGraphicNo = static_cast<std::int16_t>(1 + rnd.Below(999));
-    item.m_vCond = RandomConds(rnd, 1);
+    cEdItem item = RandomRecord<cEdItem>(rnd);
     item.m_vCmd = RandomCmds(rnd, true, 1, 3);
     return item;
 }
@@ -290,24 +286,14 @@ void VariedStageTable(int nSize, int nRuns, int nFresh)
     PrintRow({"varied stage load", dLoad, dFread, "fread", nBytes});
     PrintRow({"varied stage save", dSave, dRawWrite, "WriteFile", nBytes});
     if (nFresh > 0) {
-        std::vector<double> times;
-        std::uint64_t nPeakMax = 0;
-        std::uint64_t nBeforeMin = ~0ull;
-        for (int i = 0; i < nFresh; ++i) {
-            double dMs = 0;
-            std::uint64_t nPeak = 0;
-            std::uint64_t nBefore = 0;
-            if (!RunChild(path, dMs, nPeak, nBefore))
-                Fail("a fresh load of the varied stage failed");
-            times.push_back(dMs);
-            nPeakMax = std::max(nPeakMax, nPeak);
-            nBeforeMin = std::min(nBeforeMin, nBefore);
-        }
+        const FreshLoads fresh = RunFreshLoads(path, nFresh);
+        const double dMs = Median(fresh.vMs);
+        const std::uint64_t nPeak = fresh.nPeakMax - fresh.nBeforeMin;
         std::printf("%-26s median %.1f ms (x %.1f fread), peak working set %.1f MB above the %.1f MB before the "
                     "load: %.2f x the file size\n",
-                    "varied fresh loads", Median(times), dFread > 0 ? Median(times) / dFread : 0.0,
-                    static_cast<double>(nPeakMax - nBeforeMin) / 1048576.0, static_cast<double>(nBeforeMin) / 1048576.0,
-                    static_cast<double>(nPeakMax - nBeforeMin) / static_cast<double>(nBytes));
+                    "varied fresh loads", dMs, dFread > 0 ? dMs / dFread : 0.0, static_cast<double>(nPeak) / 1048576.0,
+                    static_cast<double>(fresh.nBeforeMin) / 1048576.0,
+                    static_cast<double>(nPeak) / static_cast<double>(nBytes));
         std::fflush(stdout);
     }
     ProjectTable("varied project", 'V', nSize, nRuns, [](int nWidth, int nHeight, const std::string& stagePath, int i) {
