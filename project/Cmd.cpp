@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <boost/make_shared.hpp>
+
 #include "project/CheckMemo.h"
 #include "project/CmdTables.h"
 #include "project/CondList.h"
@@ -154,8 +156,9 @@ int SaveIntVector(const cVector<int32_t>& v, cDataFile& file)
     return v.empty() || file.Write(v.data(), v.size() * sizeof(int32_t));
 }
 
-// Reads a presence flag and, when it is set, a new default record of the member's type. The held
-// record is released either way first.
+// Reads a presence flag and, when it is set, a new default record of the member's type, made
+// with its share count in one block and loaded in place (a failure discards the whole command).
+// The held record is released either way first.
 template <class T>
 int LoadSharedMember(boost::shared_ptr<T>& sp, cDataFile& file)
 {
@@ -165,8 +168,8 @@ int LoadSharedMember(boost::shared_ptr<T>& sp, cDataFile& file)
     sp.reset();
     if (nFlag == 0)
         return 1;
-    sp.reset(new T);
-    return sp->Load(file);
+    sp = boost::make_shared<T>();
+    return LoadFreshRecord(*sp, file);
 }
 
 template <class T>
@@ -188,7 +191,7 @@ void CopySharedMember(boost::shared_ptr<T>& spDst, const boost::shared_ptr<T>& s
     }
     spDst.reset();
     if (spSrc)
-        spDst.reset(new T(*spSrc));
+        spDst = boost::make_shared<T>(*spSrc);
 }
 
 template <class T>
@@ -269,19 +272,19 @@ void cEdCmd::SetDefaults()
 
 cEdMove* cEdCmd::NewMove()
 {
-    m_spMove.reset(new cEdMove);
+    m_spMove = boost::make_shared<cEdMove>();
     return m_spMove.get();
 }
 
 cEdShot* cEdCmd::NewShot()
 {
-    m_spShot.reset(new cEdShot);
+    m_spShot = boost::make_shared<cEdShot>();
     return m_spShot.get();
 }
 
 cCondList* cEdCmd::NewCondList()
 {
-    m_spCondList.reset(new cCondList);
+    m_spCondList = boost::make_shared<cCondList>();
     return m_spCondList.get();
 }
 

@@ -101,7 +101,8 @@ int cEdFlow::LoadInPlace(cDataFile& file)
         if (v < 762 && m_byTrigger >= 18)
             m_byTrigger += 3;
     }
-    Validate();
+    // Validate has nothing left to do: each command validated itself as it loaded, and key
+    // conditions have nothing to correct.
     return 1;
 }
 

@@ -49,12 +49,51 @@ int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
     return 1;
 }
 
+// The checks a stage's validation runs on a placed record besides its Validate: the palette
+// references (an obtained item, the palette entries that commands name).
+void ValidatePaletteRefs(cEdBlock& block)
+{
+    block.ValidateItemRef();
+}
+void ValidatePaletteRefs(cEdChara& chara)
+{
+    chara.ValidateCmdParams();
+}
+void ValidatePaletteRefs(cEdItem& item)
+{
+    item.ValidateCmdParams();
+}
+
+// The finish of a record that a grid read: its inheritance and validation (LoadFinish), then the
+// palette reference checks, so that the validation at the end of the load finds it done (the
+// palette and database sizes that all of them read stay fixed until then).
+template <class T>
+void FinishPlaced(T& record)
+{
+    record.LoadFinish();
+    ValidatePaletteRefs(record);
+}
+
+// An empty grid of n cells for a load: copies of the default record as the stage's validation
+// leaves it, since a loaded stage's empty cells are validated along with the placed ones.
+template <class T>
+void ResetEmptyCells(cVector<T>& v, int n)
+{
+    T empty;
+    empty.Validate();
+    ValidatePaletteRefs(empty);
+    cVector<T>().swap(v);
+    if (n > 0)
+        v.assign(static_cast<std::size_t>(n), empty);
+}
+
 // Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
 // The records load in place (a refused stage load puts the whole previous stage back) but only
 // their stored parts are read here (LoadRead): the cells read go to vPlaced, each once, for
-// LoadFinish to apply their inheritance and validate them later, on worker threads. A cell stored
-// twice has its first read finished before the second, as a load of one whole record at a time
-// would. The finish of a record depends only on the record, the palettes and the database.
+// FinishPlaced to apply their inheritance and validate them later, on worker threads. A cell
+// stored twice has its first read finished before the second, as a load of one whole record at a
+// time would. The finish of a record depends only on the record, the palettes' sizes and entries
+// and the database.
 template <class T>
 int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced)
 {
@@ -70,7 +109,7 @@ int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced)
             return 0;
         T& record = grid[nCell];
         if (vRead[nCell]) {
-            record.LoadFinish();
+            FinishPlaced(record);
         } else {
             vRead[nCell] = 1;
             vPlaced.push_back(nCell);
@@ -107,7 +146,7 @@ public:
         if (nCells < kParallelFillCells)
             return;
         try {
-            m_Worker = std::thread([this] { FillKeepingError([this] { ResetRecordList(m_vGrid, m_nCells); }, m_lpError); });
+            m_Worker = std::thread([this] { FillKeepingError([this] { ResetEmptyCells(m_vGrid, m_nCells); }, m_lpError); });
         } catch (const std::system_error&) {
         }
     }
@@ -125,7 +164,7 @@ public:
         if (m_Worker.joinable())
             m_Worker.join();
         else
-            ResetRecordList(m_vGrid, m_nCells);
+            ResetEmptyCells(m_vGrid, m_nCells);
         if (m_lpError)
             std::rethrow_exception(m_lpError);
         vGrid.swap(m_vGrid);
@@ -143,7 +182,7 @@ private:
 constexpr std::size_t kFinishRun = 8 * 1024;
 constexpr int kParallelFinishCells = 32 * 1024;
 
-// Finishes the records read by ReadGrid (LoadFinish) on a few worker threads while the caller
+// Finishes the records read by ReadGrid (FinishPlaced) on a few worker threads while the caller
 // goes on reading: each grid's placed cells are split into runs, queued for the workers. Each
 // worker opens its own check memo (the palettes and database sizes stay fixed until Wait). A small
 // stage, or one whose threads cannot be started, is finished by the caller. The workers are
@@ -190,7 +229,7 @@ public:
         const std::size_t nCells = vCells.size();
         if (m_Workers.empty()) {
             for (std::size_t i = 0; i < nCells; ++i)
-                grid[lpCells[i]].LoadFinish();
+                FinishPlaced(grid[lpCells[i]]);
             return;
         }
         {
@@ -199,7 +238,7 @@ public:
                 const std::size_t nTo = std::min(nCells, nFrom + kFinishRun);
                 m_Jobs.emplace_back([lpGrid, lpCells, nFrom, nTo] {
                     for (std::size_t i = nFrom; i < nTo; ++i)
-                        (*lpGrid)[lpCells[i]].LoadFinish();
+                        FinishPlaced((*lpGrid)[lpCells[i]]);
                 });
             }
         }
@@ -668,7 +707,7 @@ int cStage::LoadParts(cDataFile& file)
         cCheckMemo memo;
         const int nCells = CellCount();
         cGridFill<cEdChara> charaFill(nCells);
-        ResetBlockList(m_vBlockGrid, nCells);
+        ResetEmptyCells(m_vBlockGrid, nCells);
         // The item grid starts once the block grid is made: making both side by side (each cell a
         // first touch of new memory) slowed this thread's block grid more than it gained.
         cGridFill<cEdItem> itemFill(nCells);
@@ -762,7 +801,14 @@ int cStage::LoadParts(cDataFile& file)
         m_vRankItem.resize(kRankItemCount, 0);
     if (m_vVarName.size() < static_cast<std::size_t>(kStageVarCount))
         m_vVarName.resize(kStageVarCount);
-    Validate();
+    // Validate, but the grids were validated as they were read (ResetEmptyCells, FinishPlaced)
+    // with the palettes' sizes of the load: they are walked again only when the palette minimums
+    // change a size.
+    const std::size_t anPalette[3] = {m_vPalBlock.size(), m_vPalChara.size(), m_vPalItem.size()};
+    ValidateSettings();
+    EnsurePaletteMinimums();
+    ValidateRecords(anPalette[0] != m_vPalBlock.size() || anPalette[1] != m_vPalChara.size() ||
+                    anPalette[2] != m_vPalItem.size());
     return 1;
 }
 
@@ -845,6 +891,13 @@ int cStage::SaveGrids(cDataFile& file)
 
 void cStage::Validate()
 {
+    ValidateSettings();
+    EnsurePaletteMinimums();
+    ValidateRecords(true);
+}
+
+void cStage::ValidateSettings()
+{
     m_nScrollLimit[0] = std::min(m_nScrollLimit[0], m_nWidth - 20);
     m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
     m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
@@ -858,7 +911,10 @@ void cStage::Validate()
     RecalcDerived(m_nHitLevel);
     if (m_nBgm < 0 || m_nBgm >= GetDbTableSize(DbTable::Bgm))
         m_nBgm = 0;
-    EnsurePaletteMinimums();
+}
+
+void cStage::ValidateRecords(bool bGrids)
+{
     // The palettes keep their sizes from here on.
     cCheckMemo memo;
     for (cEdBlock& block : m_vPalBlock) {
@@ -873,6 +929,8 @@ void cStage::Validate()
         item.Validate();
         item.ValidateCmdParams();
     }
+    if (!bGrids)
+        return;
     for (cEdBlock& block : m_vBlockGrid) {
         block.Validate();
         block.ValidateItemRef();

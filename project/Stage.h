@@ -261,6 +261,11 @@ private:
     // The load into a stage whose previous contents were put aside.
     int LoadParts(cDataFile& file);
     void EnsurePaletteMinimums();
+    // The parts of Validate, in its order: the settings (scroll limits, level, gravity, BGM),
+    // then, after the palette minimums, every palette entry and, with bGrids, every grid record,
+    // each with its secondary checks.
+    void ValidateSettings();
+    void ValidateRecords(bool bGrids);
     int SaveGrids(cDataFile& file);
 };
 

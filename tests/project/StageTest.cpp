@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "project/Inherit.h"
+#include "project/Shot.h"
 #include "tests/project/PaletteFixture.h"
 #include "tests/project/RecordBytes.h"
 
@@ -298,6 +299,65 @@ TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
         ASSERT_EQ(back.m_vBlockGrid[c].m_strName, lpName) << n;
         ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << n;
         ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << n;
+    }
+}
+
+TEST_F(StageTest, LoadLeavesEveryCellAsAWholeValidationDoes)
+{
+    // The grids are validated as they are read, palette references included; a whole validation
+    // of the loaded stage must find nothing left to change, in placed and empty cells alike. The
+    // common palette shrinks between the save and the load, so the placed records' references to
+    // its second item are cleared by the load.
+    g_CommonPalette.m_vItem.resize(2, Named<cEdItem>("親", 3));
+    cEdChara shooter = Named<cEdChara>("撃", 4);
+    shooter.m_vFlow.resize(1);
+    cEdCmd shot;
+    shot.m_byKind = 11;
+    shot.NewShot()->m_byItemSource = 1;
+    shot.GetShot()->m_sItemIndex = 1;
+    shooter.m_vFlow.Edit()[0].m_vCmd.push_back(shot);
+    cEdBlock giver = Named<cEdBlock>("箱", 5);
+    giver.m_byItemSrc = kInheritCommon;
+    giver.m_sItemNo = 1;
+
+    const struct
+    {
+        const char* lpLabel;
+        int nWidth;
+        int nHeight;
+    } kCases[] = {
+        {"small stage, finished while read", 20, 15},
+        {"large stage, finished by workers", 160, 150},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lpLabel);
+        cStage stage = FilledStage();
+        ASSERT_EQ(stage.SetSize(c.nWidth, c.nHeight, 0, 0), 1);
+        for (int x = 0; x < c.nWidth; x += 2) {
+            const std::size_t cell = static_cast<std::size_t>(stage.CellIndex(x, 2));
+            stage.m_vBlockGrid[cell] = giver;
+            stage.m_vCharaGrid[cell] = shooter;
+        }
+        g_CommonPalette.m_vItem.resize(2, Named<cEdItem>("親", 3));
+        const std::string file = SaveRecordToBytes(stage);
+        g_CommonPalette.m_vItem.resize(1);
+
+        cStage back;
+        ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+        const std::size_t cell = static_cast<std::size_t>(back.CellIndex(2, 2));
+        EXPECT_EQ(back.m_vBlockGrid[cell].m_sItemNo, 0);
+        ASSERT_EQ(back.m_vCharaGrid[cell].m_vFlow.size(), 1u);
+        EXPECT_EQ(back.m_vCharaGrid[cell].m_vFlow[0].m_vCmd[0].GetShot()->m_sItemIndex, 0);
+
+        cStage whole(back);
+        whole.Validate();
+        ASSERT_EQ(whole.CellCount(), back.CellCount());
+        for (std::size_t n = 0; n < static_cast<std::size_t>(back.CellCount()); ++n) {
+            ASSERT_TRUE(whole.m_vBlockGrid[n].cSerialObj::IsEqual(back.m_vBlockGrid[n])) << n;
+            ASSERT_TRUE(whole.m_vCharaGrid[n].cSerialObj::IsEqual(back.m_vCharaGrid[n])) << n;
+            ASSERT_TRUE(cEdChara::IsEqual(whole.m_vCharaGrid[n], back.m_vCharaGrid[n])) << n;
+            ASSERT_TRUE(whole.m_vItemGrid[n].cSerialObj::IsEqual(back.m_vItemGrid[n])) << n;
+        }
     }
 }
 

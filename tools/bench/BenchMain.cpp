@@ -12,7 +12,8 @@
 // same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
 // stage is 512 x 512 with every cell used: blocks everywhere, characters and items in most cells,
 // most of them taking their groups from the stage palette, whose characters and items carry flows
-// and commands. The project holds 20 stages of 256 x 64 filled alike, and its data\ files.
+// and commands. The project holds 20 stages of 256 x 64 filled alike, and its data\ files. The
+// varied stage and project follow (VariedStage.h): their placed records are mostly their own.
 #include <windows.h>
 
 #include <psapi.h>
@@ -31,78 +32,10 @@
 #include "project/ProjectData.h"
 #include "project/Stage.h"
 #include "tools/bench/Bench.h"
+#include "tools/bench/BenchTools.h"
+#include "tools/bench/VariedStage.h"
 
 namespace {
-
-double NowMs()
-{
-    static LARGE_INTEGER s_Freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(s_Freq.QuadPart);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-template <class F>
-double TimeMedian(int nRuns, F&& f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < nRuns; ++i) {
-        const double t0 = NowMs();
-        f();
-        times.push_back(NowMs() - t0);
-    }
-    return Median(times);
-}
-
-void Fail(const char* lpWhat)
-{
-    std::fprintf(stderr, "kestrel_bench: %s\n", lpWhat);
-    std::exit(1);
-}
-
-std::uint64_t FileSize(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-// One ReadFile of a whole file into a buffer of its size.
-void RawRead(const std::string& path, std::vector<char>& buffer)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        Fail("raw read: cannot open");
-    buffer.resize(static_cast<std::size_t>(FileSize(path)));
-    DWORD nRead = 0;
-    if (!ReadFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &nRead, nullptr) || nRead != buffer.size())
-        Fail("raw read: short");
-    CloseHandle(h);
-}
-
-// One WriteFile of a buffer to a new file.
-void RawWrite(const std::string& path, const std::vector<char>& buffer)
-{
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        Fail("raw write: cannot create");
-    DWORD nWritten = 0;
-    if (!WriteFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &nWritten, nullptr) ||
-        nWritten != buffer.size())
-        Fail("raw write: short");
-    CloseHandle(h);
-}
 
 void MakeFolders(const std::string& path)
 {
@@ -191,36 +124,6 @@ void WriteStage(int nWidth, int nHeight, const std::string& path)
         Fail("cannot write a stage");
 }
 
-struct Row
-{
-    const char* lpName;
-    double dMs;
-    double dBaseMs;
-    const char* lpBase;
-    std::uint64_t nBytes;
-};
-
-void PrintRow(const Row& r)
-{
-    std::printf("%-26s %10.1f ms %10.2f ms  x %7.1f  (%s of %.1f MB)\n", r.lpName, r.dMs, r.dBaseMs,
-                r.dBaseMs > 0 ? r.dMs / r.dBaseMs : 0.0, r.lpBase, static_cast<double>(r.nBytes) / 1048576.0);
-    std::fflush(stdout);
-}
-
-int ChildLoad(const char* lpPath)
-{
-    PROCESS_MEMORY_COUNTERS before;
-    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
-    const double t0 = NowMs();
-    const int bOk = g_Stage.LoadFromPath(lpPath);
-    const double dMs = NowMs() - t0;
-    PROCESS_MEMORY_COUNTERS after;
-    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
-    std::printf("%d %.1f %llu %llu\n", bOk, dMs, static_cast<unsigned long long>(after.PeakWorkingSetSize),
-                static_cast<unsigned long long>(before.WorkingSetSize));
-    return bOk ? 0 : 1;
-}
-
 // Repeats one step N times on a stage file, for a profiler: load, save, the three-grid copy or
 // the equality of the character grid with a copy.
 int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
@@ -256,52 +159,6 @@ int Repeat(const char* lpWhat, const char* lpPath, int nTimes)
     std::printf("%s x %d: min %.1f ms, median %.1f ms\n", lpWhat, nTimes, *std::min_element(times.begin(), times.end()),
                 Median(times));
     return 0;
-}
-
-// Runs this program with --child and reads its line.
-bool RunChild(const std::string& path, double& dMs, std::uint64_t& nPeak, std::uint64_t& nBefore)
-{
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string cmd = "\"" + std::string(exe) + "\" --child \"" + path + "\"";
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE hRead = nullptr;
-    HANDLE hWrite = nullptr;
-    if (!CreatePipe(&hRead, &hWrite, &sa, 0))
-        return false;
-    SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = hWrite;
-    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::vector<char> line(cmd.begin(), cmd.end());
-    line.push_back('\0');
-    const BOOL bStarted = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(hWrite);
-    if (!bStarted) {
-        CloseHandle(hRead);
-        return false;
-    }
-    std::string out;
-    char buf[256];
-    DWORD n = 0;
-    while (ReadFile(hRead, buf, sizeof buf, &n, nullptr) && n > 0)
-        out.append(buf, n);
-    CloseHandle(hRead);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    int bOk = 0;
-    unsigned long long peak = 0;
-    unsigned long long before = 0;
-    if (std::sscanf(out.c_str(), "%d %lf %llu %llu", &bOk, &dMs, &peak, &before) != 4 || !bOk)
-        return false;
-    nPeak = peak;
-    nBefore = before;
-    return true;
 }
 
 } // namespace
@@ -400,19 +257,10 @@ int RecordBenchMain(int argc, char** argv)
 
     // Fresh processes: the time of one load and the peak working set.
     if (nFresh > 0) {
-        std::vector<double> times;
-        std::uint64_t nPeakMax = 0;
-        std::uint64_t nBeforeMin = ~0ull;
-        for (int i = 0; i < nFresh; ++i) {
-            double dMs = 0;
-            std::uint64_t nPeak = 0;
-            std::uint64_t nBefore = 0;
-            if (!RunChild(big, dMs, nPeak, nBefore))
-                Fail("a fresh load failed");
-            times.push_back(dMs);
-            nPeakMax = std::max(nPeakMax, nPeak);
-            nBeforeMin = std::min(nBeforeMin, nBefore);
-        }
+        const FreshLoads fresh = RunFreshLoads(big, nFresh);
+        const std::vector<double>& times = fresh.vMs;
+        const std::uint64_t nPeakMax = fresh.nPeakMax;
+        const std::uint64_t nBeforeMin = fresh.nBeforeMin;
         const double dMed = Median(times);
         const double dMax = *std::max_element(times.begin(), times.end());
         const double dMin = *std::min_element(times.begin(), times.end());
@@ -451,55 +299,11 @@ int RecordBenchMain(int argc, char** argv)
     }
 
     // The project: its data\ files and 20 stages of 256 x 64 (of nSize / 2 x nSize / 8 with --size).
-    std::vector<std::string> stagePaths;
-    for (int i = 0; i < 20; ++i) {
-        char name[MAX_PATH];
-        std::snprintf(name, sizeof name, "data\\stgk\\P%02d-1.stgk_890", i + 1);
-        stagePaths.push_back(name);
-        WriteStage(nSize / 2, nSize / 8, name);
-    }
-    if (!SaveProjectData())
-        Fail("cannot write the project");
-    std::vector<std::string> files = stagePaths;
-    for (int t = 0; t < kDbTableCount; ++t)
-        files.push_back(DbDataPath(static_cast<DbTableId>(t)));
-    for (int t : {kPathSystem, kPathCommonPalette, kPathWorldMap, kPathPrjOption, kPathGValInfo})
-        files.push_back(g_PathTable[t]);
-    std::uint64_t nProject = 0;
-    for (const std::string& path : files)
-        nProject += FileSize(path);
-    std::vector<std::vector<char>> raws(files.size());
-    const double dProjRawRead = TimeMedian(nRuns, [&] {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            RawRead(files[i], raws[i]);
+    ProjectTable("project", 'P', nSize, nRuns, [](int nWidth, int nHeight, const std::string& path, int) {
+        WriteStage(nWidth, nHeight, path);
     });
-    const double dProjRawWrite = TimeMedian(nRuns, [&] {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            RawWrite("raw\\p" + std::to_string(i) + ".raw", raws[i]);
-    });
-    const double dProjLoad = TimeMedian(nRuns, [&] {
-        if (!LoadProjectData())
-            Fail("cannot load the project");
-        for (const std::string& path : stagePaths) {
-            if (!g_Stage.LoadFromPath(path.c_str()))
-                Fail("cannot load a project stage");
-        }
-    });
-    // Each stage is saved from g_Stage holding it, as the editor saves.
-    std::vector<cStage> stages(stagePaths.size());
-    for (std::size_t i = 0; i < stagePaths.size(); ++i)
-        stages[i].LoadFromPath(stagePaths[i].c_str());
-    const double dProjSave = TimeMedian(nRuns, [&] {
-        if (!SaveProjectData())
-            Fail("cannot save the project");
-        for (std::size_t i = 0; i < stagePaths.size(); ++i) {
-            if (!stages[i].SaveToPath(stagePaths[i].c_str()))
-                Fail("cannot save a project stage");
-        }
-    });
-    std::printf("\nproject of 20 stages of %d x %d, %zu files, %.1f MB\n", nSize / 2, nSize / 8, files.size(),
-                static_cast<double>(nProject) / 1048576.0);
-    PrintRow({"project load", dProjLoad, dProjRawRead, "ReadFile", nProject});
-    PrintRow({"project save", dProjSave, dProjRawWrite, "WriteFile", nProject});
+
+    // The varied stage and project: records mostly their own.
+    VariedStageTable(nSize, nRuns, nFresh);
     return 0;
 }
