@@ -77,6 +77,8 @@ struct alignas(64) SizeClass
     FreeBlock* lpFree = nullptr;
     char* lpCut = nullptr;
     char* lpCutEnd = nullptr;
+    // Blocks made; written under the lock, read without it (SmallHeapAllocCount).
+    std::atomic<std::uint64_t> nMade{0};
 };
 
 SizeClass g_Classes[kClassCount];
@@ -158,6 +160,8 @@ void* AllocClass(int nClass)
             sc.lpCut += nBytes;
         }
     }
+    if (lpBlock)
+        sc.nMade.store(sc.nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     sc.lock.Unlock();
     return lpBlock;
 }
@@ -198,6 +202,8 @@ struct PageCache
     std::uint64_t nClock = 0;
 };
 PageCache g_Cache;
+// Blocks made outside the size classes.
+std::atomic<std::uint64_t> g_nBigMade{0};
 
 // A cached mapping of nBytes to nBytes + nBytes / 4, or null.
 void* TakeCached(std::size_t& nBytes)
@@ -261,6 +267,7 @@ void* BigAlloc(std::size_t nBytes)
     if (nBytes > ~std::size_t(0) - kPagesUnit - sizeof(BigHeader))
         return nullptr;
     const std::size_t nTotal = nBytes + sizeof(BigHeader);
+    g_nBigMade.fetch_add(1, std::memory_order_relaxed);
     BigHeader* lpHeader = nullptr;
     if (nTotal >= kPagesMin) {
         std::size_t nMapped = (nTotal + kPagesUnit - 1) / kPagesUnit * kPagesUnit;
@@ -334,6 +341,14 @@ void SmallHeapFree(void* lpBlock)
     lpFree->lpNext = sc.lpFree;
     sc.lpFree = lpFree;
     sc.lock.Unlock();
+}
+
+std::uint64_t SmallHeapAllocCount()
+{
+    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed);
+    for (const SizeClass& sc : g_Classes)
+        n += sc.nMade.load(std::memory_order_relaxed);
+    return n;
 }
 
 bool SmallHeapOwns(const void* lpBlock)

@@ -16,6 +16,18 @@ enum ePlayPass
     kPassCollision, // block, riding, item and character collision passes
     kPassDraw,      // building the frame's draw groups
     kPassFlip,      // presenting the frame (DDFlip, or the DirectDraw copy)
+    // The steps of the update (the benchmark's profile); each also counts in the passes above.
+    kStepFlowFlags,  // the per-frame flow flags of every character
+    kStepActivate,   // appearance and activation of every object, each sub-step
+    kStepUpkeep,     // life times, cool-downs, contact flags and the boxes at the sub-step's start
+    kStepBlockCharas, // the block characters' sub-steps
+    kStepPlayer,     // the player's sub-step
+    kStepCharas,     // the other computer characters' sub-steps
+    kStepTriggers,   // the computer characters' "always" triggers (in both kinds' sub-steps)
+    kStepFlows,      // the computer characters' flows (Move, in both kinds' sub-steps)
+    kStepShots,      // shots and swords
+    kStepContacts,   // the contacts between characters (in the collision passes)
+    kStepPickups,    // block items and item pickups (in the collision passes)
     kPassCount
 };
 
@@ -54,10 +66,13 @@ public:
         if (g_lpPassTimes)
             Enter();
     }
-    ~cPassTimer()
+    ~cPassTimer() { Stop(); }
+    // Ends the timing before the end of the scope (once; the destructor then does nothing).
+    void Stop()
     {
         if (m_bEntered)
             Leave();
+        m_bEntered = false;
     }
     cPassTimer(const cPassTimer&) = delete;
     cPassTimer& operator=(const cPassTimer&) = delete;
