@@ -10,6 +10,8 @@
 
 #include <x86intrin.h>
 
+#include "common/SmallHeap.h"
+
 enum ePlayPass
 {
     kPassUpdate,    // the whole play update of a frame, its drawing included
@@ -42,12 +44,15 @@ struct cPassTimes
 {
     std::uint64_t nTicks[kPassCount] = {}; // counter ticks of the outermost calls
     int nRuns[kPassCount] = {};            // outermost calls timed
+    std::uint64_t nAllocs[kPassCount] = {}; // heap blocks made inside the outermost calls
     double Ms(ePlayPass nPass) const { return PassTicksToMs(nTicks[nPass]); }
     void Clear()
     {
         for (std::uint64_t& n : nTicks)
             n = 0;
         for (int& n : nRuns)
+            n = 0;
+        for (std::uint64_t& n : nAllocs)
             n = 0;
     }
 };
@@ -84,6 +89,7 @@ private:
         if (g_nPassDepth[m_nPass]++ != 0)
             return;
         m_bOn = true;
+        m_nAllocs = SmallHeapAllocCount();
         m_nStart = PassTicks();
     }
     void Leave()
@@ -91,6 +97,7 @@ private:
         --g_nPassDepth[m_nPass];
         if (m_bOn && g_lpPassTimes) {
             g_lpPassTimes->nTicks[m_nPass] += PassTicks() - m_nStart;
+            g_lpPassTimes->nAllocs[m_nPass] += SmallHeapAllocCount() - m_nAllocs;
             ++g_lpPassTimes->nRuns[m_nPass];
         }
     }
@@ -99,4 +106,5 @@ private:
     bool m_bEntered = false; // counted in the nesting depth of its pass
     bool m_bOn = false;      // the outermost timer of its pass: adds its time
     std::uint64_t m_nStart = 0;
+    std::uint64_t m_nAllocs = 0;
 };

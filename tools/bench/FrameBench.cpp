@@ -24,7 +24,7 @@
 // (default 2) the characters take turns among N groups ("勢力") other than the player's and fight
 // each other with high HP; with 1 they all share the sample's enemy group, as at first.
 //
-// The idle stage is the common real case of a long stage: 1000 x 15, the same kinds and groups, but
+// The idle stage is the common real case of a long stage: 500 x 15, the same kinds and groups, but
 // with the palette's activation (on screen), so that the few characters of the first screen play
 // and most stand still off screen until the player comes near.
 //
@@ -72,7 +72,7 @@
 namespace {
 
 constexpr int kStageW = 200;
-constexpr int kIdleStageW = 1000;
+constexpr int kIdleStageW = 500; // the widest stage
 constexpr int kStageH = 15;
 constexpr int kWarmUpFrames = 60;
 constexpr int kGroundRow = 13;
@@ -315,6 +315,7 @@ int Play(int nFrames, int nCount, const char* lpOut)
     std::vector<double> vFrame;
     std::vector<double> vSteps[kPassCount];
     std::vector<double> vAllocs;
+    std::uint64_t nStepAllocs[kPassCount] = {};
     int nPlayed = 0;
     int nLeftPlay = 0;
     for (; nPlayed < nFrames; ++nPlayed) {
@@ -337,8 +338,11 @@ int Play(int nFrames, int nCount, const char* lpOut)
         vFrame.push_back(dFrame);
         for (int n = kStepFlowFlags; n < kPassCount; ++n)
             vSteps[n].push_back(times.Ms(static_cast<ePlayPass>(n)));
-        if (nPlayed >= kWarmUpFrames)
+        if (nPlayed >= kWarmUpFrames) {
             vAllocs.push_back(static_cast<double>(nAllocs));
+            for (int n = 0; n < kPassCount; ++n)
+                nStepAllocs[n] += times.nAllocs[n];
+        }
         trace.Frame(nPlayed);
         if (!g_pStageScene || g_pStageScene->State() != kPlayState)
             ++nLeftPlay;
@@ -369,6 +373,10 @@ int Play(int nFrames, int nCount, const char* lpOut)
                      vAllocs.empty() ? 0.0 : *std::max_element(vAllocs.begin(), vAllocs.end()));
         for (int n = kStepFlowFlags; n < kPassCount; ++n)
             std::fprintf(lpFile, " %.4f", Summarise(vSteps[n]).dMedian);
+        std::fprintf(lpFile, "\n");
+        // The third line: allocations per frame after the warm-up in each pass and step.
+        for (int n = 0; n < kPassCount; ++n)
+            std::fprintf(lpFile, " %.2f", vAllocs.empty() ? 0.0 : static_cast<double>(nStepAllocs[n]) / static_cast<double>(vAllocs.size()));
         std::fprintf(lpFile, "\n");
         std::fclose(lpFile);
     }
@@ -440,6 +448,7 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
     for (int nCount : idleCounts)
         runs.push_back({nCount, true});
     std::vector<std::string> profile;
+    std::vector<std::string> allocLines;
     int nFailed = 0;
     double dPrev = 0;
     for (const Run& run : runs) {
@@ -465,8 +474,11 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
         double dAllocs = 0;
         double dAllocsMax = 0;
         double steps[kPassCount - kStepFlowFlags] = {};
+        double stepAllocs[kPassCount] = {};
         bRead = bRead && std::fscanf(lpFile, "%lf %lf", &dAllocs, &dAllocsMax) == 2;
         for (double& d : steps)
+            bRead = bRead && std::fscanf(lpFile, "%lf", &d) == 1;
+        for (double& d : stepAllocs)
             bRead = bRead && std::fscanf(lpFile, "%lf", &d) == 1;
         if (lpFile)
             std::fclose(lpFile);
@@ -501,6 +513,12 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
                           steps[kStepTriggers - kStepFlowFlags] - steps[kStepFlows - kStepFlowFlags]);
         line += szCell;
         profile.push_back(line);
+        line = label;
+        for (double d : stepAllocs) {
+            std::snprintf(szCell, sizeof(szCell), " %.1f", d);
+            line += szCell;
+        }
+        allocLines.push_back(line);
     }
     std::printf("\nsteps of the update, median ms per frame (i: the idle stage of %d x %d; allocs/frame: mean/most "
                 "after %d frames)\n",
@@ -510,6 +528,9 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
         std::printf(" %7s", lpName);
     std::printf(" %7s\n", "moves");
     for (const std::string& line : profile)
+        std::printf("%s\n", line.c_str());
+    std::printf("\nheap allocations per frame in each pass (update, collision, draw, flip) and step (as above)\n");
+    for (const std::string& line : allocLines)
         std::printf("%s\n", line.c_str());
     SetCurrentDirectoryA(szPrev);
     return nFailed ? 1 : 0;
