@@ -8,6 +8,16 @@ void cAnimePlayer::Clear()
     m_nTick = 0;
 }
 
+AnimeSequence& cAnimePlayer::ReuseSingle()
+{
+    m_Sequences.resize(1);
+    m_Sequences.front().clear();
+    m_nSeq = 0;
+    m_nEntry = 0;
+    m_nTick = 0;
+    return m_Sequences.front();
+}
+
 void cAnimePlayer::Set(const cVector<AnimeSequence>& sequences)
 {
     Clear();

@@ -52,6 +52,10 @@ public:
 
     // Empties the player.
     void Clear();
+    // Leaves one empty sequence (its memory kept from before) for the caller to fill, then to
+    // start with SetAnime: the same as Set with one sequence, without making heap blocks when
+    // the player held a sequence as long before.
+    AnimeSequence& ReuseSingle();
     int SequenceCount() const { return m_Sequences.Size(); }
     int CurrentSequence() const { return m_nSeq; }
     int CurrentEntry() const { return m_nEntry; }

@@ -97,6 +97,8 @@ struct alignas(64) SizeClass
     cSpinLock lock;
     SpanHead* lpCur = nullptr;
     SpanHead* lpRoom = nullptr;
+    // Blocks made; written under the lock, read without it (SmallHeapAllocCount).
+    std::atomic<std::uint64_t> nMade{0};
 };
 
 SizeClass g_Classes[kClassCount];
@@ -265,8 +267,10 @@ void* AllocClass(int nClass)
             lpBlock = CutBlock(lpNext, nBytes);
         }
     }
-    if (lpBlock)
+    if (lpBlock) {
         ++sc.lpCur->nLive;
+        sc.nMade.store(sc.nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     sc.lock.Unlock();
     return lpBlock;
 }
@@ -337,6 +341,8 @@ struct PageCache
     std::uint64_t nClock = 0;
 };
 PageCache g_Cache;
+// Blocks made outside the size classes.
+std::atomic<std::uint64_t> g_nBigMade{0};
 
 // A cached mapping of nBytes to nBytes + nBytes / 4, or null.
 void* TakeCached(std::size_t& nBytes)
@@ -400,6 +406,7 @@ void* BigAlloc(std::size_t nBytes)
     if (nBytes > ~std::size_t(0) - kPagesUnit - sizeof(BigHeader))
         return nullptr;
     const std::size_t nTotal = nBytes + sizeof(BigHeader);
+    g_nBigMade.fetch_add(1, std::memory_order_relaxed);
     BigHeader* lpHeader = nullptr;
     if (nTotal >= kPagesMin) {
         std::size_t nMapped = (nTotal + kPagesUnit - 1) / kPagesUnit * kPagesUnit;
@@ -481,6 +488,14 @@ SmallHeapUsage SmallHeapGetUsage()
     usage.nCachedBytes = g_Cache.nTotal;
     g_Cache.lock.Unlock();
     return usage;
+}
+
+std::uint64_t SmallHeapAllocCount()
+{
+    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed);
+    for (const SizeClass& sc : g_Classes)
+        n += sc.nMade.load(std::memory_order_relaxed);
+    return n;
 }
 
 bool SmallHeapOwns(const void* lpBlock)

@@ -17,6 +17,7 @@
 // Thread-safe: the stage loader runs on a worker thread, and a block may be freed by another
 // thread than the one that made it. Each size class and the page cache has a spin lock.
 #include <cstddef>
+#include <cstdint>
 
 // The largest block the small-block heap serves; larger ones go to malloc.
 constexpr std::size_t kSmallHeapMax = 4096;
@@ -37,5 +38,8 @@ struct SmallHeapUsage
 SmallHeapUsage SmallHeapGetUsage();
 // True when the block lies in the range of the size classes.
 bool SmallHeapOwns(const void* lpBlock);
+// Blocks made since the program started (every size; freed ones still count): the frame benchmark
+// reads it to count the heap allocations of a frame.
+std::uint64_t SmallHeapAllocCount();
 // The usable bytes of a block of SmallHeapAlloc (at least those asked for); 0 for null.
 std::size_t SmallHeapBlockSize(const void* lpBlock);

@@ -1,6 +1,7 @@
 #include "game/display/Blit.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "common/Log.h"
@@ -15,6 +16,8 @@ cList<cDrawGroup> g_DrawGroups;
 cDrawGroup* g_CurDrawGroup = nullptr;
 
 namespace {
+// Groups ended, kept with their memory for the next ones: a frame's groups make no heap blocks.
+cList<cDrawGroup> s_SpareGroups;
 // Begins refused while kMaxDrawGroups groups were open; their Ends close nothing.
 int s_nRefusedGroups = 0;
 
@@ -326,7 +329,12 @@ void DDBeginDrawGroup(int bSort)
         ++s_nRefusedGroups;
         return;
     }
-    g_DrawGroups.emplace_back(bSort);
+    if (s_SpareGroups.empty()) {
+        g_DrawGroups.emplace_back(bSort);
+    } else {
+        g_DrawGroups.splice(g_DrawGroups.end(), s_SpareGroups, s_SpareGroups.begin());
+        g_DrawGroups.back().Reset(bSort);
+    }
     g_CurDrawGroup = &g_DrawGroups.back();
 }
 
@@ -347,7 +355,7 @@ int DDEndDrawGroup()
             if (!DrawRecordBatch(group.m_Records, batch))
                 nResult = 0;
     }
-    g_DrawGroups.pop_back();
+    s_SpareGroups.splice(s_SpareGroups.begin(), g_DrawGroups, std::prev(g_DrawGroups.end()));
     g_CurDrawGroup = g_DrawGroups.empty() ? nullptr : &g_DrawGroups.back();
     return nResult;
 }

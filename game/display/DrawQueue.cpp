@@ -59,6 +59,17 @@ cDrawGroup::cDrawGroup(int bSort) : m_bActive(1), m_nNextKey(0), m_bSort(bSort)
 {
 }
 
+void cDrawGroup::Reset(int bSort)
+{
+    m_bActive = 1;
+    m_Records.clear();
+    m_nNextKey = 0;
+    m_bSort = bSort;
+    m_Layers.clear();
+    m_KeyOf.clear();
+    m_Batches.clear();
+}
+
 void cDrawGroup::Queue(cDrawRecord record)
 {
     int nOffset = 0;
@@ -81,12 +92,13 @@ void cDrawGroup::Queue(cDrawRecord record)
         // layer moves it whatever was queued before.
         const auto where = std::make_tuple(static_cast<const DDSURFACEDATA*>(record.lpSrc),
                                            bPosMatched ? record.sx : kNoPos, bPosMatched ? record.sy : kNoPos);
-        const auto found = m_KeyOf.find(where);
-        if (found != m_KeyOf.end()) {
-            record.nKey = found->second;
+        const auto found = std::lower_bound(m_KeyOf.begin(), m_KeyOf.end(), where,
+                                            [](const KeyOf& k, const decltype(where)& w) { return k.where < w; });
+        if (found != m_KeyOf.end() && found->where == where) {
+            record.nKey = found->nKey;
         } else {
             record.nKey = m_nNextKey++ + nOffset;
-            m_KeyOf[where] = record.nKey;
+            m_KeyOf.insert(found, {where, record.nKey});
         }
     } else {
         record.nKey = m_nNextKey++;
@@ -114,11 +126,12 @@ bool cDrawGroup::AddLayer(DDSURFACEDATA* lpSrc, int bMatchPos, int sx, int sy)
     return true;
 }
 
-std::vector<DrawBatch> cDrawGroup::Prepare()
+const std::vector<DrawBatch>& cDrawGroup::Prepare()
 {
     if (m_bSort)
         SortDrawRecords(m_Records);
-    return CutBatches(m_Records);
+    CutBatches(m_Records, m_Batches);
+    return m_Batches;
 }
 
 void SortDrawRecords(cVector<cDrawRecord>& records)
@@ -128,9 +141,9 @@ void SortDrawRecords(cVector<cDrawRecord>& records)
     });
 }
 
-std::vector<DrawBatch> CutBatches(const cVector<cDrawRecord>& records)
+void CutBatches(const cVector<cDrawRecord>& records, std::vector<DrawBatch>& batches)
 {
-    std::vector<DrawBatch> batches;
+    batches.clear();
     for (int i = 0; i < records.Size(); ++i) {
         if (!batches.empty()) {
             DrawBatch& last = batches.back();
@@ -142,7 +155,6 @@ std::vector<DrawBatch> CutBatches(const cVector<cDrawRecord>& records)
         }
         batches.push_back({i, 1});
     }
-    return batches;
 }
 
 void BuildQuad(QuadVertex* lpOut, int x, int y, int nWidth, int nHeight, int sx, int sy, int sw, int sh, int nTexWidth,

@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <tuple>
 #include <vector>
 
@@ -70,6 +69,8 @@ class cDrawGroup
 {
 public:
     explicit cDrawGroup(int bSort = 0);
+    // Empties the group for another use, as a new group of the kind, keeping its memory.
+    void Reset(int bSort);
 
     // Gives the record its index and key (see above) and appends it; the record's other fields are
     // the caller's.
@@ -78,8 +79,9 @@ public:
     // only one with the same position counts). False when nothing was added (also for an unsorted
     // group).
     bool AddLayer(DDSURFACEDATA* lpSrc, int bMatchPos, int sx, int sy);
-    // Puts the records in drawing order (sorted groups only) and cuts them into batches.
-    std::vector<DrawBatch> Prepare();
+    // Puts the records in drawing order (sorted groups only) and cuts them into batches (held by
+    // the group until the next Prepare or Reset).
+    const std::vector<DrawBatch>& Prepare();
 
     int m_bActive;                  // 1: copies are queued; 0 (paused): drawn at once
     cVector<cDrawRecord> m_Records;
@@ -88,16 +90,22 @@ public:
     cVector<DeferredLayer> m_Layers;
 
 private:
-    // Earlier keys by (source, position): position (INT_MIN, INT_MIN) for copies outside
-    // positioned layers.
-    std::map<std::tuple<const DDSURFACEDATA*, int, int>, int> m_KeyOf;
+    // Earlier keys by (source, position), sorted by them: position (INT_MIN, INT_MIN) for copies
+    // outside positioned layers.
+    struct KeyOf
+    {
+        std::tuple<const DDSURFACEDATA*, int, int> where;
+        int nKey;
+    };
+    std::vector<KeyOf> m_KeyOf;
+    std::vector<DrawBatch> m_Batches;
 };
 
 // Sorts by key, then by index.
 void SortDrawRecords(cVector<cDrawRecord>& records);
 // Consecutive records with the same source, destination, diffuse colour, flags and colour and
 // alpha operations form a batch of at most kMaxBatchQuads.
-std::vector<DrawBatch> CutBatches(const cVector<cDrawRecord>& records);
+void CutBatches(const cVector<cDrawRecord>& records, std::vector<DrawBatch>& batches);
 
 // One vertex of a quad: XYZRHW | DIFFUSE | TEX1, 28 bytes.
 struct QuadVertex

@@ -4,11 +4,19 @@
 
 #include "game/app/GameGlobals.h"
 
+namespace
+{
+void AppendAnimeSteps(int nAnime, AnimeSequence& seq)
+{
+    for (const PlayStep& step : g_AnimeSteps.At(nAnime))
+        seq.push_back({step.nPicture, step.nTime, step.nFlag});
+}
+} // namespace
+
 AnimeSequence MakeAnimeSequence(int nAnime)
 {
     AnimeSequence seq;
-    for (const PlayStep& step : g_AnimeSteps.At(nAnime))
-        seq.push_back({step.nPicture, step.nTime, step.nFlag});
+    AppendAnimeSteps(nAnime, seq);
     return seq;
 }
 
@@ -24,9 +32,20 @@ int AnimeLeadFrames(int nAnime)
 }
 
 cCharaAnime::cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
-    : m_bHold(bHold), m_nRemain(nLength), m_nSerial(nSerial), m_nAnime(nAnime)
 {
-    AnimeSequence seq = MakeAnimeSequence(nAnime);
+    Reset(nAnime, nLength, nCmdTime, nSerial, bHold);
+}
+
+void cCharaAnime::Reset(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
+{
+    m_bHold = bHold;
+    m_nRemain = nLength;
+    m_nLoopExtra = 0;
+    m_nSerial = nSerial;
+    m_bPaused = 0;
+    m_nAnime = nAnime;
+    AnimeSequence& seq = m_player.ReuseSingle();
+    AppendAnimeSteps(nAnime, seq);
     if (nCmdTime > 1 && bHold) {
         m_nLoopExtra = nCmdTime - 1;
         for (AnimeFrame& frame : seq) {
@@ -36,9 +55,6 @@ cCharaAnime::cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int
             }
         }
     }
-    cVector<AnimeSequence> sequences;
-    sequences.push_back(seq);
-    m_player.Set(sequences);
     m_player.SetAnime(0, 1);
 }
 

@@ -16,6 +16,8 @@ public:
     // and a command time above 1 that first hold frame lasts (command time - 1) frames longer, so
     // that it shows while the command runs. The player starts on the first frame.
     cCharaAnime(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
+    // Makes this entry as the constructor would, reusing its memory.
+    void Reset(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
     // Advances the frame counter by n ticks.
     void Skip(int nTicks);
 

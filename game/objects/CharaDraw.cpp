@@ -527,7 +527,7 @@ int cCharaObj::CurrentFrame(int bNoAdvance)
                 continue;
             }
             if (it->m_player.Step() == PlayStep::kEnd) {
-                it = m_lAnimes.erase(it);
+                it = DropAnime(it);
                 continue;
             }
             if (it->m_nRemain > INT32_MIN)

@@ -61,12 +61,9 @@ void cCharaObj::AddHitCooldown(int nAttacker)
 void cCharaObj::TickHitCooldowns()
 {
     m_nInvincible = std::max(m_nInvincible - 1, 0);
-    for (auto it = m_lHitCooldowns.begin(); it != m_lHitCooldowns.end();) {
-        if (--it->nRemain <= 0)
-            it = m_lHitCooldowns.erase(it);
-        else
-            ++it;
-    }
+    m_lHitCooldowns.erase(std::remove_if(m_lHitCooldowns.begin(), m_lHitCooldowns.end(),
+                                         [](cHitCooldown& c) { return --c.nRemain <= 0; }),
+                          m_lHitCooldowns.end());
 }
 
 bool cCharaObj::IsImmuneTo(int nAttacker) const

@@ -223,7 +223,7 @@ void cCharaObj::SetUp(const cEdChara* lpDef, double dPlaceX, double dPlaceY, int
     m_nInvincible = 0;
     m_lHitCooldowns.clear();
     SetAnimeSet(m_Def.m_sAnimeSet, 1);
-    m_lAnimes.clear();
+    DropAllAnimes();
     m_bAttack = 0;
     m_cAttackFlowId = 0;
     m_nScaleTimer = 0;
@@ -390,7 +390,7 @@ int cCharaObj::RemoveFlowsById(int nId)
             inst.Stop(*this);
         m_vFlowInsts.clear();
         m_Def.m_vFlow.clear();
-        m_lAnimes.clear();
+        DropAllAnimes();
         RefreshFlowLinks();
         return 0;
     }
@@ -419,7 +419,7 @@ void cCharaObj::UpdateFlowAnimes()
         for (const cAnimeReq& req : inst.m_vAnimeReqs) {
             if (req.nStart != inst.m_nFrame)
                 continue;
-            m_lAnimes.emplace_back(req.sAnime, req.sLength, req.sCmdTime, inst.m_nSerial, req.bHold);
+            AddAnime(false, req.sAnime, req.sLength, req.sCmdTime, inst.m_nSerial, req.bHold);
             if (req.sSkip > 0)
                 m_lAnimes.back().Skip(req.sSkip);
         }
@@ -479,9 +479,36 @@ void cCharaObj::FinishFlowStep()
     }
 }
 
+void cCharaObj::AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
+{
+    if (m_lSpareAnimes.empty()) {
+        if (bFront)
+            m_lAnimes.emplace_front(nAnime, nLength, nCmdTime, nSerial, bHold);
+        else
+            m_lAnimes.emplace_back(nAnime, nLength, nCmdTime, nSerial, bHold);
+        return;
+    }
+    const auto it = m_lSpareAnimes.begin();
+    it->Reset(nAnime, nLength, nCmdTime, nSerial, bHold);
+    m_lAnimes.splice(bFront ? m_lAnimes.begin() : m_lAnimes.end(), m_lSpareAnimes, it);
+}
+
+std::list<cCharaAnime>::iterator cCharaObj::DropAnime(std::list<cCharaAnime>::iterator it)
+{
+    const auto next = std::next(it);
+    m_lSpareAnimes.splice(m_lSpareAnimes.begin(), m_lAnimes, it);
+    return next;
+}
+
+void cCharaObj::DropAllAnimes()
+{
+    m_lSpareAnimes.splice(m_lSpareAnimes.begin(), m_lAnimes);
+}
+
 void cCharaObj::RemoveAnimesBySerial(int nSerial)
 {
-    m_lAnimes.remove_if([nSerial](const cCharaAnime& anime) { return anime.m_nSerial == nSerial; });
+    for (auto it = m_lAnimes.begin(); it != m_lAnimes.end();)
+        it = it->m_nSerial == nSerial ? DropAnime(it) : std::next(it);
 }
 
 void cCharaObj::PauseAnimesBySerial(int nSerial)
@@ -490,7 +517,7 @@ void cCharaObj::PauseAnimesBySerial(int nSerial)
         if (it->m_nSerial != nSerial) {
             ++it;
         } else if (static_cast<int64_t>(it->m_nRemain) + it->m_nLoopExtra - 1 < 0) {
-            it = m_lAnimes.erase(it);
+            it = DropAnime(it);
         } else {
             it->m_bPaused = 1;
             ++it;

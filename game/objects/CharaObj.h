@@ -12,6 +12,7 @@
 // copied; CopyFrom copies the state of another character into an existing one.
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "common/List.h"
 #include "common/Vector.h"
@@ -149,6 +150,13 @@ public:
     void RunCommand(cCmdState& state);
     // Removes flagged flows and frees ended groups: the housekeeping at the end of Move.
     void FinishFlowStep();
+
+    // The running animes: a new one (at the front or the back), one ended (the next is returned),
+    // all ended. Ended entries are kept aside and reused by the next new ones, so that the
+    // animes the flows start over and over make no heap blocks.
+    void AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
+    std::list<cCharaAnime>::iterator DropAnime(std::list<cCharaAnime>::iterator it);
+    void DropAllAnimes();
 
     // Anime list operations by flow serial.
     void RemoveAnimesBySerial(int nSerial);
@@ -305,8 +313,9 @@ public:
     cGaugeAnime m_SpGauge;
     cVector<int32_t> m_vVars;              // character variables
     int32_t m_nInvincible = 0;
-    cList<cHitCooldown> m_lHitCooldowns;
+    std::vector<cHitCooldown> m_lHitCooldowns; // in the order they began; the memory stays for the next
     std::list<cCharaAnime> m_lAnimes;      // running animes
+    std::list<cCharaAnime> m_lSpareAnimes; // ended animes, for reuse (AddAnime)
     cCharaEffectInst m_Effect;             // the running chara effect
     int32_t m_bRemoved = 0;                // vanished
     int32_t m_nSight = 0;                  // "視界範囲(hbl)" x 16, dots

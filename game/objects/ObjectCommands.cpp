@@ -164,11 +164,12 @@ int AnimeCommand(cCharaObj& actor, cEdCmd& cmd, int)
 {
     const int nAnime = Param(cmd, 0);
     if (Param(cmd, 1)) {
-        actor.m_lAnimes.remove_if([nAnime](const cCharaAnime& anime) { return anime.m_nAnime == nAnime; });
+        for (auto it = actor.m_lAnimes.begin(); it != actor.m_lAnimes.end();)
+            it = it->m_nAnime == nAnime ? actor.DropAnime(it) : std::next(it);
         return 0;
     }
     // Owned by the running flow's serial: stopping, pausing, resuming or removing that flow acts on it.
     const cFlowInst* lpFlow = g_pStageScene->m_lpCurFlow;
-    actor.m_lAnimes.emplace_front(nAnime, 0, 0, lpFlow ? lpFlow->m_nSerial : -1, 0);
+    actor.AddAnime(true, nAnime, 0, 0, lpFlow ? lpFlow->m_nSerial : -1, 0);
     return 0;
 }

@@ -17,11 +17,9 @@ cBlockCharaIndex::cScope::cScope(cBlockCharaIndex& index) : m_Index(index)
 
 cBlockCharaIndex::cScope::~cScope()
 {
-    if (--m_Index.m_nScopes == 0) {
+    // The lists keep their memory for the next update: building them makes no heap block then.
+    if (--m_Index.m_nScopes == 0)
         m_Index.m_bBuilt = false;
-        m_Index.m_lpBlocks.reset();
-        m_Index.m_ByNo.clear();
-    }
 }
 
 bool cBlockCharaIndex::Current() const
@@ -31,14 +29,22 @@ bool cBlockCharaIndex::Current() const
 
 void cBlockCharaIndex::Build()
 {
-    auto lpBlocks = std::make_shared<CharaPtrs>();
-    m_ByNo.clear();
+    // The list is built anew in place unless a walk still holds it.
+    if (!m_lpBlocks || m_lpBlocks.use_count() > 1)
+        m_lpBlocks = std::make_shared<CharaPtrs>();
+    CharaPtrs& blocks = *m_lpBlocks;
+    blocks.clear();
+    m_vByNo.clear();
     for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
         if (lpChara->m_Def.m_bBlock)
-            lpBlocks->push_back(lpChara.get());
-        m_ByNo.emplace(lpChara->m_nNo, lpChara.get());
+            blocks.push_back(lpChara.get());
+        m_vByNo.push_back({lpChara->m_nNo, lpChara.get()});
     }
-    m_lpBlocks = std::move(lpBlocks);
+    // Numbers are handed out in list order, so the list is mostly sorted already; among equal
+    // numbers the first in the list comes first.
+    auto byNo = [](const NoEntry& a, const NoEntry& b) { return a.nNo < b.nNo; };
+    if (!std::is_sorted(m_vByNo.begin(), m_vByNo.end(), byNo))
+        std::stable_sort(m_vByNo.begin(), m_vByNo.end(), byNo);
     m_nBuiltVersion = g_nCharaListVersion;
     m_bBuilt = true;
 }
@@ -64,8 +70,9 @@ cNpcChara* cBlockCharaIndex::FindByNo(int nNo)
     if (m_nScopes > 0) {
         if (!Current())
             Build();
-        const auto it = m_ByNo.find(nNo);
-        return it == m_ByNo.end() ? nullptr : it->second;
+        const auto it = std::lower_bound(m_vByNo.begin(), m_vByNo.end(), nNo,
+                                         [](const NoEntry& e, int n) { return e.nNo < n; });
+        return it == m_vByNo.end() || it->nNo != nNo ? nullptr : it->lpChara;
     }
     for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
         if (lpChara->m_nNo == nNo)

@@ -10,7 +10,6 @@
 // code that changes the list directly (tests, set-up) never meets a stale list.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class cNpcChara;
@@ -82,8 +81,14 @@ private:
     std::vector<int> m_vPicked;
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;
-    std::shared_ptr<const CharaPtrs> m_lpBlocks;
-    std::unordered_map<int, cNpcChara*> m_ByNo;
+    std::shared_ptr<CharaPtrs> m_lpBlocks;
+    // Every character by number (stable: the first in list order first among equal numbers).
+    struct NoEntry
+    {
+        int nNo;
+        cNpcChara* lpChara;
+    };
+    std::vector<NoEntry> m_vByNo;
 };
 
 extern cBlockCharaIndex g_BlockCharaIndex;

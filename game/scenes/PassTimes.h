@@ -10,12 +10,26 @@
 
 #include <x86intrin.h>
 
+#include "common/SmallHeap.h"
+
 enum ePlayPass
 {
     kPassUpdate,    // the whole play update of a frame, its drawing included
     kPassCollision, // block, riding, item and character collision passes
     kPassDraw,      // building the frame's draw groups
     kPassFlip,      // presenting the frame (DDFlip, or the DirectDraw copy)
+    // The steps of the update (the benchmark's profile); each also counts in the passes above.
+    kStepFlowFlags,  // the per-frame flow flags of every character
+    kStepActivate,   // appearance and activation of every object, each sub-step
+    kStepUpkeep,     // life times, cool-downs, contact flags and the boxes at the sub-step's start
+    kStepBlockCharas, // the block characters' sub-steps
+    kStepPlayer,     // the player's sub-step
+    kStepCharas,     // the other computer characters' sub-steps
+    kStepTriggers,   // the computer characters' "always" triggers (in both kinds' sub-steps)
+    kStepFlows,      // the computer characters' flows (Move, in both kinds' sub-steps)
+    kStepShots,      // shots and swords
+    kStepContacts,   // the contacts between characters (in the collision passes)
+    kStepPickups,    // block items and item pickups (in the collision passes)
     kPassCount
 };
 
@@ -30,12 +44,15 @@ struct cPassTimes
 {
     std::uint64_t nTicks[kPassCount] = {}; // counter ticks of the outermost calls
     int nRuns[kPassCount] = {};            // outermost calls timed
+    std::uint64_t nAllocs[kPassCount] = {}; // heap blocks made inside the outermost calls
     double Ms(ePlayPass nPass) const { return PassTicksToMs(nTicks[nPass]); }
     void Clear()
     {
         for (std::uint64_t& n : nTicks)
             n = 0;
         for (int& n : nRuns)
+            n = 0;
+        for (std::uint64_t& n : nAllocs)
             n = 0;
     }
 };
@@ -54,10 +71,13 @@ public:
         if (g_lpPassTimes)
             Enter();
     }
-    ~cPassTimer()
+    ~cPassTimer() { Stop(); }
+    // Ends the timing before the end of the scope (once; the destructor then does nothing).
+    void Stop()
     {
         if (m_bEntered)
             Leave();
+        m_bEntered = false;
     }
     cPassTimer(const cPassTimer&) = delete;
     cPassTimer& operator=(const cPassTimer&) = delete;
@@ -69,6 +89,7 @@ private:
         if (g_nPassDepth[m_nPass]++ != 0)
             return;
         m_bOn = true;
+        m_nAllocs = SmallHeapAllocCount();
         m_nStart = PassTicks();
     }
     void Leave()
@@ -76,6 +97,7 @@ private:
         --g_nPassDepth[m_nPass];
         if (m_bOn && g_lpPassTimes) {
             g_lpPassTimes->nTicks[m_nPass] += PassTicks() - m_nStart;
+            g_lpPassTimes->nAllocs[m_nPass] += SmallHeapAllocCount() - m_nAllocs;
             ++g_lpPassTimes->nRuns[m_nPass];
         }
     }
@@ -84,4 +106,5 @@ private:
     bool m_bEntered = false; // counted in the nesting depth of its pass
     bool m_bOn = false;      // the outermost timer of its pass: adds its time
     std::uint64_t m_nStart = 0;
+    std::uint64_t m_nAllocs = 0;
 };

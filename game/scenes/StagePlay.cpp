@@ -128,6 +128,14 @@ enum FrameEnd
     kEnded = 1,
 };
 
+// f() timed as the given step of the benchmark's profile.
+template <class F>
+int TimedStep(ePlayPass nStep, F f)
+{
+    const cPassTimer timer(nStep);
+    return f();
+}
+
 bool Squeezed(const cCharaObj& chara)
 {
     return (chara.m_bHitLeft && chara.m_bHitRight) || (chara.m_bHitTop && chara.m_bLanded);
@@ -276,6 +284,7 @@ void cStageScene::UpdatePlay()
         nEnd = deathPath();
 
     if (nEnd == kGoOn) {
+        const cPassTimer stepTimer(kStepFlowFlags);
         player.ResetFlowFlags();
         for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
             if (!lpChara->m_bDying)
@@ -287,10 +296,13 @@ void cStageScene::UpdatePlay()
     // that leaves the stage.
     auto stepChara = [&](CharaWalk& walk, bool bBlocks) -> int {
         cNpcChara& chara = **walk.cur;
-        chara.FireTriggerSimple(kTriggerAlways);
+        {
+            const cPassTimer stepTimer(kStepTriggers);
+            chara.FireTriggerSimple(kTriggerAlways);
+        }
         if (walk.bCurGone)
             return kGoOn;
-        if (chara.Move(0)) {
+        if (TimedStep(kStepFlows, [&] { return chara.Move(0); })) {
             if (walk.bCurGone)
                 return kGoOn;
             if (chara.m_bRemoved && chara.m_nHp > 0) {
@@ -351,6 +363,7 @@ void cStageScene::UpdatePlay()
         return kGoOn;
     };
     auto stepCharas = [&](bool bBlocks) -> int {
+        const cPassTimer stepTimer(bBlocks ? kStepBlockCharas : kStepCharas);
         CharaWalk walk;
         cWalkScope scope(*this, walk);
         walk.next = g_Charas.begin();
@@ -368,6 +381,7 @@ void cStageScene::UpdatePlay()
         return kGoOn;
     };
     auto stepPlayer = [&]() -> int {
+        const cPassTimer stepTimer(kStepPlayer);
         player.FireTriggerSimple(kTriggerAlways);
         if (player.Move(0))
             return deathPath();
@@ -413,8 +427,12 @@ void cStageScene::UpdatePlay()
     for (int nStep = 1; nStep <= nSteps && nEnd == kGoOn; ++nStep) {
         m_nPlayStep = nStep;
         ++m_nStepCount;
-        ActivateCharas();
+        {
+            const cPassTimer stepTimer(kStepActivate);
+            ActivateCharas();
+        }
 
+        cPassTimer upkeepTimer(kStepUpkeep);
         if (!player.m_bDying) {
             for (auto it = g_Charas.begin(); it != g_Charas.end();) {
                 cNpcChara& chara = **it;
@@ -443,6 +461,7 @@ void cStageScene::UpdatePlay()
         player.ClearContactFlags();
         player.SavePrevPos();
         player.LatchState();
+        upkeepTimer.Stop();
 
         m_axisX.Step();
         m_axisY.Step();
@@ -457,7 +476,10 @@ void cStageScene::UpdatePlay()
             if ((nEnd = stepCharas(false)) == kEnded)
                 break;
         }
-        StepShots(nStep);
+        {
+            const cPassTimer stepTimer(kStepShots);
+            StepShots(nStep);
+        }
 
         if (nStep == 1 && !player.m_bDying) {
             const struct
@@ -490,11 +512,12 @@ void cStageScene::UpdatePlay()
         }
 
         if (!player.m_bDying) {
-            if ((nEnd = passEnds(TakeBlockItem(player))) == kEnded)
+            if ((nEnd = passEnds(TimedStep(kStepPickups, [&] { return TakeBlockItem(player); }))) == kEnded)
                 break;
-            if ((nEnd = passEnds(CharaCollisions(g_Charas))) == kEnded)
+            if ((nEnd = passEnds(TimedStep(kStepContacts, [&] { return CharaCollisions(g_Charas); }))) == kEnded)
                 break;
-            if (!player.m_bDying && (nEnd = passEnds(ItemPickups(player))) == kEnded)
+            if (!player.m_bDying &&
+                (nEnd = passEnds(TimedStep(kStepPickups, [&] { return ItemPickups(player); }))) == kEnded)
                 break;
         }
     }

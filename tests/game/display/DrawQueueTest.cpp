@@ -67,17 +67,24 @@ TEST(DrawGroup, SortedGroupsDrawEachSourceTogetherUnsortedKeepQueuingOrder)
         {"deferring twice adds one layer", 1, "BB", "BAB", "ABB", "1 2 "},
         {"unsorted groups defer nothing", 0, "B", "BAB", "BAB", "1 1 1 "},
     };
+    // Each case on a new group and on one reset after the cases before it (groups are reused).
+    cDrawGroup reused(0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        cDrawGroup g(c.bSort);
-        auto surface = [&](char n) { return n == 'A' ? &s.a : n == 'B' ? &s.b : &s.c; };
-        for (const char* p = c.deferred; *p; ++p)
-            g.AddLayer(surface(*p), 0, 0, 0);
-        for (const char* p = c.queued; *p; ++p)
-            g.Queue(Copy(surface(*p), &s.dest));
-        const std::vector<DrawBatch> batches = g.Prepare();
-        EXPECT_EQ(Order(s, g), c.drawn);
-        EXPECT_EQ(Sizes(batches), c.batches);
+        for (const bool bReused : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (bReused ? ", reused" : ""));
+            cDrawGroup fresh(c.bSort);
+            cDrawGroup& g = bReused ? reused : fresh;
+            if (bReused)
+                g.Reset(c.bSort);
+            auto surface = [&](char n) { return n == 'A' ? &s.a : n == 'B' ? &s.b : &s.c; };
+            for (const char* p = c.deferred; *p; ++p)
+                g.AddLayer(surface(*p), 0, 0, 0);
+            for (const char* p = c.queued; *p; ++p)
+                g.Queue(Copy(surface(*p), &s.dest));
+            const std::vector<DrawBatch> batches = g.Prepare();
+            EXPECT_EQ(Order(s, g), c.drawn);
+            EXPECT_EQ(Sizes(batches), c.batches);
+        }
     }
 }
 

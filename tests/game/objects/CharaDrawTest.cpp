@@ -120,6 +120,46 @@ TEST_F(CharaDrawTest, AnimeEntryEndsOnItsClosingCodeAndIsRemoved)
     EXPECT_EQ(chara.m_lAnimes.size(), 1u);
 }
 
+TEST_F(CharaDrawTest, AnAnimeEntryReusedAfterItEndedPlaysAsANewOne)
+{
+    SetAnime(1, {1, 2, 3, 4, 5, 6, 7});
+    SetAnime(2, {8, 9});
+    const struct
+    {
+        const char* lpLabel;
+        int nAnime, nLength, nCmdTime, nSerial, bHold;
+    } rows[] = {
+        {"a shorter anime in a longer one's entry", 2, 3, 0, 4, 0},
+        {"held with a command time", 2, 1, 12, 5, 1},
+        {"the same anime again", 1, 6, 0, 6, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        TestChara& chara = Walker(0, 0);
+        // An entry that played a while and was paused, then ended with its flow.
+        chara.AddAnime(false, 1, 20, 30, 3, 1);
+        chara.CurrentFrame(0);
+        chara.CurrentFrame(0);
+        chara.m_lAnimes.front().m_bPaused = 1;
+        chara.RemoveAnimesBySerial(3);
+        ASSERT_TRUE(chara.m_lAnimes.empty());
+
+        chara.AddAnime(true, row.nAnime, row.nLength, row.nCmdTime, row.nSerial, row.bHold);
+        cCharaAnime fresh(row.nAnime, row.nLength, row.nCmdTime, row.nSerial, row.bHold);
+        ASSERT_EQ(chara.m_lAnimes.size(), 1u);
+        const cCharaAnime& reused = chara.m_lAnimes.front();
+        EXPECT_EQ(reused.m_bHold, fresh.m_bHold);
+        EXPECT_EQ(reused.m_nRemain, fresh.m_nRemain);
+        EXPECT_EQ(reused.m_nLoopExtra, fresh.m_nLoopExtra);
+        EXPECT_EQ(reused.m_nSerial, fresh.m_nSerial);
+        EXPECT_EQ(reused.m_bPaused, fresh.m_bPaused);
+        EXPECT_EQ(reused.m_nAnime, fresh.m_nAnime);
+        cAnimePlayer player = reused.m_player;
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(player.Step(), fresh.m_player.Step()) << i;
+    }
+}
+
 TEST_F(CharaDrawTest, CellArithmeticOfTheGraphicKinds)
 {
     for (int i = 0; i < kSystemBmpCount; ++i) {

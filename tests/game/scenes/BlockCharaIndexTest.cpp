@@ -63,4 +63,33 @@ TEST_F(BlockCharaIndexTest, InsideAnUpdateTheListFollowsArrivalsRemovalsAndDefin
     walker.cCharaObj::SetUp(&def, 0, 0, 0);
     EXPECT_EQ(Blocks(), (std::vector<cNpcChara*>{&walker, &b}));
 }
+TEST_F(BlockCharaIndexTest, InsideAnUpdateANumberFindsTheFirstCharacterInListOrder)
+{
+    // Numbers out of order and given twice, as summons and set-up code may leave them.
+    const struct
+    {
+        const char* lpLabel;
+        std::vector<int> numbers;
+        int nAsked;
+        int nFound; // index in the list, or -1
+    } rows[] = {
+        {"in order", {1, 2, 3}, 2, 1},
+        {"out of order", {7, 3, 5}, 3, 1},
+        {"twice: the earlier one", {5, 3, 5}, 5, 0},
+        {"twice behind a smaller one", {9, 4, 2, 4}, 4, 1},
+        {"missing", {7, 3, 5}, 4, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_Charas.clear();
+        std::vector<cNpcChara*> made;
+        for (int n : row.numbers) {
+            TestChara& c = Walker(0, 0);
+            c.m_nNo = n;
+            made.push_back(&c);
+        }
+        const cBlockCharaIndex::cScope scope(g_BlockCharaIndex);
+        EXPECT_EQ(g_BlockCharaIndex.FindByNo(row.nAsked), row.nFound < 0 ? nullptr : made[static_cast<std::size_t>(row.nFound)]);
+    }
+}
 } // namespace
