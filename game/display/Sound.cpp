@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/Log.h"
+#include "common/WaveFormat.h"
 
 const int kSoundVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
@@ -253,8 +254,8 @@ void DSRelease()
     s_hWnd = nullptr;
 }
 
-// A RIFF "WAVE" file: a "fmt " chunk (16 or 18 bytes, PCM) and a "data" chunk of samples, found
-// inside the RIFF chunk in any order with other chunks between them.
+// A RIFF "WAVE" file: a "fmt " chunk (16 or 18 bytes, PCM of a layout DirectSound can mix) and a
+// "data" chunk of samples, found inside the RIFF chunk in any order with other chunks between them.
 bool ReadWaveFile(const char* lpPath, WaveData* lpOut)
 {
     if (!lpPath || !lpOut)
@@ -283,7 +284,7 @@ bool ReadWaveFile(const char* lpPath, WaveData* lpOut)
             ReportBadWave(lpPath, kUnsupportedText);
         } else if (wTag != WAVE_FORMAT_PCM && wTag != WAVE_FORMAT_EXTENSIBLE) {
             ReportBadWave(lpPath, kNotPcmText);
-        } else if (chunk.cksize >= 19) {
+        } else if (chunk.cksize >= 19 || !IsPlayableWaveLayout(wave.Format)) {
             ReportBadWave(lpPath, kUnsupportedText);
         } else {
             mmioAscend(hFile, &chunk, 0);
