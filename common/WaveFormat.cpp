@@ -17,6 +17,27 @@ bool IsPlayableWaveLayout(const WAVEFORMATEX& format)
     return format.nBlockAlign == nAlign && format.nAvgBytesPerSec == nAlign * format.nSamplesPerSec;
 }
 
+WaveFormatCheck ReadWaveFormat(HMMIO hFile, MMCKINFO* lpRiff, MMCKINFO* lpChunk, WAVEFORMATEX* lpFormat)
+{
+    std::memset(lpRiff, 0, sizeof(*lpRiff));
+    lpRiff->fccType = mmioFOURCC('W', 'A', 'V', 'E');
+    std::memset(lpChunk, 0, sizeof(*lpChunk));
+    lpChunk->ckid = mmioFOURCC('f', 'm', 't', ' ');
+    std::memset(lpFormat, 0, sizeof(*lpFormat));
+    if (mmioDescend(hFile, lpRiff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR)
+        return WaveFormatCheck::NotWave;
+    if (mmioDescend(hFile, lpChunk, lpRiff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR)
+        return WaveFormatCheck::NoFormat;
+    const LONG nRead = static_cast<LONG>(std::min<DWORD>(lpChunk->cksize, sizeof(*lpFormat)));
+    if (mmioRead(hFile, reinterpret_cast<HPSTR>(lpFormat), nRead) != nRead)
+        return WaveFormatCheck::Unsupported;
+    if (lpFormat->wFormatTag != WAVE_FORMAT_PCM && lpFormat->wFormatTag != WAVE_FORMAT_EXTENSIBLE)
+        return WaveFormatCheck::NotPcm;
+    if (lpChunk->cksize >= 19 || !IsPlayableWaveLayout(*lpFormat))
+        return WaveFormatCheck::Unsupported;
+    return WaveFormatCheck::Playable;
+}
+
 bool IsPlayableWaveFile(const char* lpPath)
 {
     if (!lpPath)
@@ -25,21 +46,9 @@ bool IsPlayableWaveFile(const char* lpPath)
     if (!hFile)
         return false;
     MMCKINFO riff;
-    std::memset(&riff, 0, sizeof(riff));
-    riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
     MMCKINFO chunk;
-    std::memset(&chunk, 0, sizeof(chunk));
-    chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
     WAVEFORMATEX format;
-    std::memset(&format, 0, sizeof(format));
-    bool bOk = false;
-    if (mmioDescend(hFile, &riff, nullptr, MMIO_FINDRIFF) == MMSYSERR_NOERROR &&
-        mmioDescend(hFile, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && chunk.cksize < 19) {
-        const LONG nRead = static_cast<LONG>(std::min<DWORD>(chunk.cksize, sizeof(format)));
-        bOk = mmioRead(hFile, reinterpret_cast<HPSTR>(&format), nRead) == nRead &&
-              (format.wFormatTag == WAVE_FORMAT_PCM || format.wFormatTag == WAVE_FORMAT_EXTENSIBLE) &&
-              IsPlayableWaveLayout(format);
-    }
+    const bool bOk = ReadWaveFormat(hFile, &riff, &chunk, &format) == WaveFormatCheck::Playable;
     mmioClose(hFile, 0);
     return bOk;
 }

@@ -13,6 +13,18 @@ constexpr DWORD kWaveMaxRate = 200000;
 // the block alignment and the bytes a second that those give. The format tag is not looked at.
 bool IsPlayableWaveLayout(const WAVEFORMATEX& format);
 
-// True when the file is a RIFF "WAVE" file whose "fmt " chunk is PCM (tag 1, or the extensible
-// tag in a chunk of at most 18 bytes) with a playable layout.
+// What the "fmt " chunk of a wave file says about it.
+enum class WaveFormatCheck
+{
+    NotWave,     // no RIFF "WAVE" chunk
+    NoFormat,    // no "fmt " chunk in it
+    Unsupported, // cut short, 19 bytes or more, or a layout IsPlayableWaveLayout refuses
+    NotPcm,      // a format tag other than PCM (1) or the extensible one
+    Playable,
+};
+// Descends into the RIFF "WAVE" chunk of the open file (*lpRiff) and reads its "fmt " chunk
+// (*lpChunk) into *lpFormat, zero-filled first; the file then stands after what was read.
+WaveFormatCheck ReadWaveFormat(HMMIO hFile, MMCKINFO* lpRiff, MMCKINFO* lpChunk, WAVEFORMATEX* lpFormat);
+
+// True when the file is a RIFF "WAVE" file whose "fmt " chunk ReadWaveFormat finds playable.
 bool IsPlayableWaveFile(const char* lpPath);
