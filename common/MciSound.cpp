@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "common/Path.h"
+#include "common/WaveFormat.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ bool cMciSound::ChangeSound(int nSlot, const char* lpType, const char* lpElement
             std::memset(&m_Slots[i], 0, sizeof(m_Slots[i]));
         }
     }
-    if (OpenDevice(m_Slots[nSlot], lpType, lpElement) != 0) {
+    // A wave file the game could not play is not opened either (a damaged header never reaches
+    // the wave device).
+    const bool bRefused = std::strcmp(lpType, "waveaudio") == 0 && !IsPlayableWaveFile(lpElement);
+    if (bRefused || OpenDevice(m_Slots[nSlot], lpType, lpElement) != 0) {
         WriteErrorLogF("ChangeSound失敗！ %s", lpElement);
         return false;
     }

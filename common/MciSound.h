@@ -23,7 +23,8 @@ public:
     // False only when the slots cannot be allocated.
     bool Open(const char* lpType, const char* const* lpNames);
     // Stops the current slot and opens the slot again with another file; "sequencer" first closes
-    // the devices of every slot (there is only one sequencer). False when the open fails.
+    // the devices of every slot (there is only one sequencer). False when the open fails, and for
+    // a "waveaudio" file that IsPlayableWaveFile refuses.
     bool ChangeSound(int nSlot, const char* lpType, const char* lpElement);
     // Plays a slot from dwFrom (or from where it stands with bKeepPos); with bNotify the window
     // receives the system's end-of-play notification. The slot becomes the current one.
@@ -36,7 +37,8 @@ public:
     void Shutdown();
     // The preview of a ".mid" (sequencer, with notification; the caller's path buffer gets the
     // extension "mid") or ".wav" file (waveaudio) on the slot from dwFrom: 1 when it started,
-    // 0 for any other extension (the current slot goes on) or a file that does not open.
+    // 0 for any other extension (the current slot goes on) or a file that does not open (a wave
+    // file the game could not play among them).
     int PlayFile(HWND hWnd, int nSlot, char* lpPath, DWORD dwFrom);
 
     int IsEnabled() const { return m_bEnabled; }

@@ -4,6 +4,10 @@
 #include "game/display/DisplayContext.h"
 
 namespace {
+// A frame released this much after its time follows a pause of the loop (a box, a load), not the
+// jitter of the frames: the pacing starts again from it instead of racing to catch up.
+constexpr double kPauseMs = 100.0;
+
 int s_bPacing = 0;
 DWORD s_dwSecondStart = 0;
 int s_nReleased = 0;
@@ -22,8 +26,13 @@ int FrameWait(int nFps)
         s_nReleased = 0;
     }
     const double dDue = static_cast<double>(s_nReleased) * 1000.0 / static_cast<double>(nFps);
-    if (static_cast<double>(dwNow - s_dwSecondStart) < dDue)
+    const double dElapsed = static_cast<double>(dwNow - s_dwSecondStart);
+    if (dElapsed < dDue)
         return 0;
+    if (dElapsed - dDue > kPauseMs) {
+        s_nReleased = 0;
+        s_dwSecondStart = dwNow;
+    }
     if (++s_nReleased >= nFps) {
         s_nReleased = 0;
         s_dwSecondStart = dwNow;

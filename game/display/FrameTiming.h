@@ -5,8 +5,9 @@
 
 // 1 when the next frame may be shown at nFps frames per second, 0 when it is too early. Frame k
 // (0-based) of the current pacing second is due k x 1000 / nFps ms after the second began; after
-// nFps frames a new pacing second begins at the time of that release. 1 at once off the Direct3D
-// path or for nFps of 0 or less.
+// nFps frames a new pacing second begins at the time of that release. A frame released more than
+// 100 ms after its time (the loop was paused) begins a new pacing second too, so that no burst of
+// frames follows a pause. 1 at once off the Direct3D path or for nFps of 0 or less.
 int FrameWait(int nFps);
 // Forgets the pacing second (the next FrameWait starts one).
 void ResetFrameWait();

@@ -47,6 +47,13 @@ bool RemakeSurface(DDSURFACEDATA* lpSD)
     return bOk;
 }
 
+// Waits until the frame timer lets the next frame go.
+void PaceFrame(int nFps)
+{
+    while (!FrameWait(nFps))
+        Sleep(1);
+}
+
 bool IsLostDD(DDSURFACEDATA* lpSD)
 {
     return lpSD->lpDDS && lpSD->lpDDS->lpSurface && lpSD->lpDDS->lpSurface->IsLost() == DDERR_SURFACELOST;
@@ -73,14 +80,16 @@ int DDFlip(int nFps, int, int)
         return 1;
     if (g_D3DContext->m_bUseVirBackBuffer)
         D3DCopyVirBackBuffer(&g_BackBufferSD, &g_VirBackBufferSD);
-    if (!g_Display.bVSync) {
-        while (!FrameWait(nFps))
-            Sleep(1);
-    }
+    if (!g_Display.bVSync)
+        PaceFrame(nFps);
     D3DEndScene();
     HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
     if (s_PresentHook)
         hr = s_PresentHook(hr);
+    // A present that should wait for the vertical blank may return at once (a driver that does
+    // not wait, a display faster than the frame rate): the frame timer then holds the frame's time.
+    if (g_Display.bVSync)
+        PaceFrame(nFps);
     if (hr != D3DERR_DEVICELOST)
         return 1;
     if (g_Display.nWindowMode == 0)

@@ -21,7 +21,8 @@ DeviceAnswerHook SetPresentHook(DeviceAnswerHook hook);
 DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
 
 // Direct3D: copies the virtual back buffer when in use, waits for the frame's time (v-sync off),
-// closes the scene and presents. 1 when shown (or without a Direct3D context), 0 when the device is
+// closes the scene and presents; with v-sync on it waits for the frame's time after the present,
+// so that a present which does not wait for the vertical blank still gives the frame rate. 1 when shown (or without a Direct3D context), 0 when the device is
 // lost (full screen: the game window is minimised). The two last arguments are not used.
 int DDFlip(int nFps, int nUnused1, int nUnused2);
 // Direct3D, on the window thread: 1 when the device works again, 0 when it cannot be reset yet.

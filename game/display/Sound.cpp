@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/Log.h"
+#include "common/WaveFormat.h"
 
 const int kSoundVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
@@ -253,8 +254,8 @@ void DSRelease()
     s_hWnd = nullptr;
 }
 
-// A RIFF "WAVE" file: a "fmt " chunk (16 or 18 bytes, PCM) and a "data" chunk of samples, found
-// inside the RIFF chunk in any order with other chunks between them.
+// A RIFF "WAVE" file: a "fmt " chunk (16 or 18 bytes, PCM of a layout DirectSound can mix) and a
+// "data" chunk of samples, found inside the RIFF chunk in any order with other chunks between them.
 bool ReadWaveFile(const char* lpPath, WaveData* lpOut)
 {
     if (!lpPath || !lpOut)
@@ -266,41 +267,37 @@ bool ReadWaveFile(const char* lpPath, WaveData* lpOut)
     std::memset(&wave, 0, sizeof(wave));
     bool bOk = false;
     MMCKINFO riff;
-    std::memset(&riff, 0, sizeof(riff));
-    riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
     MMCKINFO chunk;
-    std::memset(&chunk, 0, sizeof(chunk));
-    chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
-    if (mmioDescend(hFile, &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR) {
+    switch (ReadWaveFormat(hFile, &riff, &chunk, &wave.Format)) {
+    case WaveFormatCheck::NotWave:
         ReportBadWave(lpPath, "不正なファイルです。");
-    } else if (mmioDescend(hFile, &chunk, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
-        // No format: not a sound this reader knows.
-    } else {
-        const LONG nRead = static_cast<LONG>(std::min<DWORD>(chunk.cksize, sizeof(WAVEFORMATEX)));
-        const bool bShort = mmioRead(hFile, reinterpret_cast<HPSTR>(&wave.Format), nRead) != nRead;
-        const WORD wTag = wave.Format.wFormatTag;
-        if (bShort) {
-            ReportBadWave(lpPath, kUnsupportedText);
-        } else if (wTag != WAVE_FORMAT_PCM && wTag != WAVE_FORMAT_EXTENSIBLE) {
-            ReportBadWave(lpPath, kNotPcmText);
-        } else if (chunk.cksize >= 19) {
-            ReportBadWave(lpPath, kUnsupportedText);
-        } else {
-            mmioAscend(hFile, &chunk, 0);
-            const LONG nEnd = mmioSeek(hFile, 0, SEEK_END);
-            mmioSeek(hFile, static_cast<LONG>(riff.dwDataOffset + 4), SEEK_SET);
-            std::memset(&chunk, 0, sizeof(chunk));
-            chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
-            if (mmioDescend(hFile, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && chunk.cksize > 0 &&
-                nEnd >= 0 && chunk.cksize <= static_cast<DWORD>(nEnd) - chunk.dwDataOffset) {
-                wave.lpSamples = new (std::nothrow) std::uint8_t[chunk.cksize];
-                wave.dwSize = chunk.cksize;
-                if (wave.lpSamples &&
-                    mmioRead(hFile, reinterpret_cast<HPSTR>(wave.lpSamples), static_cast<LONG>(chunk.cksize)) ==
-                        static_cast<LONG>(chunk.cksize))
-                    bOk = true;
-            }
+        break;
+    case WaveFormatCheck::NoFormat:
+        // Not a sound this reader knows.
+        break;
+    case WaveFormatCheck::NotPcm:
+        ReportBadWave(lpPath, kNotPcmText);
+        break;
+    case WaveFormatCheck::Unsupported:
+        ReportBadWave(lpPath, kUnsupportedText);
+        break;
+    case WaveFormatCheck::Playable: {
+        mmioAscend(hFile, &chunk, 0);
+        const LONG nEnd = mmioSeek(hFile, 0, SEEK_END);
+        mmioSeek(hFile, static_cast<LONG>(riff.dwDataOffset + 4), SEEK_SET);
+        std::memset(&chunk, 0, sizeof(chunk));
+        chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
+        if (mmioDescend(hFile, &chunk, &riff, MMIO_FINDCHUNK) == MMSYSERR_NOERROR && chunk.cksize > 0 &&
+            nEnd >= 0 && chunk.cksize <= static_cast<DWORD>(nEnd) - chunk.dwDataOffset) {
+            wave.lpSamples = new (std::nothrow) std::uint8_t[chunk.cksize];
+            wave.dwSize = chunk.cksize;
+            if (wave.lpSamples &&
+                mmioRead(hFile, reinterpret_cast<HPSTR>(wave.lpSamples), static_cast<LONG>(chunk.cksize)) ==
+                    static_cast<LONG>(chunk.cksize))
+                bOk = true;
         }
+        break;
+    }
     }
     mmioClose(hFile, 0);
     if (!bOk) {

@@ -191,9 +191,10 @@ int EffectFlip(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDS
     DDSURFACEDATA* lpSrc = bBack ? lpBack : lpFront;
     const int sx = bBack ? bx : fx;
     const int sy = bBack ? by : fy;
+    // The stretched copy of the running path: the quad on Direct3D, nearest pixels on DirectDraw.
     if (nDirection == 0)
-        return D3DBlt(lpDest, x + u, y, nWidth - 2 * u, nHeight, lpSrc, sx, sy, nSrcWidth, nSrcHeight, dwFlags);
-    return D3DBlt(lpDest, x, y + u, nWidth, nHeight - 2 * u, lpSrc, sx, sy, nSrcWidth, nSrcHeight, dwFlags);
+        return DDStretchBlt(lpDest, x + u, y, nWidth - 2 * u, nHeight, lpSrc, sx, sy, nSrcWidth, nSrcHeight, dwFlags);
+    return DDStretchBlt(lpDest, x, y + u, nWidth, nHeight - 2 * u, lpSrc, sx, sy, nSrcWidth, nSrcHeight, dwFlags);
 }
 
 int EffectCircle(const EffectCircleArgs& args)

@@ -67,7 +67,8 @@ int EffectSplit(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, in
 void EffectBurst(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
                  int nDistance, DWORD dwFlags);
 // Stretches the front or back source rectangle (nSrcWidth x nSrcHeight) into the inset destination
-// with D3DBlt (nothing on DirectDraw); the copy's result, 0 when nothing is drawn.
+// with DDStretchBlt (the quad on Direct3D, nearest pixels on DirectDraw); 1 when drawn, 0 when
+// nothing is drawn.
 int EffectFlip(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpFront, int fx, int fy,
                DDSURFACEDATA* lpBack, int bx, int by, int nSrcWidth, int nSrcHeight, DWORD dwFlags, int nCounter,
                int nDirection);

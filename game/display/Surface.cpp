@@ -674,6 +674,10 @@ bool LoadSystemSurfaces(DDSURFACEDATA* lpTable, const int* lpIndices, int nCount
         const SystemBmpRecord& desc = lpDescs[n];
         DDSURFACEDATA* lpSD = &lpTable[n];
         DDReleaseSurface(lpSD);
+        // A picture the project may leave out stays empty without a word; one that is there but
+        // cannot be read is still reported.
+        if (desc.bOptional && GetFileAttributesA(desc.szFile) == INVALID_FILE_ATTRIBUTES)
+            continue;
         if (std::strcmp(desc.szFile, "E") != 0) {
             const int nResult = DDCreateSurfaceFromFile(lpSD, desc.szFile, desc.bColorKey, g_Display.nBpp,
                                                         desc.nDDMemoryType, desc.nD3DMemoryType, desc.lpSubstitute,

@@ -164,13 +164,13 @@ void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam)
     const bool bEnglish = English();
     switch (m_nMode) {
     case kFileSelectLoadStage: {
-        static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0stgk_*;rplk_*\0";
+        static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_*;*.rplk_*\0";
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "data\\stgk\\",
                                  bEnglish ? "load stage file" : "ステージファイルの読み込み", kFilter, nullptr, 0, nullptr);
         break;
     }
     case kFileSelectLoadReplay: {
-        static const char kFilter[] = "ReplayFile ( *.rplk_* )\0rplk_*\0";
+        static const char kFilter[] = "ReplayFile ( *.rplk_* )\0*.rplk_*\0";
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "user_data\\rplk",
                                  bEnglish ? "load replay file" : "リプレイファイルの読み込み", kFilter, nullptr, 0, nullptr);
         break;

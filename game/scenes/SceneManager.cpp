@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
+#include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SystemBmpTable.h"
 #include "game/display/Blit.h"
@@ -136,10 +137,19 @@ void cSceneManager::DrawFrameRate(int nFps) const
 {
     if (!g_DisplayReady || g_SystemIni.m_nShowFps == 0)
         return;
+    // The text ends at the screen's right edge however many digits it has (a two-digit text
+    // stands at (549, 469) or in a box at (495, 463)).
+    constexpr int kRightEnd = 639;
+    char szText[32];
+    FormatBounded(szText, sizeof(szText), "FPS%2d(%2d)", nFps, m_nFpsAverage);
+    Font& font = g_SystemIni.m_nShowFps == 2 ? Font10 : Font16;
+    int nWidth = 0;
+    int nHeight = 0;
+    font.Measure(szText, &nWidth, &nHeight);
     if (g_SystemIni.m_nShowFps == 2)
-        Font10.DrawTextF(&g_BackBufferSD, 549, 469, "FPS%2d(%2d)", nFps, m_nFpsAverage);
+        font.DrawText(&g_BackBufferSD, kRightEnd - nWidth, 469, szText);
     else
-        DrawTextBoxF(&Font16, &g_BackBufferSD, 495, 463, 0, 0, "FPS%2d(%2d)", nFps, m_nFpsAverage);
+        font.DrawTextBox(&g_BackBufferSD, kRightEnd - nWidth, 463, 0, 0, szText, 0);
 }
 
 void cSceneManager::SwitchScene(int nType)

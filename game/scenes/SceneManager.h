@@ -80,7 +80,8 @@ public:
     cGameScene* Scene(int nType) const;
     // The frame-rate text "FPS%2d(%2d)" (frames in the last second, average processing time) on the
     // back buffer: ShowFps 2 in Font10 at (549, 469), any other non-zero value boxed in Font16 at
-    // (495, 463); nothing with ShowFps 0 or no display.
+    // (495, 463), each moved left by a longer text so that it ends at the same place on the screen;
+    // nothing with ShowFps 0 or no display.
     void DrawFrameRate(int nFps) const;
     // The last average processing time of the frame-rate overlay, in ms.
     int FpsAverage() const { return m_nFpsAverage; }

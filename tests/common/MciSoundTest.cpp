@@ -100,14 +100,21 @@ TEST_F(MciSoundTest, MidiPreviewWritesTheExtensionAsMid)
 
 TEST_F(MciSoundTest, FailuresGoToTheErrorLog)
 {
-    SetErrorLog(1, "EC_Mci.txt");
-    Path("missing.wav");
-    EXPECT_EQ(m_Sound.PlayFile(nullptr, 0, m_Path, 0), 0);
-    EXPECT_EQ(m_Sound.Device(0), 0u);
-    EXPECT_EQ(m_Sound.CurrentSlot(), -1);
-    SetErrorLog(0, "EC_Test.txt");
-    std::string log = ReadFileBytes("EC_Mci.txt");
-    EXPECT_NE(log.find("ChangeSound失敗！ " + std::string(m_Path)), std::string::npos) << log;
+    // A missing file, and a wave whose header is damaged (the game would not play it either).
+    std::string damaged = Wave(1);
+    damaged[27] = '\x01'; // the sample rate's top byte: 11,025 + 2^24 Hz
+    ASSERT_TRUE(WriteFileBytes(m_Dir.File("damaged.wav"), damaged));
+    for (const char* lpName : {"missing.wav", "damaged.wav"}) {
+        SCOPED_TRACE(lpName);
+        SetErrorLog(1, "EC_Mci.txt");
+        Path(lpName);
+        EXPECT_EQ(m_Sound.PlayFile(nullptr, 0, m_Path, 0), 0);
+        EXPECT_EQ(m_Sound.Device(0), 0u);
+        EXPECT_EQ(m_Sound.CurrentSlot(), -1);
+        SetErrorLog(0, "EC_Test.txt");
+        std::string log = ReadFileBytes("EC_Mci.txt");
+        EXPECT_NE(log.find("ChangeSound失敗！ " + std::string(m_Path)), std::string::npos) << log;
+    }
     // A slot out of range opens nothing.
     Path("free.wav");
     EXPECT_EQ(m_Sound.PlayFile(nullptr, 3, m_Path, 0), 0);

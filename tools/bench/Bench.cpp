@@ -4,7 +4,8 @@
 //                     [--only records|frames]
 //       WORK_FOLDER must be a full path. The options of each table are those of BenchMain.cpp and
 //       FrameBench.cpp; --only prints one of the two tables.
-// The child modes (--child, --repeat, --play) are those of the table that starts them.
+// The child modes (--child, --repeat, --play) are those of the table that starts them; --pace
+// (PaceBench.cpp) measures the frames a second of the game on the real clock.
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--play") == 0)
         return FrameBenchMain(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--pace") == 0)
+        return PaceBenchMain(argc, argv);
     if (argc < 2 || argv[1][0] == '-')
         return RecordBenchMain(argc, argv);
     const char* lpOnly = "";

@@ -6,3 +6,5 @@
 int RecordBenchMain(int argc, char** argv);
 // The stage play frame with many objects (FrameBench.cpp); "--play" runs one count in this process.
 int FrameBenchMain(int argc, char** argv);
+// The frames a second of the game on the real clock (PaceBench.cpp): "--pace FOLDER SECONDS".
+int PaceBenchMain(int argc, char** argv);

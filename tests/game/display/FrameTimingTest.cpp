@@ -52,13 +52,32 @@ TEST_F(FrameTiming, FrameWaitReleasesFramesOnTheirSchedule)
         ++nReleased;
     EXPECT_EQ(nReleased, 5) << "frames 2 to 6 (due by 100 ms)";
     // The 60th release starts a new second at its own time.
-    s_Now = 2000;
-    for (int i = 7; i < 60; ++i)
+    for (int i = 7; i < 60; ++i) {
+        s_Now = 1000 + static_cast<DWORD>((i * 1000 + 59) / 60);
         ASSERT_EQ(FrameWait(60), 1) << i;
+    }
+    EXPECT_EQ(s_Now, 1984u);
     EXPECT_EQ(FrameWait(60), 1) << "frame 0 of the new second";
     EXPECT_EQ(FrameWait(60), 0);
-    s_Now = 2017;
+    s_Now = 2001;
     EXPECT_EQ(FrameWait(60), 1);
+}
+
+TEST_F(FrameTiming, FrameWaitStartsAgainAfterAPauseInsteadOfRacing)
+{
+    EXPECT_EQ(FrameWait(60), 1);
+    s_Now = 1017;
+    EXPECT_EQ(FrameWait(60), 1);
+    // A box held the loop for three seconds: the next frame goes at once, the one after it a frame
+    // later, with no frames of catch-up between them.
+    s_Now = 4000;
+    EXPECT_EQ(FrameWait(60), 1);
+    EXPECT_EQ(FrameWait(60), 0);
+    s_Now = 4016;
+    EXPECT_EQ(FrameWait(60), 0);
+    s_Now = 4017;
+    EXPECT_EQ(FrameWait(60), 1);
+    EXPECT_EQ(FrameWait(60), 0);
 }
 
 TEST_F(FrameTiming, FrameWaitPacesOnlyDirect3D)

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "common/Log.h"
-#include "tests/game/display/WaveFixtures.h"
+#include "tests/support/WaveFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,6 +65,11 @@ TEST_F(WaveReader, RefusesWhatItCannotPlay)
         {"extensible format of 40 bytes",
          RiffWave(WaveChunk("fmt ", WaveFormat(0xFFFE, 1, 22050, 16, 24)) + WaveChunk("data", "abcd")), unsupported},
         {"PCM with a 20-byte format", RiffWave(WaveChunk("fmt ", WaveFormat(1, 1, 22050, 8, 4)) + WaveChunk("data", "ab")),
+         unsupported},
+        {"a sample rate with bit 24 flipped",
+         RiffWave(WaveChunk("fmt ", WaveFormat(1, 1, 22050 + (1u << 24), 8)) + WaveChunk("data", "ab")), unsupported},
+        {"2048 bits with block align 256",
+         RiffWave(WaveChunk("fmt ", WaveFormatFields(1, 1, 22050, 22050 * 256, 256, 2048)) + WaveChunk("data", "ab")),
          unsupported},
         {"not a wave file", "RIFF\x04\0\0\0AVI ", "不正なファイルです。"},
         {"no format chunk", RiffWave(WaveChunk("data", "abcd")), ""},

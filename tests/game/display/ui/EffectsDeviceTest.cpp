@@ -74,7 +74,7 @@ TEST_F(Effects, ColorChangeKeepsMoreOfThePictureOnTheQuadThanPerPixel)
     EXPECT_EQ(PixelOf(lpDest, 9, 1), 0xFF0000FFu) << "level 0 draws nothing";
 }
 
-TEST_F(Effects, SplitAndRotationReadBackOnBothPaths)
+TEST_F(Effects, SplitFlipAndRotationReadBackOnBothPaths)
 {
     for (int bUseD3D : {1, 0}) {
         SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
@@ -93,6 +93,16 @@ TEST_F(Effects, SplitAndRotationReadBackOnBothPaths)
         EXPECT_TRUE(EffectRotate(rotate));
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(Rgb32Of(PixelOf(lpDest, 16 + k, 22)), Rgb32(Column(k, 0))) << k;
+        // A turn in depth (width 8, so t = 4): counter 0 shows the front at full width, counter 4
+        // the back two pixels wide in the middle (inset 3).
+        DDSURFACEDATA* lpBack = Loaded(MakeBmp(8, 6, 24, [](int, int) { return kRed; }), 0);
+        EffectFlip(lpDest, 4, 12, 8, 6, lpSrc, 0, 0, lpBack, 0, 0, 8, 6, 0, 0, 0);
+        EffectFlip(lpDest, 4, 24, 8, 6, lpSrc, 0, 0, lpBack, 0, 0, 8, 6, 0, 4, 0);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(Rgb32Of(PixelOf(lpDest, 4 + k, 14)), Rgb32(Column(k, 0))) << k;
+            const bool bNarrow = k == 3 || k == 4;
+            EXPECT_EQ(Rgb32Of(PixelOf(lpDest, 4 + k, 26)) == Rgb32(kRed), bNarrow) << k;
+        }
         ReleaseMade();
         DDRelease();
     }

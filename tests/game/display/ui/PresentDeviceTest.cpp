@@ -6,11 +6,13 @@
 #include <cstring>
 #include <thread>
 
+#include "common/FrameTimer.h"
 #include "common/UiSeam.h"
 #include "game/display/DialogMode.h"
 #include "game/display/Fade.h"
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
+#include "game/display/FrameTiming.h"
 #include "game/display/Present.h"
 #include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
@@ -130,6 +132,34 @@ TEST_F(Recovery, WindowThreadResetRemakesSurfacesAndRefillsTheGlyphCache)
     EXPECT_TRUE(Pixels(lpCache, 32 * 16, 9 * 16) == before);
     // The device draws again.
     EXPECT_EQ(DDFlip(60, 0, 0), 1);
+}
+
+DWORD s_dwClock = 0;
+// A clock that moves on 1 ms each time it is read (the pacing sleeps 1 ms between its reads).
+DWORD TickingClock()
+{
+    return s_dwClock++;
+}
+
+// The windowed device's present returns at once, as a full-screen present does where the driver
+// does not wait for the vertical blank: with or without v-sync 60 frames take a second.
+TEST_F(Recovery, FramesArePacedWhenThePresentReturnsAtOnce)
+{
+    ASSERT_TRUE(Start(1));
+    for (int bVSync : {0, 1}) {
+        SCOPED_TRACE(bVSync);
+        g_Display.bVSync = bVSync;
+        ResetFrameWait();
+        s_dwClock = 1000;
+        const MillisecondSource prev = SetMillisecondSource(TickingClock);
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(DDFlip(60, 0, 0), 1);
+        SetMillisecondSource(prev);
+        // Frame 59 is due 983.3 ms after frame 0.
+        EXPECT_GE(s_dwClock - 1000, 984u);
+        EXPECT_LT(s_dwClock - 1000, 1000u);
+    }
+    ResetFrameWait();
 }
 
 int s_nBoxes = 0;

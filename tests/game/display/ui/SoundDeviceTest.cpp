@@ -8,7 +8,7 @@
 
 #include "common/Log.h"
 #include "game/display/Sound.h"
-#include "tests/game/display/WaveFixtures.h"
+#include "tests/support/WaveFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -267,12 +267,15 @@ TEST_F(Surfaces, SystemSurfacesFromTheirDescriptions)
     EXPECT_NE(table[0].lpDT->lpTexture, nullptr);
     EXPECT_EQ(table[1].nWidth, 16);
     EXPECT_STREQ(table[1].szName, "OffScreen");
+    // An optional picture that is absent is not an error worth a line on every visit.
+    EXPECT_EQ(ReportText().find("gone.bmp"), std::string::npos) << ReportText();
 
     descs[2].bOptional = 0;
     const int last[] = {2};
     EXPECT_FALSE(LoadSystemSurfaces(table, last, 1));
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, descs[2].szFile + std::string(" の読み込みに失敗！"));
+    EXPECT_NE(ReportText().find("LoadImage Err " + std::string(descs[2].szFile)), std::string::npos) << ReportText();
     // The release takes the table's surfaces too.
     DDRelease();
     EXPECT_EQ(table[0].lpDT, nullptr);

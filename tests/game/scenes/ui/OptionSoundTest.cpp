@@ -10,7 +10,7 @@
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
-#include "tests/game/display/WaveFixtures.h"
+#include "tests/support/WaveFixtures.h"
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/support/TempDir.h"
 

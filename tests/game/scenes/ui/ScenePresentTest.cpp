@@ -1,5 +1,6 @@
 #include "game/scenes/SceneManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -192,23 +193,35 @@ TEST_F(SceneTextTest, StorySlotsShowNumbersTimesOfUsedSlotsAndSeparators)
 TEST_F(SceneTextTest, FrameRateTextFollowsTheShowFpsSetting)
 {
     ASSERT_TRUE(Start(0, 32, 1));
-    const FontSpec desc16 = TestFontDesc(16, 0);
-    const FontSpec desc10 = TestFontDesc(10, 0);
+    // With glyph caches, as the game makes its fonts: the half-width cells are copied onto the
+    // back buffer at their screen places.
+    const FontSpec desc16 = TestFontDesc(16, 1);
+    const FontSpec desc10 = TestFontDesc(10, 1);
     ASSERT_EQ(Font16.Create(&desc16), 1);
     ASSERT_EQ(Font10.Create(&desc10), 1);
     const struct
     {
         int nShowFps;
+        int nFps;
         const char* lpExpected;
-    } rows[] = {{0, ""}, {2, "FPS60"}, {1, "FPS60"}};
+        int nCellW;
+    } rows[] = {{0, 60, "", 0}, {2, 60, "FPS60", 10}, {2, 100, "FPS100", 10}, {2, 1000, "FPS1000", 10},
+                {1, 60, "FPS60", 16}, {1, 100, "FPS100", 16}, {1, 1000, "FPS1000", 16}};
     // The average in brackets is that of the frames the manager has run so far, in this program.
     const std::string average = "(" + std::to_string(g_SceneManager.FpsAverage()) + ")";
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.nShowFps);
+        SCOPED_TRACE(row.lpExpected);
         m_Draws.clear();
         g_SystemIni.m_nShowFps = row.nShowFps;
-        g_SceneManager.DrawFrameRate(60);
+        g_SceneManager.DrawFrameRate(row.nFps);
         EXPECT_EQ(DrawnText(), *row.lpExpected ? row.lpExpected + average : std::string());
+        // However many digits, the text ends where the two-digit one at (549, 469) or (495, 463)
+        // does, inside the screen.
+        int nEnd = 0;
+        for (const FontDrawRecord& r : m_Draws)
+            if (r.lpTarget == &g_BackBufferSD)
+                nEnd = std::max(nEnd, r.x + row.nCellW);
+        EXPECT_EQ(nEnd, row.nShowFps ? 639 : 0);
     }
 }
 

@@ -27,17 +27,25 @@ inline std::string WaveChunk(const char* id, const std::string& body, long long 
     return s;
 }
 
-// The 16 bytes of a "fmt " body, plus nExtra further bytes (cbSize and what follows).
-inline std::string WaveFormat(unsigned nTag, unsigned nChannels, std::uint32_t nRate, unsigned nBits, int nExtra = 0)
+// The 16 bytes of a "fmt " body with every field as given (damaged headers too).
+inline std::string WaveFormatFields(unsigned nTag, unsigned nChannels, std::uint32_t nRate, std::uint32_t nBytesPerSec,
+                                    unsigned nAlign, unsigned nBits)
 {
     std::string s;
-    const unsigned nAlign = nBits / 8 * nChannels;
     PutU16(s, nTag);
     PutU16(s, nChannels);
     PutU32(s, nRate);
-    PutU32(s, nRate * (nAlign ? nAlign : 1));
-    PutU16(s, nAlign ? nAlign : 256);
+    PutU32(s, nBytesPerSec);
+    PutU16(s, nAlign);
     PutU16(s, nBits);
+    return s;
+}
+
+// The 16 bytes of a "fmt " body, plus nExtra further bytes (cbSize and what follows).
+inline std::string WaveFormat(unsigned nTag, unsigned nChannels, std::uint32_t nRate, unsigned nBits, int nExtra = 0)
+{
+    const unsigned nAlign = nBits / 8 * nChannels;
+    std::string s = WaveFormatFields(nTag, nChannels, nRate, nRate * (nAlign ? nAlign : 1), nAlign ? nAlign : 256, nBits);
     if (nExtra >= 2) {
         PutU16(s, static_cast<unsigned>(nExtra - 2));
         s += std::string(static_cast<std::size_t>(nExtra - 2), '\0');

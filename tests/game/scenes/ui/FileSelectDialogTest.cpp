@@ -1,0 +1,80 @@
+// The game's file dialogs, answered through the dialog seam: the files a player would see listed are
+// the real files of the dialog's folder that its filter pattern matches (PathMatchSpec, the matching
+// the system's file dialog applies).
+#include "game/scenes/GameDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/DialogRecorder.h"
+#include "tests/support/DialogWatchdog.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+// The pattern of the first entry of a double-NUL filter list ("label\0pattern\0...").
+std::string FirstPattern(const std::string& filter)
+{
+    const std::size_t nLabelEnd = filter.find('\0');
+    if (nLabelEnd == std::string::npos)
+        return "";
+    return std::string(filter.c_str() + nLabelEnd + 1);
+}
+
+std::set<std::string> Listed(std::string folder, const std::string& pattern)
+{
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    std::set<std::string> names;
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && PathMatchSpecA(find.cFileName, pattern.c_str()))
+            names.insert(find.cFileName);
+    } while (FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    return names;
+}
+} // namespace
+
+TEST(FileSelectDialog, ListsTheStageAndReplayFilesOfItsFolder)
+{
+    cScopedCurrentDir cwd;
+    CreateDirectoryA("data", nullptr);
+    CreateDirectoryA("data\\stgk", nullptr);
+    CreateDirectoryA("user_data", nullptr);
+    CreateDirectoryA("user_data\\rplk", nullptr);
+    for (const char* lpFile : {"data\\stgk\\Grass-1.stgk_890", "data\\stgk\\Grass-1.rplk_890", "data\\stgk\\stgk_notes.txt",
+                               "user_data\\rplk\\replay01.rplk_890", "user_data\\rplk\\Grass-1.stgk_890",
+                               "user_data\\rplk\\rplk_list.txt"})
+        ASSERT_TRUE(WriteFileBytes(lpFile, "x")) << lpFile;
+
+    const struct
+    {
+        int nMode;
+        std::set<std::string> listed;
+    } cases[] = {
+        {kFileSelectLoadStage, {"Grass-1.stgk_890", "Grass-1.rplk_890"}},
+        {kFileSelectLoadReplay, {"replay01.rplk_890"}},
+        {kFileSelectSaveReplay, {"replay01.rplk_890"}},
+    };
+    cDialogWatchdog watchdog(10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        cDialogRecorder rec;
+        rec.Choose(cwd.Path() + "chosen");
+        std::string path = "replay01";
+        EXPECT_EQ(RunFileSelectDialog(c.nMode, path), 1);
+        EXPECT_EQ(path, cwd.Path() + "chosen");
+        ASSERT_EQ(rec.Dialogs().size(), 1u);
+        EXPECT_EQ(Listed(rec.Last().initialDir, FirstPattern(rec.Last().filter)), c.listed);
+    }
+    EXPECT_EQ(watchdog.Ended(), 0);
+}
