@@ -673,6 +673,15 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
     return false;
 }
 
+// What the game showed so far, for the failure messages.
+std::string BoxesSeen(const cGameProcess& game)
+{
+    std::string text;
+    for (const BoxRecord& box : game.Boxes())
+        text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
+    return "; boxes:" + text;
+}
+
 // Whether the cell is shown with its top-left anywhere in the rectangle (x0..x1, y0..y1).
 bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y0, int y1,
                  const HeroCell& cell)
@@ -789,13 +798,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
                game.PumpUntil([&] { return titleRow(nRow); }, 30000);
     };
 
-    // What the game showed so far, for the failure messages.
-    const auto seen = [&] {
-        std::string text;
-        for (const BoxRecord& box : game.Boxes())
-            text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
-        return "; boxes:" + text;
-    };
+    const auto seen = [&] { return BoxesSeen(game); };
     ASSERT_TRUE(game.PumpUntil([&] { return titleRow(0); }, 30000)) << "the title menu" << seen();
 
     // "フリー": the stage file chosen in the dialog is played.
@@ -983,12 +986,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         for (const ExpectedBox& box : c.boxes)
             game.Expect(box);
-        const auto seen = [&] {
-            std::string text;
-            for (const BoxRecord& box : game.Boxes())
-                text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
-            return "; boxes:" + text;
-        };
+        const auto seen = [&] { return BoxesSeen(game); };
         const auto answered = [&] { return game.Boxes().size() >= c.boxes.size(); };
         HWND hGame = nullptr;
         int w = 0, h = 0;
