@@ -8,6 +8,7 @@ HWND g_hMainWnd = nullptr;
 
 namespace {
 std::atomic<FaultClose> s_FaultClose{FaultClose::PostClose};
+std::atomic<bool> s_bFaultCloseRequested{false};
 }
 
 void SetFaultClose(FaultClose mode)
@@ -27,13 +28,20 @@ void CloseMainWindowOnFault()
     if (s_FaultClose == FaultClose::Destroy)
         DestroyWindow(g_hMainWnd);
     else
-        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        PostCloseMainWindow();
 }
 
 void PostCloseMainWindow()
 {
-    if (g_hMainWnd)
-        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    if (!g_hMainWnd)
+        return;
+    s_bFaultCloseRequested = true;
+    PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
+bool FaultCloseRequested()
+{
+    return s_bFaultCloseRequested;
 }
 
 void ReportFault(const char* lpText)

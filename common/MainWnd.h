@@ -18,10 +18,15 @@ enum class FaultClose
 void SetFaultClose(FaultClose mode);
 FaultClose GetFaultClose();
 
-// Closes g_hMainWnd the way the setting says; nothing while there is no main window.
+// Closes g_hMainWnd the way the setting says; nothing while there is no main window. A posted
+// close is a fault's close (FaultCloseRequested).
 void CloseMainWindowOnFault();
-// Posts WM_CLOSE to g_hMainWnd whatever the setting (out-of-memory and resource reports).
+// Posts WM_CLOSE to g_hMainWnd whatever the setting (out-of-memory and resource reports, and every
+// failure the game cannot play past), marking it as a fault's close.
 void PostCloseMainWindow();
+// True once a fault asked for the close: the program ends without asking whether to quit. Stays
+// set for the rest of the run.
+bool FaultCloseRequested();
 
 // Writes a fault text to the error log and as a line to the report log, then closes the main
 // window (CloseMainWindowOnFault).

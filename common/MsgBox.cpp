@@ -8,6 +8,7 @@
 
 namespace {
 FullScreenBoxHook s_FullScreenBox = {nullptr, nullptr};
+BoxRelay s_BoxRelay = nullptr;
 const char kErrorCaption[] = "エラー";
 } // namespace
 
@@ -16,8 +17,16 @@ void SetFullScreenBoxHook(const FullScreenBoxHook& hook)
     s_FullScreenBox = hook;
 }
 
+void SetBoxRelay(BoxRelay relay)
+{
+    s_BoxRelay = relay;
+}
+
 int MsgBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType)
 {
+    int nRelayed = 0;
+    if (s_BoxRelay && s_BoxRelay(lpText, lpCaption, uType, &nRelayed))
+        return nRelayed;
     if (s_FullScreenBox.IsActive && s_FullScreenBox.Show && s_FullScreenBox.IsActive())
         return s_FullScreenBox.Show(lpText, lpCaption, uType);
     return SystemMessageBox(hOwner, lpText, lpCaption, uType);

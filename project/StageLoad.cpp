@@ -6,7 +6,6 @@
 
 #include "common/DataFile.h"
 #include "common/Log.h"
-#include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "project/DataPaths.h"
@@ -101,7 +100,6 @@ int CheckStageFileEnd(const char* lpPath)
     if (StageFileIsWhole(lpPath))
         return 1;
     ShowError("ステージファイル %s が破損しています！", lpPath);
-    PostCloseMainWindow();
     return 0;
 }
 
@@ -176,7 +174,6 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
     if (bGame) {
         if (!HasPlayerStart(g_Stage)) {
             ShowErrorText("主人公が配置されていないのでプレイできません！");
-            PostCloseMainWindow();
             return 0;
         }
         if (lpReplaySettings)

@@ -31,7 +31,8 @@ std::string StrMid(const std::string& text, int nStart, int nCount);
 int StageFileIsWhole(const char* lpPath);
 
 // The game's test before a load: 1 when the file may be read (StageFileIsWhole); otherwise the box
-// "ステージファイル %s が破損しています！", WM_CLOSE to the main window and 0. The file is not touched.
+// "ステージファイル %s が破損しています！" and 0. The file is not touched; the caller decides whether
+// the program can go on without the stage.
 int CheckStageFileEnd(const char* lpPath);
 // True when the stage places a player character: an occupied cell of the character grid whose
 // record's operation byte is 0.
@@ -49,7 +50,8 @@ int CheckAndRecoverFile(const char* lpPath);
 // repaired) first. A WM_QUIT taken while waiting stops the worker, is posted again for the caller's
 // loop and gives 0. A failed load shows "ステージファイル %s の読み込みに失敗しました！" (the editor
 // adds what is wrong with the file, LoadFailureReason) and gives 0.
-// The game also refuses a stage without a player character (the box, then WM_CLOSE to the main
-// window) and, when lpReplaySettings is given, copies the loaded stage's settings into it.
+// The game also refuses a stage without a player character (its box) and, when lpReplaySettings is
+// given, copies the loaded stage's settings into it. Nothing here closes the program: a caller that
+// cannot go on without the stage asks for the close (PostCloseMainWindow).
 // 1 when g_Stage holds the loaded stage.
 int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings = nullptr);

@@ -55,6 +55,9 @@ const char kTextureFailText[] =
     "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\nSystem.iniファイルで"
     "「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
 
+const char kNoFullScreenText[] =
+    "フルスクリーン表示に切り替えられませんでした。\nウインドウモードで起動します。";
+
 // Set by GameInit step 1; GameTerm restores the timer resolution only then.
 bool s_bTimerRaised = false;
 
@@ -130,6 +133,35 @@ bool LoadPicturesAndFonts()
         g_Fonts[i].m_bSymbols = i == 1 ? sys.m_bSymbolText : 0;
     g_Fonts[1].m_bCentre = static_cast<DWORD>(sys.m_bEvenSpacing);
     return CreateFontWorkSurfaces(g_FontSurfaces, g_FontSurfaceSpecs, kGameFontCount, g_Fonts, g_FontSpecs) != 0;
+}
+
+// Steps 15-17: the window or full screen, depth and synchronisation from the settings; false after
+// the box of a mode that cannot be shown.
+bool ChooseGameDisplayMode(HWND hWnd)
+{
+    cSystemIni& ini = g_SystemIni;
+    DisplayModeRequest request{};
+    request.bUseD3D = ini.m_nDirect3D;
+    request.nWindowMode = ini.m_nWindowMode;
+    request.nBpp = ini.m_nBpp;
+    request.nVSync = ini.m_nVSync;
+    if (HDC hDC = GetDC(hWnd)) {
+        request.nDesktopBpp = GetDeviceCaps(hDC, BITSPIXEL);
+        ReleaseDC(hWnd, hDC);
+    }
+    request.nDepthD3D = g_SystemData.m_nDepthD3D;
+    request.nDepthDD = g_SystemData.m_nDepthDD;
+    request.bBitmaps24 = g_SystemData.m_nBitmapFormat != 0;
+    request.bVistaOrLater = IsWindowsAtLeast(6, 0);
+    const DisplayModeChoice mode = ChooseDisplayMode(request);
+    g_Windowed = mode.bWindowed;
+    ini.m_nVSync = mode.nVSync;
+    ini.m_nBpp = mode.nBpp;
+    if (mode.lpError) {
+        ShowErrorText(mode.lpError);
+        return false;
+    }
+    return true;
 }
 
 // Steps 36.1 to 36.4 (the direct start of "FreeStage").
@@ -242,27 +274,9 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
 
     // 15-17
     cSystemIni& ini = g_SystemIni;
-    DisplayModeRequest request{};
-    request.bUseD3D = ini.m_nDirect3D;
-    request.nWindowMode = ini.m_nWindowMode;
-    request.nBpp = ini.m_nBpp;
-    request.nVSync = ini.m_nVSync;
-    if (HDC hDC = GetDC(hWnd)) {
-        request.nDesktopBpp = GetDeviceCaps(hDC, BITSPIXEL);
-        ReleaseDC(hWnd, hDC);
-    }
-    request.nDepthD3D = g_SystemData.m_nDepthD3D;
-    request.nDepthDD = g_SystemData.m_nDepthDD;
-    request.bBitmaps24 = g_SystemData.m_nBitmapFormat != 0;
-    request.bVistaOrLater = IsWindowsAtLeast(6, 0);
-    const DisplayModeChoice mode = ChooseDisplayMode(request);
-    g_Windowed = mode.bWindowed;
-    ini.m_nVSync = mode.nVSync;
-    ini.m_nBpp = mode.nBpp;
-    if (mode.lpError) {
-        ShowErrorText(mode.lpError);
+    const int nAskedVSync = ini.m_nVSync;
+    if (!ChooseGameDisplayMode(hWnd))
         return false;
-    }
 
     // 18-20
     if (ini.m_nDirect3D && g_Windowed && ini.m_nWindowMode == 2)
@@ -275,7 +289,27 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
         ini.m_nDDVideoStretch = 0;
 
     // 21-23
-    if (!OpenDisplay(hWnd, nShowCmd))
+    const int nDirect3D = ini.m_nDirect3D;
+    bool bOpen = OpenDisplay(hWnd, nShowCmd);
+    if (!bOpen && !g_Windowed) {
+        // Full screen cannot be had on this display (no 640 x 480 mode, or the mode is refused):
+        // the player is told, and the game plays in a window of the desktop's depth.
+        DDRelease();
+        ShowErrorText(kNoFullScreenText);
+        ini.m_nDirect3D = nDirect3D;
+        ini.m_nWindowMode = 1;
+        ini.m_nBpp = 0;
+        ini.m_nVSync = nAskedVSync;
+        if (!ChooseGameDisplayMode(hWnd))
+            return false;
+        SetWindowLongPtrA(hWnd, GWL_EXSTYLE, 0);
+        SetWindowLongPtrA(hWnd, GWL_STYLE, static_cast<LONG_PTR>(kGameWindowStyle));
+        SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        ShowWindow(hWnd, SW_RESTORE);
+        g_GameWindow.ResizeAt(100, 100, 640, 480);
+        bOpen = OpenDisplay(hWnd, nShowCmd);
+    }
+    if (!bOpen)
         return false;
     if (ini.m_nDirect3D) {
         if (g_D3DContext)

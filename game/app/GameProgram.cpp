@@ -53,6 +53,26 @@ std::atomic<int> s_bInFrame{0};
 // Signalled by the game thread once its message queue exists.
 HANDLE s_hQueueReady = nullptr;
 
+// The window thread, which shows every box of the program.
+std::atomic<DWORD> s_nWindowThread{0};
+// The box another thread waits for: the window thread takes it when no box of its own is open.
+// Requests are numbered; the answer belongs to the request of its number.
+SRWLOCK s_BoxLock = SRWLOCK_INIT;
+HANDLE s_hBoxAnswered = nullptr;
+struct BoxRequest
+{
+    std::string text;
+    std::string caption;
+    UINT uType = 0;
+    bool bWaiting = false;
+    unsigned nNumber = 0;
+    unsigned nAnswered = 0;
+    int nAnswer = 0;
+    DWORD nAsker = 0;
+} s_Box;
+std::atomic<int> s_nWindowBoxes{0};
+std::atomic<bool> s_bCloseAfterBox{false};
+
 // The longest wait for the game thread to finish its frame before a dialog opens, in ms.
 constexpr DWORD kPauseWaitMs = 2000;
 // The longest wait for the game thread's queue at its start, in ms.
@@ -134,7 +154,7 @@ ATOM RegisterGameClass(HINSTANCE hInstance)
 // The hidden 640 x 480 game window, centred on the desktop; null when it cannot be made.
 HWND CreateGameWindow(HINSTANCE hInstance)
 {
-    const LONG_PTR style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const LONG_PTR style = kGameWindowStyle;
     g_GameWindow.SetLayout(640, 480, 100, 100, 640, 480, style, 0, 0, 0, 0, 0);
     HWND hWnd = CreateWindowExA(0, kGameClassName, "", static_cast<DWORD>(style), 100, 100,
                                 g_GameWindow.GetFrame().nWindowW, g_GameWindow.GetFrame().nWindowH, nullptr, nullptr,
@@ -234,10 +254,104 @@ unsigned __stdcall GameLoop(void*)
         const bool bOk = g_SceneManager.Frame();
         s_bInFrame = 0;
         if (!bOk) {
-            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+            PostCloseMainWindow();
             return 1;
         }
     }
+}
+
+bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uType, int* lpResult)
+{
+    const DWORD nWindowThread = s_nWindowThread.load();
+    if (!nWindowThread || GetCurrentThreadId() == nWindowThread || !g_hMainWnd || !s_hBoxAnswered)
+        return false;
+    AcquireSRWLockExclusive(&s_BoxLock);
+    // One request at a time: a second asker waits for the first to be answered.
+    while (s_Box.bWaiting) {
+        ReleaseSRWLockExclusive(&s_BoxLock);
+        Sleep(10);
+        AcquireSRWLockExclusive(&s_BoxLock);
+    }
+    const unsigned nNumber = ++s_Box.nNumber;
+    s_Box.text = lpText ? lpText : "";
+    s_Box.caption = lpCaption ? lpCaption : "";
+    s_Box.uType = uType;
+    s_Box.nAsker = GetCurrentThreadId();
+    s_Box.bWaiting = true;
+    ResetEvent(s_hBoxAnswered);
+    ReleaseSRWLockExclusive(&s_BoxLock);
+    // Wakes the window thread's loop (it may wait for messages while the game is inactive).
+    PostMessageA(g_hMainWnd, WM_NULL, 0, 0);
+
+    *lpResult = 0;
+    for (;;) {
+        MsgWaitForMultipleObjects(1, &s_hBoxAnswered, FALSE, 50, QS_POSTMESSAGE);
+        AcquireSRWLockExclusive(&s_BoxLock);
+        if (s_Box.nAnswered == nNumber) {
+            *lpResult = s_Box.nAnswer;
+            ReleaseSRWLockExclusive(&s_BoxLock);
+            return true;
+        }
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) {
+            // The game is closing: a box not yet shown is withdrawn; one on the screen ends with it.
+            if (s_Box.bWaiting && s_Box.nNumber == nNumber)
+                s_Box.bWaiting = false;
+            ReleaseSRWLockExclusive(&s_BoxLock);
+            return true;
+        }
+        ReleaseSRWLockExclusive(&s_BoxLock);
+    }
+}
+
+bool WindowBoxOpen()
+{
+    return s_nWindowBoxes.load() > 0;
+}
+
+void EnterWindowBox()
+{
+    ++s_nWindowBoxes;
+}
+
+void LeaveWindowBox()
+{
+    --s_nWindowBoxes;
+}
+
+void CloseAfterWindowBox()
+{
+    s_bCloseAfterBox = true;
+}
+
+void ServeWindowThreadBoxes()
+{
+    if (WindowBoxOpen())
+        return;
+    AcquireSRWLockExclusive(&s_BoxLock);
+    BoxRequest request;
+    if (s_Box.bWaiting) {
+        request = s_Box;
+        s_Box.bWaiting = false;
+    }
+    ReleaseSRWLockExclusive(&s_BoxLock);
+    if (request.bWaiting) {
+        EnterWindowBox();
+        // The asker is blocked; the other threads stop their frames for the box's time.
+        ++s_nPauseDepth;
+        if (request.nAsker != thGame.Id())
+            TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
+        const int nAnswer = MsgBox(g_hMainWnd, request.text.c_str(), request.caption.c_str(), request.uType);
+        ResumeWorkerThreads();
+        LeaveWindowBox();
+        AcquireSRWLockExclusive(&s_BoxLock);
+        s_Box.nAnswer = nAnswer;
+        s_Box.nAnswered = request.nNumber;
+        ReleaseSRWLockExclusive(&s_BoxLock);
+        SetEvent(s_hBoxAnswered);
+    }
+    if (!WindowBoxOpen() && s_bCloseAfterBox.exchange(false) && g_hMainWnd)
+        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
 }
 
 bool ProgramCarriesGameString(const char* lpPath)
@@ -285,6 +399,9 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
     SetFaultClose(FaultClose::PostClose);
     SetLoadFailureTexts(LoadFailureTexts::Game);
     SetStageLoadProgram(StageLoadProgram::Game);
+    s_nWindowThread = GetCurrentThreadId();
+    s_hBoxAnswered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetBoxRelay(&RelayBoxToWindowThread);
 
     char szLog[MAX_PATH] = "Report_Game.txt";
     MakeAbsolutePath(szLog);
@@ -346,6 +463,7 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
         } else if (!g_GameActive) {
             WaitMessage();
         }
+        ServeWindowThreadBoxes();
         Sleep(1);
     }
 

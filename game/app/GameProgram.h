@@ -25,6 +25,9 @@ constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;
 // music player to match (only the window thread touches the player).
 constexpr UINT WM_GAME_MUSICSWITCH = WM_USER + 7;
 
+// The game window's styles as created (a full screen on the DirectDraw path replaces them).
+constexpr DWORD kGameWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
 // The window class and the editor's frame window that the notifications go to.
 extern const char kGameClassName[];
 extern const char kEditorClassName[];
@@ -86,6 +89,22 @@ void ResumeWorkerThreads();
 // go on (the pause and ranking threads call it between their frames, as GameLoop does).
 bool WorkersPaused();
 void WaitWhileWorkersPaused();
+
+// The boxes of the game's other threads (game, pause, ranking, stage load) are shown by the window
+// thread, over the game window, one at a time: RunGame installs RelayBoxToWindowThread as the
+// message boxes' relay (common/MsgBox.h). The asking thread waits for the answer; WM_QUIT in its
+// queue (the game closing) ends the wait with 0 and leaves the WM_QUIT there.
+bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uType, int* lpResult);
+// Runs on the window thread, outside every box and dialog: shows a relayed box that waits, then posts
+// the close that came while a box was open.
+void ServeWindowThreadBoxes();
+// Whether the window thread is inside one of its boxes (a relayed box or the quit question);
+// Enter/Leave bracket such a box.
+bool WindowBoxOpen();
+void EnterWindowBox();
+void LeaveWindowBox();
+// A fault's close that came while a box was open: posted again once no box is open.
+void CloseAfterWindowBox();
 
 // Whether the program file carries string resource 1 "GAME" (looked up with the user's default
 // language, then language-neutral), read from the file as a resource-only image: nothing of it runs.

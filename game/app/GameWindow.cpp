@@ -68,13 +68,32 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
     ResizeAt(pt.x, pt.y, 640 * n, 480 * n);
 }
 
+// The game's one rule for a file it cannot use during play (project files, pictures, sounds, music,
+// stages, saves, replays, options, key configuration): the failure is told in its error box, shown
+// by the window thread over the game window whichever thread met it, one box at a time. A failure
+// the player can turn back from (a stage chosen on the map or in the challenge list; a save, option
+// or key file, which falls back to an empty slot or the defaults) leaves the game where the choice
+// was made; any other ends the game: its close is a fault's close
+// (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
+// comes while a box of the window thread is open never opens a box over it: the player's close is
+// dropped (the quit question is open already, or an error box waits for its answer), a fault's
+// close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {
-    if (AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
+    if (WindowBoxOpen()) {
+        if (FaultCloseRequested())
+            CloseAfterWindowBox();
+        return;
+    }
+    if (!FaultCloseRequested() &&
+        AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
+        EnterWindowBox();
         SuspendWorkerThreads();
         const int bQuit = ConfirmQuit(hWnd, g_SystemIni.m_nEnglish);
         ResumeWorkerThreads();
-        if (!bQuit)
+        LeaveWindowBox();
+        // A fault met while the question was open ends the game whatever the answer.
+        if (!bQuit && !FaultCloseRequested())
             return;
     }
     if (g_SystemIni.m_nWindowMode != 0 && g_GameRunning && !IsIconic(hWnd)) {
@@ -226,7 +245,7 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         std::string path;
         int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
         if (bChosen && !StartStageFromFile(path.c_str(), 0))
-            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+            PostCloseMainWindow();
         g_DialogResult = bChosen;
         g_DialogDone = 1;
         return 0;
@@ -248,6 +267,11 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GAME_BGM:
         OnBgmRequest(wParam, lParam);
+        return 0;
+    case WM_NULL:
+        // Another thread's box waits (RelayBoxToWindowThread), also while this thread waits for a
+        // stage being read.
+        ServeWindowThreadBoxes();
         return 0;
     case WM_GAME_RESETDEVICE:
         DDRestoreSurface();

@@ -79,10 +79,21 @@ int LoadKeyConfig(const char* lpszPath, KeyConfig& config)
     FILE* fp = std::fopen(lpszPath, "rb");
     if (!fp)
         return 0;
-    unsigned char bytes[sizeof(KeyConfig)];
-    size_t nRead = std::fread(bytes, 1, sizeof(bytes), fp);
+    // One byte more than the record tells a longer file from a whole one.
+    unsigned char bytes[sizeof(KeyConfig) + 1];
+    const size_t nRead = std::fread(bytes, 1, sizeof(bytes), fp);
     std::fclose(fp);
-    std::memcpy(&config, bytes, nRead);
+    if (nRead != sizeof(KeyConfig))
+        return 0;
+    KeyConfig read;
+    std::memcpy(&read, bytes, sizeof(read));
+    if (read.nCount < 0 || read.nCount > KeyConfig::kAssignCount || read.nJoysticks < 0 ||
+        read.nJoysticks > KeyConfig::kMaxJoysticks)
+        return 0;
+    for (const KeyAssign& a : read.assign)
+        if (a.nDevice < 0 || a.nDevice > KeyConfig::kKeyboard)
+            return 0;
+    config = read;
     return 1;
 }
 

@@ -45,8 +45,9 @@ static_assert(sizeof(KeyConfig) == 108, "KeyConfig.dat holds 108 bytes");
 
 extern KeyConfig g_KeyConfig;
 
-// Reads up to 108 bytes of the file into the record (a shorter file leaves the rest as it was).
-// Returns 1 when the file could be opened, else 0 and the record is unchanged.
+// Reads the 108 bytes of the file into the record: 1. A missing file, or a damaged one (another
+// size, a device above 8 (the keyboard), a count above 12 or joysticks above 8, or any of them
+// below 0), gives 0 and leaves the record unchanged: the caller takes the defaults.
 int LoadKeyConfig(const char* lpszPath, KeyConfig& config);
 // Arrow keys for the directions, Z X C V A S D F for buttons 1-8 (the reserved bytes are left
 // as they are), count 12, one joystick, fixed input.

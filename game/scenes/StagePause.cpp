@@ -69,7 +69,7 @@ bool BeginThreadFrame(cVector<cPadState>& pads)
 {
     g_SceneManager.WaitFrame();
     if (!g_SceneManager.RecoverSurfaces()) {
-        PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+        PostCloseMainWindow();
         return false;
     }
     g_SceneManager.PollInput(pads);

@@ -673,7 +673,7 @@ void cStageScene::FadeOut()
     if ((g_SceneManager.m_nTitleCmd == 3 && !g_StorySave.m_bMultiStage) || g_bDirectStart) {
         g_StorySave.m_bMultiStage = 0;
         if (!StartStageFromFile(g_PlayStagePath.c_str(), 0))
-            PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+            PostCloseMainWindow();
     }
     g_SceneManager.m_nFrameRate = 60;
     m_nState = -1;

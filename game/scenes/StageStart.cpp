@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "game/app/GameGlobals.h"
@@ -46,7 +45,6 @@ int LoadStageForPlay(const char* lpPath, int bNewest, cStage* lpSnapshot, cEdCha
     const int nPlayer = FindPlayerStart(g_Stage);
     if (nPlayer < 0) {
         ShowErrorText("主人公が配置されていないのでプレイできません！");
-        PostCloseMainWindow();
         return 0;
     }
     g_PlayStagePath = g_Stage.m_strLoadPath;

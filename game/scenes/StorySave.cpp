@@ -650,9 +650,11 @@ void ReadStorySlots(cStorySlotList& list)
             list[i].m_bUsed = 0;
             continue;
         }
-        list[i].m_bUsed = 1;
+        // A save that does not load whole (cut, or damaged past its header) is an empty slot: a new
+        // game may take it, and nothing is continued from it.
         scratch.Reset(0);
-        if (scratch.Load(*lpFile))
+        list[i].m_bUsed = scratch.Load(*lpFile) ? 1 : 0;
+        if (list[i].m_bUsed)
             list[i].m_stSaved = scratch.m_stSaved;
         CloseDataFile(lpFile);
     }

@@ -87,6 +87,9 @@ constexpr int kWarmUpFrames = 60;
 const char* const kLoadFailureTexts[] = {"読み込みに失敗", "ロードに失敗", "が破損しています", "が読み込めません"};
 // What the box of a colour depth that System.ini and the screen do not allow says.
 const char kBadScreenModeText[] = "画面モードが不正";
+// A damaged System.ini falls back to full screen, which a display without its mode cannot give: the
+// game says so and plays in a window.
+const char kNoFullScreenText[] = "フルスクリーン表示に切り替えられませんでした";
 
 // ---- children ----------------------------------------------------------------------------------
 
@@ -790,7 +793,8 @@ bool JudgeStart(const StartItem& item, const std::vector<std::string>& lines, To
             bBox = true;
             const bool bExpected = std::any_of(std::begin(kLoadFailureTexts), std::end(kLoadFailureTexts),
                                                [&box](const char* lpText) { return box.find(lpText) != std::string::npos; }) ||
-                                   (item.bIni && box.find(kBadScreenModeText) != std::string::npos);
+                                   (item.bIni && (box.find(kBadScreenModeText) != std::string::npos ||
+                                                  box.find(kNoFullScreenText) != std::string::npos));
             if (!bExpected)
                 fault("unexpected box " + box);
         } else if (line.compare(0, 7, "dialog ") == 0) {

@@ -244,7 +244,7 @@ TEST_F(PadStateTest, HistoriesAndReset)
     EXPECT_EQ(m_Pad.m_vDirRuns.At(1).At(0).nFrames, 0);
 }
 
-TEST(KeyConfigFile, LayoutShortFileAndMissingFile)
+TEST(KeyConfigFile, LayoutAndMissingOrDamagedFiles)
 {
     cTempDir dir;
     cFileBytes bytes;
@@ -261,17 +261,31 @@ TEST(KeyConfigFile, LayoutShortFileAndMissingFile)
     EXPECT_EQ(config.nJoysticks, 3);
     EXPECT_EQ(config.nMode, 1);
 
-    // 96 bytes: the three words keep what the record held.
-    ASSERT_TRUE(WriteFileBytes(dir.File("short.dat"), bytes.Str().substr(0, 96)));
-    KeyConfig zeroed = {};
-    ASSERT_EQ(LoadKeyConfig(dir.File("short.dat").c_str(), zeroed), 1);
-    EXPECT_EQ(zeroed.assign[0].sCode, 100);
-    EXPECT_EQ(zeroed.nCount, 0);
-    EXPECT_EQ(zeroed.nMode, 0);
-
-    KeyConfig untouched = config;
-    EXPECT_EQ(LoadKeyConfig(dir.File("missing.dat").c_str(), untouched), 0);
-    EXPECT_EQ(std::memcmp(&untouched, &config, sizeof(config)), 0);
+    // A missing or damaged file leaves the record as it was.
+    const std::string whole = bytes.Str();
+    std::string badDevice = whole;
+    badDevice[0] = 9;
+    std::string badCount = whole;
+    badCount[96] = 13;
+    const struct
+    {
+        const char* lpLabel;
+        const char* lpFile;
+        std::string contents; // "-": no file
+    } damaged[] = {{"missing", "missing.dat", "-"},
+                   {"cut", "short.dat", whole.substr(0, 96)},
+                   {"longer", "long.dat", whole + "x"},
+                   {"a device past the keyboard", "device.dat", badDevice},
+                   {"a count past the assignments", "count.dat", badCount}};
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.lpLabel);
+        if (d.contents != "-") {
+            ASSERT_TRUE(WriteFileBytes(dir.File(d.lpFile), d.contents));
+        }
+        KeyConfig untouched = config;
+        EXPECT_EQ(LoadKeyConfig(dir.File(d.lpFile).c_str(), untouched), 0);
+        EXPECT_EQ(std::memcmp(&untouched, &config, sizeof(config)), 0);
+    }
 
     SetDefaultKeyConfig(config);
     EXPECT_EQ(config.assign[0].sCode, VK_LEFT);

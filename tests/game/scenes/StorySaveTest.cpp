@@ -380,6 +380,8 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_NE(save.m_stSaved.wYear, 2026 - 2026);
     EXPECT_TRUE(FileExists("user_data\\story\\Story05.dat"));
     ASSERT_TRUE(WriteFileBytes("user_data\\story\\Story07.dat", cFileBytes::File(9999).Str()));
+    // A save cut after its header is damaged: an empty slot, not a used one.
+    ASSERT_TRUE(WriteFileBytes("user_data\\story\\Story08.dat", ReadFileBytes("user_data\\story\\Story05.dat").substr(0, 12)));
 
     cStorySlotList list(cStorySave::kSlotCount);
     list.At(0).m_bUsed = 1;
@@ -388,6 +390,7 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_EQ(list.At(4).m_bUsed, 1);
     EXPECT_EQ(list.At(4).m_stSaved.wMinute, save.m_stSaved.wMinute);
     EXPECT_EQ(list.At(6).m_bUsed, 0); // newer than the program
+    EXPECT_EQ(list.At(7).m_bUsed, 0);
 
     // Lives rule of the story mode after loading.
     g_SystemData.m_vInfiniteLives.At(0) = 0;

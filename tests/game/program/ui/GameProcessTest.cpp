@@ -673,6 +673,15 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
     return false;
 }
 
+// What the game showed so far, for the failure messages.
+std::string BoxesSeen(const cGameProcess& game)
+{
+    std::string text;
+    for (const BoxRecord& box : game.Boxes())
+        text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
+    return "; boxes:" + text;
+}
+
 // Whether the cell is shown with its top-left anywhere in the rectangle (x0..x1, y0..y1).
 bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y0, int y1,
                  const HeroCell& cell)
@@ -789,13 +798,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
                game.PumpUntil([&] { return titleRow(nRow); }, 30000);
     };
 
-    // What the game showed so far, for the failure messages.
-    const auto seen = [&] {
-        std::string text;
-        for (const BoxRecord& box : game.Boxes())
-            text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
-        return "; boxes:" + text;
-    };
+    const auto seen = [&] { return BoxesSeen(game); };
     ASSERT_TRUE(game.PumpUntil([&] { return titleRow(0); }, 30000)) << "the title menu" << seen();
 
     // "フリー": the stage file chosen in the dialog is played.
@@ -901,4 +904,146 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     EXPECT_EQ(game.WaitExit(kExitMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
     EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+}
+
+// The game's rule for a file it cannot use during play, walked through the real program on damaged
+// copies of the sample: each failure shows its boxes, answered here by their texts, and the game then
+// either goes on where the player was (a key still changes the screen, and the close asks as usual)
+// or ends with 0 within 10 s of the last answer. No box is ever stacked on one of its own: a box the
+// table does not name fails the row.
+TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
+{
+    // Where the player goes: the title alone, onto the first world's flag on the map (the entry asks at
+    // once and loads the stage), or into the first stage from that question.
+    enum class Route { Title, MapFlag, Stage1 };
+    struct Case
+    {
+        const char* lpLabel;
+        const char* lpFile; // relative to the project
+        std::string bytes;  // the file's new contents; "-" removes it, "" cuts it to 300 bytes
+        Route route;
+        std::vector<ExpectedBox> boxes;
+        bool bGoesOn;
+    };
+    const std::string junk("\x72\x03\x00\x00\x09", 5);
+    // The launcher is captioned with the game's title.
+    std::string launcherCaption;
+    {
+        cGameProject sample;
+        cSystemData sys;
+        ASSERT_TRUE(sys.LoadFromPath((sample.Path() + "data\\System.dat").c_str()));
+        launcherCaption = sys.m_strTitle;
+    }
+    const Case cases[] = {
+        {"a cut stage file entered from the map",
+         kStage1,
+         "",
+         Route::MapFlag,
+         {{"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています", IDOK},
+          {"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が読み込めません", IDOK}},
+         true},
+        {"a missing character picture", "bmp\\Character1.bmp", "-", Route::Stage1,
+         {{"エラー", "bmp\\Character1.bmp の読み込みに失敗", IDOK}}, false},
+        {"a missing sound", "wave\\Jump.wav", "-", Route::Title, {}, true},
+        // Its defaults mean the launcher and full screen, which plain Xvfb cannot give: a window.
+        {"a missing System.ini", "System.ini", "-", Route::Title,
+         {{"エラー", "System.ini の読み込みに失敗しました", IDOK},
+          {launcherCaption, "詳細な設定", IDC_LAUNCH_START},
+          {"エラー", "フルスクリーン表示に切り替えられませんでした", IDOK}},
+         true},
+        {"damaged options", "user_data\\Option.dat", junk, Route::Title, {}, true},
+        {"damaged key configuration", "user_data\\KeyConfig.dat", junk, Route::Title, {}, true},
+        {"damaged window placement", "user_data\\Window.dat", junk, Route::Title, {}, true},
+        {"a damaged story save", "user_data\\story\\Story01.dat", junk, Route::MapFlag, {}, true},
+        {"damaged challenge records", "user_data\\challenge\\Challenge.dat", junk, Route::Title, {}, true},
+        {"a missing common palette", "data\\CommonPalette.cpltk", "-", Route::Title,
+         {{"エラー", "data\\CommonPalette.cpltk のロードに失敗", IDOK}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        const std::string file = project.Path() + c.lpFile;
+        if (c.bytes == "-") {
+            ASSERT_TRUE(DeleteFileA(file.c_str()));
+        } else if (c.bytes.empty()) {
+            ASSERT_TRUE(WriteFileBytes(file, ReadFileBytes(file).substr(0, 300)));
+        } else {
+            for (const char* lpFolder : {"user_data", "user_data\\story", "user_data\\challenge"})
+                CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+            ASSERT_TRUE(WriteFileBytes(file, c.bytes));
+        }
+        const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+        const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
+        const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+        int nTitleW = 0, nTitleH = 0;
+        const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+        ASSERT_EQ(nTitleW, 640);
+
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        for (const ExpectedBox& box : c.boxes)
+            game.Expect(box);
+        const auto seen = [&] { return BoxesSeen(game); };
+        const auto answered = [&] { return game.Boxes().size() >= c.boxes.size(); };
+        HWND hGame = nullptr;
+        int w = 0, h = 0;
+        std::vector<unsigned> shot;
+        const auto capture = [&] {
+            shot = CaptureClient(hGame, &w, &h);
+            return w == 640 && h == 480;
+        };
+        const auto onMap = [&] {
+            return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+        };
+        const auto cursorOn = [&](int nRow) {
+            return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
+        };
+        // A start-up that cannot go on ends after its boxes, whether its window showed or not.
+        if (c.route != Route::Title || c.bGoesOn) {
+            ASSERT_TRUE(game.PumpUntil(
+                [&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
+                << seen();
+            SetForegroundWindow(hGame);
+            game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+            ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
+                << "the title" << seen();
+            game.Pump(1000);
+        }
+        if (c.route != Route::Title) {
+            ASSERT_TRUE(capture());
+            const std::vector<unsigned> titleMenu = shot;
+            ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
+            game.Pump(300);
+            ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
+            // Right walks onto the flag: the entry question, or the boxes of a stage that cannot load.
+            ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return (!c.boxes.empty() && answered()) || cursorOn(1); },
+                                     20000))
+                << "the flag" << seen();
+        }
+        if (c.route == Route::Stage1) {
+            ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000)) << seen();
+            game.Pump(300);
+            ASSERT_TRUE(TapKeyUntil(game, 'Z', answered, 30000)) << "the stage's boxes" << seen();
+        }
+        ASSERT_TRUE(game.PumpUntil(answered, 30000)) << seen();
+        if (c.bGoesOn) {
+            // The game still plays: a key changes the screen, and the close asks whether to quit where
+            // the game asks it (not on the title).
+            game.Pump(500);
+            ASSERT_TRUE(capture()) << seen();
+            const std::vector<unsigned> before = shot;
+            // Down moves the title's cursor; on the map X leaves the entry question.
+            EXPECT_TRUE(HoldKeyUntil(game, c.route == Route::Title ? VK_DOWN : 'X',
+                                     [&] { return capture() && shot != before; }, 10000))
+                << "a key changes the screen" << seen();
+            if (c.route != Route::Title)
+                game.Expect({"終了確認", "終了しますか？", IDYES});
+            PostMessageA(hGame, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(game.WaitExit(10000), 0) << seen();
+        EXPECT_TRUE(game.Unexpected().empty()) << seen();
+    }
 }
