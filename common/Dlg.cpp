@@ -427,8 +427,7 @@ void cDlg::CenterOnDesktop()
     RECT win;
     if (!hWnd || !GetWindowRect(GetDesktopWindow(), &desk) || !GetWindowRect(hWnd, &win))
         return;
-    SetWindowPos(hWnd, nullptr, (win.left + desk.right - win.right) / 2, (win.top + desk.bottom - win.bottom) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    KeepInWorkAreaAt(hWnd, {(win.left + desk.right - win.right) / 2, (win.top + desk.bottom - win.bottom) / 2});
 }
 
 void cDlg::PlaceOwnBars()

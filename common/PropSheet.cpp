@@ -11,6 +11,7 @@
 #include "common/Dlg.h"
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
+#include "common/WorkArea.h"
 
 namespace {
 double s_dRateX = 1.0;
@@ -196,6 +197,8 @@ int cPropSheet::Create()
     }
     for (cDlg* page : m_Pages)
         page->SetSheetHwnd(m_hWnd);
+    // The system opens a sheet at its owner's corner, whatever its size.
+    KeepInWorkArea(m_hWnd);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/Bitmap.h"
 #include "common/MouseState.h"
+#include "common/WorkArea.h"
 
 class cDlgManager;
 
@@ -81,10 +82,6 @@ struct FrameLayout
 };
 
 FrameLayout ComputeFrame(const FrameInput& in, const FrameMetrics& m);
-
-// Places a window of the given outer size inside the work area: a negative coordinate becomes 0,
-// and a window that reaches the right (bottom) edge is moved back so that it ends on it.
-POINT ClampToWorkArea(POINT pt, int nWidth, int nHeight, const RECT& rcWork);
 
 // A toolbar button and its tooltip text.
 struct ToolButton

@@ -56,19 +56,6 @@ FrameLayout ComputeFrame(const FrameInput& in, const FrameMetrics& m)
     return f;
 }
 
-POINT ClampToWorkArea(POINT pt, int nWidth, int nHeight, const RECT& rcWork)
-{
-    if (pt.x < 0)
-        pt.x = 0;
-    if (pt.y < 0)
-        pt.y = 0;
-    if (pt.x + nWidth >= rcWork.right)
-        pt.x = rcWork.right - nWidth;
-    if (pt.y + nHeight >= rcWork.bottom)
-        pt.y = rcWork.bottom - nHeight;
-    return pt;
-}
-
 void cWnd::SetLayout(int nClientW, int nClientH, int nMinW, int nMinH, int nMaxW, int nMaxH, LONG_PTR style,
                      int bMenu, int bToolbar, int bStatus, int nFurther, int nOwnBars)
 {
@@ -272,11 +259,12 @@ void cWnd::FitToParent()
     } else if (m_ptSaved.x != kNoSavedPos && m_ptSaved.y != kNoSavedPos) {
         pt = m_ptSaved;
     } else {
+        // Where the system put it, brought inside the work area.
+        KeepInWorkArea(m_hWnd);
         return;
     }
-    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    pt = ClampToWorkArea(pt, m_Frame.nWindowW, m_Frame.nWindowH, work);
+    const RECT rcWanted = {pt.x, pt.y, pt.x + m_Frame.nWindowW, pt.y + m_Frame.nWindowH};
+    pt = ClampToWorkArea(pt, m_Frame.nWindowW, m_Frame.nWindowH, WorkAreaOf(rcWanted));
     if (m_ptSaved.x != kNoSavedPos && m_ptSaved.y != kNoSavedPos && !m_lpParentWnd && !m_lpOwnerHwnd)
         m_ptSaved = pt;
     MoveTo(pt.x, pt.y);

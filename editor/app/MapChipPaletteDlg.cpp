@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/StrUtil.h"
+#include "common/WorkArea.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/WorldMapEdit.h"
@@ -92,10 +93,10 @@ void cMapChipPaletteDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
     // The height by the rows, held to what the work area leaves once frame and bars are added;
     // the window's own top is not taken into account.
-    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT rcNow = {0, 0, 0, 0};
+    GetWindowRect(m_hWnd, &rcNow);
     const int nFrameH = GetFrame().nWindowH - GetFrame().nUsableH;
-    const int h = ChipPaletteClientHeight(ChipCount(), nFrameH, work.bottom);
+    const int h = ChipPaletteClientHeight(ChipCount(), nFrameH, WorkAreaOf(rcNow).bottom);
     ResizeKeepPos(kChipPaletteClientW, h);
     RECT rc;
     if (GetWindowRect(m_hWnd, &rc) && rc.top < 0)

@@ -7,6 +7,7 @@
 
 #include "common/DlgManager.h"
 #include "common/StrUtil.h"
+#include "common/WorkArea.h"
 #include "editor/app/ChipDraw.h"
 #include "editor/app/DataWndHooks.h"
 #include "editor/app/DlgDataMove.h"
@@ -138,7 +139,9 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
     if (place.m_bValid) {
         x = place.m_nX;
         y = place.m_nY;
-        h = place.m_nHeight < 0 ? 0 : (place.m_nHeight > kPaletteMaxClientH ? kPaletteMaxClientH : place.m_nHeight);
+        h = place.m_nHeight < kPaletteMinClientH
+                ? kPaletteMinClientH
+                : (place.m_nHeight > kPaletteMaxClientH ? kPaletteMaxClientH : place.m_nHeight);
     } else {
         h = PaletteDefaultClientHeight(n);
         RECT rcOwner = {0, 0, 0, 0}, rcClient = {0, 0, 0, 0};
@@ -157,14 +160,13 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
             }
         }
     }
-    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, work.bottom);
+    const RECT rcAt = {x, y, x + 1, y + 1};
+    m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, WorkAreaOf(rcAt).bottom);
     SetPlacementOwner(nullptr, 0);
     SetSavedPos(x, y);
-    // The smallest height is 0, the height a list of entry 0 alone opens with.
-    SetLayout(kPaletteClientW, h, kPaletteClientW, 0, kPaletteClientW, m_nMaxClientH, kPaletteStyle, 1, 1, 1, 0,
-              kOwnBarVert);
+    // The smallest height is one row of cells.
+    SetLayout(kPaletteClientW, h, kPaletteClientW, kPaletteMinClientH, kPaletteClientW, m_nMaxClientH, kPaletteStyle,
+              1, 1, 1, 0, kOwnBarVert);
     SetDrawingArea(1);
 }
 
@@ -263,12 +265,13 @@ void cPaletteDlg::SyncRightClickButtons(int nMode)
 
 void cPaletteDlg::FitMaxHeight()
 {
-    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    m_nMaxClientH = PaletteMaxClientHeight(GetCount(), GetToolbarHeight(), GetStatusBarHeight(), work.bottom);
+    RECT rc = {0, 0, 0, 0};
+    if (m_hWnd)
+        ::GetWindowRect(m_hWnd, &rc);
+    m_nMaxClientH =
+        PaletteMaxClientHeight(GetCount(), GetToolbarHeight(), GetStatusBarHeight(), WorkAreaOf(rc).bottom);
     m_nMaxH = m_nMaxClientH;
-    RECT rc;
-    if (m_hWnd && ::GetWindowRect(m_hWnd, &rc) && rc.top < 0)
+    if (m_hWnd && rc.top < 0)
         MoveTo(rc.left, 8);
 }
 

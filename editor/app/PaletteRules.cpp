@@ -10,7 +10,8 @@ int PaletteRows(int n)
 
 int PaletteDefaultClientHeight(int n)
 {
-    return n >= 1 ? (n - 1) / kPaletteColumns * kPaletteCell : 0;
+    const int h = n >= 1 ? (n - 1) / kPaletteColumns * kPaletteCell : 0;
+    return h > kPaletteMinClientH ? h : kPaletteMinClientH;
 }
 
 int PaletteMaxClientHeight(int n, int nToolbarH, int nStatusH, int nWorkBottom)

@@ -11,10 +11,13 @@ constexpr int kPaletteColumns = 8;
 constexpr int kPaletteClientW = 256;
 constexpr int kPaletteMaxClientH = 960;
 constexpr int kPaletteMaxRows = 30;
+// The smallest client height: one row of cells.
+constexpr int kPaletteMinClientH = kPaletteCell;
 
 // Rows of a list of n entries (entry 0 included): (n - 1) / 8 + 1; 1 for an empty list.
 int PaletteRows(int n);
-// The client height without a saved placement: one row less than all rows, pixels.
+// The client height without a saved placement: one row less than all rows, and at least one row,
+// pixels.
 int PaletteDefaultClientHeight(int n);
 // The largest client height for n entries: all rows, brought down so that it and the two bars'
 // heights stay above the bottom of the work area (never below 0).

@@ -1,6 +1,7 @@
 #include "editor/chara/CharaGroupDlg.h"
 
 #include "common/DlgManager.h"
+#include "common/WorkArea.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/MainWnd.h"
 #include "project/EditConfig.h"
@@ -36,11 +37,13 @@ const std::string& IntToString(std::string& text, int nValue)
     return text;
 }
 
-POINT CharaGroupDlgPlace(const cWndPlacementRec& place, const RECT& rcMain)
+POINT CharaGroupDlgPlace(const cWndPlacementRec& place, const RECT& rcMain, const RECT& rcWork)
 {
     if (place.m_bValid)
         return {place.m_nX, place.m_nY};
-    return {rcMain.left + 8, rcMain.top - 80};
+    if (rcMain.top - 80 >= rcWork.top)
+        return {rcMain.left + 8, rcMain.top - 80};
+    return {rcMain.left + 8, rcMain.bottom + 8};
 }
 
 cCharaGroupDlg::cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager)
@@ -53,7 +56,8 @@ cCharaGroupDlg::cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager)
     RECT rcMain = {0, 0, 0, 0};
     if (lpMain && lpMain->GetHwnd())
         ::GetWindowRect(lpMain->GetHwnd(), &rcMain);
-    const POINT pt = CharaGroupDlgPlace(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup], rcMain);
+    const POINT pt =
+        CharaGroupDlgPlace(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup], rcMain, WorkAreaOf(rcMain));
     // Placed at that point, held inside the work area (FitToParent on creation).
     SetPlacementOwner(nullptr, 0);
     SetSavedPos(pt.x, pt.y);

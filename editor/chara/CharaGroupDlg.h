@@ -25,8 +25,10 @@ int RectHeightInclusive(const RECT& rc);
 const std::string& IntToString(std::string& text, int nValue);
 
 // Where the window opens: the stored place when the record holds one, else 8 pixels right of and
-// 80 above the main window; either is then pulled into the work area by the window's placement.
-POINT CharaGroupDlgPlace(const cWndPlacementRec& place, const RECT& rcMain);
+// 80 above the main window; where the work area has no room above the main window, 8 pixels below
+// it instead, so that it never covers the main window's caption and menu. Either is then pulled
+// into the work area by the window's placement.
+POINT CharaGroupDlgPlace(const cWndPlacementRec& place, const RECT& rcMain, const RECT& rcWork);
 
 class cCharaGroupDlg : public cDlg
 {

@@ -35,21 +35,28 @@ TEST(WndLayout, FrameAroundTheUsableArea)
 
 TEST(WndLayout, PlacementInsideTheWorkArea)
 {
-    RECT work = {0, 0, 1024, 768};
+    const RECT screen = {0, 0, 1024, 768};
+    // A second monitor right of the first, its task bar at the top.
+    const RECT right = {1280, 30, 2560, 1024};
     struct Row
     {
         const char* label;
+        RECT work;
         POINT pt;
         POINT expected;
     } rows[] = {
-        {"inside", {100, 100}, {100, 100}},
-        {"past the right edge", {900, 100}, {1024 - 200, 100}},
-        {"past the bottom edge", {10, 700}, {10, 768 - 150}},
-        {"negative", {-30, -5}, {0, 0}},
+        {"inside", screen, {100, 100}, {100, 100}},
+        {"ending on the edges", screen, {1024 - 200, 768 - 150}, {1024 - 200, 768 - 150}},
+        {"past the right edge", screen, {900, 100}, {1024 - 200, 100}},
+        {"past the bottom edge", screen, {10, 700}, {10, 768 - 150}},
+        {"negative", screen, {-30, -5}, {0, 0}},
+        {"left of a second monitor", right, {1200, 10}, {1280, 30}},
+        {"past a second monitor's right edge", right, {2500, 500}, {2560 - 200, 500}},
+        {"larger than the area", {0, 0, 150, 100}, {40, 40}, {0, 0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
-        POINT got = ClampToWorkArea(r.pt, 200, 150, work);
+        POINT got = ClampToWorkArea(r.pt, 200, 150, r.work);
         EXPECT_EQ(got.x, r.expected.x);
         EXPECT_EQ(got.y, r.expected.y);
     }

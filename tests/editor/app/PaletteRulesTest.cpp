@@ -12,7 +12,7 @@ TEST(PaletteRules, RowsAndHeightsOfAList)
     const struct
     {
         int n, nRows, nDefaultH;
-    } rows[] = {{1, 1, 0}, {8, 1, 0}, {9, 2, 32}, {17, 3, 64}, {300, 38, 1184}};
+    } rows[] = {{0, 1, 32}, {1, 1, 32}, {8, 1, 32}, {9, 2, 32}, {17, 3, 64}, {300, 38, 1184}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.n);
         EXPECT_EQ(r.nRows, PaletteRows(r.n));

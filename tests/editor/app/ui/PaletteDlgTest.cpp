@@ -223,9 +223,9 @@ TEST_F(PaletteWindow, PopupOffersByEntryAndItsCommandsChangeTheList)
               nullptr);
     ASSERT_EQ(g_Stage.m_vPalBlock[2].m_strName, "cb5");
 
-    // A list of entry 0 alone: one row, no height of its own.
+    // A list of entry 0 alone: one row, and the window shows it.
     cPaletteDlg* lpStageItems = cPaletteDlg::Instance(kPaletteStage, kPaletteKindItem);
-    EXPECT_EQ(lpStageItems->GetFrame().nUsableH, 0);
+    EXPECT_EQ(lpStageItems->GetFrame().nUsableH, kPaletteCell);
     EXPECT_EQ(lpStageItems->GetMaxClientH(), 32);
     SCROLLINFO si{};
     si.cbSize = sizeof(si);

@@ -1,0 +1,27 @@
+#pragma once
+// Where windows open: every window of both programs that places itself goes through
+// KeepInWorkArea, so that it lies inside the work area of the monitor it opens on (the screen
+// less the task bar), keeping its own or remembered place wherever that fits.
+#include <windows.h>
+
+// Places a window of the given outer size inside the work area, moving it by the least amount: a
+// window that reaches past the right (bottom) edge is moved back so that it ends on it, one that
+// starts left of (above) the area starts on its edge. A window larger than the area starts at its
+// left (top) edge.
+POINT ClampToWorkArea(POINT pt, int nWidth, int nHeight, const RECT& rcWork);
+
+// The work area of the monitor that holds the most of the rectangle (the nearest monitor when it
+// lies on none), or what an installed hook answers.
+RECT WorkAreaOf(const RECT& rcWindow);
+
+// The test seam: answers the work area for a window rectangle in place of the system.
+typedef RECT (*WorkAreaHook)(const RECT& rcWindow);
+// Installs a hook (null restores the system's work areas) and returns the previous one.
+WorkAreaHook SetWorkAreaHook(WorkAreaHook hook);
+
+// Moves a top-level window, keeping its size, to the place ClampToWorkArea gives for its
+// top-left corner at pt in the work area of the monitor it would open on; returns that place.
+// A child window is left where it is (its own corner is returned).
+POINT KeepInWorkAreaAt(HWND hWnd, POINT pt);
+// The same with the window's current place.
+POINT KeepInWorkArea(HWND hWnd);

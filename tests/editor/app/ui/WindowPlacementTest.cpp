@@ -1,0 +1,258 @@
+// Every top-level window that the main window and the palettes open lies inside the work area, on
+// a small and on a large screen (the work area answered through the placement seam): the tool
+// windows of a new stage, the data sheets a palette entry opens from a palette at the right edge,
+// and the sheets of the main window's menu. Each keeps the layout rules of
+// the dialog check as it is shown, with what its code laid out.
+#include "tests/editor/app/ui/MainWndFixture.h"
+
+#include <prsht.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/WorkArea.h"
+#include "editor/app/PaletteDlg.h"
+#include "editor/app/PaletteRules.h"
+#include "editor/chara/CharaGroupDlg.h"
+#include "project/EditConfig.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
+#include "tests/support/DialogLayout.h"
+
+namespace {
+
+RECT s_PlacementWork;
+
+RECT PlacementWorkArea(const RECT&)
+{
+    return s_PlacementWork;
+}
+
+// The visible top-level windows of this thread, Wine's IME windows, the drop-down lists of combo
+// boxes and the tooltips of toolbars aside.
+std::set<HWND> ShownTopWindows()
+{
+    std::set<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[64] = "";
+            GetClassNameA(h, cls, sizeof(cls));
+            if (IsWindowVisible(h) && lstrcmpiA(cls, "IME") != 0 && lstrcmpiA(cls, "ComboLBox") != 0 &&
+                lstrcmpiA(cls, TOOLTIPS_CLASSA) != 0)
+                reinterpret_cast<std::set<HWND>*>(lp)->insert(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The windows of the first set that the second lacks, by class and title.
+std::string Names(const std::set<HWND>& now, const std::set<HWND>& before)
+{
+    std::string out;
+    for (HWND h : now) {
+        if (before.count(h))
+            continue;
+        char cls[64] = "", title[128] = "";
+        GetClassNameA(h, cls, sizeof(cls));
+        GetWindowTextA(h, title, sizeof(title));
+        out += std::string(cls) + " \"" + title + "\"; ";
+    }
+    return out;
+}
+
+std::string OutsideWorkArea(HWND hWnd)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    if (rc.left >= s_PlacementWork.left && rc.top >= s_PlacementWork.top && rc.right <= s_PlacementWork.right && rc.bottom <= s_PlacementWork.bottom)
+        return "";
+    char title[128] = "";
+    GetWindowTextA(hWnd, title, sizeof(title));
+    std::ostringstream out;
+    out << "window \"" << title << "\" [" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom
+        << "] outside the work area [" << s_PlacementWork.left << "," << s_PlacementWork.top << "," << s_PlacementWork.right << ","
+        << s_PlacementWork.bottom << "]";
+    return out.str();
+}
+
+// The layout rules on a window as shown: a sheet's current page, or the window itself.
+std::vector<std::string> ShownLayoutFindings(HWND hWnd)
+{
+    HWND hPage = reinterpret_cast<HWND>(SendMessageA(hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+    char title[128] = "";
+    GetWindowTextA(hWnd, title, sizeof(title));
+    std::vector<std::string> findings;
+    for (const std::string& f : LayoutFindings(hPage ? hPage : hWnd))
+        findings.push_back(std::string("window \"") + title + "\": " + f);
+    return findings;
+}
+
+struct WorkSize
+{
+    int nWidth;
+    int nHeight;
+};
+
+class WindowPlacement : public MainWindow, public testing::WithParamInterface<WorkSize>
+{
+protected:
+    void SetUp() override
+    {
+        s_PlacementWork = {0, 0, GetParam().nWidth, GetParam().nHeight};
+        m_PrevHook = SetWorkAreaHook(&PlacementWorkArea);
+        MainWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindow::TearDown();
+        SetWorkAreaHook(m_PrevHook);
+    }
+
+    // Runs the action (a command or an entry to edit) and checks every window it opens, modal or
+    // modeless, while it is open; then closes them and waits until they are gone.
+    void CheckOpened(const char* lpLabel, const std::function<void()>& action)
+    {
+        SCOPED_TRACE(lpLabel);
+        const std::set<HWND> before = ShownTopWindows();
+        std::vector<std::string> findings;
+        int nOpened = 0;
+        bool bChecked = false;
+        // The check runs from a timer of this thread: inside a modal dialog's loop, or in the pump
+        // below for modeless windows. A timer that fires before the window shows comes again.
+        int nTries = 0;
+        std::function<void()> check;
+        check = [&] {
+            std::vector<HWND> opened;
+            for (HWND h : ShownTopWindows())
+                if (!before.count(h))
+                    opened.push_back(h);
+            if (opened.empty() && ++nTries < 200) {
+                WhenDialogOpens(check);
+                return;
+            }
+            for (HWND h : opened) {
+                ++nOpened;
+                const std::string f = OutsideWorkArea(h);
+                if (!f.empty())
+                    findings.push_back(f);
+                for (const std::string& layout : ShownLayoutFindings(h))
+                    findings.push_back(layout);
+                char cls[64] = "";
+                GetClassNameA(h, cls, sizeof(cls));
+                if (SendMessageA(h, PSM_GETCURRENTPAGEHWND, 0, 0)) {
+                    // The sheet goes with the main loop's next message.
+                    SendMessageA(h, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                    PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+                } else if (lstrcmpA(cls, "#32770") == 0) {
+                    PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+                } else {
+                    PostMessageA(h, WM_CLOSE, 0, 0);
+                }
+            }
+            bChecked = true;
+        };
+        WhenDialogOpens(check);
+        action();
+        EXPECT_TRUE(Pump([&] { return bChecked; }, 10000));
+        EXPECT_TRUE(Pump(
+            [&] {
+                const std::set<HWND> now = ShownTopWindows();
+                for (HWND h : now)
+                    if (!before.count(h))
+                        return false;
+                return true;
+            },
+            10000))
+            << "still open: " << Names(ShownTopWindows(), before);
+        EXPECT_GT(nOpened, 0) << "nothing opened";
+        for (const std::string& f : findings)
+            ADD_FAILURE() << f;
+    }
+
+    // A stage with a few entries in each stage palette, every window without a remembered place.
+    cMainWnd* OpenPlainStage()
+    {
+        for (int i = 0; i < cEditConfig::kWndCount; ++i)
+            EditConfig.m_aPlacements[i].m_bValid = 0;
+        cMainWnd* lpMain = OpenStage(40, 30, [] {
+            g_Stage.m_vPalBlock.resize(4);
+            g_Stage.m_vPalChara.resize(4);
+            g_Stage.m_vPalItem.resize(4);
+        });
+        PumpFor(100);
+        return lpMain;
+    }
+
+private:
+    WorkAreaHook m_PrevHook = nullptr;
+};
+
+TEST_P(WindowPlacement, ToolWindowsAndTheDataSheetsOfPalettesAtTheEdge)
+{
+    cMainWnd* lpMain = OpenPlainStage();
+    ASSERT_NE(lpMain, nullptr);
+
+    for (const std::string& layout : ShownLayoutFindings(lpMain->GetHwnd()))
+        ADD_FAILURE() << layout;
+    // The tool windows of the stage, shown or not.
+    RECT rcMain;
+    GetWindowRect(lpMain->GetHwnd(), &rcMain);
+    const RECT rcCaption = {rcMain.left, rcMain.top, rcMain.right, rcMain.top + GetSystemMetrics(SM_CYCAPTION)};
+    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+        SCOPED_TRACE(nSlot);
+        cDlg* lpTool = lpMain->ToolWndSlot(nSlot);
+        ASSERT_NE(lpTool, nullptr);
+        const std::string f = OutsideWorkArea(lpTool->GetHwnd());
+        EXPECT_TRUE(f.empty()) << f;
+        for (const std::string& layout : ShownLayoutFindings(lpTool->GetHwnd()))
+            ADD_FAILURE() << layout;
+        RECT rc, rcCommon;
+        GetWindowRect(lpTool->GetHwnd(), &rc);
+        EXPECT_FALSE(IntersectRect(&rcCommon, &rc, &rcCaption)) << "covers the main window's caption";
+    }
+    // A palette shows at least one row of cells, however short its list.
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        cPaletteDlg* lpPalette = cPaletteDlg::Instance(kPaletteStage, nKind);
+        ASSERT_NE(lpPalette, nullptr);
+        EXPECT_GE(lpPalette->GetFrame().nUsableH, kPaletteCell) << nKind;
+    }
+
+    // The data sheets, from palettes at the right edge of the work area.
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        cPaletteDlg* lpPalette = cPaletteDlg::Instance(kPaletteStage, nKind);
+        RECT rc;
+        GetWindowRect(lpPalette->GetHwnd(), &rc);
+        SetWindowPos(lpPalette->GetHwnd(), nullptr, s_PlacementWork.right - (rc.right - rc.left),
+                     s_PlacementWork.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(lpPalette->GetHwnd(), SW_SHOWNA);
+        CheckOpened("data sheet", [&] { lpPalette->EditEntry(1); });
+    }
+}
+
+TEST_P(WindowPlacement, SheetsOfTheMainMenu)
+{
+    ASSERT_NE(OpenPlainStage(), nullptr);
+
+    const struct
+    {
+        const char* lpLabel;
+        UINT nId;
+    } commands[] = {
+        {"stage settings", IDM_STAGE_SETTINGS},
+        {"database", IDM_DATABASE},
+        {"system", IDM_SYSTEM},
+        {"project options", IDM_PRJ_OPTION},
+    };
+    for (const auto& c : commands)
+        CheckOpened(c.lpLabel, [&] { Command(c.nId); });
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, WindowPlacement, testing::Values(WorkSize{1024, 768}, WorkSize{1280, 1024}),
+                         [](const testing::TestParamInfo<WorkSize>& p) {
+                             return std::to_string(p.param.nWidth) + "x" + std::to_string(p.param.nHeight);
+                         });
+
+} // namespace
