@@ -6,10 +6,10 @@
 # window tests (tests/<area>/ui/).
 set(KESTREL_UNITY_ALONE
   editor/app/EditorApp.cpp
-  editor/app/MainWndFile.cpp
-  editor/app/NewStageDlg.cpp
-  editor/app/StageOptionDlg.cpp
-  editor/app/WorldMapSettingDlg.cpp
+  editor/app/stage/MainWndFile.cpp
+  editor/app/stage/NewStageDlg.cpp
+  editor/app/stage/StageOptionDlg.cpp
+  editor/app/worldmap/WorldMapSettingDlg.cpp
   editor/chara/BlockDataWnd.cpp
   editor/chara/CharaDataPage1.cpp
   editor/chara/CharaDataPage2.cpp
@@ -49,19 +49,19 @@ set(KESTREL_UNITY_ALONE
   project/Chara.cpp
   tests/common/LogTest.cpp
   tests/common/ui/PropSheetTest.cpp
-  tests/editor/app/StageDocTest.cpp
-  tests/editor/app/WorldMapEditTest.cpp
-  tests/editor/app/ui/DataMoveDlgTest.cpp
+  tests/editor/app/stage/StageDocTest.cpp
+  tests/editor/app/worldmap/WorldMapEditTest.cpp
+  tests/editor/app/palette/ui/DataMoveDlgTest.cpp
   tests/editor/app/ui/DlgGraphicPickTest.cpp
   tests/editor/app/ui/EditorProcessTest.cpp
   tests/editor/app/ui/InputDlgTest.cpp
-  tests/editor/app/ui/MainWndFileTest.cpp
-  tests/editor/app/ui/MainWndMouseTest.cpp
-  tests/editor/app/ui/MainWndTest.cpp
-  tests/editor/app/ui/PaletteDlgTest.cpp
-  tests/editor/app/ui/StageSettingsTest.cpp
-  tests/editor/app/ui/TestPlayRoadTest.cpp
-  tests/editor/app/ui/WorldMapWndTest.cpp
+  tests/editor/app/stage/ui/MainWndFileTest.cpp
+  tests/editor/app/stage/ui/MainWndMouseTest.cpp
+  tests/editor/app/stage/ui/MainWndTest.cpp
+  tests/editor/app/palette/ui/PaletteDlgTest.cpp
+  tests/editor/app/settings/ui/StageSettingsTest.cpp
+  tests/editor/app/stage/ui/TestPlayRoadTest.cpp
+  tests/editor/app/worldmap/ui/WorldMapWndTest.cpp
   tests/editor/chara/ui/DataWndTest.cpp
   tests/editor/chara/ui/ItemCmdDialogTest.cpp
   tests/editor/controls/ui/DbCombosTest.cpp
@@ -97,12 +97,13 @@ set(KESTREL_UNITY_ALONE
   tools/sample/SampleSounds.cpp
 )
 
+# The properties are set in the folder whose CMakeLists.txt defines the file's target: the file's own
+# folder, or the nearest one above it (a ui/ folder of tests, a family folder of a library).
 foreach(file IN LISTS KESTREL_UNITY_ALONE)
   get_filename_component(dir ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
-  get_filename_component(leaf ${dir} NAME)
-  if(leaf STREQUAL "ui")
+  while(NOT EXISTS ${dir}/CMakeLists.txt)
     get_filename_component(dir ${dir} DIRECTORY)
-  endif()
+  endwhile()
   set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${dir}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endforeach()

@@ -6,10 +6,10 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
-#include "editor/app/EditCursor.h"
+#include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/MainWnd.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/MainWnd.h"
+#include "editor/app/stage/StageDoc.h"
 #include "project/Globals.h"
 #include "resources/EditorResource.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/DataFile.h"
 #include "common/MsgBox.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
 #include "project/ProjectData.h"

@@ -1,7 +1,7 @@
 #include "editor/chara/CharaDataPage1.h"
 
-#include "editor/app/ChipDraw.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/palette/ChipDraw.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"

@@ -1,6 +1,6 @@
 #include "editor/chara/CharaDataPage2.h"
 
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/chara/DataPageRules.h"
 #include "editor/controls/ComboLines.h"

@@ -3,7 +3,7 @@
 #include "common/DlgManager.h"
 #include "common/WorkArea.h"
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/MainWnd.h"
+#include "editor/app/stage/MainWnd.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/Stage.h"

@@ -1,8 +1,8 @@
 #include "editor/chara/CharaPage.h"
 
 #include "common/Ctrl.h"
-#include "editor/app/ChipDraw.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/palette/ChipDraw.h"
+#include "editor/app/stage/StageDoc.h"
 
 namespace {
 constexpr int kPreviewSize = 32;

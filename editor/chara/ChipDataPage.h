@@ -12,7 +12,7 @@
 #include "common/controls/CtrlRegistry.h"
 #include "common/controls/CtrlVector.h"
 #include "editor/app/DlgGraphicPick.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"

@@ -5,7 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/UiSeam.h"
 #include "editor/app/InputDlg.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CondRules.h"
 #include "editor/chara/DataWnd.h"

@@ -4,7 +4,7 @@
 
 #include "common/MsgBox.h"
 #include "editor/app/DataWndHooks.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CharaGroupDlg.h"
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataWnd.h"

@@ -1,6 +1,6 @@
 #include "editor/chara/DataWndModel.h"
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 
 namespace {
 

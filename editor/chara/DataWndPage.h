@@ -17,7 +17,7 @@
 #include "common/Vector.h"
 #include "common/controls/CtrlCheck.h"
 #include "common/controls/CtrlVector.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndModel.h"
 #include "editor/controls/ComboLines.h"

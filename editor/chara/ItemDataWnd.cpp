@@ -4,10 +4,10 @@
 
 #include "common/Ctrl.h"
 #include "common/MsgBox.h"
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/CondListPage.h"
 #include "editor/chara/DataPageRules.h"

@@ -8,7 +8,7 @@
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
 #include "common/UiSeam.h"
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/database/DatabaseWnd.h"
 #include "project/Chara.h"

@@ -7,8 +7,8 @@
 #include "common/UiSeam.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/InputDlg.h"
-#include "editor/app/MainWnd.h"
-#include "editor/app/StageSettingSheet.h"
+#include "editor/app/stage/MainWnd.h"
+#include "editor/app/settings/StageSettingSheet.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/database/DatabaseWnd.h"
 

@@ -12,7 +12,7 @@
 #include "common/Path.h"
 #include "common/controls/CtrlRegistry.h"
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/StageSettingSheet.h"
+#include "editor/app/settings/StageSettingSheet.h"
 #include "editor/controls/ComboLines.h"
 #include "editor/database/SystemSheet.h"
 #include "project/DbMedia.h"

@@ -6,7 +6,7 @@
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/MainWnd.h"
+#include "editor/app/stage/MainWnd.h"
 #include "editor/database/SystemPages.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"

@@ -1,7 +1,7 @@
 #include "editor/flow/DlgCmdGraphic.h"
 
 #include "common/Bitmap.h"
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/chara/DataPageRules.h"
 #include "editor/controls/BindRows.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/controls/BindRows.h"

@@ -3,7 +3,7 @@
 #include "common/Bitmap.h"
 #include "editor/app/DlgGraphicPick.h"
 #include "editor/app/ProjectLoad.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/controls/BindRows.h"
 #include "project/CmdTables.h"
 #include "project/Move.h"

@@ -1,6 +1,6 @@
 #include "editor/flow/DlgCmdSummon.h"
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/controls/BindRows.h"
 #include "project/CmdTables.h"
 #include "project/Move.h"

@@ -1,6 +1,6 @@
 #include "editor/flow/DlgCmdSword.h"
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/controls/BindRows.h"
 #include "editor/controls/ComboLines.h"
 #include "project/CmdTables.h"

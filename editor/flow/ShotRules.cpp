@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/controls/ComboLines.h"
 #include "project/Cmd.h"
 #include "project/CmdTables.h"

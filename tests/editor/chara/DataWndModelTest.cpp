@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "editor/app/PaletteRules.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/palette/PaletteRules.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndPage.h"
 #include "project/CommonPalette.h"

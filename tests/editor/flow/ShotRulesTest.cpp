@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "project/Cmd.h"
 #include "project/Globals.h"
 #include "project/PaletteNames.h"

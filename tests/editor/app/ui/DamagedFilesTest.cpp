@@ -10,8 +10,8 @@
 
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
-#include "editor/app/MainWnd.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/MainWnd.h"
+#include "editor/app/stage/StageDoc.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/LoadFailure.h"

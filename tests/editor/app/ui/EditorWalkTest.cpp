@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "editor/app/EventPaletteDlg.h"
-#include "editor/app/MapChipPaletteDlg.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/TestPlay.h"
-#include "editor/app/WorldMapWnd.h"
+#include "editor/app/worldmap/EventPaletteDlg.h"
+#include "editor/app/worldmap/MapChipPaletteDlg.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/stage/TestPlay.h"
+#include "editor/app/worldmap/WorldMapWnd.h"
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/WaitScale.h"

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "editor/app/NewStageDlg.h"
+#include "editor/app/stage/NewStageDlg.h"
 #include "editor/database/DatabaseRules.h"
 #include "editor/database/DatabaseWnd.h"
 #include "editor/database/DbPage.h"

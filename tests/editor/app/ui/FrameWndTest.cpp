@@ -7,7 +7,7 @@
 #include "common/Hook.h"
 #include "common/Log.h"
 #include "editor/app/EditorApp.h"
-#include "editor/app/MainWnd.h"
+#include "editor/app/stage/MainWnd.h"
 #include "editor/app/SheetRate.h"
 #include "project/DataPaths.h"
 #include "tests/editor/app/SampleCopy.h"

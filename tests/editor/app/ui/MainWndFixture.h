@@ -2,7 +2,7 @@
 // The main-window fixture of the editor's window tests: a sample project copy as the current
 // folder, the editor started as AppInit starts it, and a stage opened in a fresh main window;
 // every window, box and dialog is checked at the end of each test.
-#include "editor/app/MainWnd.h"
+#include "editor/app/stage/MainWnd.h"
 
 #include <commctrl.h>
 
@@ -15,10 +15,10 @@
 #include "common/DlgManager.h"
 #include "common/Hook.h"
 #include "common/Log.h"
-#include "editor/app/EditCursor.h"
+#include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/FrameWnd.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/StageDoc.h"
 #include "project/DataPaths.h"
 #include "project/Inherit.h"
 #include "project/Stage.h"

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "common/DlgManager.h"
-#include "editor/app/EditCursor.h"
-#include "editor/app/MainWnd.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/StageDoc.h"
+#include "editor/app/stage/EditCursor.h"
+#include "editor/app/stage/MainWnd.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/stage/StageDoc.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/WorkArea.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteRules.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteRules.h"
 #include "editor/chara/CharaGroupDlg.h"
 #include "project/EditConfig.h"
 #include "tests/editor/app/ui/ModalWatcher.h"

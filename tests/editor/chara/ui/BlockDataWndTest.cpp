@@ -6,9 +6,9 @@
 #include "tests/editor/chara/ui/ChipWindowSupport.h"
 #include "tests/editor/chara/ui/DataPageSupport.h"
 
-#include "editor/app/ChipDraw.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/ChipDraw.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/CharaDataWnd.h"
 #include "editor/chara/CondDlg.h"
 #include "editor/chara/DataWnd.h"

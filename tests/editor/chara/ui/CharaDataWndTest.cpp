@@ -4,8 +4,8 @@
 
 #include "tests/editor/chara/ui/DataPageSupport.h"
 
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/BlockDataWnd.h"
 #include "editor/chara/CharaDataPage1.h"
 #include "editor/chara/CharaGroupDlg.h"

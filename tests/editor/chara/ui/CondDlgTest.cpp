@@ -14,8 +14,8 @@
 
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/InputDlg.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndPage.h"
 #include "editor/chara/KeyCondDlg.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/DataWndModel.h"
 #include "editor/chara/DataWndPage.h"
 #include "project/CommonPalette.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/CharaDataWnd.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/KeyCondDlg.h"

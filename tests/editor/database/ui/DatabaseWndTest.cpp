@@ -12,7 +12,7 @@
 
 #include "common/Bitmap.h"
 #include "common/FrameTimer.h"
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/EditorGlobals.h"
 #include "common/BgmPlayer.h"
 #include "editor/app/ProjectLoad.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "editor/app/InputDlg.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/KeyCondDlg.h"
 #include "editor/flow/CmdLineText.h"

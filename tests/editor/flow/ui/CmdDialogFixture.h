@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "editor/app/EditorGlobals.h"
-#include "editor/app/PaletteDlg.h"
-#include "editor/app/PaletteList.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/chara/DataWndPage.h"
 #include "editor/flow/CmdLineText.h"

@@ -17,7 +17,7 @@
 #include "common/Bitmap.h"
 #include "common/BgmPlayer.h"
 #include "common/MciSound.h"
-#include "editor/app/ChipDraw.h"
+#include "editor/app/palette/ChipDraw.h"
 #include "editor/app/EditorGlobals.h"
 #include "project/Chara.h"
 #include "project/Globals.h"

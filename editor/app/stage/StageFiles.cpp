@@ -1,0 +1,105 @@
+#include "editor/app/stage/StageFiles.h"
+
+#include <windows.h>
+
+#include "common/DataFile.h"
+#include "common/Log.h"
+#include "common/Path.h"
+#include "common/StrUtil.h"
+#include "project/DataPaths.h"
+#include "project/Globals.h"
+#include "project/PrjOption.h"
+#include "project/Stage.h"
+
+namespace {
+std::string FileNameOf(const std::string& path)
+{
+    std::string name = path;
+    StripToFileNameInPlace(name);
+    return name;
+}
+
+// The path made absolute and without its extension, for comparing two names of one stage.
+std::string StageStem(const std::string& path)
+{
+    std::string full = path;
+    MakeAbsolutePathInPlace(full);
+    RemoveExtensionInPlace(full);
+    return full;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::string fullA = a;
+    std::string fullB = b;
+    MakeAbsolutePathInPlace(fullA);
+    MakeAbsolutePathInPlace(fullB);
+    return lstrcmpiA(fullA.c_str(), fullB.c_str()) == 0;
+}
+} // namespace
+
+std::string StageSaveExtension()
+{
+    std::string ext;
+    StrFormat(ext, "%s_%u", g_ExtStage, static_cast<unsigned>(g_DataVersion));
+    return ext;
+}
+
+std::string PathExtension(const std::string& path)
+{
+    const std::string::size_type nDot = path.rfind('.');
+    return nDot == std::string::npos ? std::string() : path.substr(nDot + 1);
+}
+
+std::string ProposedStageName(const std::string& path, int bOverwrite)
+{
+    if (path.empty() || bOverwrite != 1)
+        return std::string();
+    char out[MAX_PATH] = "";
+    if (!ChangeExtension(out, path.c_str(), StageSaveExtension().c_str()))
+        return path;
+    return out;
+}
+
+std::string StageBackupPath(const std::string& path)
+{
+    return std::string(g_PathTable[kPathWork]) + FileNameOf(path);
+}
+
+bool OverwriteStageFile(const std::string& path)
+{
+    const std::string backup = StageBackupPath(path);
+    // A stale copy of an earlier save must not survive: a later repair would restore it over
+    // newer data.
+    const bool bMoved =
+        MoveFileExA(path.c_str(), backup.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!g_Stage.SaveToPath(path.c_str())) {
+        if (bMoved)
+            MoveFileExA(backup.c_str(), path.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
+        return false;
+    }
+    if (bMoved && !DeleteFileA(backup.c_str()))
+        WriteErrorLog("バックアップファイルの削除に失敗しました！");
+    return true;
+}
+
+void ApplyOldStagePolicy(const std::string& oldPath, const std::string& newPath, int nPolicy)
+{
+    if (oldPath.empty() || SameFile(oldPath, newPath))
+        return;
+    if (lstrcmpiA(StageStem(oldPath).c_str(), StageStem(newPath).c_str()) != 0)
+        return;
+    switch (nPolicy) {
+    case cPrjOption::kOldStagesMove: {
+        CreateDirectoryA(g_PathTable[kPathOldStages], nullptr);
+        const std::string target = std::string(g_PathTable[kPathOldStages]) + FileNameOf(oldPath);
+        MoveFileExA(oldPath.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
+        break;
+    }
+    case cPrjOption::kOldStagesDelete:
+        DeleteFileA(oldPath.c_str());
+        break;
+    default:
+        break;
+    }
+}

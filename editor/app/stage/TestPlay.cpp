@@ -1,0 +1,216 @@
+#include "editor/app/stage/TestPlay.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/FrameTimer.h"
+#include "common/MsgBox.h"
+#include "common/StrUtil.h"
+#include "editor/app/EditorGlobals.h"
+#include "editor/app/FrameWnd.h"
+#include "editor/app/InputDlg.h"
+#include "editor/app/stage/MainWnd.h"
+#include "editor/app/stage/StageDoc.h"
+#include "project/CommonPalette.h"
+#include "project/Globals.h"
+#include "project/PrjOption.h"
+#include "project/Stage.h"
+
+DWORD g_TestPlayStart = 0;
+
+namespace {
+ShellExecuteHook s_ShellHook = nullptr;
+
+const char kGameNotFoundText[] = "ゲームプログラムが見つかりません！";
+const char kDoubleStartText[] =
+    "二重起動はできません！\n二重起動でないのにこのエラーが出る場合はエディタープログラムとゲームプログラムのバージョンが合っていない可能性があります。";
+const char kNoPathText[] = "ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！";
+const char kNoPlayerText[] = "プレイヤーが配置されていません！";
+const char kSaveNeededText[] = "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！";
+const char kStartFailedText[] = "ゲームプログラムが呼び出せません！";
+const char kErrorCaption[] = "エラー";
+
+// Entries of one string-table block.
+constexpr int kStringsPerBlock = 16;
+const wchar_t kGameMark[] = L"GAME";
+} // namespace
+
+ShellExecuteHook SetShellExecuteHook(ShellExecuteHook hook)
+{
+    ShellExecuteHook previous = s_ShellHook;
+    s_ShellHook = hook;
+    return previous;
+}
+
+HINSTANCE SystemShellExecute(HWND hOwner, const char* lpVerb, const char* lpFile, const char* lpParams,
+                             const char* lpDir, int nShow)
+{
+    if (s_ShellHook)
+        return s_ShellHook(hOwner, lpVerb, lpFile, lpParams, lpDir, nShow);
+    return ShellExecuteA(hOwner, lpVerb, lpFile, lpParams, lpDir, nShow);
+}
+
+bool ListExeFiles(std::vector<std::string>& names)
+{
+    char folder[MAX_PATH] = "";
+    const DWORD nLen = GetCurrentDirectoryA(MAX_PATH, folder);
+    if (nLen == 0 || nLen >= MAX_PATH)
+        return false;
+    std::string pattern;
+    StrFormat(pattern, "%s\\*.exe", folder);
+    if (pattern.size() >= MAX_PATH)
+        return false;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA(pattern.c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    do {
+        names.push_back(data.cFileName);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    return true;
+}
+
+wchar_t* LoadStringResource(HMODULE hModule, int n)
+{
+    if (!hModule || n < 0)
+        return nullptr;
+    HRSRC hRes = FindResourceExA(hModule, RT_STRING, MAKEINTRESOURCEA(n / kStringsPerBlock + 1), LANG_USER_DEFAULT);
+    if (!hRes)
+        return nullptr;
+    HGLOBAL hData = LoadResource(hModule, hRes);
+    const DWORD nBytes = SizeofResource(hModule, hRes);
+    const WORD* lpUnits = hData ? static_cast<const WORD*>(LockResource(hData)) : nullptr;
+    if (!lpUnits)
+        return nullptr;
+    // The block: for each entry a u16 length, then that many UTF-16 units. Every step is checked
+    // against the block's size, so a damaged block gives null instead of a read past its end.
+    const std::size_t nUnits = nBytes / sizeof(WORD);
+    std::size_t nPos = 0;
+    for (int nEntry = 0; nEntry < n % kStringsPerBlock; ++nEntry) {
+        if (nPos >= nUnits)
+            return nullptr;
+        nPos += 1 + lpUnits[nPos];
+    }
+    if (nPos >= nUnits)
+        return nullptr;
+    const std::size_t nLen = lpUnits[nPos];
+    if (nLen == 0 || nPos + 1 + nLen > nUnits)
+        return nullptr;
+    wchar_t* lpText = new (std::nothrow) wchar_t[nLen + 1];
+    if (!lpText)
+        return nullptr;
+    for (std::size_t i = 0; i < nLen; ++i)
+        lpText[i] = static_cast<wchar_t>(lpUnits[nPos + 1 + i]);
+    lpText[nLen] = 0;
+    return lpText;
+}
+
+void DeleteWideString(wchar_t** lpString)
+{
+    if (!lpString)
+        return;
+    delete[] *lpString;
+    *lpString = nullptr;
+}
+
+bool FindGameExeByResource(char* lpBuf)
+{
+    std::vector<std::string> names;
+    if (!ListExeFiles(names))
+        return false;
+    char folder[MAX_PATH] = "";
+    const DWORD nLen = GetCurrentDirectoryA(MAX_PATH, folder);
+    if (nLen == 0 || nLen >= MAX_PATH)
+        return false;
+    for (const std::string& name : names) {
+        std::string path;
+        StrFormat(path, "%s\\%s", folder, name.c_str());
+        if (path.size() >= MAX_PATH)
+            continue;
+        HMODULE hModule =
+            LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE | LOAD_LIBRARY_AS_DATAFILE);
+        if (!hModule)
+            continue;
+        wchar_t* lpText = LoadStringResource(hModule, 1);
+        const bool bGame = lpText && std::wcscmp(lpText, kGameMark) == 0;
+        DeleteWideString(&lpText);
+        FreeLibrary(hModule);
+        if (bGame) {
+            lstrcpynA(lpBuf, path.c_str(), MAX_PATH);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FindGameProgram(char* lpBuf)
+{
+    bool bFound = false;
+    if (g_PrjOption.m_bAutoGamePath) {
+        bFound = FindGameExeByResource(lpBuf);
+    } else {
+        lstrcpynA(lpBuf, g_PrjOption.m_strGamePath.c_str(), MAX_PATH);
+        WIN32_FIND_DATAA data;
+        HANDLE hFind = lpBuf[0] ? FindFirstFileA(lpBuf, &data) : INVALID_HANDLE_VALUE;
+        if (hFind != INVALID_HANDLE_VALUE) {
+            bFound = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+            FindClose(hFind);
+        }
+    }
+    if (!bFound)
+        lpBuf[0] = 0;
+    return bFound;
+}
+
+void cMainWnd::TestPlay(int bWholeGame)
+{
+    char program[MAX_PATH] = "";
+    if (!FindGameProgram(program)) {
+        ShowErrorText(kGameNotFoundText);
+        return;
+    }
+    const DWORD nNow = NowMilliseconds();
+    if (g_TestPlayRunning) {
+        // Unsigned difference: right across the timer's wrap.
+        if (nNow - g_TestPlayStart >= kTestPlayQuietMs)
+            ShowErrorText(kDoubleStartText);
+        return;
+    }
+    g_TestPlayStart = nNow;
+    g_TestPlayRunning = 1;
+    if (g_StageDoc.g_StageOpen) {
+        if (g_StageDoc.m_strPath.empty()) {
+            ShowErrorText(kNoPathText);
+            g_TestPlayRunning = 0;
+            return;
+        }
+        if (!g_Stage.HasPlayer()) {
+            MsgBox(m_hWnd, kNoPlayerText, kErrorCaption, MB_OK | MB_ICONERROR);
+            g_TestPlayRunning = 0;
+            return;
+        }
+        if (!SaveStage(1)) {
+            ShowErrorText(kSaveNeededText);
+            g_TestPlayRunning = 0;
+            return;
+        }
+        // The game reads the common palette from its file too; a failed write is reported and
+        // the flag stays, but the stage itself is on disk, so the play goes on.
+        if (SaveCommonPaletteFile())
+            g_StageDoc.g_CommonPaletteModified = 0;
+        else
+            ShowError("%s の保存に失敗しました！", g_PathTable[kPathCommonPalette]);
+        g_StageDoc.g_StageModified = 0;
+        ResetUndo();
+        UpdateTitle();
+    }
+    HWND hFrame = g_FrameWnd.GetHwnd();
+    const char* lpParams = bWholeGame || !g_StageDoc.g_StageOpen ? nullptr : g_StageDoc.m_strPath.c_str();
+    HINSTANCE hResult = SystemShellExecute(hFrame, "open", program, lpParams, nullptr, SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(hResult) <= 32) {
+        g_TestPlayRunning = 0;
+        MsgBox(hFrame, kStartFailedText, kErrorCaption, MB_OK | MB_ICONERROR);
+    }
+    g_AppActive = 0;
+}
