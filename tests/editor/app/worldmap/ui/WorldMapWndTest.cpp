@@ -21,6 +21,7 @@
 #include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/VarName.h"
+#include "project/WorldMap.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
 #include "tests/editor/app/ui/PopupRecorder.h"
@@ -34,6 +35,14 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
+        // The tests draw and click on a map of 20 x 15 with the three worlds at (5, 7), (10, 7) and
+        // (15, 7): the sample's map is laid out so, on disk too (a test may read it again).
+        for (int i = 0; i < g_WorldMap.m_vEvents.Size(); ++i) {
+            g_WorldMap.m_vEvents.At(i).m_nX = 5 + 5 * i;
+            g_WorldMap.m_vEvents.At(i).m_nY = 7;
+        }
+        g_WorldMap.SetSize(20, 15);
+        ASSERT_EQ(SaveWorldMapFile(), 1);
         // Placing in event mode places the pen event at once unless a test asks for the dialog.
         EditConfig.m_abEventPalette[0] = 0;
         EditConfig.m_abEventPalette[1] = 0;
