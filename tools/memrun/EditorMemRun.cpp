@@ -153,24 +153,12 @@ int main(int argc, char** argv)
     char szTitle[96];
     std::snprintf(szTitle, sizeof(szTitle), "Editor: %d rounds of a %d x %d stage opened and closed and %d database pages",
                   nRounds, nSize, nSize, kDbPageCount);
-    PrintRoundHeader(szTitle);
-    SIZE_T nFirst = 0;
-    SIZE_T nLast = 0;
-    int nFailed = 0;
-    for (int nRound = 1; nRound <= nRounds; ++nRound) {
-        if (!OpenAndCloseStage())
-            ++nFailed;
-        if (!ShowEveryDatabasePage())
-            ++nFailed;
+    const int nFailed = RunRounds(szTitle, nRounds, [] {
+        const bool bOpened = OpenAndCloseStage();
+        const bool bShown = ShowEveryDatabasePage();
         Pump(50);
-        nLast = PrivateBytes();
-        if (nRound == 1)
-            nFirst = nLast;
-        PrintRound(nRound, nLast);
-    }
-    PrintGrowth(nFirst, nLast);
-    if (nFailed || BoxesAnswered())
-        std::printf("%d steps failed, %d boxes answered\n", nFailed, BoxesAnswered());
+        return bOpened && bShown;
+    });
     DestroyWindow(g_hMainWnd);
     g_FrameWnd.DeleteMainWnd();
     Pump(100);

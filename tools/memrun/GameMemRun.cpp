@@ -92,20 +92,5 @@ int main(int argc, char** argv)
     char szTitle[96];
     std::snprintf(szTitle, sizeof(szTitle), "Game: %d rounds of a start, %d frames of the first stage and an end",
                   nRounds, nFrames);
-    PrintRoundHeader(szTitle);
-    SIZE_T nFirst = 0;
-    SIZE_T nLast = 0;
-    int nFailed = 0;
-    for (int nRound = 1; nRound <= nRounds; ++nRound) {
-        if (!PlayRound(nFrames))
-            ++nFailed;
-        nLast = PrivateBytes();
-        if (nRound == 1)
-            nFirst = nLast;
-        PrintRound(nRound, nLast);
-    }
-    PrintGrowth(nFirst, nLast);
-    if (nFailed || BoxesAnswered())
-        std::printf("%d rounds failed, %d boxes answered\n", nFailed, BoxesAnswered());
-    return nFailed ? 1 : 0;
+    return RunRounds(szTitle, nRounds, [nFrames] { return PlayRound(nFrames); }) ? 1 : 0;
 }

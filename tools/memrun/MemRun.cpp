@@ -18,27 +18,33 @@ SIZE_T PrivateBytes()
     return GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof(pmc)) ? pmc.PagefileUsage : 0;
 }
 
-void PrintRoundHeader(const char* lpTitle)
+int RunRounds(const char* lpTitle, int nRounds, const std::function<bool()>& round)
 {
     std::printf("\n%s\n%6s %12s %12s %12s %12s\n", lpTitle, "round", "private KB", "spans KB", "empty KB",
                 "cached KB");
-}
-
-void PrintRound(int nRound, SIZE_T nPrivate)
-{
-    const SmallHeapUsage u = SmallHeapGetUsage();
-    std::printf("%6d %12llu %12llu %12llu %12llu\n", nRound, static_cast<unsigned long long>(nPrivate >> 10),
-                static_cast<unsigned long long>(u.nSpanBytes >> 10), static_cast<unsigned long long>(u.nEmptyBytes >> 10),
-                static_cast<unsigned long long>(u.nCachedBytes >> 10));
-    std::fflush(stdout);
-}
-
-void PrintGrowth(SIZE_T nFirst, SIZE_T nLast)
-{
+    SIZE_T nFirst = 0;
+    SIZE_T nLast = 0;
+    int nFailed = 0;
+    for (int nRound = 1; nRound <= nRounds; ++nRound) {
+        if (!round())
+            ++nFailed;
+        nLast = PrivateBytes();
+        if (nRound == 1)
+            nFirst = nLast;
+        const SmallHeapUsage u = SmallHeapGetUsage();
+        std::printf("%6d %12llu %12llu %12llu %12llu\n", nRound, static_cast<unsigned long long>(nLast >> 10),
+                    static_cast<unsigned long long>(u.nSpanBytes >> 10),
+                    static_cast<unsigned long long>(u.nEmptyBytes >> 10),
+                    static_cast<unsigned long long>(u.nCachedBytes >> 10));
+        std::fflush(stdout);
+    }
     std::printf("after the first round %llu KB, after the last %llu KB: %.3f times\n",
                 static_cast<unsigned long long>(nFirst >> 10), static_cast<unsigned long long>(nLast >> 10),
                 nFirst ? static_cast<double>(nLast) / static_cast<double>(nFirst) : 0.0);
+    if (nFailed || s_nBoxes)
+        std::printf("%d rounds failed, %d boxes answered\n", nFailed, s_nBoxes);
     std::fflush(stdout);
+    return nFailed;
 }
 
 int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
@@ -47,11 +53,6 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
     const UINT nButtons = uType & 0xF;
     return nButtons == MB_YESNO || nButtons == MB_YESNOCANCEL ? IDNO : IDOK;
-}
-
-int BoxesAnswered()
-{
-    return s_nBoxes;
 }
 
 int IntOption(int argc, char** argv, const char* lpName, int nDefault)

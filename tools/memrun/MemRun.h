@@ -5,21 +5,20 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Private bytes of this process (the commit charge: what it holds of the system's memory).
 SIZE_T PrivateBytes();
 
-// One row a round: its number, private bytes and what the small-block heap holds, in KB.
-void PrintRoundHeader(const char* lpTitle);
-void PrintRound(int nRound, SIZE_T nPrivate);
-// The closing line: after the first and the last round, and the ratio of the two.
-void PrintGrowth(SIZE_T nFirst, SIZE_T nLast);
+// Runs nRounds rounds under a title and prints a row after each (its number, private bytes and
+// what the small-block heap holds, in KB), then the private bytes after the first and the last round
+// and their ratio. The number of rounds whose work failed.
+int RunRounds(const char* lpTitle, int nRounds, const std::function<bool()>& round);
 
-// Answers every box of the run (No to a question, OK otherwise) and counts them; the text goes to
-// standard error.
+// Answers every box of the run (No to a question, OK otherwise) and counts them for RunRounds; the
+// text goes to standard error.
 int AnswerBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType);
-int BoxesAnswered();
 
 // The value of "--name N" among the arguments, or nDefault.
 int IntOption(int argc, char** argv, const char* lpName, int nDefault);
