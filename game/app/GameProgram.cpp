@@ -393,12 +393,17 @@ bool EndRunningGame()
     return true;
 }
 
-int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
+void SetGameProcessRules()
 {
     SetErrorLog(0, "EC_Game.txt");
     SetFaultClose(FaultClose::PostClose);
     SetLoadFailureTexts(LoadFailureTexts::Game);
     SetStageLoadProgram(StageLoadProgram::Game);
+}
+
+int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
+{
+    SetGameProcessRules();
     s_nWindowThread = GetCurrentThreadId();
     s_hBoxAnswered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     SetBoxRelay(&RelayBoxToWindowThread);

@@ -62,6 +62,10 @@ extern BgmEntry g_GameBgmMidi[5];
 // The whole run of the game in the current folder: the exit code (WM_QUIT's wParam), 0 when the
 // program ends during its start.
 int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd);
+// The rules of the game's process that RunGame sets first: the error log off, a fault closes the
+// main window by a posted WM_CLOSE, the game's load-failure texts and stage-load behaviour. A tool
+// that runs the game in its own process sets them the same way.
+void SetGameProcessRules();
 
 // The window procedure of the class "Kestrel": every message to g_GameWindow.
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -45,7 +45,6 @@
 #include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/Log.h"
-#include "common/MainWnd.h"
 #include "common/SmallHeap.h"
 #include "common/UiSeam.h"
 #include "game/app/GameGlobals.h"
@@ -62,9 +61,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
-#include "project/LoadFailure.h"
 #include "project/Stage.h"
-#include "project/StageLoad.h"
 #include "tools/bench/Bench.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
@@ -78,7 +75,6 @@ constexpr int kWarmUpFrames = 60;
 constexpr int kGroundRow = 13;
 constexpr int kWallColumn = 4;
 constexpr int kFirstColumn = 6;
-constexpr int kPlayState = 2; // the stage scene's play state
 
 // Palette entries of the sample: characters 1 hero, 2 slime, 3 bird; blocks 1 grass, 2 earth,
 // 4 stone; items 1 coin, 2 heart.
@@ -199,13 +195,6 @@ Figures Summarise(std::vector<double> v)
 
 // ---- one play, in its own process ------------------------------------------------------------
 
-DWORD s_nClock = 0;
-DWORD FakeClock()
-{
-    // Every reading is a frame later: the pacing never waits.
-    return s_nClock += 17;
-}
-
 int s_nBoxes = 0;
 int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
 {
@@ -274,11 +263,8 @@ private:
 int Play(int nFrames, int nCount, const char* lpOut)
 {
     SetMessageBoxHook(&AnswerBox);
-    SetMillisecondSource(&FakeClock);
-    SetErrorLog(0, "EC_Game.txt");
-    SetFaultClose(FaultClose::PostClose);
-    SetLoadFailureTexts(LoadFailureTexts::Game);
-    SetStageLoadProgram(StageLoadProgram::Game);
+    SetMillisecondSource(&FrameStepClock);
+    SetGameProcessRules();
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
 
     HWND hWnd = StartGameHere();
@@ -293,10 +279,10 @@ int Play(int nFrames, int nCount, const char* lpOut)
         PumpMessages();
         if (!g_SceneManager.Frame())
             break;
-        if (g_pStageScene && g_pStageScene->State() == kPlayState)
+        if (g_pStageScene && g_pStageScene->State() == kStagePlayState)
             break;
     }
-    if (!g_pStageScene || g_pStageScene->State() != kPlayState) {
+    if (!g_pStageScene || g_pStageScene->State() != kStagePlayState) {
         std::fprintf(stderr, "the stage did not reach its play\n");
         EndGameHere(hWnd);
         return 2;
@@ -344,7 +330,7 @@ int Play(int nFrames, int nCount, const char* lpOut)
                 nStepAllocs[n] += times.nAllocs[n];
         }
         trace.Frame(nPlayed);
-        if (!g_pStageScene || g_pStageScene->State() != kPlayState)
+        if (!g_pStageScene || g_pStageScene->State() != kStagePlayState)
             ++nLeftPlay;
     }
     g_lpPassTimes = nullptr;

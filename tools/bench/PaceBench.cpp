@@ -15,14 +15,12 @@
 #include <string>
 
 #include "common/Log.h"
-#include "common/MainWnd.h"
 #include "common/UiSeam.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
 #include "game/scenes/SceneManager.h"
-#include "project/LoadFailure.h"
-#include "project/StageLoad.h"
 #include "tools/bench/Bench.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
@@ -64,10 +62,7 @@ int PaceBenchMain(int argc, char** argv)
     if (!WriteText("System.ini", "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\nExit\n"))
         return 2;
     SetMessageBoxHook(&AnswerBox);
-    SetErrorLog(0, "EC_Game.txt");
-    SetFaultClose(FaultClose::PostClose);
-    SetLoadFailureTexts(LoadFailureTexts::Game);
-    SetStageLoadProgram(StageLoadProgram::Game);
+    SetGameProcessRules();
     StartReportLog("Report_Game.txt", "pace");
     timeBeginPeriod(1);
     HWND hWnd = StartGameHere();

@@ -96,8 +96,18 @@ std::string ThisProgram()
     return szExe;
 }
 
+namespace {
+DWORD s_nStepClock = 0;
+}
+
+DWORD FrameStepClock()
+{
+    return s_nStepClock += 17;
+}
+
 void FreshGameState()
 {
+    s_nStepClock = 0;
     PumpMessages();
     g_SceneManager.DestroyAll();
     g_SceneManager.m_nCurScene = 0;

@@ -5,6 +5,13 @@
 
 #include <string>
 
+// The stage scene's state while the stage is played (after its start display).
+constexpr int kStagePlayState = 2;
+
+// A millisecond source for SetMillisecondSource on which every reading is a frame (17 ms) later, so
+// that the pacing never waits; FreshGameState starts it again at 0.
+DWORD FrameStepClock();
+
 // Registers the game's window class, creates the hidden 640 x 480 game window and runs the game's
 // start-up (GameInit) in the current folder, as the game program does without a command line.
 // The window, or null when the start-up failed (GameTerm has then run).

@@ -14,25 +14,14 @@
 #include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/Log.h"
-#include "common/MainWnd.h"
 #include "common/UiSeam.h"
+#include "game/app/GameProgram.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
-#include "project/LoadFailure.h"
-#include "project/StageLoad.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/memrun/MemRun.h"
 
 namespace {
-
-constexpr int kPlayState = 2; // the stage scene's play state
-
-DWORD s_nClock = 0;
-DWORD FakeClock()
-{
-    // Every reading is a frame later: the pacing never waits.
-    return s_nClock += 17;
-}
 
 bool WriteIni()
 {
@@ -56,7 +45,7 @@ bool PlayRound(int nFrames)
         PumpMessages();
         if (!g_SceneManager.Frame())
             break;
-        if (g_pStageScene && g_pStageScene->State() == kPlayState && !bPlayed) {
+        if (g_pStageScene && g_pStageScene->State() == kStagePlayState && !bPlayed) {
             bPlayed = true;
             i = 600;
         }
@@ -82,11 +71,8 @@ int main(int argc, char** argv)
     if (!EnterSampleProject(folder) || !WriteIni())
         return 2;
     SetMessageBoxHook(&AnswerBox);
-    SetMillisecondSource(&FakeClock);
-    SetErrorLog(0, "EC_Game.txt");
-    SetFaultClose(FaultClose::PostClose);
-    SetLoadFailureTexts(LoadFailureTexts::Game);
-    SetStageLoadProgram(StageLoadProgram::Game);
+    SetMillisecondSource(&FrameStepClock);
+    SetGameProcessRules();
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
 
     char szTitle[96];

@@ -51,7 +51,6 @@
 #include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/Log.h"
-#include "common/MainWnd.h"
 #include "common/Path.h"
 #include "common/UiSeam.h"
 #include "game/app/BootData.h"
@@ -64,9 +63,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "project/Globals.h"
-#include "project/LoadFailure.h"
 #include "project/Stage.h"
-#include "project/StageLoad.h"
 #include "resources/GameResource.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
@@ -99,12 +96,6 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     s_Boxes.push_back(std::string(lpCaption ? lpCaption : "") + " / " + (lpText ? lpText : ""));
     const UINT nButtons = uType & 0xF;
     return nButtons == MB_YESNO || nButtons == MB_YESNOCANCEL ? IDNO : IDOK;
-}
-
-DWORD s_nClock = 0;
-DWORD FakeClock()
-{
-    return s_nClock += 17;
 }
 
 std::mt19937 s_Input;
@@ -145,12 +136,9 @@ void ChildSetUp()
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(&ReportCrash);
     SetMessageBoxHook(&AnswerBox);
-    SetMillisecondSource(&FakeClock);
+    SetMillisecondSource(&FrameStepClock);
     SetKeyStateSource(&RandomKeys);
-    SetErrorLog(0, "EC_Game.txt");
-    SetFaultClose(FaultClose::PostClose);
-    SetLoadFailureTexts(LoadFailureTexts::Game);
-    SetStageLoadProgram(StageLoadProgram::Game);
+    SetGameProcessRules();
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
 }
 
@@ -327,7 +315,6 @@ LRESULT CALLBACK DialogCbt(int nCode, WPARAM wParam, LPARAM lParam)
 void FreshState()
 {
     FreshGameState();
-    s_nClock = 0;
     s_Boxes.clear();
     s_Dialogs.clear();
     s_Answered.clear();
