@@ -1024,7 +1024,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << "the flag" << seen();
         }
         if (c.route == Route::Stage1) {
-            ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000)) << seen();
+            // Up tapped, not held: a held direction repeats, and a slow frame could carry the cursor
+            // past the first row onto "やっぱりやめる", which every Z then answers.
+            ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000)) << seen();
             game.Pump(300);
             ASSERT_TRUE(TapKeyUntil(game, 'Z', answered, 30000)) << "the stage's boxes" << seen();
         }
