@@ -5,7 +5,8 @@
 //       WORK_FOLDER must be a full path. The options of each table are those of BenchMain.cpp and
 //       FrameBench.cpp; --only prints one of the two tables.
 // The child modes (--child, --repeat, --play) are those of the table that starts them; --pace
-// (PaceBench.cpp) measures the frames a second of the game on the real clock.
+// (PaceBench.cpp) measures the frames a second of the game on the real clock, --walk and --walk-both
+// the wall time of the sample's first stage walked in a window and in full screen.
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         return FrameBenchMain(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--pace") == 0)
         return PaceBenchMain(argc, argv);
+    if (argc >= 2 && std::strncmp(argv[1], "--walk", 6) == 0)
+        return WalkBenchMain(argc, argv);
     if (argc < 2 || argv[1][0] == '-')
         return RecordBenchMain(argc, argv);
     const char* lpOnly = "";

@@ -8,3 +8,6 @@ int RecordBenchMain(int argc, char** argv);
 int FrameBenchMain(int argc, char** argv);
 // The frames a second of the game on the real clock (PaceBench.cpp): "--pace FOLDER SECONDS".
 int PaceBenchMain(int argc, char** argv);
+// The wall time of Grass-1 walked with Right held (PaceBench.cpp): "--walk FOLDER [WINDOW_MODE]",
+// "--walk-both FOLDER" (in a window and in full screen, and their ratio).
+int WalkBenchMain(int argc, char** argv);
