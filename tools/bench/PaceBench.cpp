@@ -47,28 +47,6 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
 }
 
-bool WriteText(const std::string& path, const std::string& text)
-{
-    FILE* lpFile = std::fopen(path.c_str(), "wb");
-    if (!lpFile)
-        return false;
-    const bool bOk = std::fwrite(text.data(), 1, text.size(), lpFile) == text.size();
-    return std::fclose(lpFile) == 0 && bOk;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::string text;
-    FILE* lpFile = std::fopen(path.c_str(), "rb");
-    if (!lpFile)
-        return text;
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), lpFile)) > 0;)
-        text.append(buffer, n);
-    std::fclose(lpFile);
-    return text;
-}
-
 // The walker's keys: Right alone held.
 SHORT RightHeld(int nVirtKey)
 {
@@ -86,7 +64,7 @@ HWND StartSample(const std::string& folder, int nWindowMode, const std::string& 
         std::fprintf(stderr, "the sample project: %s\n", error.c_str());
         return nullptr;
     }
-    if (!WriteText("System.ini", "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\n" + extraIni + "Exit\n"))
+    if (!WriteWholeFile("System.ini", "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\n" + extraIni + "Exit\n"))
         return nullptr;
     SetMessageBoxHook(&AnswerBox);
     SetGameProcessRules();
@@ -152,7 +130,7 @@ int Walk(const std::string& folder, int nWindowMode)
     EndGameHere(hWnd);
     timeEndPeriod(1);
     std::fputs(std::strchr(szLine, '\n') + 1, stdout);
-    WriteText(folder + "\\walk.txt", szLine);
+    WriteWholeFile(folder + "\\walk.txt", szLine);
     return 0;
 }
 
@@ -175,7 +153,7 @@ int WalkBoth(const std::string& folder)
     for (Run& run : runs) {
         DWORD nCode = 0;
         const int nResult = RunChild(run.command, folder, 300000, &nCode);
-        const std::string text = ReadText(folder + "\\" + run.lpName + "\\walk.txt");
+        const std::string text = ReadWholeFile(folder + "\\" + run.lpName + "\\walk.txt");
         int nFrames = 0;
         double dX = 0;
         if (nResult != 0 || text.empty() ||
@@ -231,7 +209,7 @@ int PaceBenchMain(int argc, char** argv)
     EndGameHere(hWnd);
     timeEndPeriod(1);
     std::fputs(szLine, stdout);
-    WriteText(folder + "\\pace.txt", szLine);
+    WriteWholeFile(folder + "\\pace.txt", szLine);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/gamerun/GameRun.h"
 
+#include <cstdio>
+
 #include "game/app/GameGlobals.h"
 #include "game/app/GameInit.h"
 #include "game/app/GameProgram.h"
@@ -87,6 +89,28 @@ int RunChild(const std::string& cmdLine, const std::string& folder, DWORD nTimeo
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     return nResult;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string bytes;
+    FILE* lpFile = std::fopen(path.c_str(), "rb");
+    if (!lpFile)
+        return bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), lpFile)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(lpFile);
+    return bytes;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* lpFile = std::fopen(path.c_str(), "wb");
+    if (!lpFile)
+        return false;
+    const bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), lpFile) == bytes.size();
+    return std::fclose(lpFile) == 0 && bOk;
 }
 
 std::string ThisProgram()

@@ -29,5 +29,9 @@ void PumpMessages();
 // Runs a command line in folder and waits at most nTimeoutMs. 0 when it ended (its exit code in
 // *lpExitCode), 1 when it ran over the limit (it is then ended), 2 when it could not start.
 int RunChild(const std::string& cmdLine, const std::string& folder, DWORD nTimeoutMs, DWORD* lpExitCode);
+// The bytes of a file; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Writes the bytes as the whole file; false when they could not all be written.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
 // The path of this program.
 std::string ThisProgram();

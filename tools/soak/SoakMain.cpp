@@ -418,34 +418,11 @@ void ListFiles(const std::string& folder, const std::string& rel, std::vector<st
     FindClose(h);
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::string s;
-    FILE* lpFile = std::fopen(path.c_str(), "rb");
-    if (!lpFile)
-        return s;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), lpFile)) > 0)
-        s.append(buf, n);
-    std::fclose(lpFile);
-    return s;
-}
-
-bool WriteAll(const std::string& path, const std::string& bytes)
-{
-    FILE* lpFile = std::fopen(path.c_str(), "wb");
-    if (!lpFile)
-        return false;
-    const bool bOk = std::fwrite(bytes.data(), 1, bytes.size(), lpFile) == bytes.size();
-    return std::fclose(lpFile) == 0 && bOk;
-}
-
 bool WriteIni(const std::string& folder, const std::string& stage, bool bD3D)
 {
     const std::string ini = std::string(bD3D ? "Direct3D=1" : "Direct3D=0") +
                             "\nWindowMode=1\nVSync=0\nFreeStage=" + stage + "\nExit\n";
-    return WriteAll(folder + "\\System.ini", ini);
+    return WriteWholeFile(folder + "\\System.ini", ini);
 }
 
 // A random stage from the sample's palette: random size, blocks, characters and items, and the
@@ -507,11 +484,11 @@ std::string Damage(const std::string& folder, std::mt19937& rng, std::string* lp
     const std::string rel = files[rng() % files.size()];
     *lpRel = rel;
     const std::string path = folder + "\\" + rel;
-    std::string bytes = ReadAll(path);
+    std::string bytes = ReadWholeFile(path);
     switch (rng() % 3) {
     case 0:
         bytes.resize(bytes.empty() ? 0 : rng() % bytes.size());
-        WriteAll(path, bytes);
+        WriteWholeFile(path, bytes);
         return "cut " + rel + " to " + std::to_string(bytes.size());
     case 1: {
         const int n = 1 + static_cast<int>(rng() % 8);
@@ -521,7 +498,7 @@ std::string Damage(const std::string& folder, std::mt19937& rng, std::string* lp
             bytes[at] = static_cast<char>(rng() & 0xFF);
             where += " " + std::to_string(at);
         }
-        WriteAll(path, bytes);
+        WriteWholeFile(path, bytes);
         return "bytes" + where + " of " + rel;
     }
     default:
@@ -592,7 +569,7 @@ bool WatchChild(std::string cmd, const std::string& folder, const std::string& o
 std::vector<std::string> ReadReport(const std::string& out, std::string& first, Totals& totals)
 {
     std::vector<std::string> boxes;
-    const std::string text = ReadAll(out);
+    const std::string text = ReadWholeFile(out);
     std::size_t pos = 0;
     bool bFirst = true;
     while (pos < text.size()) {
@@ -615,7 +592,7 @@ std::vector<std::string> ReadReport(const std::string& out, std::string& first, 
 // The play's last census line (what it held when it ended), to place a growth.
 std::string LastCensus(const std::string& out)
 {
-    const std::string text = ReadAll(out);
+    const std::string text = ReadWholeFile(out);
     const std::size_t at = text.rfind("census ");
     return at == std::string::npos ? std::string() : "; " + text.substr(at, text.find('\n', at) - at);
 }
@@ -741,7 +718,7 @@ StartItem PrepareDamaged(const std::string& base, const std::string& slot, std::
     if (!stage.empty())
         ini += "FreeStage=" + stage + "\n";
     ini += "Exit\n";
-    WriteAll(slot + "\\System.ini", ini);
+    WriteWholeFile(slot + "\\System.ini", ini);
     static const char kAnswers[] = "DDDdddNnc";
     item.cAnswer = kAnswers[rng() % (sizeof(kAnswers) - 1)];
     std::string rel;
@@ -843,7 +820,7 @@ void RunStarts(const std::string& work, const std::vector<StartItem>& items, int
         }
 
         // The child's lines, project by project.
-        const std::string text = ReadAll(out);
+        const std::string text = ReadWholeFile(out);
         std::vector<std::string> lines;
         std::size_t nDone = 0;
         bool bOpen = false;
