@@ -69,15 +69,17 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 }
 
 // The game's one rule for a file it cannot use during play (project files, pictures, sounds, music,
-// stages, saves, replays, options, key configuration): the failure is told in its error box, shown
-// by the window thread over the game window whichever thread met it, one box at a time. A failure
-// the player can turn back from (a stage chosen on the map or in the challenge list; a save, option
-// or key file, which falls back to an empty slot or the defaults) leaves the game where the choice
-// was made; any other ends the game: its close is a fault's close
-// (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
-// comes while a box of the window thread is open never opens a box over it: the player's close is
-// dropped (the quit question is open already, or an error box waits for its answer), a fault's
-// close is carried out once no box is open.
+// stages, saves, replays, rankings, options, key configuration, the launcher's choice). What the
+// player's own machine wrote falls back without a word: a damaged save is an empty slot, damaged
+// rankings are empty ones, damaged options, keys or launcher choice are the defaults. A sound or
+// song that cannot be played is left out. Any other failure is told in its error box, shown by the
+// window thread over the game window whichever thread met it, one box at a time. A failure the
+// player can turn back from (a stage chosen on the map or in the challenge list, a replay chosen on
+// the title) leaves the game where the choice was made; any other ends the game: its close is a
+// fault's close (PostCloseMainWindow), which asks no quit question and ends the program with 0. A
+// close that comes while a box of the window thread is open never opens a box over it: the player's
+// close is dropped (the quit question is open already, or an error box waits for its answer), a
+// fault's close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {
     if (WindowBoxOpen()) {

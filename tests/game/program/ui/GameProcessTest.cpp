@@ -26,6 +26,8 @@ const DWORD kExitMs = 30000;
 // Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
 const char kStage1[] = "data\\stgk\\Grass-1.stgk_890";
 const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
+// The caption of the title's "リプレイ" file dialog.
+const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
 
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
@@ -700,20 +702,13 @@ bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int 
 // through the save dialog, and the menu's "しゅうりょう" leads back to the title; "リプレイ" plays that
 // file; "オプション" shows the options, whose name row asks the ranking name; "つづきから" shows the
 // save slots; "チャレンジ" the stage select; "はじめから" the slots, then the world map, whose menu
-// leads back to the title; "しゅうりょう" ends the game with 0. No message box is shown on the way.
+// leads back to the title; "しゅうりょう" ends the game with 0. No message box is shown on the way, and
+// the report log holds no error. The sample is walked as it ships (its System.ini and its System
+// data, where Space opens the stage menu).
 TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 {
     cGameProject project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    {
-        // Space opens the stage menu in this copy.
-        cSystemData sys;
-        const std::string path = project.Path() + "data\\System.dat";
-        ASSERT_TRUE(sys.LoadFromPath(path.c_str()));
-        sys.m_bSpacePause = 1;
-        ASSERT_TRUE(sys.SaveToPath(path.c_str()));
-    }
     const std::vector<HeroCell> hero = HeroCells(project.Path());
     const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
     const HeroCell bigCursor = SheetCell(accessory, 0, 0);
@@ -727,7 +722,6 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     const std::string stagePath = project.Path() + kStage1;
     const char kStageDialog[] = "ステージファイルの読み込み";
     const char kReplaySaveDialog[] = "リプレイファイルの保存";
-    const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
 
     cEditorStandIn editor;
     cGameProcess game(project.Path(), SW_SHOW, "");
@@ -904,6 +898,12 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     EXPECT_EQ(game.WaitExit(kExitMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
     EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
+    // The report log tells the system and the display, and no failure.
+    const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        for (const char* lpMark : {"Err", "失敗", "破損", "ません", "でない", "壊れ", "大きすぎ", "不足", "!="})
+            EXPECT_EQ(line.find(lpMark), std::string::npos) << line;
 }
 
 // The game's rule for a file it cannot use during play, walked through the real program on damaged
@@ -913,9 +913,10 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 // table does not name fails the row.
 TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 {
-    // Where the player goes: the title alone, onto the first world's flag on the map (the entry asks at
-    // once and loads the stage), or into the first stage from that question.
-    enum class Route { Title, MapFlag, Stage1 };
+    // Where the player goes: the title alone, the title's "リプレイ" with the file of the row chosen in
+    // its dialog, onto the first world's flag on the map (the entry asks at once and loads the stage),
+    // or into the first stage from that question (until its hero shows, when no box is expected).
+    enum class Route { Title, Replay, MapFlag, Stage1 };
     struct Case
     {
         const char* lpLabel;
@@ -924,15 +925,22 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         Route route;
         std::vector<ExpectedBox> boxes;
         bool bGoesOn;
+        std::vector<std::string> ini = {"Direct3D=1", "WindowMode=1"};
     };
     const std::string junk("\x72\x03\x00\x00\x09", 5);
-    // The launcher is captioned with the game's title.
+    // A ranking file of data version 890 whose set claims 0xFFFFFFFF rankings.
+    const std::string rankings("\x7a\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff", 16);
+    // The launcher is captioned with the game's title; a replay file cut right after its stage holds
+    // the bytes of the stage file.
     std::string launcherCaption;
+    std::string stageOnly;
     {
         cGameProject sample;
         cSystemData sys;
         ASSERT_TRUE(sys.LoadFromPath((sample.Path() + "data\\System.dat").c_str()));
         launcherCaption = sys.m_strTitle;
+        stageOnly = ReadFileBytes(sample.Path() + kStage1);
+        ASSERT_FALSE(stageOnly.empty());
     }
     const Case cases[] = {
         {"a cut stage file entered from the map",
@@ -956,6 +964,18 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         {"damaged window placement", "user_data\\Window.dat", junk, Route::Title, {}, true},
         {"a damaged story save", "user_data\\story\\Story01.dat", junk, Route::MapFlag, {}, true},
         {"damaged challenge records", "user_data\\challenge\\Challenge.dat", junk, Route::Title, {}, true},
+        {"a ranking count beyond the file", "user_data\\story\\Grass.rkg", rankings, Route::MapFlag, {}, true},
+        {"a replay cut after its stage", "user_data\\rplk\\Cut.rplk_890", stageOnly, Route::Replay,
+         {{kReplayLoadDialog, "", 0}, {"エラー", "リプレイファイル ", IDOK}},
+         true},
+        // The launcher asks again, as on a first start.
+        {"a damaged launcher choice", "user_data\\Boot.dat", junk, Route::Title,
+         {{launcherCaption, "詳細な設定", IDC_LAUNCH_START}},
+         true,
+         {"Direct3D=2", "WindowMode=1"}},
+        // Music that cannot be played is left out, as a missing sound is.
+        {"a cut stage song", "bgm\\Stage.ogg", "", Route::Stage1, {}, true},
+        {"a missing title song", "bgm\\Title.ogg", "-", Route::Title, {}, true},
         {"a missing common palette", "data\\CommonPalette.cpltk", "-", Route::Title,
          {{"エラー", "data\\CommonPalette.cpltk のロードに失敗", IDOK}},
          false},
@@ -964,20 +984,22 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         SCOPED_TRACE(c.lpLabel);
         cGameProject project;
         ASSERT_TRUE(project.Ready());
-        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        ASSERT_TRUE(project.WriteSystemIni(c.ini));
         const std::string file = project.Path() + c.lpFile;
         if (c.bytes == "-") {
             ASSERT_TRUE(DeleteFileA(file.c_str()));
         } else if (c.bytes.empty()) {
             ASSERT_TRUE(WriteFileBytes(file, ReadFileBytes(file).substr(0, 300)));
         } else {
-            for (const char* lpFolder : {"user_data", "user_data\\story", "user_data\\challenge"})
+            for (const char* lpFolder : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\rplk"})
                 CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
             ASSERT_TRUE(WriteFileBytes(file, c.bytes));
         }
         const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
         const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
         const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+        const HeroCell bigCursor = SheetCell(accessory, 0, 0);
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
         int nTitleW = 0, nTitleH = 0;
         const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
         ASSERT_EQ(nTitleW, 640);
@@ -1002,7 +1024,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
         };
         // A start-up that cannot go on ends after its boxes, whether its window showed or not.
-        if (c.route != Route::Title || c.bGoesOn) {
+        const bool bOnTitle = c.route == Route::Title || c.route == Route::Replay;
+        if (!bOnTitle || c.bGoesOn) {
             ASSERT_TRUE(game.PumpUntil(
                 [&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
                 << seen();
@@ -1012,7 +1035,17 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << "the title" << seen();
             game.Pump(1000);
         }
-        if (c.route != Route::Title) {
+        if (c.route == Route::Replay) {
+            // Down to "リプレイ", the title menu's fifth row, then Z until its dialog shows.
+            const auto titleRow = [&](int nRow) { return capture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor); };
+            for (int nRow = 1; nRow <= 4; ++nRow)
+                ASSERT_TRUE(TapKeyUntil(game, VK_DOWN, [&] { return titleRow(nRow); }, 10000)) << nRow << seen();
+            ASSERT_TRUE(HoldKeyUntil(
+                game, 'Z', [&] { return FindProcessDialog(game.Id(), kReplayLoadDialog, 0) != nullptr; }, 10000))
+                << seen();
+            ASSERT_TRUE(AnswerFileDialog(game, kReplayLoadDialog, file)) << seen();
+        }
+        if (!bOnTitle) {
             ASSERT_TRUE(capture());
             const std::vector<unsigned> titleMenu = shot;
             ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
@@ -1028,7 +1061,11 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             // past the first row onto "やっぱりやめる", which every Z then answers.
             ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000)) << seen();
             game.Pump(300);
-            ASSERT_TRUE(TapKeyUntil(game, 'Z', answered, 30000)) << "the stage's boxes" << seen();
+            const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
+            if (c.boxes.empty())
+                ASSERT_TRUE(TapKeyUntil(game, 'Z', heroShown, 30000)) << "the stage" << seen();
+            else
+                ASSERT_TRUE(TapKeyUntil(game, 'Z', answered, 30000)) << "the stage's boxes" << seen();
         }
         ASSERT_TRUE(game.PumpUntil(answered, 30000)) << seen();
         if (c.bGoesOn) {
@@ -1037,11 +1074,12 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             game.Pump(500);
             ASSERT_TRUE(capture()) << seen();
             const std::vector<unsigned> before = shot;
-            // Down moves the title's cursor; on the map X leaves the entry question.
-            EXPECT_TRUE(HoldKeyUntil(game, c.route == Route::Title ? VK_DOWN : 'X',
-                                     [&] { return capture() && shot != before; }, 10000))
+            // Down moves the title's cursor; on the map X leaves the entry question; in the stage Right
+            // walks.
+            const WORD wKey = bOnTitle ? VK_DOWN : (c.route == Route::Stage1 ? VK_RIGHT : 'X');
+            EXPECT_TRUE(HoldKeyUntil(game, wKey, [&] { return capture() && shot != before; }, 10000))
                 << "a key changes the screen" << seen();
-            if (c.route != Route::Title)
+            if (!bOnTitle)
                 game.Expect({"終了確認", "終了しますか？", IDYES});
             PostMessageA(hGame, WM_CLOSE, 0, 0);
         }
