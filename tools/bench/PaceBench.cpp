@@ -64,7 +64,8 @@ HWND StartSample(const std::string& folder, int nWindowMode, const std::string& 
         std::fprintf(stderr, "the sample project: %s\n", error.c_str());
         return nullptr;
     }
-    if (!WriteWholeFile("System.ini", "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\n" + extraIni + "Exit\n"))
+    const std::string ini = "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\n" + extraIni + "Exit\n";
+    if (!WriteWholeFile("System.ini", ini))
         return nullptr;
     SetMessageBoxHook(&AnswerBox);
     SetGameProcessRules();

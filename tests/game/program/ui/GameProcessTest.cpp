@@ -1037,7 +1037,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         }
         if (c.route == Route::Replay) {
             // Down to "リプレイ", the title menu's fifth row, then Z until its dialog shows.
-            const auto titleRow = [&](int nRow) { return capture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor); };
+            const auto titleRow = [&](int nRow) {
+                return capture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor);
+            };
             for (int nRow = 1; nRow <= 4; ++nRow)
                 ASSERT_TRUE(TapKeyUntil(game, VK_DOWN, [&] { return titleRow(nRow); }, 10000)) << nRow << seen();
             ASSERT_TRUE(HoldKeyUntil(
