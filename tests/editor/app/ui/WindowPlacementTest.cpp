@@ -191,9 +191,14 @@ protected:
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    // From now on every window the walks find open is checked as it is first found.
-    void CheckWalkedWindows()
+    // The sample's first stage, every window without a remembered place, the stage editor near
+    // the work area's bottom-right corner; from then on every window the walks find open is
+    // checked as it is first found.
+    void OpenSampleAtTheCorner(cDialogRecorder& dialogs)
     {
+        ForgetPlacements();
+        ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
+        PushToCorner(g_MainWnd->GetHwnd(), 200, 150);
         m_Seen = [this](HWND h) {
             ++m_nSeen;
             const std::string f = OutsideWorkArea(h);
@@ -295,10 +300,7 @@ TEST_P(WindowPlacement, ModalDialogsOfTheMenuAndThePalettesWithWhatTheyOpen)
 {
     cBoxRecorder boxes;
     cDialogRecorder dialogs;
-    ForgetPlacements();
-    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
-    PushToCorner(g_MainWnd->GetHwnd(), 200, 150);
-    CheckWalkedWindows();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleAtTheCorner(dialogs));
 
     const UINT kCommands[] = {IDM_STAGE_NEW,  IDM_STAGE_SETTINGS, IDM_STAGE_OPTIONS, IDM_DATABASE,
                               IDM_SYSTEM,     IDM_PRJ_OPTION,     IDM_BMP_CONVERT};
@@ -332,10 +334,7 @@ TEST_P(WindowPlacement, TheWorldMapWindowItsPalettesAndDialogs)
 {
     cBoxRecorder boxes;
     cDialogRecorder dialogs;
-    ForgetPlacements();
-    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
-    PushToCorner(g_MainWnd->GetHwnd(), 200, 150);
-    CheckWalkedWindows();
+    ASSERT_NO_FATAL_FAILURE(OpenSampleAtTheCorner(dialogs));
 
     // The window hides the stage editor while it is open: it is looked at as it opens.
     Command(IDM_WORLD_MAP);
@@ -364,13 +363,11 @@ TEST_P(WindowPlacement, TheWorldMapWindowItsPalettesAndDialogs)
     ExpectNoWalkedFindings();
 }
 
-// The world map window and its palettes open at their remembered places where those lie inside
-// the work area, and are brought inside where they do not.
+// The world map window and its palettes open at their remembered places where those lie inside the
+// work area, and are brought inside where they do not.
 TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
 {
-    cBoxRecorder boxes;
-    cDialogRecorder dialogs;
-    ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
+    cBoxRecorder boxes(IDNO);
     const struct
     {
         const char* lpLabel;
@@ -383,10 +380,9 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
         {"past the bottom edge", 20, 1000, false},
         {"left of and above the area", -300, -200, false},
     };
-    const int kSlots[] = {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents};
     for (const auto& place : kPlaces) {
         SCOPED_TRACE(place.lpLabel);
-        for (int nSlot : kSlots) {
+        for (int nSlot : {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents}) {
             cWndPlacementRec& rec = EditConfig.m_aPlacements[nSlot];
             rec.m_bValid = 1;
             rec.m_nX = place.x;
@@ -394,10 +390,6 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
             rec.m_nWidth = 320;
             rec.m_nHeight = 240;
         }
-        Command(IDM_WORLD_MAP);
-        cWorldMapWnd* lpMap = cWorldMapWnd::Live();
-        ASSERT_NE(lpMap, nullptr);
-        const HWND hMap = lpMap->GetHwnd();
         const auto expectPlaced = [&](HWND h) {
             RECT rc;
             GetWindowRect(h, &rc);
@@ -408,6 +400,10 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
                 EXPECT_EQ(rc.top, place.y);
             }
         };
+        Command(IDM_WORLD_MAP);
+        cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+        ASSERT_NE(lpMap, nullptr);
+        const HWND hMap = lpMap->GetHwnd();
         expectPlaced(hMap);
         // Each mode's palette replaces the other one: each is looked at while it is open.
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CHIP_MODE, 0);
@@ -416,7 +412,6 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
         ASSERT_NE(lpMap->GetEventPalette(), nullptr);
         expectPlaced(lpMap->GetEventPalette()->GetHwnd());
-        boxes.Answer(IDNO);
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_QUIT, 0);
         ASSERT_TRUE(Pump([hMap] { return !IsWindow(hMap); }, 5000));
     }
