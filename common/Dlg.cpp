@@ -588,6 +588,10 @@ void cDlg::OnInitDialog(WPARAM /*wParam*/, LPARAM /*lParam*/)
     m_PrevMouse = m_Mouse;
     m_bRightLatch = m_Mouse.bRightDown ? 0 : 1;
 
-    if (m_nInitW > 0 && m_nInitH > 0)
+    // The declared size replaces the one the place above was chosen for: a window it makes reach
+    // past the work area's edge is brought back inside.
+    if (m_nInitW > 0 && m_nInitH > 0) {
         ResizeKeepPos(m_nInitW, m_nInitH);
+        m_ptPos = KeepInWorkArea(m_hWnd);
+    }
 }

@@ -46,6 +46,8 @@ void cWnd::FirstLayout()
     MoveTo(m_ptPos.x, m_ptPos.y);
     if (m_nInitW > 0 && m_nInitH > 0)
         ResizeAt(m_ptPos.x, m_ptPos.y, m_nInitW, m_nInitH);
+    // The tool bar and status bar made the window taller: it stays inside the work area.
+    m_ptPos = KeepInWorkArea(m_hWnd);
 }
 
 INT_PTR cWnd::DefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -1,9 +1,11 @@
 // Every top-level window that the main window and the palettes open lies inside the work area, on
 // a small and on a large screen (the work area answered through the placement seam): the tool
 // windows of a new stage, the data sheets a palette entry opens from a palette at the right edge,
-// and the sheets of the main window's menu. Each keeps the layout rules of
-// the dialog check as it is shown, with what its code laid out.
-#include "tests/editor/app/ui/MainWndFixture.h"
+// the sheets of the main window's menu, the modal dialogs of the menu, the toolbar and the
+// palettes' popups with what their buttons open, and the world map window with its palettes and
+// dialogs. Each sheet keeps the layout rules of the dialog check as it is shown, with what its
+// code laid out.
+#include "tests/editor/app/ui/WindowWalk.h"
 
 #include <prsht.h>
 
@@ -15,6 +17,9 @@
 #include "common/WorkArea.h"
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/palette/PaletteRules.h"
+#include "editor/app/worldmap/EventPaletteDlg.h"
+#include "editor/app/worldmap/MapChipPaletteDlg.h"
+#include "editor/app/worldmap/WorldMapWnd.h"
 #include "editor/chara/CharaGroupDlg.h"
 #include "project/EditConfig.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
@@ -96,18 +101,18 @@ struct WorkSize
     int nHeight;
 };
 
-class WindowPlacement : public MainWindow, public testing::WithParamInterface<WorkSize>
+class WindowPlacement : public WindowWalk, public testing::WithParamInterface<WorkSize>
 {
 protected:
     void SetUp() override
     {
         s_PlacementWork = {0, 0, GetParam().nWidth, GetParam().nHeight};
         m_PrevHook = SetWorkAreaHook(&PlacementWorkArea);
-        MainWindow::SetUp();
+        WindowWalk::SetUp();
     }
     void TearDown() override
     {
-        MainWindow::TearDown();
+        WindowWalk::TearDown();
         SetWorkAreaHook(m_PrevHook);
     }
 
@@ -172,11 +177,46 @@ protected:
             ADD_FAILURE() << f;
     }
 
-    // A stage with a few entries in each stage palette, every window without a remembered place.
-    cMainWnd* OpenPlainStage()
+    static void ForgetPlacements()
     {
         for (int i = 0; i < cEditConfig::kWndCount; ++i)
             EditConfig.m_aPlacements[i].m_bValid = 0;
+    }
+
+    // Moves a window, keeping its size, so that its top-left corner is that far from the work
+    // area's bottom-right corner.
+    static void PushToCorner(HWND hWnd, int nFromRight, int nFromBottom)
+    {
+        SetWindowPos(hWnd, nullptr, s_PlacementWork.right - nFromRight, s_PlacementWork.bottom - nFromBottom, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The sample's first stage, every window without a remembered place, the stage editor near
+    // the work area's bottom-right corner; from then on every window the walks find open is
+    // checked as it is first found.
+    void OpenSampleAtTheCorner(cDialogRecorder& dialogs)
+    {
+        ForgetPlacements();
+        ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
+        PushToCorner(g_MainWnd->GetHwnd(), 200, 150);
+        m_Seen = [this](HWND h) {
+            ++m_nSeen;
+            const std::string f = OutsideWorkArea(h);
+            if (!f.empty())
+                m_Findings.push_back(f);
+        };
+    }
+    void ExpectNoWalkedFindings()
+    {
+        for (const std::string& f : m_Findings)
+            ADD_FAILURE() << f;
+        m_Findings.clear();
+    }
+
+    // A stage with a few entries in each stage palette, every window without a remembered place.
+    cMainWnd* OpenPlainStage()
+    {
+        ForgetPlacements();
         cMainWnd* lpMain = OpenStage(40, 30, [] {
             g_Stage.m_vPalBlock.resize(4);
             g_Stage.m_vPalChara.resize(4);
@@ -185,6 +225,9 @@ protected:
         PumpFor(100);
         return lpMain;
     }
+
+    int m_nSeen = 0;
+    std::vector<std::string> m_Findings;
 
 private:
     WorkAreaHook m_PrevHook = nullptr;
@@ -248,6 +291,130 @@ TEST_P(WindowPlacement, SheetsOfTheMainMenu)
     };
     for (const auto& c : commands)
         CheckOpened(c.lpLabel, [&] { Command(c.nId); });
+}
+
+// With the stage editor and the palettes pushed against the bottom-right corner of the work area,
+// a window placed by its owner's place would reach past the edges: every modal dialog of the menu,
+// the toolbar and the palettes' popups opens inside, and so does each window its buttons open.
+TEST_P(WindowPlacement, ModalDialogsOfTheMenuAndThePalettesWithWhatTheyOpen)
+{
+    cBoxRecorder boxes;
+    cDialogRecorder dialogs;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleAtTheCorner(dialogs));
+
+    const UINT kCommands[] = {IDM_STAGE_NEW,  IDM_STAGE_SETTINGS, IDM_STAGE_OPTIONS, IDM_DATABASE,
+                              IDM_SYSTEM,     IDM_PRJ_OPTION,     IDM_BMP_CONVERT};
+    for (UINT nId : kCommands) {
+        SCOPED_TRACE(nId);
+        EXPECT_FALSE(Walk(nId, 1).empty()) << "nothing opened";
+    }
+    const UINT kPopups[] = {IDM_PLT_DATA_COUNT, IDM_PLT_DATA_MOVE};
+    for (int nPalette = 0; nPalette < 2; ++nPalette) {
+        for (int nKind = 0; nKind < 3; ++nKind) {
+            SCOPED_TRACE(nPalette * 10 + nKind);
+            cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nKind);
+            ASSERT_NE(lpPalette, nullptr);
+            const HWND hPalette = lpPalette->GetHwnd();
+            ShowWindow(hPalette, SW_SHOWNA);
+            PushToCorner(hPalette, 60, 60);
+            for (UINT nId : kPopups) {
+                EXPECT_FALSE(Walk([hPalette, nId] { SendMessageA(hPalette, WM_COMMAND, nId, 0); }, 1, "a popup").empty())
+                    << nId << " opened nothing";
+            }
+            EXPECT_FALSE(Walk([lpPalette] { lpPalette->EditEntry(1); }, 1, "a data sheet").empty());
+        }
+    }
+    EXPECT_GT(m_nPresses, 0);
+    ExpectNoWalkedFindings();
+}
+
+// The world map window opened from a stage editor at the bottom-right corner: the window, the
+// palettes of both modes, the settings and every window their buttons open lie inside.
+TEST_P(WindowPlacement, TheWorldMapWindowItsPalettesAndDialogs)
+{
+    cBoxRecorder boxes;
+    cDialogRecorder dialogs;
+    ASSERT_NO_FATAL_FAILURE(OpenSampleAtTheCorner(dialogs));
+
+    // The window hides the stage editor while it is open: it is looked at as it opens.
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    ASSERT_NE(lpMap->GetChipPalette(), nullptr);
+    const HWND hMap = lpMap->GetHwnd();
+    m_Seen(hMap);
+    m_Seen(lpMap->GetChipPalette()->GetHwnd());
+    const auto palette = [](HWND h) {
+        const cWorldMapWnd* lpWnd = cWorldMapWnd::Live();
+        return lpWnd && ((lpWnd->GetChipPalette() && lpWnd->GetChipPalette()->GetHwnd() == h) ||
+                         (lpWnd->GetEventPalette() && lpWnd->GetEventPalette()->GetHwnd() == h));
+    };
+    const UINT kCommands[] = {IDM_WORLD_SETTINGS, IDM_WORLD_EVENT_MODE, IDM_WORLD_CHIP_MODE};
+    for (UINT nId : kCommands) {
+        SCOPED_TRACE(nId);
+        Walk([hMap, nId] { SendMessageA(hMap, WM_COMMAND, nId, 0); }, 2, "a world map command", hMap, palette);
+    }
+    // Besides the window and the chip palette, the settings, the event palette and what their
+    // buttons open were found.
+    EXPECT_GT(m_nSeen, 4);
+    boxes.Answer(IDNO);
+    Walk([hMap] { SendMessageA(hMap, WM_COMMAND, IDM_WORLD_QUIT, 0); }, 0, "the quit", hMap);
+    EXPECT_FALSE(IsWindow(hMap));
+    ExpectNoWalkedFindings();
+}
+
+// The world map window and its palettes open at their remembered places where those lie inside the
+// work area, and are brought inside where they do not.
+TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
+{
+    cBoxRecorder boxes(IDNO);
+    const struct
+    {
+        const char* lpLabel;
+        int x;
+        int y;
+        bool bKept;
+    } kPlaces[] = {
+        {"inside", 30, 20, true},
+        {"past the right edge", 1200, 40, false},
+        {"past the bottom edge", 20, 1000, false},
+        {"left of and above the area", -300, -200, false},
+    };
+    for (const auto& place : kPlaces) {
+        SCOPED_TRACE(place.lpLabel);
+        for (int nSlot : {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents}) {
+            cWndPlacementRec& rec = EditConfig.m_aPlacements[nSlot];
+            rec.m_bValid = 1;
+            rec.m_nX = place.x;
+            rec.m_nY = place.y;
+            rec.m_nWidth = 320;
+            rec.m_nHeight = 240;
+        }
+        const auto expectPlaced = [&](HWND h) {
+            RECT rc;
+            GetWindowRect(h, &rc);
+            const std::string f = OutsideWorkArea(h);
+            EXPECT_TRUE(f.empty()) << f;
+            if (place.bKept) {
+                EXPECT_EQ(rc.left, place.x);
+                EXPECT_EQ(rc.top, place.y);
+            }
+        };
+        Command(IDM_WORLD_MAP);
+        cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+        ASSERT_NE(lpMap, nullptr);
+        const HWND hMap = lpMap->GetHwnd();
+        expectPlaced(hMap);
+        // Each mode's palette replaces the other one: each is looked at while it is open.
+        SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CHIP_MODE, 0);
+        ASSERT_NE(lpMap->GetChipPalette(), nullptr);
+        expectPlaced(lpMap->GetChipPalette()->GetHwnd());
+        SendMessageA(hMap, WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+        ASSERT_NE(lpMap->GetEventPalette(), nullptr);
+        expectPlaced(lpMap->GetEventPalette()->GetHwnd());
+        SendMessageA(hMap, WM_COMMAND, IDM_WORLD_QUIT, 0);
+        ASSERT_TRUE(Pump([hMap] { return !IsWindow(hMap); }, 5000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLarge, WindowPlacement, testing::Values(WorkSize{1024, 768}, WorkSize{1280, 1024}),
