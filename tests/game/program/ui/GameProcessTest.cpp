@@ -17,6 +17,7 @@
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/VirtualDesktop.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -343,7 +344,14 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 
         // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
         // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump
-        // in the stage, the decision on the result).
+        // in the stage, the decision on the result). A crowded machine gives the game few frames a
+        // second, so the walk is not timed: it goes on while the screen keeps changing and ends when
+        // nothing changed for a minute (scaled), or after a bound no walk nears.
+        const DWORD nStallMs = ScaledWait(60000);
+        DWORD nLastChange = GetTickCount();
+        DWORD nLastLook = nLastChange;
+        std::vector<unsigned> lastLook;
+        bool bStalled = false;
         DWORD nLastZ = GetTickCount();
         bool bZDown = false;
         const auto tapZ = [&](bool bDown) {
@@ -360,13 +368,29 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
                                             const DWORD nSince = GetTickCount() - nLastZ;
                                             if (bZDown ? nSince > 200 : nSince > 1500)
                                                 tapZ(!bZDown);
-                                            return capture() && CellShownOnRow(shot, w, h, 0, 608, 224, cleared);
+                                            if (!capture())
+                                                return false;
+                                            if (CellShownOnRow(shot, w, h, 0, 608, 224, cleared))
+                                                return true;
+                                            const DWORD nNow = GetTickCount();
+                                            if (nNow - nLastLook >= 500) {
+                                                nLastLook = nNow;
+                                                if (shot != lastLook) {
+                                                    lastLook = shot;
+                                                    nLastChange = nNow;
+                                                }
+                                            }
+                                            bStalled = nNow - nLastChange > nStallMs;
+                                            return bStalled;
                                         },
-                                        90000);
+                                        240000) &&
+                           !bStalled;
         if (bZDown)
             tapZ(false);
-        EXPECT_TRUE(bBack) << "back on the map with the first world cleared; at the end the hero shown "
-                           << (FindHeroX(shot, w, h, hero) >= 0) << ", the walker shown " << onMap();
+        EXPECT_TRUE(bBack) << "back on the map with the first world cleared; the screen "
+                           << (bStalled ? "stood still" : "still changed") << " at the end, the hero shown "
+                           << (FindHeroX(shot, w, h, hero) >= 0) << ", the walker shown " << onMap()
+                           << ", the last frame in " << (bBack ? "" : SaveCapture(shot, w, h, "story-walk-last"));
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
@@ -661,18 +685,30 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
     HWND hDlg = nullptr;
     if (!game.PumpUntil([&] { return (hDlg = FindProcessDialog(game.Id(), lpCaption, 0)) != nullptr; }, 30000))
         return false;
-    const DWORD nStart = GetTickCount();
-    while (GetTickCount() - nStart < 30000) {
+    // The name is set and OK pressed once, then the dialog is given time to close. Setting the name
+    // again while the dialog is still working on an OK (it browses into the file's folder and may
+    // take sent messages meanwhile) would put the whole path back behind that folder: a name with
+    // ':' in it, which the dialog refuses with a box of its own.
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        if (!game.PumpUntil([&] { return !IsWindow(hDlg) || IsWindowEnabled(hDlg); }, 10000))
+            return false;
+        if (!IsWindow(hDlg))
+            return true;
         HWND hName = GetDlgItem(hDlg, cmb13);
         if (!hName)
             hName = GetDlgItem(hDlg, edt1);
-        if (hName && !path.empty())
+        if (hName && !path.empty()) {
             SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+            char szName[MAX_PATH] = "";
+            SendMessageA(hName, WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(szName));
+            if (path != szName)
+                continue;
+        }
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDOK)));
-        if (game.PumpUntil([&] { return !IsWindow(hDlg); }, 1000))
+        if (game.PumpUntil([&] { return !IsWindow(hDlg); }, 10000))
             return true;
     }
-    return false;
+    return !IsWindow(hDlg);
 }
 
 // What the game showed so far, for the failure messages.
