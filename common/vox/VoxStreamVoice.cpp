@@ -1,6 +1,8 @@
 #include "common/vox/VoxStreamVoice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/vox/OggCheck.h"
@@ -95,6 +97,9 @@ void VOX_CALL cVoxStreamVoice::Play()
     m_hStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!m_hStop)
         return;
+    m_nFramesQueued = 0;
+    m_nFramesPlayed = 0;
+    m_nPeak = 0;
     m_bPlaying = 1;
     m_hThread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     if (!m_hThread) {
@@ -234,8 +239,14 @@ void cVoxStreamVoice::Run()
             return;
         headers[i].dwBufferLength = n * fmt.nBlockAlign;
         headers[i].dwFlags &= ~WHDR_DONE;
-        if (waveOutWrite(hWave, &headers[i], sizeof(WAVEHDR)) == MMSYSERR_NOERROR)
-            queued[i] = true;
+        if (waveOutWrite(hWave, &headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
+            return;
+        queued[i] = true;
+        int nPeak = m_nPeak;
+        for (std::uint32_t k = 0; k < n * std::uint32_t(m_nChannels); ++k)
+            nPeak = std::max(nPeak, std::abs(int(blocks[i][k])));
+        m_nPeak = nPeak;
+        m_nFramesQueued += n;
     };
     for (int i = 0; i < kBufferCount; ++i) {
         blocks[i].assign(std::size_t(nFrames) * m_nChannels, 0);
@@ -256,6 +267,10 @@ void cVoxStreamVoice::Run()
         DWORD w = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         if (w != WAIT_OBJECT_0 + 1)
             break;
+        MMTIME position = {};
+        position.wType = TIME_BYTES;
+        if (waveOutGetPosition(hWave, &position, sizeof(position)) == MMSYSERR_NOERROR && position.wType == TIME_BYTES)
+            m_nFramesPlayed = position.u.cb / fmt.nBlockAlign;
         for (int i = 0; i < kBufferCount; ++i) {
             if (queued[i] && (headers[i].dwFlags & WHDR_DONE)) {
                 queued[i] = false;

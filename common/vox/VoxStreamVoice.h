@@ -1,6 +1,8 @@
 #pragma once
 // The voice of Vox.dll: decodes an Ogg Vorbis file held in memory with stb_vorbis and plays it
-// through waveOut on its own streaming thread, a few short buffers ahead.
+// through waveOut on its own streaming thread, a few short buffers ahead. Every voice the library's
+// "CreateVox" makes is of this class, so a program built with this header may read the counters
+// below through a static_cast of the voice it got.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -44,6 +46,13 @@ public:
     int SampleRate() const { return m_nRate; }
     // Back to the start of the song with the loop count set by SetLoop.
     void Rewind();
+    // What the streaming thread did since the last Play, readable from any thread: the frames
+    // handed to the sound device, the device's play position in frames (taken each time a buffer
+    // comes back), and the largest sample magnitude of the frames handed to it (0..32768; 0 while
+    // only silence was handed over).
+    std::uint32_t FramesQueued() const { return m_nFramesQueued; }
+    std::uint32_t FramesPlayed() const { return m_nFramesPlayed; }
+    int Peak() const { return m_nPeak; }
 
 private:
     ~cVoxStreamVoice();
@@ -62,4 +71,7 @@ private:
     bool m_bEnded = false;
     HANDLE m_hThread = nullptr;
     HANDLE m_hStop = nullptr;
+    std::atomic<std::uint32_t> m_nFramesQueued{0};
+    std::atomic<std::uint32_t> m_nFramesPlayed{0};
+    std::atomic<int> m_nPeak{0};
 };

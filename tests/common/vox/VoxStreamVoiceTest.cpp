@@ -302,3 +302,34 @@ TEST(VoxStreamVoice, PlaysToItsEndOrUntilStopped)
     EXPECT_EQ(v->IsPlaying(), 0);
     w.reset();
 }
+
+// The counters of what reaches the device: frames handed over and the device's position move on
+// over real time and start again with each Play; the largest sample is the song's, and 0 when the
+// volume silences every frame.
+TEST(VoxStreamVoice, CountsTheSoundItHandsToTheDevice)
+{
+    cTempDir dir;
+    std::string path = dir.File("t.ogg");
+    ASSERT_TRUE(WriteFileBytes(path, SineOgg()));
+    VoicePtr v = NewVoice();
+    ASSERT_TRUE(v->Load(path.c_str()));
+    v->SetLoop(kVoxLoopForever);
+    for (float fVolume : {1.0f, 0.0f}) {
+        SCOPED_TRACE(fVolume);
+        v->SetVolume(fVolume);
+        v->Play();
+        const std::uint32_t nHalf = std::uint32_t(v->SampleRate() / 2);
+        EXPECT_TRUE(WaitFor([](cVoxStreamVoice& x) { return x.FramesPlayed() >= std::uint32_t(x.SampleRate() / 2); },
+                            *v, 10000));
+        EXPECT_GE(v->FramesQueued(), v->FramesPlayed());
+        EXPECT_GE(v->FramesQueued(), nHalf);
+        if (fVolume > 0.0f)
+            EXPECT_GT(v->Peak(), 8000);
+        else
+            EXPECT_EQ(v->Peak(), 0);
+        v->Stop();
+        EXPECT_GE(v->FramesPlayed(), nHalf);
+    }
+    v->Play();
+    EXPECT_LT(v->FramesPlayed(), std::uint32_t(v->SampleRate() / 2));
+}

@@ -1,0 +1,314 @@
+// The sample project's music in every scene that gives a song, heard as a player hears it: the game
+// started in this process on a fresh copy of the sample as the game program starts it (Vox.dll
+// beside the test, its voices playing through waveOut on the test run's sound device), walked from
+// the title through its scenes with keys from the injected key source on the frame-step clock. In
+// each scene the song the sample's data names is the music layer's current slot and its channel
+// plays Ogg; then, over real time, the Vox voice hands sound to the device (frames queued, the
+// largest sample) and the device's play position moves on.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "common/BgmPlayer.h"
+#include "common/FrameTimer.h"
+#include "common/MainWnd.h"
+#include "common/UiSeam.h"
+#include "common/vox/VoxStreamVoice.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
+#include "game/display/MenuCursor.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/SceneManager.h"
+#include "game/scenes/StorySave.h"
+#include "project/Database.h"
+#include "project/Globals.h"
+#include "project/LoadFailure.h"
+#include "project/Stage.h"
+#include "project/StageLoad.h"
+#include "project/SystemData.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/BuildTree.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitScale.h"
+#include "tools/gamerun/GameRun.h"
+
+namespace {
+
+// Scene states: the title's menu, the map's walking and its entry question, the map menu's rows
+// and its question of the way to the title, the challenge list, the options' list (the stage's
+// play: kStagePlayState).
+constexpr int kTitleMenu = 1;
+constexpr int kMapWalking = 1;
+constexpr int kMapQuestion = 2;
+constexpr int kMapMenuRows = 1;
+constexpr int kMapMenuTitleQuestion = 5;
+constexpr int kSelectList = 1;
+constexpr int kOptionList = 1;
+// The title's rows (the sample shows every command): はじめから, つづきから, チャレンジ, フリー,
+// リプレイ, オプション, しゅうりょう.
+constexpr int kRowNewGame = 0;
+constexpr int kRowChallenge = 2;
+constexpr int kRowFree = 3;
+constexpr int kRowReplay = 4;
+constexpr int kRowOptions = 5;
+// The map menu's row "タイトルへ" (the sample shows "セーブ" above it).
+constexpr int kMapMenuToTitle = 1;
+// The music layer's slots: 0..3 the title, the story, the challenge list and the options; 4 the
+// stage's own song.
+constexpr int kStageSlot = 4;
+// Frames any one step of the walk may take (fades, the map's steps, a stage's start display).
+constexpr int kStepFrames = 1200;
+
+bool s_bHeld[256];
+std::string s_OpenAnswer;
+std::string s_SavedReplay;
+
+SHORT HeldKeys(int nKey)
+{
+    return nKey >= 0 && nKey < 256 && s_bHeld[nKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+// The title's free play and replay dialogs open s_OpenAnswer; the replay save takes the proposed
+// name in the dialog's folder and keeps it in s_SavedReplay.
+BOOL AnswerFileDialog(FileDialogKind kind, OPENFILENAMEA* lpOfn)
+{
+    std::string path = kind == FileDialogKind::Open ? s_OpenAnswer : std::string(lpOfn->lpstrFile);
+    if (kind == FileDialogKind::Save) {
+        if (path.find('\\') == std::string::npos && lpOfn->lpstrInitialDir)
+            path = lpOfn->lpstrInitialDir + path;
+        s_SavedReplay = path;
+    }
+    if (path.empty() || path.size() >= lpOfn->nMaxFile)
+        return FALSE;
+    std::memcpy(lpOfn->lpstrFile, path.c_str(), path.size() + 1);
+    return TRUE;
+}
+
+class SampleMusicPlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetCurrentDirectoryA(MAX_PATH, m_szPrevDir);
+        ASSERT_TRUE(CopyTree(BuildFolder("sample"), m_Dir.File("project")));
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Dir.File("project").c_str()));
+        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        s_OpenAnswer.clear();
+        s_SavedReplay.clear();
+        m_lpPrevFileHook = SetFileDialogHook(&AnswerFileDialog);
+        SetGameProcessRules();
+        FreshGameState();
+        SetMillisecondSource(&FrameStepClock);
+        SetKeyStateSource(&HeldKeys);
+        m_hWnd = StartGameHere();
+        ASSERT_NE(m_hWnd, nullptr) << Where();
+    }
+    void TearDown() override
+    {
+        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        if (m_hWnd)
+            EndGameHere(m_hWnd);
+        FreshGameState();
+        SetKeyStateSource(nullptr);
+        SetMillisecondSource(nullptr);
+        SetFileDialogHook(m_lpPrevFileHook);
+        SetStageLoadProgram(StageLoadProgram::Editor);
+        SetLoadFailureTexts(LoadFailureTexts::Editor);
+        SetCurrentDirectoryA(m_szPrevDir);
+    }
+
+    // Where the walk stands, and the boxes shown so far.
+    std::string Where() const
+    {
+        const cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene);
+        std::string texts = "scene " + std::to_string(g_SceneManager.m_nCurScene) + " state " +
+                            std::to_string(lpScene ? lpScene->State() : -9) + " cursor " +
+                            std::to_string(g_MenuCursor.Row()) + "; boxes ";
+        for (const RecordedBox& box : m_Boxes.Boxes())
+            texts += "[" + box.text + "] ";
+        return texts;
+    }
+
+    // One frame as the game thread runs it; false once the game window is gone.
+    bool Frame()
+    {
+        PumpMessages();
+        return IsWindow(m_hWnd) && g_SceneManager.Frame();
+    }
+
+    // Frames until the condition holds, at most nFrames; keys(i) holds the keys of frame i.
+    bool FramesUntil(const std::function<bool()>& done, const std::function<void(int)>& keys = nullptr,
+                     int nFrames = kStepFrames)
+    {
+        bool bDone = done();
+        for (int i = 0; i < nFrames && !bDone; ++i) {
+            std::memset(s_bHeld, 0, sizeof(s_bHeld));
+            if (keys)
+                keys(i);
+            if (!Frame())
+                break;
+            bDone = done();
+        }
+        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        return bDone;
+    }
+    // The key held until the condition holds.
+    bool HoldUntil(int nKey, const std::function<bool()>& done)
+    {
+        return FramesUntil(done, [nKey](int) { s_bHeld[nKey] = true; });
+    }
+    // The key pressed in one frame of every four until the condition holds (a decision or a cursor
+    // step is taken on the frame a key goes down); the first frame has no key, so that a menu
+    // entered on the frame before sets its cursor first.
+    bool TapUntil(int nKey, const std::function<bool()>& done)
+    {
+        return FramesUntil(done, [nKey](int i) { s_bHeld[nKey] = i % 4 == 1; });
+    }
+
+    static bool In(int nScene, int nState)
+    {
+        const cGameScene* lpScene = g_SceneManager.Scene(nScene);
+        return g_SceneManager.m_nCurScene == nScene && lpScene && lpScene->State() == nState;
+    }
+    static bool Playing() { return In(kSceneStage, kStagePlayState); }
+
+    // The title's menu with the cursor moved to the row, then decided.
+    bool ChooseOnTitle(int nRow, const std::function<bool()>& done)
+    {
+        if (!FramesUntil([] { return In(kSceneTitle, kTitleMenu); }))
+            return false;
+        const int nKey = g_MenuCursor.Row() < nRow ? VK_DOWN : VK_UP;
+        return TapUntil(nKey, [&] { return g_MenuCursor.Row() == nRow; }) && TapUntil('Z', done);
+    }
+    // From a stage's play back to the title: Space opens the stage menu with the cursor on its
+    // second row; its first row leads to the title.
+    bool StageToTitle()
+    {
+        return TapUntil(VK_SPACE, [] { return !Playing(); }) && FramesUntil([] { return g_MenuCursor.Row() == 1; }) &&
+               TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
+               TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; }) &&
+               FramesUntil([] { return In(kSceneTitle, kTitleMenu); });
+    }
+
+    // The scene's song: the slot the music layer plays, the file the sample's data names for it,
+    // and sound flowing to the device over real time.
+    void ExpectSong(const char* lpScene, int nSlot, const char* lpFile)
+    {
+        SCOPED_TRACE(lpScene);
+        const int nEntry = nSlot == kStageSlot ? g_Stage.m_nBgm : g_SystemData.m_vMusic.At(nSlot);
+        EXPECT_EQ(g_Database.m_Bgms.At(nEntry).m_Path, lpFile) << "the sample's data, entry " << nEntry;
+        ASSERT_TRUE(g_BgmPlayer.IsEnabled());
+        EXPECT_EQ(g_BgmPlayer.CurrentSlot(), nSlot);
+        EXPECT_STREQ(g_GameBgmOgg[nSlot].szPath, lpFile);
+        EXPECT_EQ(g_BgmPlayer.GetChannelState(0), cBgmPlayer::kOggPlaying);
+        const cVoxOgg& ogg = g_BgmPlayer.Ogg();
+        cVoxVoice* lpVoice = ogg.Voice(ogg.CurrentVoice());
+        ASSERT_NE(lpVoice, nullptr) << "no Ogg voice sounds";
+        ASSERT_EQ(lpVoice->IsPlaying(), 1);
+        const cVoxStreamVoice& voice = *static_cast<const cVoxStreamVoice*>(lpVoice);
+
+        // A quarter of a second of the song played by the device, waited for on the real clock.
+        const std::uint32_t nQuarter = static_cast<std::uint32_t>(voice.SampleRate() / 4);
+        const std::uint32_t nPlayed0 = voice.FramesPlayed();
+        const std::uint32_t nQueued0 = voice.FramesQueued();
+        const DWORD t0 = GetTickCount();
+        while (voice.FramesPlayed() < nPlayed0 + nQuarter && GetTickCount() - t0 < ScaledWait(5000)) {
+            PumpMessages();
+            Sleep(10);
+        }
+        const DWORD nMs = GetTickCount() - t0;
+        const std::uint32_t nPlayed = voice.FramesPlayed();
+        const std::uint32_t nQueued = voice.FramesQueued();
+        std::printf("[ music    ] %-18s slot %d %-18s played %u -> %u frames in %lu ms, queued %u -> %u, peak %d\n",
+                    lpScene, g_BgmPlayer.CurrentSlot(), g_GameBgmOgg[nSlot].szPath, nPlayed0, nPlayed,
+                    static_cast<unsigned long>(nMs), nQueued0, nQueued, voice.Peak());
+        EXPECT_GE(nPlayed, nPlayed0 + nQuarter) << "the device's position stood still";
+        EXPECT_GE(nQueued, nPlayed);
+        // The sample's songs reach a fifth of full scale; silence or a murmur is not the song.
+        EXPECT_GT(voice.Peak(), 3000);
+        EXPECT_EQ(lpVoice->IsPlaying(), 1);
+    }
+
+    cTempDir m_Dir;
+    cBoxRecorder m_Boxes{IDOK};
+    char m_szPrevDir[MAX_PATH] = "";
+    FileDialogHook m_lpPrevFileHook = nullptr;
+    HWND m_hWnd = nullptr;
+};
+
+TEST_F(SampleMusicPlayTest, EverySceneWithASongPlaysItsOgg)
+{
+    ASSERT_TRUE(FramesUntil([] { return In(kSceneTitle, kTitleMenu); })) << Where();
+    ExpectSong("title", 0, "bgm\\Title.ogg");
+
+    // The story: a new game in the first slot, the map, two steps right onto the first world, whose
+    // question opens with the cursor on "やっぱりやめる"; "ステージに挑む" is the row above.
+    ASSERT_TRUE(ChooseOnTitle(kRowNewGame, [] { return !In(kSceneTitle, kTitleMenu); })) << Where();
+    ASSERT_TRUE(TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
+    ASSERT_TRUE(FramesUntil([] { return In(kSceneWorldMap, kMapWalking); })) << Where();
+    ExpectSong("world map", 1, "bgm\\WorldMap.ogg");
+    ASSERT_TRUE(HoldUntil(VK_RIGHT, [] { return In(kSceneWorldMap, kMapQuestion); })) << Where();
+    ASSERT_TRUE(FramesUntil([] { return g_MenuCursor.Row() == 1; })) << Where();
+    ASSERT_TRUE(TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
+    ASSERT_TRUE(TapUntil('Z', [] { return Playing(); })) << Where();
+    ExpectSong("story stage", kStageSlot, "bgm\\Stage.ogg");
+
+    // Right held to the goal, Z tapped meanwhile (a jump, then the decision on the result): the
+    // clear leads back to the map. Its menu ("セーブ", "タイトルへ") keeps the map's song; its
+    // question of the way to the title opens on "いいえ", below "はい".
+    ASSERT_TRUE(FramesUntil([] { return In(kSceneWorldMap, kMapWalking); },
+                            [](int i) {
+                                s_bHeld[VK_RIGHT] = true;
+                                s_bHeld['Z'] = i % 16 == 1;
+                            },
+                            3 * kStepFrames))
+        << Where();
+    EXPECT_NE(g_StorySave.m_vWorldClear.At(1), 0) << "the first world cleared";
+    ExpectSong("world map, cleared", 1, "bgm\\WorldMap.ogg");
+    ASSERT_TRUE(TapUntil('X', [] { return In(kSceneMapMenu, kMapMenuRows); })) << Where();
+    ExpectSong("map menu", 1, "bgm\\WorldMap.ogg");
+    ASSERT_TRUE(TapUntil(VK_DOWN, [] { return g_MenuCursor.Row() == kMapMenuToTitle; })) << Where();
+    ASSERT_TRUE(TapUntil('Z', [] { return In(kSceneMapMenu, kMapMenuTitleQuestion); })) << Where();
+    ASSERT_TRUE(FramesUntil([] { return g_MenuCursor.Row() == 1; })) << Where();
+    ASSERT_TRUE(TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
+    ASSERT_TRUE(TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; })) << Where();
+    ASSERT_TRUE(FramesUntil([] { return In(kSceneTitle, kTitleMenu); })) << Where();
+    ExpectSong("title from the map", 0, "bgm\\Title.ogg");
+
+    // The challenge list and its first stage, whose attempt is saved as a replay with F1.
+    ASSERT_TRUE(ChooseOnTitle(kRowChallenge, [] { return g_SceneManager.m_nCurScene == kSceneStageSelect; }))
+        << Where();
+    ASSERT_TRUE(FramesUntil([] { return In(kSceneStageSelect, kSelectList); })) << Where();
+    ExpectSong("challenge list", 2, "bgm\\Challenge.ogg");
+    ASSERT_TRUE(TapUntil('Z', [] { return Playing(); })) << Where();
+    ExpectSong("challenge stage", kStageSlot, "bgm\\Stage.ogg");
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(Frame());
+    ASSERT_TRUE(TapUntil(VK_F1, [] { return !s_SavedReplay.empty(); })) << Where();
+    ASSERT_TRUE(StageToTitle()) << Where();
+
+    // Free play of the third stage, which plays the challenge list's song.
+    s_OpenAnswer = "data\\stgk\\Dusk-1.stgk_890";
+    ASSERT_TRUE(ChooseOnTitle(kRowFree, [] { return Playing(); })) << Where();
+    EXPECT_EQ(g_SceneManager.m_nPlayMode, 2);
+    ExpectSong("free-play stage", kStageSlot, "bgm\\Challenge.ogg");
+    ASSERT_TRUE(StageToTitle()) << Where();
+
+    // The replay saved in the challenge stage.
+    s_OpenAnswer = s_SavedReplay;
+    ASSERT_TRUE(ChooseOnTitle(kRowReplay, [] { return Playing(); })) << Where();
+    EXPECT_EQ(g_SceneManager.m_nPlayMode, 3);
+    ExpectSong("replay", kStageSlot, "bgm\\Stage.ogg");
+    ASSERT_TRUE(StageToTitle()) << Where();
+
+    ASSERT_TRUE(ChooseOnTitle(kRowOptions, [] { return In(kSceneOption, kOptionList); })) << Where();
+    ExpectSong("options", 3, "bgm\\Option.ogg");
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+} // namespace
