@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include "tests/common/FakeWinmm.h"
 #include "tests/common/MusicLibs.h"
 #include "tests/common/SmfBytes.h"
@@ -17,6 +19,21 @@ bool WaitUntilSilent(const cVoxVoice* lpVoice)
     for (int i = 0; i < 2000 && v->IsPlaying(); ++i)
         Sleep(5);
     return !v->IsPlaying();
+}
+
+// The blocks in use in the C runtime's heap, which the program and the libraries it loads share.
+int RuntimeHeapBlocks()
+{
+    HANDLE hHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    int nBlocks = 0;
+    PROCESS_HEAP_ENTRY entry{};
+    HeapLock(hHeap);
+    while (HeapWalk(hHeap, &entry)) {
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+            ++nBlocks;
+    }
+    HeapUnlock(hHeap);
+    return nBlocks;
 }
 
 class BgmPlayerTest : public testing::Test
@@ -239,6 +256,23 @@ TEST_F(BgmPlayerTest, ReleaseDisablesAndInitStartsAgain)
     EXPECT_EQ(m_Bgm.Play(0, 0, 0, 0, 0), 1);
     EXPECT_EQ(Voice()->IsPlaying(), 1);
     EXPECT_TRUE(WaitUntilSilent(Voice()));
+}
+
+// The game loads Vox.dll at each start and frees it at each end, in one process when it is run
+// again and again: what the library takes from the shared heap as it loads goes back as it unloads.
+TEST_F(BgmPlayerTest, ReleaseGivesBackWhatVoxTookFromTheRuntimeHeap)
+{
+    cMusicLibs libs(true, false);
+    ASSERT_EQ(Init(), 1);
+    m_Bgm.Release();
+    const int nBlocks = RuntimeHeapBlocks();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Init(), 1);
+        ASSERT_TRUE(m_Bgm.Ogg().IsLoaded());
+        m_Bgm.Release();
+        ASSERT_FALSE(m_Bgm.Ogg().IsLoaded());
+    }
+    EXPECT_EQ(RuntimeHeapBlocks(), nBlocks);
 }
 
 TEST_F(BgmPlayerTest, GuruGuruSmfPlaysMidiWhenItsDeviceOpens)
