@@ -47,7 +47,9 @@ void cEffectInst::SetUpHit(int nEffect, const cBox& a, const cBox& b, int n)
 void cEffectInst::StartAnime(int nEffect)
 {
     AnimeSequence& sequence = m_anime.ReuseSingle();
-    for (const PlayStep& step : g_EffectSteps.At(nEffect & 0xFFFF))
+    const cVector<PlayStep>& steps = g_EffectSteps.At(nEffect & 0xFFFF);
+    sequence.reserve(steps.size());
+    for (const PlayStep& step : steps)
         sequence.push_back({step.nPicture, step.nTime, step.nFlag});
     m_anime.SetAnime(0, 1);
 }
