@@ -20,8 +20,12 @@ AnimeSequence& cAnimePlayer::ReuseSingle()
 
 void cAnimePlayer::Set(const cVector<AnimeSequence>& sequences)
 {
-    Clear();
+    // Assigned over the sequences held: their memory serves the copies (emptied first, it would be
+    // freed and made again).
     m_Sequences = sequences;
+    m_nSeq = 0;
+    m_nEntry = 0;
+    m_nTick = 0;
 }
 
 void cAnimePlayer::SetTables(const AnimeTableEntry* const* lpTables)

@@ -33,7 +33,8 @@ class cAnimePlayer
 public:
     cAnimePlayer() = default;
 
-    // Replaces the sequences with copies of the given ones and starts sequence 0.
+    // Replaces the sequences with copies of the given ones and starts sequence 0. The copies reuse
+    // the memory of the sequences held: no heap block is made when they were as long before.
     void Set(const cVector<AnimeSequence>& sequences);
     // Replaces the sequences with one per table of the null-terminated list: each holds the
     // table's entries up to and including the first one whose value is negative. Starts

@@ -92,6 +92,14 @@ void ReleaseCom(T*& p)
 std::vector<TextCell> LayoutTextCells(const char* lpText, int nCellW, int nCellH, bool bSymbols, int nBracketShift)
 {
     std::vector<TextCell> cells;
+    LayoutTextCells(lpText, nCellW, nCellH, bSymbols, nBracketShift, cells);
+    return cells;
+}
+
+void LayoutTextCells(const char* lpText, int nCellW, int nCellH, bool bSymbols, int nBracketShift,
+                     std::vector<TextCell>& cells)
+{
+    cells.clear();
     int c = 0;
     int l = 0;
     for (const char* p = lpText; *p;) {
@@ -127,7 +135,6 @@ std::vector<TextCell> LayoutTextCells(const char* lpText, int nCellW, int nCellH
         }
         c += nCellW;
     }
-    return cells;
 }
 
 void MeasureTextCells(const char* lpText, int nCellW, int nCellH, int* lpWidth, int* lpHeight)
@@ -541,8 +548,11 @@ void Font::DrawLayoutText(DDSURFACEDATA* lpS, HDC hDC, int x, int y, DDSURFACEDA
             DrawChars(lpS, hDC, x + cell.x + nShift, y + cell.y, cell.szChar, cell.nCount);
         }
     };
-    const std::vector<TextCell> cells =
-        LayoutTextCells(lpText, m_nCellW, m_nCellH, bSymbols && SymbolsLoaded(), BracketShift());
+    // The layout of the text drawn last on this thread holds the memory for this one: a status line
+    // drawn every frame makes no heap block.
+    thread_local std::vector<TextCell> t_Cells;
+    std::vector<TextCell>& cells = t_Cells;
+    LayoutTextCells(lpText, m_nCellW, m_nCellH, bSymbols && SymbolsLoaded(), BracketShift(), cells);
     for (const TextCell& cell : cells) {
         if (cell.nWhat != TextCell::kGlyph)
             continue;

@@ -35,6 +35,9 @@ struct TextCell
 // The cell layout of a text. Spaces (half and full width) and '\n' place nothing; with bSymbols
 // 'a' to 'z' are symbol cells; nBracketShift is given to the brackets "（）｛｝" and "(){}".
 std::vector<TextCell> LayoutTextCells(const char* lpText, int nCellW, int nCellH, bool bSymbols, int nBracketShift);
+// The same into cells (emptied first; its memory serves the next layout).
+void LayoutTextCells(const char* lpText, int nCellW, int nCellH, bool bSymbols, int nBracketShift,
+                     std::vector<TextCell>& cells);
 // Cell measure of a text: width = the largest number of characters of a line (a double-byte
 // character counts once) x cell width, height = lines x cell height. Lines may be of any length;
 // an empty text is 0 wide and one cell high.

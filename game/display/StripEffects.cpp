@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/display/Blit.h"
 #include "game/display/Scene.h"
@@ -10,10 +11,18 @@ namespace {
 // Degrees to radians for the wave (the turning effects use a slightly smaller constant).
 constexpr double kWaveRadians = 0.017453292519943295;
 
+void BlitPieces(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, const BlitPiece* lpPieces, std::size_t nPieces,
+                DWORD dwFlags)
+{
+    for (std::size_t i = 0; i < nPieces; ++i) {
+        const BlitPiece& p = lpPieces[i];
+        DDBlt(lpDest, p.x, p.y, p.nWidth, p.nHeight, lpSrc, p.sx, p.sy, dwFlags);
+    }
+}
+
 void BlitPieces(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, const std::vector<BlitPiece>& pieces, DWORD dwFlags)
 {
-    for (const BlitPiece& p : pieces)
-        DDBlt(lpDest, p.x, p.y, p.nWidth, p.nHeight, lpSrc, p.sx, p.sy, dwFlags);
+    BlitPieces(lpDest, lpSrc, pieces.data(), pieces.size(), dwFlags);
 }
 
 // Half chord of a circle of radius r at row offset i, one less where it reaches the radius.
@@ -73,14 +82,19 @@ std::vector<BlitPiece> PlanSplit(int x, int y, int nWidth, int nHeight, int nStr
 
 std::vector<BlitPiece> PlanBurst(int x, int y, int nWidth, int nHeight, int sx, int sy, int nDistance)
 {
+    BlitPiece pieces[kBurstPieces];
+    PlanBurst(x, y, nWidth, nHeight, sx, sy, nDistance, pieces);
+    return std::vector<BlitPiece>(std::begin(pieces), std::end(pieces));
+}
+
+void PlanBurst(int x, int y, int nWidth, int nHeight, int sx, int sy, int nDistance, BlitPiece (&pieces)[kBurstPieces])
+{
     const int hw = nWidth >> 1;
     const int hh = nHeight >> 1;
-    return {
-        {x - nDistance, y - nDistance, hw, hh, sx, sy},
-        {x + hw + nDistance, y - nDistance, hw, hh, sx + hw, sy},
-        {x - nDistance, y + hh + nDistance, hw, hh, sx, sy + hh},
-        {x + hw + nDistance, y + hh + nDistance, hw, hh, sx + hw, sy + hh},
-    };
+    pieces[0] = {x - nDistance, y - nDistance, hw, hh, sx, sy};
+    pieces[1] = {x + hw + nDistance, y - nDistance, hw, hh, sx + hw, sy};
+    pieces[2] = {x - nDistance, y + hh + nDistance, hw, hh, sx, sy + hh};
+    pieces[3] = {x + hw + nDistance, y + hh + nDistance, hw, hh, sx + hw, sy + hh};
 }
 
 bool PlanFlip(int nWidth, int nHeight, int nCounter, int nDirection, int* lpInset, bool* lpBack)
@@ -176,7 +190,9 @@ void EffectBurst(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, D
                  int nDistance, DWORD dwFlags)
 {
     DDBeginDrawGroup(0);
-    BlitPieces(lpDest, lpSrc, PlanBurst(x, y, nWidth, nHeight, sx, sy, nDistance), dwFlags);
+    BlitPiece pieces[kBurstPieces];
+    PlanBurst(x, y, nWidth, nHeight, sx, sy, nDistance, pieces);
+    BlitPieces(lpDest, lpSrc, pieces, kBurstPieces, dwFlags);
     DDEndDrawGroup();
 }
 

@@ -36,6 +36,9 @@ std::vector<BlitPiece> PlanSplit(int x, int y, int nWidth, int nHeight, int nStr
 // The four quarters (width >> 1 by height >> 1) moved nDistance pixels apart on both axes:
 // top-left, top-right, bottom-left, bottom-right.
 std::vector<BlitPiece> PlanBurst(int x, int y, int nWidth, int nHeight, int sx, int sy, int nDistance);
+// The same four pieces into an array (no heap block: the burst is drawn every frame of a defeat).
+constexpr int kBurstPieces = 4;
+void PlanBurst(int x, int y, int nWidth, int nHeight, int sx, int sy, int nDistance, BlitPiece (&pieces)[kBurstPieces]);
 
 // The destination of a picture turning in depth at a counter: the inset u on the turning axis
 // (the rectangle loses u pixels on both sides) and whether the back side shows. Direction 0 turns

@@ -8,7 +8,9 @@ namespace
 {
 void AppendAnimeSteps(int nAnime, AnimeSequence& seq)
 {
-    for (const PlayStep& step : g_AnimeSteps.At(nAnime))
+    const cVector<PlayStep>& steps = g_AnimeSteps.At(nAnime);
+    seq.reserve(seq.size() + steps.size()); // one block for a new entry, none for a reused one
+    for (const PlayStep& step : steps)
         seq.push_back({step.nPicture, step.nTime, step.nFlag});
 }
 } // namespace

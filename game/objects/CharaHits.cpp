@@ -83,8 +83,9 @@ int cCharaObj::TakeHitDamage(cCharaObj& attacker)
     const int bDead = ChangeHp(static_cast<int>(std::clamp<int64_t>(-nDamage, INT32_MIN, INT32_MAX)), 0, 1);
     const int nEffect = static_cast<uint16_t>(attacker.m_Def.m_sBodyEffect);
     if (nEffect != 0) {
-        g_pStageScene->m_lEffects.emplace_back(nEffect, BoxOf(m_ContactBox), BoxOf(attacker.m_ContactBox),
-                                               attacker.m_Def.m_byGiant);
+        cStageScene& scene = *g_pStageScene;
+        scene.m_EffectSpares.Append(scene.m_lEffects)
+            .SetUpHit(nEffect, BoxOf(m_ContactBox), BoxOf(attacker.m_ContactBox), attacker.m_Def.m_byGiant);
     }
     ImpactFromChara(attacker);
     return bDead;
@@ -107,7 +108,8 @@ int cCharaObj::TakeShotDamage(cShotObj& shot)
     if (nEffect != 0) {
         const cEffectInst::cBox box = {shot.m_rcShotBox[0], shot.m_rcShotBox[1], shot.m_rcShotBox[2],
                                        shot.m_rcShotBox[3]};
-        g_pStageScene->m_lEffects.emplace_back(nEffect, BoxOf(m_ShotBox), box, shot.m_shot.m_bySize);
+        cStageScene& scene = *g_pStageScene;
+        scene.m_EffectSpares.Append(scene.m_lEffects).SetUpHit(nEffect, BoxOf(m_ShotBox), box, shot.m_shot.m_bySize);
     }
     ImpactFromShot(shot);
     return bDead;

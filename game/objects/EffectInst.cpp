@@ -12,7 +12,14 @@
 
 cEffectInst::cEffectInst(int nEffect, const cBox& a, const cBox& b, int n)
 {
+    SetUpHit(nEffect, a, b, n);
+}
+
+void cEffectInst::SetUpHit(int nEffect, const cBox& a, const cBox& b, int n)
+{
     m_nEffect = nEffect;
+    m_bStretched = 0;
+    m_bPause = 0;
     const cDbEffect& e = g_Database.m_Effects.At(nEffect & 0xFFFF);
     const bool bGiant = e.m_bGiantOk != 0;
     if (bGiant && n > 1) {
@@ -39,14 +46,20 @@ cEffectInst::cEffectInst(int nEffect, const cBox& a, const cBox& b, int n)
 
 void cEffectInst::StartAnime(int nEffect)
 {
-    cVector<AnimeSequence> sequences(1);
-    for (const PlayStep& step : g_EffectSteps.At(nEffect & 0xFFFF))
-        sequences.At(0).push_back({step.nPicture, step.nTime, step.nFlag});
-    m_anime.Set(sequences);
+    AnimeSequence& sequence = m_anime.ReuseSingle();
+    const cVector<PlayStep>& steps = g_EffectSteps.At(nEffect & 0xFFFF);
+    sequence.reserve(steps.size());
+    for (const PlayStep& step : steps)
+        sequence.push_back({step.nPicture, step.nTime, step.nFlag});
     m_anime.SetAnime(0, 1);
 }
 
 cEffectInst::cEffectInst(int nEffect, double x, double y, int w, int h, int bPause)
+{
+    SetUpAt(nEffect, x, y, w, h, bPause);
+}
+
+void cEffectInst::SetUpAt(int nEffect, double x, double y, int w, int h, int bPause)
 {
     m_nEffect = nEffect;
     m_dX = x;

@@ -24,12 +24,17 @@ public:
     // then also drawn n times its size). An entry outside the table is reported by the checked
     // access and entry 0 is used.
     cEffectInst(int nEffect, const cBox& a, const cBox& b, int n);
+    // The same on a record that ended (a spare node of the stage's list): every value as the
+    // constructor sets it, the animation's memory kept.
+    void SetUpHit(int nEffect, const cBox& a, const cBox& b, int n);
     // The command's effect: entry nEffect (low 16 bits; outside the table the checked access
     // reports it and entry 0 is used) with its top-left at (x, y) in stage dots, drawn w x h
     // (stretched when w is not the entry's width); bPause: it plays on while the game is frozen.
     cEffectInst(int nEffect, double x, double y, int w, int h, int bPause);
+    void SetUpAt(int nEffect, double x, double y, int w, int h, int bPause);
 
-    // The animation player gets the entry's sequence and starts it by force.
+    // The animation player gets the entry's sequence (in the memory of the one it held) and starts
+    // it by force.
     void StartAnime(int nEffect);
     // One drawn frame at the position less the scroll: the animation steps one tick unless bHold
     // is set and the effect does not play while frozen. 1 when the effect has ended (its list

@@ -792,9 +792,9 @@ int CreateSummonedObject(std::list<cShotObj>* lpList, cFormationSlot& slot, cCha
     case kKindShot: {
         if (!lpList)
             break;
-        cShotObj shot;
-        shot.SetUp(scene.m_nShotSerial, user, kKindShot, r, slot);
-        cShotObj& added = AddShot(*lpList, shot);
+        cShotObj& added = AppendNewShot(*lpList);
+        added.SetUp(scene.m_nShotSerial, user, kKindShot, r, slot);
+        EnterShotGroup(added);
         ++scene.m_nShotSerial;
         const int nMove = r.m_byMoveType;
         if ((nMove == cShotObj::kMoveAimTarget || nMove == cShotObj::kMoveHomeTarget) && added.m_lpTarget)

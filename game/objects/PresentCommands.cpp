@@ -154,7 +154,7 @@ int EffectCommand(cCharaObj& actor, cEdCmd& cmd, int)
         return 0;
     const int nEffect = Param(cmd, 0);
     if (nEffect == 0) {
-        scene.m_lEffects.clear();
+        scene.m_EffectSpares.RetireAll(scene.m_lEffects);
         return 0;
     }
     // Outside the table the checked access reports it and entry 0 stands in.
@@ -167,7 +167,7 @@ int EffectCommand(cCharaObj& actor, cEdCmd& cmd, int)
     if (!EffectPlace(actor, cmd, w, h, x, y))
         return 0;
     const int bPause = Param(cmd, 7) != 0 ? 1 : 0;
-    scene.m_lEffects.emplace_back(nEffect, x, y, w, h, bPause);
+    scene.m_EffectSpares.Append(scene.m_lEffects).SetUpAt(nEffect, x, y, w, h, bPause);
     if (!bPause)
         return 0;
     int64_t nFrames = 0;

@@ -87,14 +87,26 @@ void cShotObj::ClearLinks()
     m_lpUser = nullptr;
 }
 
+void cShotObj::Recycle()
+{
+    // The containers move out and back: assigned from a new object's empty ones, they would free
+    // their memory.
+    cAnimePlayer anime = std::move(m_anime);
+    cVector<int32_t> hits = std::move(m_vHitCharas);
+    *this = cShotObj();
+    hits.clear();
+    m_vHitCharas = std::move(hits);
+    m_anime = std::move(anime);
+}
+
 bool cShotObj::HasHit(const cCharaObj& chara) const
 {
-    return std::find(m_lHitCharas.begin(), m_lHitCharas.end(), chara.m_nNo) != m_lHitCharas.end();
+    return std::find(m_vHitCharas.begin(), m_vHitCharas.end(), chara.m_nNo) != m_vHitCharas.end();
 }
 
 void cShotObj::AddHit(const cCharaObj& chara)
 {
-    m_lHitCharas.push_back(chara.m_nNo);
+    m_vHitCharas.push_back(chara.m_nNo);
 }
 
 void cShotObj::SetUp(int nNo, cCharaObj& user, int nKind, cEdShot& record, const cFormationSlot& slot)
@@ -477,20 +489,38 @@ void cShotObj::Draw(DDSURFACEDATA* lpTarget, int bHold)
 
 cShotObj& AddShot(std::list<cShotObj>& list, const cShotObj& shot)
 {
-    list.push_back(shot);
-    cShotObj& added = list.back();
-    g_pStageScene->m_vShotGroups.At(added.m_nGroup).push_back(&added);
+    cShotObj& added = g_pStageScene->m_ShotSpares.Append(list);
+    added = shot;
+    EnterShotGroup(added);
     return added;
+}
+
+cShotObj& AppendNewShot(std::list<cShotObj>& list)
+{
+    cSpareNodes<cShotObj>& spares = g_pStageScene->m_ShotSpares;
+    const bool bSpare = spares.SpareCount() != 0;
+    cShotObj& added = spares.Append(list);
+    if (bSpare)
+        added.Recycle();
+    return added;
+}
+
+void EnterShotGroup(cShotObj& shot)
+{
+    cStageScene& scene = *g_pStageScene;
+    scene.m_ShotGroupSpares.Append(scene.m_vShotGroups.At(shot.m_nGroup)) = &shot;
 }
 
 std::list<cShotObj>::iterator EraseShotNode(std::list<cShotObj>::iterator node)
 {
+    cStageScene& scene = *g_pStageScene;
     cShotObj* lpShot = &*node;
-    std::list<cShotObj*>& group = g_pStageScene->m_vShotGroups.At(lpShot->m_nGroup);
+    std::list<cShotObj*>& group = scene.m_vShotGroups.At(lpShot->m_nGroup);
     auto it = std::find(group.begin(), group.end(), lpShot);
     if (it != group.end())
-        group.erase(it);
-    return g_pStageScene->m_lShots.erase(node);
+        scene.m_ShotGroupSpares.Retire(group, it);
+    lpShot->ClearLinks();
+    return scene.m_ShotSpares.Retire(scene.m_lShots, node);
 }
 
 void StepShots(int nStep)
@@ -542,10 +572,10 @@ void SwordCommand(cCharaObj& actor, cCmdState& state)
         slot.nW = pos.m_nWidth;
         slot.nH = pos.m_nHeight;
         cStageScene& scene = *g_pStageScene;
-        cShotObj sword;
-        sword.SetUp(scene.m_nShotSerial, actor, kKindSword, r, slot);
-        sword.m_lpTarget = nullptr;
-        cShotObj& added = AddShot(scene.m_lShots, sword);
+        cShotObj& added = AppendNewShot(scene.m_lShots);
+        added.SetUp(scene.m_nShotSerial, actor, kKindSword, r, slot);
+        added.m_lpTarget = nullptr;
+        EnterShotGroup(added);
         ++scene.m_nShotSerial;
         AddObjLinkOnce(actor.m_vObjLinks, {&added, cCharaObj::kLinkChild});
     }

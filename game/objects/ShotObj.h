@@ -67,6 +67,9 @@ public:
     void SplitAccel(double vx, double vy);
     // Removes this object's entries from its target's and user's m_vObjLinks and forgets both.
     void ClearLinks();
+    // Puts an object that ended (its links cleared) back into the state of a new one, keeping the
+    // memory of its hit list and of its animation, whose sequences stay until SetUp sets them.
+    void Recycle();
 
     // Draws the object at its screen rectangle onto lpTarget; bHold keeps the anime where it is.
     void Draw(DDSURFACEDATA* lpTarget, int bHold);
@@ -106,7 +109,7 @@ public:
     double m_rcShotBox[4] = {};  // left, top, right, bottom in stage dots, against characters
     int32_t m_nHitOffX = 0, m_nHitOffY = 0, m_nHitW = 0, m_nHitH = 0;          // scaled
     int32_t m_nBaseHitOffX = 0, m_nBaseHitOffY = 0, m_nBaseHitW = 0, m_nBaseHitH = 0;
-    std::list<int32_t> m_lHitCharas;  // object numbers of the characters already hit
+    cVector<int32_t> m_vHitCharas;    // object numbers of the characters already hit
     cEdShot m_shot;
     cCharaObj* m_lpTarget = nullptr;  // aiming and homing target
     cCharaObj* m_lpUser = nullptr;
@@ -131,8 +134,13 @@ extern const ShotMove ShotMoveTable[cShotObj::kMoveKindCount];
 // Copies the shot to the end of the list, enters the copy in its group's list of the stage scene's
 // m_vShotGroups and returns the copy (the object that lives on).
 cShotObj& AddShot(std::list<cShotObj>& list, const cShotObj& shot);
-// Removes the object of the node from its group's list and from m_lShots, destroying it; the next
-// node.
+// A new object at the end of the list for the caller to SetUp, then to enter with EnterShotGroup:
+// the node of an object that ended, from the stage scene's m_ShotSpares and recycled, or a new one.
+cShotObj& AppendNewShot(std::list<cShotObj>& list);
+// Enters the object (in m_lShots) at the end of its group's list of the stage scene's m_vShotGroups.
+void EnterShotGroup(cShotObj& shot);
+// Removes the object of the node from its group's list and from m_lShots, clearing its links; its
+// node and that of its group entry go to the stage scene's spares. The next node.
 std::list<cShotObj>::iterator EraseShotNode(std::list<cShotObj>::iterator node);
 
 // Shots and swords in one sub-step of the play frame (nStep counts from 1), in m_lShots order:

@@ -578,7 +578,7 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     DrawPictures(lpBack, 1, bHold);
     DDBeginDrawGroup(0);
     for (auto it = m_lEffects.begin(); it != m_lEffects.end();)
-        it = it->Draw(lpBack, bHold) == 1 ? m_lEffects.erase(it) : std::next(it);
+        it = it->Draw(lpBack, bHold) == 1 ? m_EffectSpares.Retire(m_lEffects, it) : std::next(it);
     DDEndDrawGroup();
     DrawMessages(lpBack, bHold);
     RunScreenEffect(bHold);

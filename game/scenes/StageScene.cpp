@@ -364,6 +364,8 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_vCharaGroups.assign(kGroupCount, {});
     m_lShots.clear();
     m_vShotGroups.assign(kGroupCount, {});
+    m_ShotSpares.Clear();
+    m_ShotGroupSpares.Clear();
     g_Charas.clear();
     ++g_nCharaListVersion;
     g_Items.clear();
@@ -541,6 +543,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_bVanishBlock = AnySideOn(g_Stage.m_Vanish[cStage::kVanishEnemyBlock]) ? 1 : 0;
     m_bVanishItem = AnySideOn(g_Stage.m_Vanish[cStage::kVanishItem]) ? 1 : 0;
     m_lEffects.clear();
+    m_EffectSpares.Clear();
     ClearPictures();
     m_scrEffect = cScrEffectInst();
     m_scrColor.Reset();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/List.h"
+#include "common/SpareNodes.h"
 #include "common/Thread.h"
 #include "common/Vector.h"
 #include "game/scenes/CmdList.h"
@@ -108,8 +109,9 @@ public:
     cCmdState* m_lpCurCmd = nullptr;
     // The stage variables, zeroed at every set-up.
     cVector<int32_t> m_vStageVars;
-    // The running effect animations, in drawing order.
+    // The running effect animations, in drawing order; an ended one's node goes to the spares.
     std::list<cEffectInst> m_lEffects;
+    cSpareNodes<cEffectInst> m_EffectSpares;
     // The shown pictures, in drawing order.
     std::list<cPictureInst> m_lPictures;
     // The live messages, in drawing order (their surfaces are in Off_Msg).
@@ -131,6 +133,10 @@ public:
     std::list<cShotObj> m_lShots;
     // Non-owning pointers into m_lShots by the group ("勢力" 0 to 7) of each object.
     cVector<std::list<cShotObj*>> m_vShotGroups;
+    // The nodes of the shots and swords that ended and of their group entries (EraseShotNode), for
+    // the next ones (AppendNewShot, AddShot, EnterShotGroup).
+    cSpareNodes<cShotObj> m_ShotSpares;
+    cSpareNodes<cShotObj*> m_ShotGroupSpares;
 
     // Condition lists. Mode 0: every condition must hold (an empty list holds); mode 1: at least
     // one (an empty list fails); any other mode fails. The walk stops at the deciding condition,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "common/SmallHeap.h"
 #include "tests/support/TempDir.h"
 
 
@@ -110,4 +111,24 @@ TEST(AnimePlayer, SetTablesCutsEachTableAtItsFirstCode)
     ASSERT_EQ(player.SetAnime(1, 1), 1);
     EXPECT_EQ(player.Current(), -1);
     EXPECT_EQ(Steps(player, 2), (std::vector<int>{-1, -1}));
+}
+
+// Set copies into the sequences held: the same shape again makes no heap block, and the player
+// starts the new sequences from their first entry.
+TEST(AnimePlayer, SetReusesTheMemoryOfTheSequencesHeld)
+{
+    const cVector<AnimeSequence> a = {Seq({{1, 2, 0}, {2, 2, 0}, {-2, 0, 0}}), Seq({{5, 1, 0}, {-1, 0, 0}})};
+    const cVector<AnimeSequence> b = {Seq({{7, 1, 0}, {8, 1, 0}, {-1, 0, 0}}), Seq({{9, 3, 0}, {-2, 0, 0}})};
+    cAnimePlayer player;
+    player.Set(a);
+    ASSERT_EQ(1, player.SetAnime(1, 1));
+    Steps(player, 3);
+    const std::uint64_t nBefore = SmallHeapAllocCount();
+    player.Set(b);
+    EXPECT_EQ(nBefore, SmallHeapAllocCount());
+    EXPECT_EQ(0, player.CurrentSequence());
+    EXPECT_EQ(0, player.CurrentEntry());
+    EXPECT_EQ(0, player.TickCount());
+    EXPECT_EQ(2, player.SequenceCount());
+    EXPECT_EQ(7, player.Current());
 }
