@@ -6,16 +6,26 @@
 //       the game started as the program starts it, the stage played for F frames (default 300)
 //       with the hero walking right, and the game ended. Prints what the process holds after each
 //       round.
+//   kestrel_memrun_game.exe WORK_FOLDER --stages [--rounds N] [--frames F]
+//       the long play: the game started once and left at its title; each round a free play of the
+//       sample's first stage chosen on the title (its file dialog answered), F frames with the hero
+//       walking right, and the way back to the title through the stage's menu. The game ends after
+//       the last round.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/Log.h"
 #include "common/UiSeam.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
+#include "game/display/MenuCursor.h"
+#include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "tools/gamerun/GameRun.h"
@@ -23,9 +33,10 @@
 
 namespace {
 
-bool WriteIni()
+bool WriteIni(bool bFreeStage)
 {
-    const std::string ini = "Direct3D=1\nWindowMode=1\nVSync=0\nShowFps=0\nFreeStage=data\\stgk\\Grass-1\nExit\n";
+    const std::string ini = std::string("Direct3D=1\nWindowMode=1\nVSync=0\nShowFps=0\n") +
+                            (bFreeStage ? "FreeStage=data\\stgk\\Grass-1\n" : "") + "Exit\n";
     FILE* lpFile = std::fopen("System.ini", "wb");
     if (!lpFile)
         return false;
@@ -56,6 +67,88 @@ bool PlayRound(int nFrames)
     return bPlayed;
 }
 
+// The long play's keys and file dialog: keys held in a frame, and the title's free play opening the
+// sample's first stage.
+bool s_bHeld[256];
+
+SHORT HeldKeys(int nKey)
+{
+    return nKey >= 0 && nKey < 256 && s_bHeld[nKey] ? static_cast<SHORT>(0x8000) : 0;
+}
+
+BOOL OpenFirstStage(FileDialogKind kind, OPENFILENAMEA* lpOfn)
+{
+    const char szStage[] = "data\\stgk\\Grass-1.stgk_890";
+    if (kind != FileDialogKind::Open || lpOfn->nMaxFile < sizeof(szStage))
+        return FALSE;
+    std::memcpy(lpOfn->lpstrFile, szStage, sizeof(szStage));
+    return TRUE;
+}
+
+// The title's menu state and its row "フリー" (the sample shows every command).
+constexpr int kTitleMenu = 1;
+constexpr int kRowFree = 3;
+// Frames any one step of a round may take (fades, the stage's start display).
+constexpr int kStepFrames = 1200;
+
+bool In(int nScene, int nState)
+{
+    const cGameScene* lpScene = g_SceneManager.Scene(nScene);
+    return g_SceneManager.m_nCurScene == nScene && lpScene && lpScene->State() == nState;
+}
+
+bool Playing()
+{
+    return In(kSceneStage, kStagePlayState);
+}
+
+// Frames until the condition holds, at most nFrames; keys(i) holds the keys of frame i.
+bool FramesUntil(HWND hWnd, const std::function<bool()>& done, const std::function<void(int)>& keys = nullptr,
+                 int nFrames = kStepFrames)
+{
+    bool bDone = done();
+    for (int i = 0; i < nFrames && !bDone; ++i) {
+        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        if (keys)
+            keys(i);
+        PumpMessages();
+        if (!IsWindow(hWnd) || !g_SceneManager.Frame())
+            break;
+        bDone = done();
+    }
+    std::memset(s_bHeld, 0, sizeof(s_bHeld));
+    return bDone;
+}
+
+// The key pressed in one frame of every four until the condition holds.
+bool TapUntil(HWND hWnd, int nKey, const std::function<bool()>& done)
+{
+    return FramesUntil(hWnd, done, [nKey](int i) { s_bHeld[nKey] = i % 4 == 1; });
+}
+
+// One stage of the long play: chosen on the title, played, left through its menu.
+bool PlayStageRound(HWND hWnd, int nFrames)
+{
+    if (!FramesUntil(hWnd, [] { return In(kSceneTitle, kTitleMenu); }))
+        return false;
+    const int nKey = g_MenuCursor.Row() < kRowFree ? VK_DOWN : VK_UP;
+    if (!TapUntil(hWnd, nKey, [] { return g_MenuCursor.Row() == kRowFree; }) || !TapUntil(hWnd, 'Z', Playing))
+        return false;
+    int nPlayed = 0;
+    FramesUntil(hWnd, [&] { return nPlayed >= nFrames || !Playing(); },
+                [&](int) {
+                    s_bHeld[VK_RIGHT] = true;
+                    ++nPlayed;
+                },
+                nFrames);
+    // Space opens the stage's menu with the cursor on its second row; its first row leads to the
+    // title.
+    return TapUntil(hWnd, VK_SPACE, [] { return !Playing(); }) &&
+           FramesUntil(hWnd, [] { return g_MenuCursor.Row() == 1; }) &&
+           TapUntil(hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
+           TapUntil(hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,14 +159,33 @@ int main(int argc, char** argv)
     }
     const int nRounds = IntOption(argc, argv, "--rounds", 30);
     const int nFrames = IntOption(argc, argv, "--frames", 300);
-    const std::string folder = std::string(argv[1]) + "\\game";
+    bool bStages = false;
+    for (int i = 2; i < argc; ++i)
+        bStages = bStages || std::strcmp(argv[i], "--stages") == 0;
+    const std::string folder = std::string(argv[1]) + (bStages ? "\\stages" : "\\game");
     CreateDirectoryA(argv[1], nullptr);
-    if (!EnterSampleProject(folder) || !WriteIni())
+    if (!EnterSampleProject(folder) || !WriteIni(!bStages))
         return 2;
     SetMessageBoxHook(&AnswerBox);
     SetMillisecondSource(&FrameStepClock);
     SetGameProcessRules();
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
+
+    if (bStages) {
+        SetKeyStateSource(&HeldKeys);
+        SetFileDialogHook(&OpenFirstStage);
+        FreshGameState();
+        HWND hWnd = StartGameHere();
+        if (!hWnd)
+            return 2;
+        char szTitle[128];
+        std::snprintf(szTitle, sizeof(szTitle),
+                      "Game: one start, then %d rounds of a stage chosen on the title, %d frames played and left",
+                      nRounds, nFrames);
+        const int nFailed = RunRounds(szTitle, nRounds, [hWnd, nFrames] { return PlayStageRound(hWnd, nFrames); });
+        EndGameHere(hWnd);
+        return nFailed ? 1 : 0;
+    }
 
     char szTitle[96];
     std::snprintf(szTitle, sizeof(szTitle), "Game: %d rounds of a start, %d frames of the first stage and an end",
