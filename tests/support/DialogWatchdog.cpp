@@ -1,5 +1,7 @@
 #include "tests/support/DialogWatchdog.h"
 
+#include <vector>
+
 #include "tests/support/WaitScale.h"
 
 cDialogWatchdog::cDialogWatchdog(DWORD nTimeoutMs)
@@ -21,25 +23,50 @@ cDialogWatchdog::~cDialogWatchdog()
         CloseHandle(m_hStop);
 }
 
+namespace {
+// The visible dialogs of a thread, in the order the system lists them.
+std::vector<HWND> VisibleDialogs(DWORD nThreadId)
+{
+    std::vector<HWND> dialogs;
+    EnumThreadWindows(
+        nThreadId,
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[16] = "";
+            GetClassNameA(h, cls, sizeof(cls));
+            if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h))
+                reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+} // namespace
+
 DWORD WINAPI cDialogWatchdog::Run(void* lpArg)
 {
     cDialogWatchdog* self = static_cast<cDialogWatchdog*>(lpArg);
-    // After the first end, look again every second until the guard goes.
-    DWORD wait = self->m_nTimeoutMs;
-    while (WaitForSingleObject(self->m_hStop, wait) == WAIT_TIMEOUT) {
-        EnumThreadWindows(
-            self->m_nThreadId,
-            [](HWND h, LPARAM lp) -> BOOL {
-                char cls[16] = "";
-                GetClassNameA(h, cls, sizeof(cls));
-                if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h)) {
-                    EndDialog(h, 0);
-                    InterlockedIncrement(&reinterpret_cast<cDialogWatchdog*>(lp)->m_nEnded);
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(self));
-        wait = 1000;
+    // The time counts from the last change of the thread's open dialogs (one opened or closed): a
+    // test that goes on opening and closing its dialogs on a slow machine is not cut off, a dialog
+    // left open with nothing else happening is. After the first end, look again every second until
+    // the guard goes.
+    std::vector<HWND> seen = VisibleDialogs(self->m_nThreadId);
+    DWORD nSince = GetTickCount();
+    bool bEnded = false;
+    while (WaitForSingleObject(self->m_hStop, 250) == WAIT_TIMEOUT) {
+        std::vector<HWND> now = VisibleDialogs(self->m_nThreadId);
+        if (now != seen) {
+            seen = now;
+            if (!bEnded)
+                nSince = GetTickCount();
+        }
+        if (GetTickCount() - nSince < (bEnded ? 1000 : self->m_nTimeoutMs))
+            continue;
+        for (HWND h : now) {
+            EndDialog(h, 0);
+            InterlockedIncrement(&self->m_nEnded);
+        }
+        bEnded = true;
+        nSince = GetTickCount();
     }
     return 0;
 }

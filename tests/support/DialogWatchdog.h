@@ -1,9 +1,10 @@
 #pragma once
 // A guard for window tests: while it lives, a thread of its own watches the dialogs of the thread
-// that made it. Once the time is up it ends every dialog of that thread still open (EndDialog with
-// 0) and counts them, so that a dialog which a test failed to close never waits for a person. The
-// time is scaled for a small machine (tests/support/WaitScale.h), where a whole window test takes
-// longer. The destructor stops and joins the thread.
+// that made it. Once the time is up since its open dialogs last changed (one opened or closed), it
+// ends every dialog of that thread still open (EndDialog with 0) and counts them, so that a dialog
+// which a test failed to close never waits for a person. The time is scaled for a small machine
+// (tests/support/WaitScale.h), where a whole window test takes longer. The destructor stops and
+// joins the thread.
 #include <windows.h>
 
 class cDialogWatchdog

@@ -27,3 +27,33 @@ TEST_F(WatchdogWindow, EndsADialogThatNobodyCloses)
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(dlg.GetHwnd(), nullptr);
 }
+
+// The time counts from the last dialog opened or closed: a test that goes on opening and closing its
+// dialogs for longer than the time is not cut off.
+TEST_F(WatchdogWindow, SparesDialogsThatKeepComingAndGoing)
+{
+    cDlgManager manager;
+    int ended = -1;
+    {
+        cDialogWatchdog watchdog(400);
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) {
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND h, LPARAM) -> BOOL {
+                    char cls[16] = "";
+                    GetClassNameA(h, cls, sizeof(cls));
+                    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h))
+                        EndDialog(h, 7);
+                    return TRUE;
+                },
+                0);
+        });
+        for (int i = 0; i < 12; ++i) {
+            ForgottenDlg dlg(IDD_TEST_PLAIN, &manager);
+            dlg.DoModal(0);
+        }
+        KillTimer(nullptr, nTimer);
+        ended = watchdog.Ended();
+    }
+    EXPECT_EQ(ended, 0);
+}

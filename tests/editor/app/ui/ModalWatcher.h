@@ -9,12 +9,15 @@
 #include <thread>
 #include <vector>
 
-// The visible dialog with the caption, once it exists (null after about 30 s).
+#include "tests/support/WaitScale.h"
+
+// The visible dialog with the caption, once it exists (null after about 30 s, scaled).
 inline HWND WaitForDialog(const char* lpCaption)
 {
-    // Up to 30 s: on a loaded machine a dialog that builds its pages can take more than 5 s to show,
-    // and a watcher that gives up leaves its dialog to the watchdog.
-    for (int i = 0; i < 3000; ++i) {
+    // Up to 30 s (scaled): on a loaded machine a dialog that builds its pages can take more than 5 s
+    // to show, and a watcher that gives up leaves its dialog to the watchdog.
+    const DWORD nStart = GetTickCount();
+    while (GetTickCount() - nStart < ScaledWait(30000)) {
         HWND h = FindWindowA("#32770", lpCaption);
         if (h && IsWindowVisible(h))
             return h;

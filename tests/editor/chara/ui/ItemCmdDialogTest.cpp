@@ -185,7 +185,8 @@ TEST_F(ItemCmdDialog, TheChooserOffersTheItemKindsAndOpensTheirDialogs)
 // that can take seconds.
 void WaitEnabled(HWND hDlg)
 {
-    for (int i = 0; i < 3000 && !IsWindowEnabled(hDlg); ++i)
+    const DWORD nStart = GetTickCount();
+    while (!IsWindowEnabled(hDlg) && GetTickCount() - nStart < ScaledWait(30000))
         Sleep(10);
 }
 
