@@ -689,6 +689,15 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
     // again while the dialog is still working on an OK (it browses into the file's folder and may
     // take sent messages meanwhile) would put the whole path back behind that folder: a name with
     // ':' in it, which the dialog refuses with a box of its own.
+    // The dialog shows before the view of its folder is made; on a crowded machine a name given
+    // before that was refused as one with ':' in it, as if taken behind a folder. The view's list is
+    // waited for first (a dialog without one is answered after the wait all the same).
+    game.PumpUntil(
+        [&] {
+            HWND hView = FindWindowExA(hDlg, nullptr, "SHELLDLL_DefView", nullptr);
+            return !IsWindow(hDlg) || (hView && FindWindowExA(hView, nullptr, "SysListView32", nullptr));
+        },
+        10000);
     for (int nTry = 0; nTry < 3; ++nTry) {
         if (!game.PumpUntil([&] { return !IsWindow(hDlg) || IsWindowEnabled(hDlg); }, 10000))
             return false;
