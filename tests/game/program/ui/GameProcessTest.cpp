@@ -698,6 +698,15 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
             return !IsWindow(hDlg) || (hView && FindWindowExA(hView, nullptr, "SysListView32", nullptr));
         },
         10000);
+    // The dialog is in the record of the game's boxes before it is answered (a dialog answered
+    // between two looks of the record was missing from it on a crowded machine).
+    game.PumpUntil(
+        [&] {
+            const std::vector<BoxRecord>& boxes = game.Boxes();
+            return !IsWindow(hDlg) ||
+                   std::any_of(boxes.begin(), boxes.end(), [&](const BoxRecord& box) { return box.hBox == hDlg; });
+        },
+        10000);
     for (int nTry = 0; nTry < 3; ++nTry) {
         if (!game.PumpUntil([&] { return !IsWindow(hDlg) || IsWindowEnabled(hDlg); }, 10000))
             return false;
