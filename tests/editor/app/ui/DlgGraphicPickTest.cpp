@@ -38,7 +38,7 @@ protected:
     {
         for (int k = 0; k < kPickKindCount; ++k)
             g_EditorBitmaps[kEdBmpPicker + k].Release();
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         EXPECT_EQ(cDlgGraphicPick::s_lpLive, nullptr);
         EXPECT_FALSE(IsKeyboardHooked());
         UnhookKeyboard();
