@@ -30,6 +30,18 @@ const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
 // The caption of the title's "リプレイ" file dialog.
 const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
 
+// What a game that did not end after its close had done: whether its window was still there (the
+// close not handled) or gone (the close handled, the end not reached), and its report's last lines.
+std::string AfterClose(HWND hGame, const std::string& projectPath)
+{
+    std::string seen = IsWindow(hGame) ? "the window still there" : "the window gone";
+    const std::vector<std::string> lines = ReadFileLines(projectPath + "Report_Game.txt");
+    seen += "; the report's last lines:";
+    for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+        seen += " [" + lines[i] + "]";
+    return seen;
+}
+
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
     std::string s;
@@ -468,8 +480,9 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
     EXPECT_EQ(first.WaitExit(kStartMs), 0);
     ASSERT_TRUE(second.PumpUntil([&] { return second.GameWindow() != nullptr && IsWindowVisible(second.GameWindow()); },
                                  kStartMs));
-    PostMessageA(second.GameWindow(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(second.WaitExit(kStartMs), 0);
+    const HWND hSecond = second.GameWindow();
+    PostMessageA(hSecond, WM_CLOSE, 0, 0);
+    EXPECT_EQ(second.WaitExit(kStartMs), 0) << AfterClose(hSecond, project.Path());
     EXPECT_EQ(second.Boxes().size(), 1u);
     EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
 }
