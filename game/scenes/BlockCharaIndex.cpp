@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
 
 cBlockCharaIndex g_BlockCharaIndex;
 bool g_bRideNearBlocks = true;
+
+namespace
+{
+constexpr std::int64_t kNoTableSlack = 64; // numbers a table by number may span beyond 4 per character
+} // namespace
 
 cBlockCharaIndex::cScope::cScope(cBlockCharaIndex& index) : m_Index(index)
 {
@@ -45,6 +51,23 @@ void cBlockCharaIndex::Build()
     auto byNo = [](const NoEntry& a, const NoEntry& b) { return a.nNo < b.nNo; };
     if (!std::is_sorted(m_vByNo.begin(), m_vByNo.end(), byNo))
         std::stable_sort(m_vByNo.begin(), m_vByNo.end(), byNo);
+    // Numbers mostly run without gaps: then a table by number answers without a search (the
+    // searches missed the cache at every step on a crowded stage).
+    m_vNoTable.clear();
+    m_nNoTableFirst = 0;
+    if (!m_vByNo.empty()) {
+        const std::int64_t nSpan =
+            static_cast<std::int64_t>(m_vByNo.back().nNo) - static_cast<std::int64_t>(m_vByNo.front().nNo) + 1;
+        if (nSpan <= 4 * static_cast<std::int64_t>(m_vByNo.size()) + kNoTableSlack) {
+            m_nNoTableFirst = m_vByNo.front().nNo;
+            m_vNoTable.assign(static_cast<std::size_t>(nSpan), nullptr);
+            for (const NoEntry& e : m_vByNo) {
+                cNpcChara*& lpSlot = m_vNoTable[static_cast<std::size_t>(static_cast<std::int64_t>(e.nNo) - m_nNoTableFirst)];
+                if (!lpSlot)
+                    lpSlot = e.lpChara;
+            }
+        }
+    }
     m_nBuiltVersion = g_nCharaListVersion;
     m_bBuilt = true;
 }
@@ -70,6 +93,11 @@ cNpcChara* cBlockCharaIndex::FindByNo(int nNo)
     if (m_nScopes > 0) {
         if (!Current())
             Build();
+        if (!m_vNoTable.empty()) {
+            const std::int64_t i = static_cast<std::int64_t>(nNo) - m_nNoTableFirst;
+            return i < 0 || i >= static_cast<std::int64_t>(m_vNoTable.size()) ? nullptr
+                                                                                : m_vNoTable[static_cast<std::size_t>(i)];
+        }
         const auto it = std::lower_bound(m_vByNo.begin(), m_vByNo.end(), nNo,
                                          [](const NoEntry& e, int n) { return e.nNo < n; });
         return it == m_vByNo.end() || it->nNo != nNo ? nullptr : it->lpChara;
@@ -175,19 +203,20 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     };
     const int c0 = column(l);
     const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
-    // Each column and the wide list ascend: one source alone needs no sort.
+    // Each column and the wide list ascend without repeats: merged one by one, the picks ascend
+    // without repeats too (a box spanning two columns is in both).
     m_vPicked.assign(m_vWide.begin(), m_vWide.end());
-    bool bMerge = false;
     for (int k = c0; k <= c1; ++k) {
         const std::vector<int>& col = m_vColumns[static_cast<std::size_t>(k)];
         if (col.empty())
             continue;
-        bMerge = bMerge || !m_vPicked.empty();
-        m_vPicked.insert(m_vPicked.end(), col.begin(), col.end());
-    }
-    if (bMerge) {
-        std::sort(m_vPicked.begin(), m_vPicked.end());
-        m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
+        if (m_vPicked.empty()) {
+            m_vPicked.assign(col.begin(), col.end());
+            continue;
+        }
+        m_vMerged.clear();
+        std::set_union(m_vPicked.begin(), m_vPicked.end(), col.begin(), col.end(), std::back_inserter(m_vMerged));
+        m_vPicked.swap(m_vMerged);
     }
     const CharaPtrs& blocks = *m_lpGridBlocks;
     // The boxes of the few picked characters, asked for all at once: each lies in a character of

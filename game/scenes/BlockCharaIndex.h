@@ -79,6 +79,7 @@ private:
     std::vector<std::vector<int>> m_vColumns;
     std::vector<int> m_vWide;
     std::vector<int> m_vPicked;
+    std::vector<int> m_vMerged; // work space of Near
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;
     std::shared_ptr<CharaPtrs> m_lpBlocks;
@@ -89,6 +90,10 @@ private:
         cNpcChara* lpChara;
     };
     std::vector<NoEntry> m_vByNo;
+    // The same as a table from number m_nNoTableFirst on (null: no character), when the numbers
+    // are dense enough; empty otherwise.
+    std::vector<cNpcChara*> m_vNoTable;
+    std::int64_t m_nNoTableFirst = 0;
 };
 
 extern cBlockCharaIndex g_BlockCharaIndex;
