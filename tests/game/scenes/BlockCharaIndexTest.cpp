@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "tests/game/objects/StageContext.h"
@@ -78,6 +79,15 @@ TEST_F(BlockCharaIndexTest, InsideAnUpdateANumberFindsTheFirstCharacterInListOrd
         {"twice: the earlier one", {5, 3, 5}, 5, 0},
         {"twice behind a smaller one", {9, 4, 2, 4}, 4, 1},
         {"missing", {7, 3, 5}, 4, -1},
+        {"below the smallest", {7, 3, 5}, 2, -1},
+        {"above the largest", {7, 3, 5}, 8, -1},
+        {"negative", {-3, -1, -2, -1}, -1, 1},
+        // Numbers too sparse for a table by number: searched.
+        {"far apart", {1, 1000000, 5}, 1000000, 1},
+        {"far apart, missing between", {1, 1000000, 5}, 6, -1},
+        {"far apart, twice", {1000000, 1, 1000000}, 1000000, 0},
+        {"the ends of the range", {INT_MIN, INT_MAX, 0}, INT_MIN, 0},
+        {"the ends of the range, missing", {INT_MIN, INT_MAX, 0}, INT_MAX - 1, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
