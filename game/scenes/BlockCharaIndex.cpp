@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <functional>
 
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
@@ -155,6 +155,9 @@ void cBlockCharaIndex::BuildGrid()
     for (std::vector<int>& column : m_vColumns)
         column.clear();
     m_vWide.clear();
+    m_vGridBoxes.clear();
+    for (const cNpcChara* lpChara : blocks)
+        m_vGridBoxes.push_back({lpChara->m_dX, lpChara->m_dY, lpChara->m_dRight, lpChara->m_dBottom});
     auto column = [this](double x) {
         const double d = std::floor((x - m_dGridX0) / kColumnDots);
         return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
@@ -203,31 +206,27 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     };
     const int c0 = column(l);
     const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
-    // Each column and the wide list ascend without repeats: merged one by one, the picks ascend
-    // without repeats too (a box spanning two columns is in both).
-    m_vPicked.assign(m_vWide.begin(), m_vWide.end());
+    // The boxes as the grid took them: within its scope they change only through the events it
+    // follows, so a block character's box there is the box it has now, without a visit to it.
+    // The members of each column and of the wide list ascend; a box spanning two columns is in
+    // both, so picks from several sources are put in order without repeats.
+    m_vPicked.clear();
+    auto pick = [this, l, t, r, b](int i) {
+        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
+        if (box.l <= r && l <= box.r && box.t <= b && t <= box.b)
+            m_vPicked.push_back(i);
+    };
+    for (int i : m_vWide)
+        pick(i);
     for (int k = c0; k <= c1; ++k) {
-        const std::vector<int>& col = m_vColumns[static_cast<std::size_t>(k)];
-        if (col.empty())
-            continue;
-        if (m_vPicked.empty()) {
-            m_vPicked.assign(col.begin(), col.end());
-            continue;
-        }
-        m_vMerged.clear();
-        std::set_union(m_vPicked.begin(), m_vPicked.end(), col.begin(), col.end(), std::back_inserter(m_vMerged));
-        m_vPicked.swap(m_vMerged);
+        for (int i : m_vColumns[static_cast<std::size_t>(k)])
+            pick(i);
+    }
+    if (std::adjacent_find(m_vPicked.begin(), m_vPicked.end(), std::greater_equal<int>()) != m_vPicked.end()) {
+        std::sort(m_vPicked.begin(), m_vPicked.end());
+        m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
     }
     const CharaPtrs& blocks = *m_lpGridBlocks;
-    // The boxes of the few picked characters, asked for all at once: each lies in a character of
-    // its own, mostly out of the cache after the other characters' steps.
-    for (int i : m_vPicked) {
-        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dX);
-        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dBottom);
-    }
-    for (int i : m_vPicked) {
-        cNpcChara* lpChara = blocks[static_cast<std::size_t>(i)];
-        if (Overlaps(*lpChara, l, t, r, b))
-            v.push_back(lpChara);
-    }
+    for (int i : m_vPicked)
+        v.push_back(blocks[static_cast<std::size_t>(i)]);
 }
