@@ -62,7 +62,8 @@ void cBlockCharaIndex::Build()
             m_nNoTableFirst = m_vByNo.front().nNo;
             m_vNoTable.assign(static_cast<std::size_t>(nSpan), nullptr);
             for (const NoEntry& e : m_vByNo) {
-                cNpcChara*& lpSlot = m_vNoTable[static_cast<std::size_t>(static_cast<std::int64_t>(e.nNo) - m_nNoTableFirst)];
+                const std::int64_t i = static_cast<std::int64_t>(e.nNo) - m_nNoTableFirst;
+                cNpcChara*& lpSlot = m_vNoTable[static_cast<std::size_t>(i)];
                 if (!lpSlot)
                     lpSlot = e.lpChara;
             }
@@ -95,8 +96,9 @@ cNpcChara* cBlockCharaIndex::FindByNo(int nNo)
             Build();
         if (!m_vNoTable.empty()) {
             const std::int64_t i = static_cast<std::int64_t>(nNo) - m_nNoTableFirst;
-            return i < 0 || i >= static_cast<std::int64_t>(m_vNoTable.size()) ? nullptr
-                                                                                : m_vNoTable[static_cast<std::size_t>(i)];
+            if (i < 0 || i >= static_cast<std::int64_t>(m_vNoTable.size()))
+                return nullptr;
+            return m_vNoTable[static_cast<std::size_t>(i)];
         }
         const auto it = std::lower_bound(m_vByNo.begin(), m_vByNo.end(), nNo,
                                          [](const NoEntry& e, int n) { return e.nNo < n; });
