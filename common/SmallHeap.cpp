@@ -97,15 +97,11 @@ struct alignas(64) SizeClass
     cSpinLock lock;
     SpanHead* lpCur = nullptr;
     SpanHead* lpRoom = nullptr;
+    // Blocks made; written under the lock, read without it (SmallHeapAllocCount).
+    std::atomic<std::uint64_t> nMade{0};
 };
 
 SizeClass g_Classes[kClassCount];
-// Blocks made in every class, read without a lock (SmallHeapAllocCount): one word, because the
-// frame benchmark reads it twice around every step it times, hundreds of thousands of times a
-// frame on a crowded stage. Each class adds to it under its own lock without a locked
-// instruction (that would slow every block down): two threads making blocks of two classes at the
-// same moment may count one block less.
-std::atomic<std::uint64_t> g_nMade{0};
 
 // The range; g_nRangeBytes stays 0 until the range is reserved, so that SmallHeapOwns is false
 // for every pointer before.
@@ -273,7 +269,7 @@ void* AllocClass(int nClass)
     }
     if (lpBlock) {
         ++sc.lpCur->nLive;
-        g_nMade.store(g_nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        sc.nMade.store(sc.nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     sc.lock.Unlock();
     return lpBlock;
@@ -496,7 +492,10 @@ SmallHeapUsage SmallHeapGetUsage()
 
 std::uint64_t SmallHeapAllocCount()
 {
-    return g_nBigMade.load(std::memory_order_relaxed) + g_nMade.load(std::memory_order_relaxed);
+    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed);
+    for (const SizeClass& sc : g_Classes)
+        n += sc.nMade.load(std::memory_order_relaxed);
+    return n;
 }
 
 bool SmallHeapOwns(const void* lpBlock)

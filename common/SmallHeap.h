@@ -39,8 +39,7 @@ SmallHeapUsage SmallHeapGetUsage();
 // True when the block lies in the range of the size classes.
 bool SmallHeapOwns(const void* lpBlock);
 // Blocks made since the program started (every size; freed ones still count): the frame benchmark
-// reads it to count the heap allocations of a frame. Exact on one thread; blocks made at the same
-// moment on two threads may count as one.
+// reads it to count the heap allocations of a frame.
 std::uint64_t SmallHeapAllocCount();
 // The usable bytes of a block of SmallHeapAlloc (at least those asked for); 0 for null.
 std::size_t SmallHeapBlockSize(const void* lpBlock);
