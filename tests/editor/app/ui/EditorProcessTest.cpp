@@ -12,6 +12,7 @@
 #include "editor/app/EditorApp.h"
 #include "project/EditConfig.h"
 #include "tests/editor/app/SampleCopy.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -94,20 +95,28 @@ private:
     PROCESS_INFORMATION m_Info{};
 };
 
-// The text a message box shows (its static controls, the icon's empty one aside).
+// The text a message box shows (its static controls, the icon's empty one aside), once it shows
+// one: the box's window is found by its caption before its controls are made, which on a crowded
+// machine can be seconds apart (empty after about 10 s, scaled).
 std::string BoxText(HWND hBox)
 {
     std::string text;
-    EnumChildWindows(
-        hBox,
-        [](HWND h, LPARAM lp) -> BOOL {
-            char cls[32] = "", buf[1024] = "";
-            GetClassNameA(h, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
-                *reinterpret_cast<std::string*>(lp) += buf;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    const DWORD nStart = GetTickCount();
+    do {
+        EnumChildWindows(
+            hBox,
+            [](HWND h, LPARAM lp) -> BOOL {
+                char cls[32] = "", buf[1024] = "";
+                GetClassNameA(h, cls, sizeof cls);
+                if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
+                    *reinterpret_cast<std::string*>(lp) += buf;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&text));
+        if (!text.empty())
+            break;
+        Sleep(20);
+    } while (GetTickCount() - nStart < ScaledWait(10000));
     return text;
 }
 
