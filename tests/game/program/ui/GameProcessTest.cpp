@@ -355,10 +355,16 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             << "the first stage; the question still shown " << cursorOn(0);
 
         // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
-        // map, where the first world is drawn cleared on the walker's row. Z is tapped meanwhile (a jump
-        // in the stage, the decision on the result). A crowded machine gives the game few frames a
-        // second, so the walk is not timed: it goes on while the screen keeps changing and ends when
-        // nothing changed for a minute (scaled), or after a bound no walk nears.
+        // map, where the first world is drawn cleared on the walker's row. Z (the decision on the
+        // result) is tapped only once the hero is not shown or stands still near the goal, where the
+        // view no longer follows him: a jump on the way could carry him over the goal's flag to the
+        // stage's end, or up to the slime and the bird, depending on how the taps fall between the
+        // frames of a busy machine. A crowded machine gives the game few frames a second, so the walk
+        // is not timed: it goes on while the screen keeps changing and ends when nothing changed for a
+        // minute (scaled), or after a bound no walk nears.
+        // The view follows the hero at the middle of the screen until its right edge reaches the
+        // stage's; the goal is at column 36 of 40, x 512 on the screen.
+        constexpr int kNearGoalX = 400;
         const DWORD nStallMs = ScaledWait(60000);
         DWORD nLastChange = GetTickCount();
         DWORD nLastLook = nLastChange;
@@ -366,6 +372,8 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         bool bStalled = false;
         DWORD nLastZ = GetTickCount();
         bool bZDown = false;
+        int nLastHeroX = -1;
+        bool bHeroStill = false;
         const auto tapZ = [&](bool bDown) {
             INPUT z{};
             z.type = INPUT_KEYBOARD;
@@ -377,16 +385,21 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         };
         const bool bBack = HoldKeyUntil(game, VK_RIGHT,
                                         [&] {
-                                            const DWORD nSince = GetTickCount() - nLastZ;
-                                            if (bZDown ? nSince > 200 : nSince > 1500)
-                                                tapZ(!bZDown);
                                             if (!capture())
                                                 return false;
                                             if (CellShownOnRow(shot, w, h, 0, 608, 224, cleared))
                                                 return true;
                                             const DWORD nNow = GetTickCount();
+                                            const DWORD nSince = nNow - nLastZ;
+                                            if (bZDown ? nSince > 200 : nSince > 1500) {
+                                                if (bZDown || bHeroStill || FindHeroX(shot, w, h, hero) < 0)
+                                                    tapZ(!bZDown);
+                                            }
                                             if (nNow - nLastLook >= 500) {
                                                 nLastLook = nNow;
+                                                const int x = FindHeroX(shot, w, h, hero);
+                                                bHeroStill = x >= kNearGoalX && x == nLastHeroX;
+                                                nLastHeroX = x;
                                                 if (shot != lastLook) {
                                                     lastLook = shot;
                                                     nLastChange = nNow;
@@ -400,8 +413,9 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         if (bZDown)
             tapZ(false);
         EXPECT_TRUE(bBack) << "back on the map with the first world cleared; the screen "
-                           << (bStalled ? "stood still" : "still changed") << " at the end, the hero shown "
-                           << (FindHeroX(shot, w, h, hero) >= 0) << ", the walker shown " << onMap()
+                           << (bStalled ? "stood still" : "still changed") << " at the end, the hero at x "
+                           << FindHeroX(shot, w, h, hero) << ", the walker shown " << onMap() << ", the title shown "
+                           << (shot.size() == title.size() && shot[60 * 640 + 100] == title[60 * 640 + 100])
                            << ", the last frame in " << (bBack ? "" : SaveCapture(shot, w, h, "story-walk-last"));
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
 
