@@ -187,6 +187,12 @@ public:
     void KeepPlayerOnScreenX(cPlayerChara& player);
     int KeepPlayerOnScreenY(cPlayerChara& player);
 
+    // Called by the set-up once the stage's characters are made (StagePools.cpp): fills the pools
+    // of the shot, shot group and hit effect nodes, gives each character room for the links to
+    // its shots and for the attackers it is immune to, and the block character grid room for the
+    // stage's block characters, each sized from what the stage holds and bounded.
+    void ReservePools();
+
     // Object collisions (StageCollisions.cpp): the body hits between characters of different
     // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
     // is g_Charas; the pass walks the group lists.
