@@ -1,13 +1,15 @@
 // The stage scene's pools, filled once at the stage's set-up from what the stage holds, so that the
 // play makes no heap block each time a list or a container reaches a length it never had before:
-// the nodes of shots and swords, of hit effects, each character's room for the links of its shots
-// and for the attackers it is immune to, and the block character grid.
+// the nodes of shots and swords, of hit effects and of messages, each character's room for the links
+// of its shots, for the attackers it is immune to and for the animes its flows ask for, and the
+// block character grid.
 #include "game/scenes/StageScene.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "game/app/GameGlobals.h"
+#include "game/objects/CharaAnime.h"
 #include "game/objects/CharaObj.h"
 #include "game/objects/EffectInst.h"
 #include "game/objects/Formations.h"
@@ -36,6 +38,10 @@ constexpr std::size_t kHitCooldowns = 16;
 // 340 at most), and a few for a small stage.
 constexpr std::size_t kEffectsPerCharas = 4;
 constexpr std::size_t kMinEffects = 16;
+// The entries of a character's running animes: the list keeps only those its frame choice needs,
+// and held up to 3 at once (at 2000 characters fighting, a few hundred characters reached 3, none
+// more). Each spare holds the steps of the longest anime its flows' commands name.
+constexpr std::size_t kSpareAnimes = 3;
 // No reservation exceeds these, whatever the stage holds.
 constexpr std::size_t kMaxShots = 2048;
 constexpr std::size_t kMaxEffects = 1024;
@@ -72,6 +78,31 @@ cShooter ShooterOf(const cCharaObj& chara)
     }
     return s;
 }
+
+// Spare anime entries for the animes the commands of the character's flows name.
+void ReserveAnimes(cCharaObj& chara)
+{
+    std::size_t nAsked = 0;
+    std::size_t nSteps = 0;
+    int nLongest = -1;
+    const cEdChara& def = chara.m_Def;
+    for (const cEdFlow& flow : def.m_vFlow) {
+        for (const cEdCmd& cmd : flow.m_vCmd) {
+            const int nAnime = cmd.m_sAnime;
+            if (nAnime <= 0 || nAnime >= g_AnimeSteps.Size())
+                continue;
+            ++nAsked;
+            const std::size_t n = g_AnimeSteps[static_cast<std::size_t>(nAnime)].size();
+            if (nLongest < 0 || n > nSteps) {
+                nSteps = n;
+                nLongest = nAnime;
+            }
+        }
+    }
+    const std::size_t nSpares = nAsked > 0 ? kSpareAnimes : 0;
+    while (chara.m_lAnimes.size() + chara.m_lSpareAnimes.size() < nSpares)
+        chara.m_lSpareAnimes.emplace_back(nLongest, 0, 0, 0, 0);
+}
 } // namespace
 
 void cStageScene::ReservePools()
@@ -90,6 +121,7 @@ void cStageScene::ReservePools()
         if (s.nShots > 0)
             chara.m_vObjLinks.reserve(std::min(kMaxOwnLinks, kOwnFiringsInFlight * s.nShots));
         chara.m_lHitCooldowns.reserve(kHitCooldowns);
+        ReserveAnimes(chara);
     };
     for (const auto& lpPlayer : g_Players)
         reserve(*lpPlayer);
@@ -105,4 +137,6 @@ void cStageScene::ReservePools()
                                [nEffectSteps](cEffectInst& e) { e.m_anime.ReuseSingle().reserve(nEffectSteps); });
     }
     g_BlockCharaIndex.Reserve(nBlockCharas);
+    while (m_lSpareMessages.size() < kMaxMessages + 1)
+        m_lSpareMessages.emplace_back();
 }
