@@ -150,9 +150,14 @@ TEST_F(BlockCharaIndexTest, AReservedGridIsTakenAgainWithoutAHeapBlock)
     const std::vector<cNpcChara*> all(blocks.begin(), blocks.end());
     EXPECT_EQ(all, found);
 
-    const std::uint64_t nBefore = SmallHeapAllocCount();
+    // Only the questions are counted (the checks may make blocks of their own).
+    std::uint64_t nBlocks = 0;
+    auto ask = [&found, &nBlocks](double l, double r) {
+        const std::uint64_t nBefore = SmallHeapAllocCount();
+        g_BlockCharaIndex.Near(l, -1e6, r, 1e6, found);
+        nBlocks += SmallHeapAllocCount() - nBefore;
+    };
     for (const double dStep : {0.0, 4.0, 70.0, 0.0, 500.0}) {
-        SCOPED_TRACE(dStep);
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             TestChara& c = *blocks[i];
             const double w = c.m_dRight - c.m_dX;
@@ -160,11 +165,11 @@ TEST_F(BlockCharaIndexTest, AReservedGridIsTakenAgainWithoutAHeapBlock)
             c.m_dRight = c.m_dX + w;
         }
         ++g_nCharaMoveVersion;
-        g_BlockCharaIndex.Near(-1e6, -1e6, 1e6, 1e6, found);
-        EXPECT_EQ(all, found);
-        g_BlockCharaIndex.Near(blocks[5]->m_dX, -1e6, blocks[5]->m_dX, 1e6, found);
-        EXPECT_NE(found.end(), std::find(found.begin(), found.end(), blocks[5]));
+        ask(-1e6, 1e6);
+        EXPECT_EQ(all, found) << "step " << dStep;
+        ask(blocks[5]->m_dX, blocks[5]->m_dX);
+        EXPECT_NE(found.end(), std::find(found.begin(), found.end(), blocks[5])) << "step " << dStep;
     }
-    EXPECT_EQ(nBefore, SmallHeapAllocCount());
+    EXPECT_EQ(0u, nBlocks);
 }
 } // namespace
