@@ -33,6 +33,21 @@ public:
             live.splice(live.end(), m_lSpare, std::prev(m_lSpare.end()));
         return live.back();
     }
+    // Adds spares until there are at least n, each a new value-initialised element given to warm
+    // (which may give its containers the memory they will need), so that the list makes no heap
+    // block until it is longer than n.
+    template <class Warm>
+    void Reserve(std::size_t n, Warm warm)
+    {
+        while (m_lSpare.size() < n) {
+            m_lSpare.emplace_back();
+            warm(m_lSpare.back());
+        }
+    }
+    void Reserve(std::size_t n)
+    {
+        Reserve(n, [](T&) {});
+    }
     // Destroys the spares.
     void Clear() { m_lSpare.clear(); }
     std::size_t SpareCount() const { return m_lSpare.size(); }

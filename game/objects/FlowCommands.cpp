@@ -76,7 +76,7 @@ void RemoveMessage(const cMessageObj* lpMsg)
     if (it == list.end())
         return;
     it->ReleaseSurface();
-    list.erase(it);
+    g_pStageScene->EraseMessage(it);
 }
 
 // The fixed direction of a warp's direction code; facing and flying state come from lpBy (the
@@ -304,7 +304,7 @@ int MessageCommand(cCharaObj& actor, cEdCmd& cmd, int bMessageWait)
         if (found != list.end()) {
             if (bErase) {
                 found->ReleaseSurface();
-                list.erase(found);
+                scene.EraseMessage(found);
                 return 0;
             }
             std::string text = cmd.m_strText;
@@ -317,7 +317,7 @@ int MessageCommand(cCharaObj& actor, cEdCmd& cmd, int bMessageWait)
                 bInPlace = true;
             } else {
                 found->ReleaseSurface();
-                insertAt = list.erase(found);
+                insertAt = scene.EraseMessage(found);
             }
         } else if (bErase) {
             return 0;

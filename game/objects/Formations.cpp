@@ -21,6 +21,7 @@ namespace
 constexpr int kCompatThunderInterval = 4; // "間隔" of lightning formations ignored, as up to 5.54
 
 constexpr int kKindShot = 11;
+constexpr int kKindSword = 12;
 constexpr int kKindBlockSummon = 13;
 constexpr int kKindCharaSummon = 14;
 constexpr int kKindItemSummon = 15;
@@ -38,6 +39,7 @@ constexpr double K = 0.70710678118654752440; // 1 / sqrt(2)
 constexpr int kMaxClones = 20;
 constexpr int kMaxCount = 127;
 constexpr int kMaxColumns = 50;
+constexpr int kFormationThunder = 3; // count x columns objects
 
 int T(double v) { return TruncToInt(v); }
 
@@ -751,6 +753,20 @@ void FireByFormation(std::list<cShotObj>& list, cCharaObj& user, cCmdState& stat
         slot.nRange += r.m_sRangePerClone;
         slot.nLifetime += r.m_sLifetimePerClone;
     }
+}
+
+int ShotsPerFiring(const cEdCmd& cmd)
+{
+    if (cmd.m_bySet != 0 || !cmd.m_spShot)
+        return 0;
+    if (cmd.m_byKind == kKindSword)
+        return 1;
+    if (cmd.m_byKind != kKindShot)
+        return 0;
+    const cEdShot& r = *cmd.m_spShot;
+    const int nColumns =
+        r.m_byFormation == kFormationThunder ? std::clamp<int>(r.m_asFormationParam[1], 1, kMaxColumns) : 1;
+    return (std::clamp<int>(r.m_byClones, 0, kMaxClones) + 1) * CountOf(r) * nColumns;
 }
 
 void SummonCharaByFormation(cCharaObj& user, cCmdState& state, cEdShot& r)

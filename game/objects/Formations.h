@@ -13,6 +13,7 @@
 
 class cCharaObj;
 class cCmdState;
+class cEdCmd;
 class cEdShot;
 class cShotObj;
 
@@ -54,6 +55,10 @@ void ShotCommand(cCharaObj& actor, cCmdState& state);
 void BlockSummonCommand(cCharaObj& actor, cCmdState& state);
 void CharaSummonCommand(cCharaObj& actor, cCmdState& state);
 void ItemSummonCommand(cCharaObj& actor, cCmdState& state);
+
+// The shots or swords one firing of the command makes (every clone of every formation member): 0
+// for a command of another kind or without its shot parameters.
+int ShotsPerFiring(const cEdCmd& cmd);
 
 // Fires every clone of a shot command into the list.
 void FireByFormation(std::list<cShotObj>& list, cCharaObj& user, cCmdState& state, cEdShot& r);

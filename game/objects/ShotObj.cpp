@@ -505,6 +505,13 @@ cShotObj& AppendNewShot(std::list<cShotObj>& list)
     return added;
 }
 
+void ReserveShotNodes(std::size_t n)
+{
+    cStageScene& scene = *g_pStageScene;
+    scene.m_ShotSpares.Reserve(n, [](cShotObj& shot) { shot.m_anime.Set(kShotAnimes); });
+    scene.m_ShotGroupSpares.Reserve(n);
+}
+
 void EnterShotGroup(cShotObj& shot)
 {
     cStageScene& scene = *g_pStageScene;

@@ -137,6 +137,10 @@ cShotObj& AddShot(std::list<cShotObj>& list, const cShotObj& shot);
 // A new object at the end of the list for the caller to SetUp, then to enter with EnterShotGroup:
 // the node of an object that ended, from the stage scene's m_ShotSpares and recycled, or a new one.
 cShotObj& AppendNewShot(std::list<cShotObj>& list);
+// Keeps at least n nodes of objects and of group entries in the stage scene's spares, each object's
+// animation already holding the shot and sword sequences, so that up to n live shots and swords
+// make no heap block.
+void ReserveShotNodes(std::size_t n);
 // Enters the object (in m_lShots) at the end of its group's list of the stage scene's m_vShotGroups.
 void EnterShotGroup(cShotObj& shot);
 // Removes the object of the node from its group's list and from m_lShots, clearing its links; its

@@ -142,6 +142,17 @@ bool cBlockCharaIndex::GridCurrent() const
     return m_bGridBuilt && m_nGridListVersion == g_nCharaListVersion && m_nGridMoveVersion == g_nCharaMoveVersion;
 }
 
+void cBlockCharaIndex::Reserve(std::size_t nBlockCharas)
+{
+    const std::size_t nMembers = nBlockCharas * (kMaxSpan + 1);
+    m_vColumnStart.reserve(kMaxColumns + 1);
+    m_vColumnMembers.reserve(nMembers);
+    m_vWide.reserve(nBlockCharas);
+    m_vGridBoxes.reserve(nBlockCharas);
+    m_vPicked.reserve(nMembers + nBlockCharas);
+    m_nReserved = nBlockCharas;
+}
+
 void cBlockCharaIndex::BuildGrid()
 {
     m_lpGridBlocks = BlockCharas();
@@ -154,8 +165,6 @@ void cBlockCharaIndex::BuildGrid()
             bFirst = false;
         }
     }
-    for (std::vector<int>& column : m_vColumns)
-        column.clear();
     m_vWide.clear();
     m_vGridBoxes.clear();
     for (const cNpcChara* lpChara : blocks)
@@ -164,23 +173,46 @@ void cBlockCharaIndex::BuildGrid()
         const double d = std::floor((x - m_dGridX0) / kColumnDots);
         return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
     };
-    for (int i = 0; i < static_cast<int>(blocks.size()); ++i) {
-        const cNpcChara& c = *blocks[static_cast<std::size_t>(i)];
-        if (!std::isfinite(c.m_dX) || !std::isfinite(c.m_dRight) || c.m_dRight < c.m_dX) {
+    // The columns a box spans, or false when it is wide.
+    auto span = [&column](const GridBox& box, int& c0, int& c1) {
+        if (!std::isfinite(box.l) || !std::isfinite(box.r) || box.r < box.l)
+            return false;
+        c0 = column(box.l);
+        c1 = column(box.r);
+        return c1 - c0 <= kMaxSpan;
+    };
+    // Three rounds over the block characters: the wide ones and the columns used, the count per
+    // column, then the members in list order.
+    const int n = static_cast<int>(blocks.size());
+    m_nColumns = 0;
+    for (int i = 0; i < n; ++i) {
+        int c0 = 0, c1 = -1;
+        if (span(m_vGridBoxes[static_cast<std::size_t>(i)], c0, c1))
+            m_nColumns = std::max(m_nColumns, c1 + 1);
+        else
             m_vWide.push_back(i);
-            continue;
-        }
-        const int c0 = column(c.m_dX);
-        const int c1 = column(c.m_dRight);
-        if (c1 - c0 > kMaxSpan) {
-            m_vWide.push_back(i);
-            continue;
-        }
-        if (static_cast<int>(m_vColumns.size()) <= c1)
-            m_vColumns.resize(static_cast<std::size_t>(c1) + 1);
-        for (int k = c0; k <= c1; ++k)
-            m_vColumns[static_cast<std::size_t>(k)].push_back(i);
     }
+    m_vColumnStart.assign(static_cast<std::size_t>(m_nColumns) + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        int c0 = 0, c1 = -1;
+        if (span(m_vGridBoxes[static_cast<std::size_t>(i)], c0, c1))
+            for (int k = c0; k <= c1; ++k)
+                ++m_vColumnStart[static_cast<std::size_t>(k) + 1];
+    }
+    for (int k = 0; k < m_nColumns; ++k)
+        m_vColumnStart[static_cast<std::size_t>(k) + 1] += m_vColumnStart[static_cast<std::size_t>(k)];
+    m_vColumnMembers.resize(static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(m_nColumns)]));
+    // Each column's start moves on while it is filled, to where the next column starts; the
+    // starts are then moved back one column.
+    for (int i = 0; i < n; ++i) {
+        int c0 = 0, c1 = -1;
+        if (span(m_vGridBoxes[static_cast<std::size_t>(i)], c0, c1))
+            for (int k = c0; k <= c1; ++k)
+                m_vColumnMembers[static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(k)]++)] = i;
+    }
+    for (int k = m_nColumns; k > 0; --k)
+        m_vColumnStart[static_cast<std::size_t>(k)] = m_vColumnStart[static_cast<std::size_t>(k) - 1];
+    m_vColumnStart[0] = 0;
     m_nGridListVersion = g_nCharaListVersion;
     m_nGridMoveVersion = g_nCharaMoveVersion;
     m_bGridBuilt = true;
@@ -189,6 +221,7 @@ void cBlockCharaIndex::BuildGrid()
 void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v)
 {
     v.clear();
+    v.reserve(m_nReserved);
     // The columns are a monotone function of x, so a box overlapping [l, r] spans one of the
     // columns of [l, r]; a box placed in no column is wide.
     const bool bGrid = m_nGridScopes > 0 && m_nScopes > 0 && std::isfinite(l) && std::isfinite(r) && l <= r;
@@ -207,7 +240,7 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
         return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
     };
     const int c0 = column(l);
-    const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
+    const int c1 = std::min(column(r), m_nColumns - 1);
     // The boxes as the grid took them: within its scope they change only through the events it
     // follows, so a block character's box there is the box it has now, without a visit to it.
     // The members of each column and of the wide list ascend; a box spanning two columns is in
@@ -221,8 +254,9 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     for (int i : m_vWide)
         pick(i);
     for (int k = c0; k <= c1; ++k) {
-        for (int i : m_vColumns[static_cast<std::size_t>(k)])
-            pick(i);
+        const int nTo = m_vColumnStart[static_cast<std::size_t>(k) + 1];
+        for (int j = m_vColumnStart[static_cast<std::size_t>(k)]; j < nTo; ++j)
+            pick(m_vColumnMembers[static_cast<std::size_t>(j)]);
     }
     if (std::adjacent_find(m_vPicked.begin(), m_vPicked.end(), std::greater_equal<int>()) != m_vPicked.end()) {
         std::sort(m_vPicked.begin(), m_vPicked.end());

@@ -8,6 +8,7 @@
 // after g_Charas gained or lost a character or a character's definition changed (the stage code
 // counts both in g_nCharaListVersion, game/app/GameGlobals.h). Outside a scope every question walks g_Charas afresh, so
 // code that changes the list directly (tests, set-up) never meets a stale list.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,11 @@ public:
         cBlockCharaIndex& m_Index;
     };
 
+    // Gives the grid, its work space and the answers of Near room for nBlockCharas block
+    // characters (spanning up to the columns a box may span before it counts as wide), so that
+    // building the grid and asking it make no heap block while the stage has no more of them.
+    void Reserve(std::size_t nBlockCharas);
+
     // Sets v to the block characters whose box (as it is now) overlaps the box (l, t, r, b),
     // bounds included, in list order. Within a grid scope the boxes are those the grid took, which
     // are the boxes as they are now as long as only the events the scope follows move them.
@@ -71,14 +77,18 @@ private:
     int m_nScopes = 0;
     int m_nGridScopes = 0;
     // The grid: column c holds the indices in m_lpGridBlocks of the block characters whose box
-    // spans it horizontally; m_vWide those whose box spans too many columns or is not a number.
+    // spans it horizontally, ascending: m_vColumnMembers[m_vColumnStart[c] .. m_vColumnStart[c + 1])
+    // for c below m_nColumns; m_vWide those whose box spans too many columns or is not a number.
     bool m_bGridBuilt = false;
     uint32_t m_nGridListVersion = 0;
     uint32_t m_nGridMoveVersion = 0;
     double m_dGridX0 = 0;
     std::shared_ptr<const CharaPtrs> m_lpGridBlocks;
-    std::vector<std::vector<int>> m_vColumns;
+    int m_nColumns = 0;
+    std::vector<int> m_vColumnStart;
+    std::vector<int> m_vColumnMembers;
     std::vector<int> m_vWide;
+    std::size_t m_nReserved = 0; // block characters Near's answers have room for
     std::vector<int> m_vPicked;
     // The box of each of m_lpGridBlocks as the grid was taken (left, top, right, bottom).
     struct GridBox

@@ -10,6 +10,7 @@ bool g_bGroupPairsBroadPhase = true;
 namespace
 {
 constexpr double kCellDots = 64;
+constexpr std::size_t kMinCells = 64; // the grid's cells may always reach this many
 constexpr int kMaxSpan = 8; // cells a box may span on one axis before it counts as wide
 constexpr double kFar = 1e9; // dots: a box reaching further counts as wide
 
@@ -48,6 +49,20 @@ void cGroupBoxIndex::Build(std::list<cCharaObj*>& list)
     m_vWide.clear();
     m_vCentresX.clear();
     m_vCentresY.clear();
+    // Room for a list of this length once (it changes little during a stage): every buffer but the
+    // cells' members is bounded by the length, and a box no larger than a cell lies in four cells.
+    const std::size_t nList = list.size();
+    const std::size_t nMaxCells = std::max<std::size_t>(kMinCells, 2 * nList) + 1;
+    if (m_vNodes.capacity() < nList) {
+        m_vNodes.reserve(nList);
+        m_vBoxes.reserve(nList);
+        m_vWide.reserve(nList);
+        m_vCentresX.reserve(nList);
+        m_vCentresY.reserve(nList);
+        m_vCellStart.reserve(nMaxCells);
+        m_vFill.reserve(nMaxCells);
+        m_vCellMembers.reserve(std::max(m_vCellMembers.capacity(), 4 * nList));
+    }
     // The nodes first, then the boxes, each asked of the processor a few members ahead: every box
     // lies in a character of its own, mostly out of the cache.
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -87,7 +102,7 @@ void cGroupBoxIndex::Build(std::list<cCharaObj*>& list)
     m_dX0 = dMinX - kCellDots;
     m_dY0 = dMinY - kCellDots;
     m_dCell = kCellDots;
-    const double dMaxCells = std::max(64.0, 2.0 * n);
+    const double dMaxCells = std::max(static_cast<double>(kMinCells), 2.0 * n);
     auto cells = [](double dSpan, double dCell) { return std::floor(dSpan / dCell) + 1; };
     const double dSpanX = dMaxX - dMinX + 2 * kCellDots;
     const double dSpanY = dMaxY - dMinY + 2 * kCellDots;
@@ -120,7 +135,12 @@ void cGroupBoxIndex::Build(std::list<cCharaObj*>& list)
     }
     for (std::size_t k = 0; k < nCells; ++k)
         m_vCellStart[k + 1] += m_vCellStart[k];
-    m_vCellMembers.assign(static_cast<std::size_t>(m_vCellStart[nCells]), 0);
+    // The members may outgrow their room (boxes larger than a cell): the room then doubles, so
+    // that a crowd spreading out over the stage does not make a block at every new length.
+    const std::size_t nMembers = static_cast<std::size_t>(m_vCellStart[nCells]);
+    if (m_vCellMembers.capacity() < nMembers)
+        m_vCellMembers.reserve(std::max(nMembers, 2 * m_vCellMembers.capacity()));
+    m_vCellMembers.assign(nMembers, 0);
     m_vFill.assign(m_vCellStart.begin(), m_vCellStart.end() - 1);
     std::vector<int>& fill = m_vFill;
     std::size_t nWide = 0;
@@ -147,6 +167,7 @@ void cGroupBoxIndex::Candidates(double l, double t, double r, double b, std::vec
     const int n = static_cast<int>(m_vNodes.size());
     if (!(l <= r && t <= b)) {
         // A box that is not a number or is turned inside out: the plain walk, every member.
+        v.reserve(m_vNodes.capacity());
         for (int i = 0; i < n; ++i)
             v.push_back(i);
         return;
@@ -155,6 +176,9 @@ void cGroupBoxIndex::Candidates(double l, double t, double r, double b, std::vec
     const int x1 = CellX(r);
     const int y0 = CellY(t);
     const int y1 = CellY(b);
+    // Each member comes at most once from the wide list and once from each cell it lies in: the
+    // room those lists were given (Build) holds every answer.
+    v.reserve(m_vWide.capacity() + m_vCellMembers.capacity());
     v = m_vWide;
     bool bMerge = !v.empty();
     for (int y = y0; y <= y1; ++y) {

@@ -182,7 +182,7 @@ void cStageScene::AddClearTotals()
         RunPause(kPauseClear, 0, 30, 0, true);
         for (auto it = m_lMessages.begin(); it != m_lMessages.end(); ++it) {
             if (&*it == lpNotice) {
-                m_lMessages.erase(it);
+                EraseMessage(it);
                 break;
             }
         }

@@ -544,6 +544,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_bVanishItem = AnySideOn(g_Stage.m_Vanish[cStage::kVanishItem]) ? 1 : 0;
     m_lEffects.clear();
     m_EffectSpares.Clear();
+    ReservePools();
     ClearPictures();
     m_scrEffect = cScrEffectInst();
     m_scrColor.Reset();

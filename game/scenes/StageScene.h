@@ -116,6 +116,8 @@ public:
     std::list<cPictureInst> m_lPictures;
     // The live messages, in drawing order (their surfaces are in Off_Msg).
     std::list<cMessageObj> m_lMessages;
+    // The nodes of ended messages, for the next ones (AddMessage, EraseMessage).
+    std::list<cMessageObj> m_lSpareMessages;
     // The running screen effect (number 0: none) and the screen colour; both reset by the set-up.
     cScrEffectInst m_scrEffect;
     cScreenColor m_scrColor;
@@ -186,6 +188,12 @@ public:
     // a walking player is pushed onto the bottom edge.
     void KeepPlayerOnScreenX(cPlayerChara& player);
     int KeepPlayerOnScreenY(cPlayerChara& player);
+
+    // Called by the set-up once the stage's characters are made (StagePools.cpp): fills the pools
+    // of the shot, shot group and hit effect nodes, gives each character room for the links to
+    // its shots and for the attackers it is immune to, and the block character grid room for the
+    // stage's block characters, each sized from what the stage holds and bounded.
+    void ReservePools();
 
     // Object collisions (StageCollisions.cpp): the body hits between characters of different
     // groups. 0 play goes on, 1 the stage was cleared meanwhile, 2 the player was killed. The list
@@ -385,6 +393,9 @@ public:
     // drawing order that carries no ID (else the first at all) other than the new one is dropped
     // with its surface: a message with an ID is replaced by the next of its ID and cannot pile up.
     cMessageObj& AddMessage(std::list<cMessageObj>::iterator at, const cMessageParams& params);
+    // Takes the message of the node off m_lMessages (its surface, if any, released by the caller)
+    // and keeps the node for the next message; the node after it.
+    std::list<cMessageObj>::iterator EraseMessage(std::list<cMessageObj>::iterator it);
     void DrawStatusWindow(DDSURFACEDATA* lpSurface);
     void DrawTimeLeft(DDSURFACEDATA* lpSurface, int bSound);
 

@@ -74,3 +74,27 @@ TEST(SpareNodes, NoHeapBlockAfterWarmUp)
         frame(16 - i);
     EXPECT_EQ(nBefore, SmallHeapAllocCount());
 }
+
+// Reserved spares come warm: the list makes no heap block until it is longer than the reservation,
+// a reservation below the spares held adds none, and the first element past it is a new node.
+TEST(SpareNodes, ReservedSparesMakeNoHeapBlock)
+{
+    cSpareNodes<std::vector<int>> spares;
+    std::list<std::vector<int>> live;
+    spares.Reserve(6, [](std::vector<int>& v) { v.reserve(8); });
+    EXPECT_EQ(6u, spares.SpareCount());
+    spares.Reserve(3);
+    EXPECT_EQ(6u, spares.SpareCount());
+
+    const std::uint64_t nBefore = SmallHeapAllocCount();
+    for (int i = 0; i < 6; ++i) {
+        std::vector<int>& v = spares.Append(live);
+        EXPECT_TRUE(v.empty());
+        v.insert(v.end(), 8, i);
+    }
+    EXPECT_EQ(nBefore, SmallHeapAllocCount());
+    EXPECT_EQ(0u, spares.SpareCount());
+    EXPECT_TRUE(spares.Append(live).empty());
+    EXPECT_LT(nBefore, SmallHeapAllocCount());
+    EXPECT_EQ(7u, live.size());
+}

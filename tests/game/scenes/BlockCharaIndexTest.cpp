@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "common/SmallHeap.h"
+#include "game/app/GameGlobals.h"
 #include "tests/game/objects/StageContext.h"
 
 namespace
@@ -132,5 +134,42 @@ TEST_F(BlockCharaIndexTest, InsideTheGridNearFindsEachOverlappingBlockOnceInList
         g_BlockCharaIndex.Near(row.l, -1e6, row.r, 1e6, found);
         EXPECT_EQ(row.expected, found);
     }
+}
+// With room reserved for the stage's block characters, the grid taken again while they gather into
+// one column and spread out again makes no heap block, and still finds each in list order.
+TEST_F(BlockCharaIndexTest, AReservedGridIsTakenAgainWithoutAHeapBlock)
+{
+    std::vector<TestChara*> blocks;
+    for (int i = 0; i < 12; ++i)
+        blocks.push_back(&Block(300.0 * i));
+    g_BlockCharaIndex.Reserve(blocks.size());
+    const cBlockCharaIndex::cScope scope(g_BlockCharaIndex);
+    const cBlockCharaIndex::cGridScope grid(g_BlockCharaIndex);
+    cBlockCharaIndex::CharaPtrs found;
+    g_BlockCharaIndex.Near(-1e6, -1e6, 1e6, 1e6, found);
+    const std::vector<cNpcChara*> all(blocks.begin(), blocks.end());
+    EXPECT_EQ(all, found);
+
+    // Only the questions are counted (the checks may make blocks of their own).
+    std::uint64_t nBlocks = 0;
+    auto ask = [&found, &nBlocks](double l, double r) {
+        const std::uint64_t nBefore = SmallHeapAllocCount();
+        g_BlockCharaIndex.Near(l, -1e6, r, 1e6, found);
+        nBlocks += SmallHeapAllocCount() - nBefore;
+    };
+    for (const double dStep : {0.0, 4.0, 70.0, 0.0, 500.0}) {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            TestChara& c = *blocks[i];
+            const double w = c.m_dRight - c.m_dX;
+            c.m_dX = 1000 + dStep * static_cast<double>(i);
+            c.m_dRight = c.m_dX + w;
+        }
+        ++g_nCharaMoveVersion;
+        ask(-1e6, 1e6);
+        EXPECT_EQ(all, found) << "step " << dStep;
+        ask(blocks[5]->m_dX, blocks[5]->m_dX);
+        EXPECT_NE(found.end(), std::find(found.begin(), found.end(), blocks[5])) << "step " << dStep;
+    }
+    EXPECT_EQ(0u, nBlocks);
 }
 } // namespace
