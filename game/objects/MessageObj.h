@@ -3,7 +3,7 @@
 // (optionally in a window, with common and stage variables written into it), or a 16 x 16 icon
 // rising over a character (the item-get notice, kind 2, and the extra-life notice, kind 3). The
 // stage scene keeps the live messages in m_lMessages and calls Update for each once per drawn
-// frame, in list order; a message that reports its end is destroyed and removed.
+// frame, in list order; a message that reports its end is removed (its node kept for the next one).
 //
 // A text message's rendered text lives in a surface of Off_Msg (the message surfaces of the stage).
 // The message refers to it by address; the surface is released by Update when the message ends, or
