@@ -68,6 +68,7 @@ void cGameObj::SetUp(int nNo, int nOperation, int nPlayerNo, int nGroup, int nIm
     m_dVX = m_dVY = m_dMoveVX = m_dMoveVY = 0;
     m_bAppeared = 0;
     m_bOnScreen = 0;
+    m_cStepWalk = kStepWalkNone;
     m_cCollFlag = 0;
     SetFlyType(nFlyType);
 }

@@ -21,6 +21,13 @@ class cStageSection;
 class cGameObj
 {
 public:
+    enum
+    {
+        kStepWalkNone = 0,
+        kStepWalkCharas = 1, // an activated character that is not a block character
+        kStepWalkBlocks = 2, // an activated block character
+    };
+
     cGameObj() = default;
     cGameObj(const cGameObj&) = default;
     cGameObj& operator=(const cGameObj&) = default;
@@ -113,6 +120,11 @@ public:
     int32_t m_nLifeSteps = 0;    // sub-steps left; 2147483647 = no limit
     int32_t m_bRight = 0;        // facing: non-zero right
     int16_t m_nCloneValue = 0;   // "分身値"
+    // The update walk of the stage that steps this character in the current sub-step, set with
+    // its activation (cStageScene::ActivateCharas): kStepWalkNone, kStepWalkCharas or
+    // kStepWalkBlocks. It sits at the start of the record so that a walk over every character
+    // reads one cache line of each one it passes over.
+    uint8_t m_cStepWalk = 0;
     int32_t m_nImage = 0;
     int32_t m_nSpareA = 0;       // copied by Assign only
     cAnimePlayer m_anime;

@@ -127,6 +127,14 @@ int cStageScene::CharaCollisions(NpcList&)
     };
 
     const int nGroups = m_vCharaGroups.Size();
+    // A pair (k, j) after (i, j) builds the index of list j.
+    auto laterPairIndexes = [this](int i, int j) {
+        for (int k = i + 1; k < j; ++k) {
+            if (m_vCharaGroups.At(k).size() >= kIndexedMinA)
+                return true;
+        }
+        return false;
+    };
     static cGroupBoxStore s_Store;
     cGroupBoxIndexSet indices(s_Store, &cCharaObj::m_ContactBox, nGroups);
     std::vector<int>& picked = indices.Picked();
@@ -135,7 +143,11 @@ int cStageScene::CharaCollisions(NpcList&)
             std::list<cCharaObj*>& listA = m_vCharaGroups.At(i);
             std::list<cCharaObj*>& listB = m_vCharaGroups.At(j);
             cGroupBoxIndex& index = indices[j];
-            const bool bIndexed = g_bGroupPairsBroadPhase && listA.size() >= kIndexedMinA && listB.size() >= kIndexedMinB;
+            // A short first list walks the second one plainly, unless the index of the second is
+            // there anyway: built by an earlier pair, or about to be built by a later one (the
+            // walk over a whole crowded group for the player alone costs as much as the index).
+            const bool bIndexed = g_bGroupPairsBroadPhase && listB.size() >= kIndexedMinB && !listA.empty() &&
+                                  (listA.size() >= kIndexedMinA || index.Current(listB) || laterPairIndexes(i, j));
             // The next node is taken before a pair is handled, so that a character leaving its
             // list meanwhile does not break the walk.
             for (auto itA = listA.begin(); itA != listA.end();) {

@@ -338,8 +338,13 @@ void cStageScene::ActivateCharas()
             chara.m_bOnScreen = 0;
         }
     }
-    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas)
-        lpChara->m_bActivated = lpChara->m_bAppeared ? lpChara->TryActivate(m_vActGroups) : 0;
+    for (std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+        cNpcChara& chara = *lpChara;
+        chara.m_bActivated = chara.m_bAppeared ? chara.TryActivate(m_vActGroups) : 0;
+        chara.m_cStepWalk = static_cast<uint8_t>(!chara.m_bActivated ? cGameObj::kStepWalkNone
+                                                 : chara.m_Def.m_bBlock ? cGameObj::kStepWalkBlocks
+                                                                        : cGameObj::kStepWalkCharas);
+    }
     for (std::unique_ptr<cItemObj>& lpItem : g_Items) {
         cItemObj& item = *lpItem;
         if (CheckItemConds(item)) {

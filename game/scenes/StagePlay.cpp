@@ -77,20 +77,20 @@ void PrefetchChara(NpcList::iterator it)
     if (it == g_Charas.end())
         return;
     const cNpcChara* lpChara = it->get();
-    __builtin_prefetch(lpChara);
-    __builtin_prefetch(&lpChara->m_Def.m_bBlock);
-    __builtin_prefetch(&lpChara->m_bAppeared);
-    __builtin_prefetch(&lpChara->m_bActivated);
+    __builtin_prefetch(&lpChara->m_cStepWalk);
     __builtin_prefetch(&lpChara->m_bDying);
 }
 
-// The same for the fields the upkeep at the start of a sub-step writes in every character: the
-// cool-downs, the contact flags and the box at the sub-step's start (taken from the box).
+// The same for the fields the upkeep at the start of a sub-step reads and writes in every
+// character: the life time, the cool-downs, the contact flags and the box at the sub-step's start
+// (taken from the box).
 void PrefetchUpkeep(NpcList::iterator it)
 {
     if (it == g_Charas.end())
         return;
     const cNpcChara* lpChara = it->get();
+    __builtin_prefetch(&lpChara->m_nLifeSteps);
+    __builtin_prefetch(&lpChara->m_bDying);
     __builtin_prefetch(&lpChara->m_dX);
     __builtin_prefetch(&lpChara->m_nInvincible);
     __builtin_prefetch(&lpChara->m_bHitLeft);
@@ -367,13 +367,16 @@ void cStageScene::UpdatePlay()
         CharaWalk walk;
         cWalkScope scope(*this, walk);
         walk.next = g_Charas.begin();
+        // The activated characters of the walk's kind (activation implies appearance; neither
+        // changes before the next sub-step's activation, and a character made meanwhile is not
+        // activated yet).
+        const uint8_t nWalk = bBlocks ? cGameObj::kStepWalkBlocks : cGameObj::kStepWalkCharas;
         while (walk.next != g_Charas.end()) {
             walk.cur = walk.next++;
             walk.bCurGone = false;
             PrefetchChara(walk.next);
             cNpcChara& chara = **walk.cur;
-            if ((chara.m_Def.m_bBlock != 0) != bBlocks || !chara.m_bAppeared || !chara.m_bActivated ||
-                chara.m_bDying)
+            if (chara.m_cStepWalk != nWalk || chara.m_bDying)
                 continue;
             if (stepChara(walk, bBlocks) == kEnded)
                 return kEnded;
@@ -433,14 +436,24 @@ void cStageScene::UpdatePlay()
         }
 
         cPassTimer upkeepTimer(kStepUpkeep);
-        if (!player.m_bDying) {
-            for (auto it = g_Charas.begin(); it != g_Charas.end();) {
-                cNpcChara& chara = **it;
-                if (!chara.m_bDying && chara.m_nLifeSteps != INT32_MAX && --chara.m_nLifeSteps < 0)
-                    it = RemoveChara(*this, it);
-                else
-                    ++it;
+        // One walk: a character whose life time ended (while the player lives) leaves, the others
+        // tick their cool-downs, clear their contact flags and keep their box. The upkeep of one
+        // character touches its own fields only and a removal the links of others only, so this
+        // is what a walk of the removals followed by a walk of the upkeep did.
+        const bool bLifeTimes = !player.m_bDying;
+        for (auto it = g_Charas.begin(); it != g_Charas.end();) {
+            PrefetchUpkeep(std::next(it));
+            cNpcChara& chara = **it;
+            if (bLifeTimes && !chara.m_bDying && chara.m_nLifeSteps != INT32_MAX && --chara.m_nLifeSteps < 0) {
+                it = RemoveChara(*this, it);
+                continue;
             }
+            chara.TickHitCooldowns();
+            chara.ClearContactFlags();
+            chara.SavePrevPos();
+            ++it;
+        }
+        if (bLifeTimes) {
             for (auto it = g_Items.begin(); it != g_Items.end();) {
                 cItemObj& item = **it;
                 if (item.m_nLifeSteps != INT32_MAX && --item.m_nLifeSteps < 0)
@@ -448,14 +461,6 @@ void cStageScene::UpdatePlay()
                 else
                     ++it;
             }
-        }
-
-        for (auto it = g_Charas.begin(); it != g_Charas.end(); ++it) {
-            PrefetchUpkeep(std::next(it));
-            const std::unique_ptr<cNpcChara>& lpChara = *it;
-            lpChara->TickHitCooldowns();
-            lpChara->ClearContactFlags();
-            lpChara->SavePrevPos();
         }
         player.TickHitCooldowns();
         player.ClearContactFlags();

@@ -120,7 +120,9 @@ protected:
 
     // Three groups mixed over a floor with ledges: walkers pushing with their bodies, fliers,
     // shooters and fragile walkers that die at the first hit; the places come from a fixed seed.
-    void CrowdedStage()
+    // With nSmall, a group of nSmall walkers (group 1, before the three crowded ones) walks
+    // through the crowd.
+    void CrowdedStage(int nSmall = 0)
     {
         g_Stage.ResetToDefault();
         ASSERT_EQ(g_Stage.SetSize(kWidth, kHeight, 0, 0), 1);
@@ -170,8 +172,20 @@ protected:
                 continue;
             used[static_cast<size_t>(y * kWidth + x)] = true;
             cEdChara c = *kinds[i % 4];
-            c.m_byFaction = static_cast<uint8_t>(1 + i % 3);
+            c.m_byFaction = static_cast<uint8_t>((nSmall > 0 ? 2 : 1) + i % 3);
             PlaceChara(x, y, c);
+        }
+        cEdChara small = walker;
+        small.m_byFaction = 1;
+        small.m_nHp = 999999;
+        for (int i = 0; i < nSmall; ++i) {
+            for (int x = 6 + 11 * i; x < kWidth; ++x) {
+                if (!used[static_cast<size_t>(11 * kWidth + x)]) {
+                    used[static_cast<size_t>(11 * kWidth + x)] = true;
+                    PlaceChara(x, 11, small);
+                    break;
+                }
+            }
         }
     }
 
@@ -181,12 +195,13 @@ protected:
         int nMostTouches = 0;  // the most trigger 4 firings counted at once over the characters
         int nMostShotHits = 0; // the same for trigger 7
         int nDefeated = 0; // character-frames with no HP left
+        int nSmallTouches = 0; // the most trigger 4 firings counted on one member of the small group
     };
 
-    Play PlayStage(bool bBroadPhase, int nFrames)
+    Play PlayStage(bool bBroadPhase, int nFrames, int nSmall = 0)
     {
         g_bGroupPairsBroadPhase = bBroadPhase;
-        CrowdedStage();
+        CrowdedStage(nSmall);
         Play play;
         const bool bPlayed = PlayFrames(nFrames, [this, &play] {
             std::string frame = CharaFrameTrace();
@@ -207,6 +222,14 @@ protected:
             for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas)
                 play.nDefeated += lpChara->m_nHp <= 0 ? 1 : 0;
             play.nMostTouches = std::max(play.nMostTouches, nTouches);
+            for (const std::unique_ptr<cNpcChara>& lpChara : g_Charas) {
+                if (lpChara->m_nGroup != 1)
+                    continue;
+                for (const cFlowInst& inst : lpChara->m_vFlowInsts) {
+                    if (inst.m_lpFlow && inst.m_lpFlow->m_byTrigger == kTriggerTouch)
+                        play.nSmallTouches = std::max(play.nSmallTouches, inst.m_nRuns);
+                }
+            }
             play.nMostShotHits = std::max(play.nMostShotHits, nShotHits);
         });
         if (!bPlayed)
@@ -229,5 +252,23 @@ TEST_F(GroupPairsBroadPhaseTest, ACrowdedFightPlaysTheSameWithAndWithoutIt)
     EXPECT_GT(with.nMostTouches, 100);
     EXPECT_GT(with.nMostShotHits, 10);
     EXPECT_GT(with.nDefeated, 0);
+}
+// A group too short for an index of its own takes its pairs from the index of a crowded group
+// when a later pair builds that index anyway: the play stays the same, for a group of one and of
+// a few members.
+TEST_F(GroupPairsBroadPhaseTest, AShortGroupInACrowdPlaysTheSameWithAndWithoutIt)
+{
+    constexpr int kFrames = 200;
+    for (int nSmall : {1, 3}) {
+        const Play with = PlayStage(true, kFrames, nSmall);
+        const Play without = PlayStage(false, kFrames, nSmall);
+        ASSERT_EQ(static_cast<size_t>(kFrames), with.frames.size()) << nSmall;
+        ASSERT_EQ(with.frames.size(), without.frames.size()) << nSmall;
+        for (int i = 0; i < kFrames; ++i)
+            ASSERT_EQ(without.frames[static_cast<size_t>(i)], with.frames[static_cast<size_t>(i)])
+                << nSmall << " in the short group, frame " << i;
+        // The short group met the crowd.
+        EXPECT_GT(with.nSmallTouches, 5) << nSmall;
+    }
 }
 } // namespace
