@@ -33,6 +33,14 @@ enum ePlayPass
     kPassCount
 };
 
+// The steps timed once per character (inside the characters' sub-steps): their heap blocks are not
+// counted. The count reads a cache line of every size class, which a walk over thousands of
+// characters has pushed out again each time; the sub-steps around them count their blocks.
+constexpr bool CountsAllocs(ePlayPass nPass)
+{
+    return nPass != kStepTriggers && nPass != kStepFlows;
+}
+
 // The counter and its rate, for callers timing their own steps on the same clock.
 inline std::uint64_t PassTicks()
 {
@@ -89,7 +97,8 @@ private:
         if (g_nPassDepth[m_nPass]++ != 0)
             return;
         m_bOn = true;
-        m_nAllocs = SmallHeapAllocCount();
+        if (CountsAllocs(m_nPass))
+            m_nAllocs = SmallHeapAllocCount();
         m_nStart = PassTicks();
     }
     void Leave()
@@ -97,7 +106,8 @@ private:
         --g_nPassDepth[m_nPass];
         if (m_bOn && g_lpPassTimes) {
             g_lpPassTimes->nTicks[m_nPass] += PassTicks() - m_nStart;
-            g_lpPassTimes->nAllocs[m_nPass] += SmallHeapAllocCount() - m_nAllocs;
+            if (CountsAllocs(m_nPass))
+                g_lpPassTimes->nAllocs[m_nPass] += SmallHeapAllocCount() - m_nAllocs;
             ++g_lpPassTimes->nRuns[m_nPass];
         }
     }

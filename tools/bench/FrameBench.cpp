@@ -505,8 +505,11 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
         line += szCell;
         profile.push_back(line);
         line = label;
-        for (double d : stepAllocs) {
-            std::snprintf(szCell, sizeof(szCell), " %.1f", d);
+        for (int i = 0; i < kPassCount; ++i) {
+            if (CountsAllocs(static_cast<ePlayPass>(i)))
+                std::snprintf(szCell, sizeof(szCell), " %.1f", stepAllocs[i]);
+            else
+                std::snprintf(szCell, sizeof(szCell), " -");
             line += szCell;
         }
         allocLines.push_back(line);
@@ -520,7 +523,8 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
     std::printf(" %7s\n", "moves");
     for (const std::string& line : profile)
         std::printf("%s\n", line.c_str());
-    std::printf("\nheap allocations per frame in each pass (update, collision, draw, flip) and step (as above)\n");
+    std::printf("\nheap allocations per frame in each pass (update, collision, draw, flip) and step (as above; -: the "
+                "steps timed once per character, counted in the sub-steps around them)\n");
     for (const std::string& line : allocLines)
         std::printf("%s\n", line.c_str());
     SetCurrentDirectoryA(szPrev);
