@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <winternl.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -314,6 +317,148 @@ void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
         EndSpan(lpHead);
 }
 
+// The classes a thread cache serves, and the blocks it takes from or gives back to its class at
+// a time (it holds at most twice as many).
+constexpr int kCachedClasses = ClassOf(kSmallHeapCacheMax) + 1;
+static_assert(ClassBytes(kCachedClasses - 1) == kSmallHeapCacheMax, "the cache serves whole classes");
+constexpr std::uint32_t BatchOf(int nClass)
+{
+    const std::size_t n = 8192 / ClassBytes(nClass);
+    return static_cast<std::uint32_t>(n < 8 ? 8 : n > 64 ? 64 : n);
+}
+
+// The cache of a thread (cSmallHeapCache): a free list per class.
+struct ThreadCache
+{
+    FreeBlock* lpHead[kCachedClasses];
+    std::uint32_t nCount[kCachedClasses];
+    std::uint64_t nMade;
+};
+// The thread's open cache lies in a slot of the system's thread storage (the compiler's own thread
+// storage costs a lock per use here); g_nCachesOpen spares the look while no thread has one open.
+std::atomic<int> g_nCachesOpen{0};
+std::atomic<DWORD> g_nCacheSlot{TLS_OUT_OF_INDEXES};
+// Blocks made through thread caches that were closed.
+std::atomic<std::uint64_t> g_nCacheMade{0};
+
+// The value of a thread storage slot of this thread. The first 64 slots are read from the thread's
+// block itself: TlsGetValue would clear the thread's last error in every operator new.
+void* ThreadSlot(DWORD nSlot)
+{
+    if (nSlot < 64) {
+        // gs holds the thread's block on x64.
+        const std::uintptr_t nOffset = offsetof(TEB, TlsSlots) + nSlot * sizeof(void*);
+        void* lpValue;
+        __asm__("movq %%gs:(%1), %0" : "=r"(lpValue) : "r"(nOffset));
+        return lpValue;
+    }
+    if (nSlot == TLS_OUT_OF_INDEXES)
+        return nullptr;
+    const DWORD nError = GetLastError();
+    void* lpValue = TlsGetValue(nSlot);
+    SetLastError(nError);
+    return lpValue;
+}
+
+ThreadCache* OpenCache()
+{
+    if (g_nCachesOpen.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    return static_cast<ThreadCache*>(ThreadSlot(g_nCacheSlot.load(std::memory_order_relaxed)));
+}
+
+// Takes up to nWant blocks of a class under one lock onto the list at lpHead; the count taken.
+std::uint32_t TakeBatch(int nClass, std::uint32_t nWant, FreeBlock*& lpHead)
+{
+    SizeClass& sc = g_Classes[nClass];
+    const std::size_t nBytes = ClassBytes(nClass);
+    std::uint32_t nTaken = 0;
+    sc.lock.Lock();
+    while (nTaken < nWant) {
+        void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
+        if (!lpBlock) {
+            SpanHead* lpNext = sc.lpRoom;
+            if (lpNext)
+                Unlist(sc, lpNext);
+            else
+                lpNext = NewSpan(nClass);
+            if (!lpNext)
+                break;
+            sc.lpCur = lpNext;
+            continue;
+        }
+        ++sc.lpCur->nLive;
+        FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
+        lpFree->lpNext = lpHead;
+        lpHead = lpFree;
+        ++nTaken;
+    }
+    sc.lock.Unlock();
+    return nTaken;
+}
+
+// Gives back the first nGive blocks of the list at lpHead to their spans (all of one class) under
+// one lock; lpHead becomes the rest of the list.
+void GiveBatch(int nClass, std::uint32_t nGive, FreeBlock*& lpHead)
+{
+    SizeClass& sc = g_Classes[nClass];
+    SpanHead* lpEmpty[64 * 2];
+    int nEmpty = 0;
+    sc.lock.Lock();
+    for (std::uint32_t i = 0; i < nGive && lpHead; ++i) {
+        FreeBlock* lpFree = lpHead;
+        lpHead = lpFree->lpNext;
+        const std::ptrdiff_t nSpan = SpanOf(lpFree);
+        SpanHead* lpSpan = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
+        lpFree->lpNext = lpSpan->lpFree;
+        lpSpan->lpFree = lpFree;
+        --lpSpan->nLive;
+        if (lpSpan == sc.lpCur)
+            continue;
+        if (lpSpan->nLive == 0) {
+            if (lpSpan->bListed)
+                Unlist(sc, lpSpan);
+            lpEmpty[nEmpty++] = lpSpan;
+        } else if (!lpSpan->bListed) {
+            lpSpan->lpPrev = nullptr;
+            lpSpan->lpNext = sc.lpRoom;
+            if (sc.lpRoom)
+                sc.lpRoom->lpPrev = lpSpan;
+            sc.lpRoom = lpSpan;
+            lpSpan->bListed = true;
+        }
+    }
+    sc.lock.Unlock();
+    for (int i = 0; i < nEmpty; ++i)
+        EndSpan(lpEmpty[i]);
+}
+
+void* CachedAlloc(ThreadCache& cache, int nClass)
+{
+    if (!cache.lpHead[nClass]) {
+        cache.nCount[nClass] += TakeBatch(nClass, BatchOf(nClass), cache.lpHead[nClass]);
+        if (!cache.lpHead[nClass])
+            return nullptr;
+    }
+    FreeBlock* lpBlock = cache.lpHead[nClass];
+    cache.lpHead[nClass] = lpBlock->lpNext;
+    --cache.nCount[nClass];
+    ++cache.nMade;
+    return lpBlock;
+}
+
+void CachedFree(ThreadCache& cache, int nClass, void* lpBlock)
+{
+    FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
+    lpFree->lpNext = cache.lpHead[nClass];
+    cache.lpHead[nClass] = lpFree;
+    const std::uint32_t nBatch = BatchOf(nClass);
+    if (++cache.nCount[nClass] >= 2 * nBatch) {
+        GiveBatch(nClass, nBatch, cache.lpHead[nClass]);
+        cache.nCount[nClass] -= nBatch;
+    }
+}
+
 // Blocks outside the range carry a header: their size and how they were made. Large blocks are
 // pages of their own, and a freed one waits in a small cache for the next block of about its size:
 // the grids of a stage and their copies are made and freed again and again, and fresh pages cost
@@ -461,7 +606,12 @@ void* NewOrNull(std::size_t nBytes) noexcept
 
 void* SmallHeapAlloc(std::size_t nBytes)
 {
-    void* lpBlock = nBytes <= kSmallHeapMax ? AllocClass(ClassOf(nBytes)) : nullptr;
+    void* lpBlock = nullptr;
+    ThreadCache* lpCache = nBytes <= kSmallHeapCacheMax ? OpenCache() : nullptr;
+    if (lpCache)
+        lpBlock = CachedAlloc(*lpCache, ClassOf(nBytes));
+    else if (nBytes <= kSmallHeapMax)
+        lpBlock = AllocClass(ClassOf(nBytes));
     return lpBlock ? lpBlock : BigAlloc(nBytes);
 }
 
@@ -474,7 +624,43 @@ void SmallHeapFree(void* lpBlock)
         BigFree(lpBlock);
         return;
     }
+    const int nClass = g_SpanClass[nSpan];
+    ThreadCache* lpCache = nClass < kCachedClasses ? OpenCache() : nullptr;
+    if (lpCache) {
+        CachedFree(*lpCache, nClass, lpBlock);
+        return;
+    }
     FreeInSpan(nSpan, lpBlock);
+}
+
+cSmallHeapCache::cSmallHeapCache()
+{
+    static const DWORD s_nSlot = TlsAlloc();
+    if (s_nSlot == TLS_OUT_OF_INDEXES || ThreadSlot(s_nSlot))
+        return;
+    // The state lives outside the heap it caches.
+    ThreadCache* lpCache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (!lpCache)
+        return;
+    g_nCacheSlot.store(s_nSlot, std::memory_order_relaxed);
+    TlsSetValue(s_nSlot, lpCache);
+    g_nCachesOpen.fetch_add(1, std::memory_order_acq_rel);
+    m_lpState = lpCache;
+}
+
+cSmallHeapCache::~cSmallHeapCache()
+{
+    if (!m_lpState)
+        return;
+    ThreadCache* lpCache = static_cast<ThreadCache*>(m_lpState);
+    TlsSetValue(g_nCacheSlot.load(std::memory_order_relaxed), nullptr);
+    g_nCachesOpen.fetch_sub(1, std::memory_order_acq_rel);
+    for (int c = 0; c < kCachedClasses; ++c) {
+        while (lpCache->lpHead[c])
+            GiveBatch(c, BatchOf(c), lpCache->lpHead[c]);
+    }
+    g_nCacheMade.fetch_add(lpCache->nMade, std::memory_order_relaxed);
+    std::free(lpCache);
 }
 
 SmallHeapUsage SmallHeapGetUsage()
@@ -492,7 +678,7 @@ SmallHeapUsage SmallHeapGetUsage()
 
 std::uint64_t SmallHeapAllocCount()
 {
-    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed);
+    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed) + g_nCacheMade.load(std::memory_order_relaxed);
     for (const SizeClass& sc : g_Classes)
         n += sc.nMade.load(std::memory_order_relaxed);
     return n;

@@ -36,6 +36,25 @@ struct SmallHeapUsage
     std::size_t nCachedBytes = 0;
 };
 SmallHeapUsage SmallHeapGetUsage();
+// While one is open on a thread, the blocks of up to kSmallHeapCacheMax bytes that the thread makes
+// and frees pass through a cache of that thread's own: blocks are taken from their size class and
+// given back to it a batch at a time, under one lock each, so that threads that make many blocks
+// side by side (the workers of a stage load) do not wait for each other's locks. A block freed
+// into the cache may have been made by any thread. Closing the cache gives its blocks back; one
+// opened on a thread that has one open stays idle. The blocks made through a cache count in
+// SmallHeapAllocCount once it is closed.
+constexpr std::size_t kSmallHeapCacheMax = 1024;
+class cSmallHeapCache
+{
+public:
+    cSmallHeapCache();
+    ~cSmallHeapCache();
+    cSmallHeapCache(const cSmallHeapCache&) = delete;
+    cSmallHeapCache& operator=(const cSmallHeapCache&) = delete;
+
+private:
+    void* m_lpState = nullptr; // the thread's cache while this one is open
+};
 // True when the block lies in the range of the size classes.
 bool SmallHeapOwns(const void* lpBlock);
 // Blocks made since the program started (every size; freed ones still count): the frame benchmark
