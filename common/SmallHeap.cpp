@@ -23,8 +23,9 @@ constexpr std::size_t kSpanCount = kReserveBytes >> kSpanShift;
 // beyond it their pages go back to the system (and are committed again when the span is reused).
 constexpr int kKeepEmptySpans = 64;
 
-// Size classes: 16 to 256 bytes in steps of 16, to 1024 in steps of 64, to 4096 in steps of 256.
-constexpr int kClassCount = 16 + 12 + 12;
+// Size classes: 16 to 1024 bytes in steps of 16, to 4096 in steps of 256. Records are held in
+// arrays of a few (commands, flows), and the fine steps keep an array from wasting most of a step.
+constexpr int kClassCount = 64 + 12;
 // g_SpanClass of a span that serves no class: empty and committed, or given back.
 constexpr std::uint8_t kSpanEmpty = 0xFE;
 constexpr std::uint8_t kSpanReleased = 0xFF;
@@ -32,26 +33,22 @@ static_assert(kClassCount < kSpanEmpty, "class numbers fit beside the span state
 
 constexpr int ClassOf(std::size_t n)
 {
-    if (n <= 256)
-        return n == 0 ? 0 : static_cast<int>((n + 15) / 16) - 1;
     if (n <= 1024)
-        return 16 + static_cast<int>((n - 256 + 63) / 64) - 1;
-    return 28 + static_cast<int>((n - 1024 + 255) / 256) - 1;
+        return n == 0 ? 0 : static_cast<int>((n + 15) / 16) - 1;
+    return 64 + static_cast<int>((n - 1024 + 255) / 256) - 1;
 }
 
 constexpr std::size_t ClassBytes(int c)
 {
-    if (c < 16)
+    if (c < 64)
         return static_cast<std::size_t>(c + 1) * 16;
-    if (c < 28)
-        return 256 + static_cast<std::size_t>(c - 15) * 64;
-    return 1024 + static_cast<std::size_t>(c - 27) * 256;
+    return 1024 + static_cast<std::size_t>(c - 63) * 256;
 }
 
 static_assert(ClassOf(kSmallHeapMax) == kClassCount - 1 && ClassBytes(kClassCount - 1) == kSmallHeapMax,
               "the largest class serves kSmallHeapMax");
 static_assert(ClassOf(16) == 0 && ClassOf(17) == 1 && ClassOf(256) == 15 && ClassOf(257) == 16 &&
-                  ClassOf(1024) == 27 && ClassOf(1025) == 28,
+                  ClassOf(1024) == 63 && ClassOf(1025) == 64,
               "class boundaries");
 static_assert(ClassBytes(ClassOf(300)) >= 300 && ClassBytes(ClassOf(1100)) >= 1100, "a class holds its sizes");
 
