@@ -472,45 +472,27 @@ int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced, 
     return 1;
 }
 
-// Frees the three grids of a stage that was replaced. On a large stage a few threads first empty
-// runs of cells side by side, each record freeing its own blocks, and the emptied grids' storage
-// is freed after.
+// Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
+// a thread of its own while this thread frees the block and item grids (those two free blocks of
+// one size, so they share a heap lock and go one after the other).
 void FreeGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem)
 {
-    const std::size_t nCells = std::max(vBlock.size(), std::max(vChara.size(), vItem.size()));
-    if (nCells >= static_cast<std::size_t>(kParallelFillCells)) {
-        const cEdBlock emptyBlock;
-        const cEdChara emptyChara;
-        const cEdItem emptyItem;
-        auto emptyCells = [&](std::size_t nFrom, std::size_t nTo) {
-            cSmallHeapCache cache;
-            for (std::size_t i = nFrom; i < std::min(nTo, vBlock.size()); ++i)
-                vBlock[i] = cEdBlock(emptyBlock);
-            for (std::size_t i = nFrom; i < std::min(nTo, vChara.size()); ++i)
-                vChara[i] = cEdChara(emptyChara);
-            for (std::size_t i = nFrom; i < std::min(nTo, vItem.size()); ++i)
-                vItem[i] = cEdItem(emptyItem);
-        };
-        const unsigned nCores = std::thread::hardware_concurrency();
-        const std::size_t nThreads = std::max(1u, std::min(kFreeThreads, nCores));
-        std::vector<std::thread> workers;
-        std::size_t nRun = 1;
-        for (; nRun < nThreads; ++nRun) {
-            try {
-                workers.emplace_back(emptyCells, nCells * nRun / nThreads, nCells * (nRun + 1) / nThreads);
-            } catch (const std::system_error&) {
-                break;
-            }
+    std::thread worker;
+    if (vChara.size() >= static_cast<std::size_t>(kParallelFillCells)) {
+        try {
+            worker = std::thread([&vChara] {
+                cSmallHeapCache cache;
+                cCharaVector().swap(vChara);
+            });
+        } catch (const std::system_error&) {
         }
-        // The runs no thread took are emptied here.
-        emptyCells(0, nCells / nThreads);
-        emptyCells(nCells * nRun / nThreads, nCells);
-        for (std::thread& worker : workers)
-            worker.join();
     }
     cBlockVector().swap(vBlock);
-    cCharaVector().swap(vChara);
     cItemVector().swap(vItem);
+    if (worker.joinable())
+        worker.join();
+    else
+        cCharaVector().swap(vChara);
 }
 
 // Applies the inheritance of every occupied record of a grid whose source is nSource.
