@@ -154,8 +154,6 @@ constexpr std::size_t kFinishRun = 8 * 1024;
 constexpr int kParallelFinishCells = 32 * 1024;
 // Worker threads at most, and the runs per thread (the workers and the caller) of a RunSplit.
 constexpr unsigned kMaxFinishThreads = 7;
-// Threads at most that empty the cells of a replaced stage's grids.
-constexpr unsigned kFreeThreads = 4;
 constexpr std::size_t kRunsPerThread = 4;
 
 // Finishes the records read by ReadGrid (FinishPlaced) on a few worker threads while the caller
