@@ -44,6 +44,12 @@ void cAnimePlayer::SetTables(const AnimeTableEntry* const* lpTables)
     }
 }
 
+bool cAnimePlayer::operator==(const cAnimePlayer& other) const
+{
+    return m_nSeq == other.m_nSeq && m_nEntry == other.m_nEntry && m_nTick == other.m_nTick &&
+           m_Sequences == other.m_Sequences;
+}
+
 bool cAnimePlayer::HasEntry() const
 {
     return m_nSeq >= 0 && m_nSeq < m_Sequences.Size() && m_nEntry >= 0 &&

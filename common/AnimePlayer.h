@@ -16,6 +16,11 @@ struct AnimeFrame
     std::int32_t nValue;   // frame value (0 or more) or control code (negative)
     std::int32_t nTime;    // ticks shown; for -3 the sequence to start
     std::int32_t bNoBreak; // non-zero: an unforced change is refused while this entry is shown
+
+    bool operator==(const AnimeFrame& o) const
+    {
+        return nValue == o.nValue && nTime == o.nTime && bNoBreak == o.bNoBreak;
+    }
 };
 
 // One entry of a frame table as the game stores it.
@@ -58,6 +63,8 @@ public:
     // the player held a sequence as long before.
     AnimeSequence& ReuseSingle();
     int SequenceCount() const { return m_Sequences.Size(); }
+    // The same sequences at the same place: the two players step alike from here on.
+    bool operator==(const cAnimePlayer& other) const;
     int CurrentSequence() const { return m_nSeq; }
     int CurrentEntry() const { return m_nEntry; }
     int TickCount() const { return m_nTick; }

@@ -60,6 +60,13 @@ void cCharaAnime::Reset(int nAnime, int nLength, int nCmdTime, int nSerial, int 
     m_player.SetAnime(0, 1);
 }
 
+bool cCharaAnime::operator==(const cCharaAnime& other) const
+{
+    return m_nAnime == other.m_nAnime && m_nSerial == other.m_nSerial && m_nRemain == other.m_nRemain &&
+           m_bHold == other.m_bHold && m_bPaused == other.m_bPaused && m_nLoopExtra == other.m_nLoopExtra &&
+           m_player == other.m_player;
+}
+
 void cCharaAnime::Skip(int nTicks)
 {
     for (int i = 0; i < nTicks; ++i)

@@ -20,6 +20,9 @@ public:
     void Reset(int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
     // Advances the frame counter by n ticks.
     void Skip(int nTicks);
+    // Equal entries (the same anime, flow, flags and counts, the player at the same place) play
+    // alike from here on, and every operation on a character's anime list treats them alike.
+    bool operator==(const cCharaAnime& other) const;
 
     cAnimePlayer m_player;
     int32_t m_bHold = 0;

@@ -419,9 +419,7 @@ void cCharaObj::UpdateFlowAnimes()
         for (const cAnimeReq& req : inst.m_vAnimeReqs) {
             if (req.nStart != inst.m_nFrame)
                 continue;
-            AddAnime(false, req.sAnime, req.sLength, req.sCmdTime, inst.m_nSerial, req.bHold);
-            if (req.sSkip > 0)
-                m_lAnimes.back().Skip(req.sSkip);
+            AddAnime(false, req.sAnime, req.sLength, req.sCmdTime, inst.m_nSerial, req.bHold, req.sSkip);
         }
     }
 }
@@ -479,18 +477,44 @@ void cCharaObj::FinishFlowStep()
     }
 }
 
-void cCharaObj::AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold)
+void cCharaObj::AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold, int nSkip)
 {
+    const auto where = bFront ? m_lAnimes.begin() : m_lAnimes.end();
+    std::list<cCharaAnime>::iterator it;
     if (m_lSpareAnimes.empty()) {
-        if (bFront)
-            m_lAnimes.emplace_front(nAnime, nLength, nCmdTime, nSerial, bHold);
-        else
-            m_lAnimes.emplace_back(nAnime, nLength, nCmdTime, nSerial, bHold);
+        it = m_lAnimes.emplace(where, nAnime, nLength, nCmdTime, nSerial, bHold);
+    } else {
+        it = m_lSpareAnimes.begin();
+        it->Reset(nAnime, nLength, nCmdTime, nSerial, bHold);
+        m_lAnimes.splice(where, m_lSpareAnimes, it);
+    }
+    if (nSkip > 0)
+        it->Skip(nSkip);
+
+    const cCharaAnime& added = *it;
+    if (!bFront) {
+        // Not needed: a held entry with two equal ones before it, one without hold with an equal
+        // one after the last held entry.
+        int nEqual = 0;
+        for (auto e = it; e != m_lAnimes.begin();) {
+            --e;
+            if (*e == added && (!added.m_bHold || ++nEqual == 2)) {
+                DropAnime(it);
+                return;
+            }
+            if (e->m_bHold && !added.m_bHold)
+                return;
+        }
         return;
     }
-    const auto it = m_lSpareAnimes.begin();
-    it->Reset(nAnime, nLength, nCmdTime, nSerial, bHold);
-    m_lAnimes.splice(bFront ? m_lAnimes.begin() : m_lAnimes.end(), m_lSpareAnimes, it);
+    // At the front: a held entry leaves out the equal ones after the second; one without hold
+    // those before the first held entry.
+    int nEqual = 1;
+    for (auto e = std::next(it); e != m_lAnimes.end();) {
+        if (!added.m_bHold && e->m_bHold)
+            return;
+        e = *e == added && (!added.m_bHold || ++nEqual > 2) ? DropAnime(e) : std::next(e);
+    }
 }
 
 std::list<cCharaAnime>::iterator cCharaObj::DropAnime(std::list<cCharaAnime>::iterator it)

@@ -151,10 +151,19 @@ public:
     // Removes flagged flows and frees ended groups: the housekeeping at the end of Move.
     void FinishFlowStep();
 
-    // The running animes: a new one (at the front or the back), one ended (the next is returned),
-    // all ended. Ended entries are kept aside and reused by the next new ones, so that the
-    // animes the flows start over and over make no heap blocks.
-    void AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold);
+    // The running animes: a new one (at the front or the back, advanced by nSkip ticks), one ended
+    // (the next is returned), all ended. Ended entries are kept aside and reused by the next new
+    // ones, so that the animes the flows start over and over make no heap blocks.
+    //
+    // Entries equal to each other (cCharaAnime::operator==) stay equal until they end together,
+    // and the frame choice (CurrentFrame) needs only some of them: of a held one the first two in
+    // the list (the second is where entries on their loop frame start to compete, those without
+    // hold too), of one without hold the first in the list and the first after each held entry.
+    // A new entry leaves out the others: the one added at the back when it is not needed, those
+    // behind the one added at the front that no longer are. A character that is not drawn does
+    // not advance its animes while its flows keep starting them, so that its list would otherwise
+    // grow for as long as it stays off screen.
+    void AddAnime(bool bFront, int nAnime, int nLength, int nCmdTime, int nSerial, int bHold, int nSkip = 0);
     std::list<cCharaAnime>::iterator DropAnime(std::list<cCharaAnime>::iterator it);
     void DropAllAnimes();
 

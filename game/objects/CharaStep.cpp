@@ -57,7 +57,8 @@ int cCharaObj::StepFlows(int bDying, int bRemoval)
             inst.Stop(*this);
             continue;
         }
-        const int nTrigger = inst.m_lpFlow->m_byTrigger;
+        // The kind kept at the link: the step itself reads nothing else of the flow record.
+        const int nTrigger = inst.m_nTrigger >= 0 ? inst.m_nTrigger : inst.m_lpFlow->m_byTrigger;
         if (inst.m_bPaused || inst.m_bHalted || (bDying && nTrigger != kTriggerDeath))
             continue;
         if (inst.Step() && i < m_vFlowInsts.Size())

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
 
 cBlockCharaIndex g_BlockCharaIndex;
 bool g_bRideNearBlocks = true;
+
+namespace
+{
+constexpr std::int64_t kNoTableSlack = 64; // numbers a table by number may span beyond 4 per character
+} // namespace
 
 cBlockCharaIndex::cScope::cScope(cBlockCharaIndex& index) : m_Index(index)
 {
@@ -45,6 +51,24 @@ void cBlockCharaIndex::Build()
     auto byNo = [](const NoEntry& a, const NoEntry& b) { return a.nNo < b.nNo; };
     if (!std::is_sorted(m_vByNo.begin(), m_vByNo.end(), byNo))
         std::stable_sort(m_vByNo.begin(), m_vByNo.end(), byNo);
+    // Numbers mostly run without gaps: then a table by number answers without a search (the
+    // searches missed the cache at every step on a crowded stage).
+    m_vNoTable.clear();
+    m_nNoTableFirst = 0;
+    if (!m_vByNo.empty()) {
+        const std::int64_t nSpan =
+            static_cast<std::int64_t>(m_vByNo.back().nNo) - static_cast<std::int64_t>(m_vByNo.front().nNo) + 1;
+        if (nSpan <= 4 * static_cast<std::int64_t>(m_vByNo.size()) + kNoTableSlack) {
+            m_nNoTableFirst = m_vByNo.front().nNo;
+            m_vNoTable.assign(static_cast<std::size_t>(nSpan), nullptr);
+            for (const NoEntry& e : m_vByNo) {
+                const std::int64_t i = static_cast<std::int64_t>(e.nNo) - m_nNoTableFirst;
+                cNpcChara*& lpSlot = m_vNoTable[static_cast<std::size_t>(i)];
+                if (!lpSlot)
+                    lpSlot = e.lpChara;
+            }
+        }
+    }
     m_nBuiltVersion = g_nCharaListVersion;
     m_bBuilt = true;
 }
@@ -70,6 +94,12 @@ cNpcChara* cBlockCharaIndex::FindByNo(int nNo)
     if (m_nScopes > 0) {
         if (!Current())
             Build();
+        if (!m_vNoTable.empty()) {
+            const std::int64_t i = static_cast<std::int64_t>(nNo) - m_nNoTableFirst;
+            if (i < 0 || i >= static_cast<std::int64_t>(m_vNoTable.size()))
+                return nullptr;
+            return m_vNoTable[static_cast<std::size_t>(i)];
+        }
         const auto it = std::lower_bound(m_vByNo.begin(), m_vByNo.end(), nNo,
                                          [](const NoEntry& e, int n) { return e.nNo < n; });
         return it == m_vByNo.end() || it->nNo != nNo ? nullptr : it->lpChara;
@@ -127,6 +157,9 @@ void cBlockCharaIndex::BuildGrid()
     for (std::vector<int>& column : m_vColumns)
         column.clear();
     m_vWide.clear();
+    m_vGridBoxes.clear();
+    for (const cNpcChara* lpChara : blocks)
+        m_vGridBoxes.push_back({lpChara->m_dX, lpChara->m_dY, lpChara->m_dRight, lpChara->m_dBottom});
     auto column = [this](double x) {
         const double d = std::floor((x - m_dGridX0) / kColumnDots);
         return d <= 0 ? 0 : d >= kMaxColumns - 1 ? kMaxColumns - 1 : static_cast<int>(d);
@@ -175,30 +208,27 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     };
     const int c0 = column(l);
     const int c1 = std::min(column(r), static_cast<int>(m_vColumns.size()) - 1);
-    // Each column and the wide list ascend: one source alone needs no sort.
-    m_vPicked.assign(m_vWide.begin(), m_vWide.end());
-    bool bMerge = false;
+    // The boxes as the grid took them: within its scope they change only through the events it
+    // follows, so a block character's box there is the box it has now, without a visit to it.
+    // The members of each column and of the wide list ascend; a box spanning two columns is in
+    // both, so picks from several sources are put in order without repeats.
+    m_vPicked.clear();
+    auto pick = [this, l, t, r, b](int i) {
+        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
+        if (box.l <= r && l <= box.r && box.t <= b && t <= box.b)
+            m_vPicked.push_back(i);
+    };
+    for (int i : m_vWide)
+        pick(i);
     for (int k = c0; k <= c1; ++k) {
-        const std::vector<int>& col = m_vColumns[static_cast<std::size_t>(k)];
-        if (col.empty())
-            continue;
-        bMerge = bMerge || !m_vPicked.empty();
-        m_vPicked.insert(m_vPicked.end(), col.begin(), col.end());
+        for (int i : m_vColumns[static_cast<std::size_t>(k)])
+            pick(i);
     }
-    if (bMerge) {
+    if (std::adjacent_find(m_vPicked.begin(), m_vPicked.end(), std::greater_equal<int>()) != m_vPicked.end()) {
         std::sort(m_vPicked.begin(), m_vPicked.end());
         m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
     }
     const CharaPtrs& blocks = *m_lpGridBlocks;
-    // The boxes of the few picked characters, asked for all at once: each lies in a character of
-    // its own, mostly out of the cache after the other characters' steps.
-    for (int i : m_vPicked) {
-        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dX);
-        __builtin_prefetch(&blocks[static_cast<std::size_t>(i)]->m_dBottom);
-    }
-    for (int i : m_vPicked) {
-        cNpcChara* lpChara = blocks[static_cast<std::size_t>(i)];
-        if (Overlaps(*lpChara, l, t, r, b))
-            v.push_back(lpChara);
-    }
+    for (int i : m_vPicked)
+        v.push_back(blocks[static_cast<std::size_t>(i)]);
 }

@@ -56,7 +56,8 @@ public:
     };
 
     // Sets v to the block characters whose box (as it is now) overlaps the box (l, t, r, b),
-    // bounds included, in list order.
+    // bounds included, in list order. Within a grid scope the boxes are those the grid took, which
+    // are the boxes as they are now as long as only the events the scope follows move them.
     void Near(double l, double t, double r, double b, CharaPtrs& v);
 
 private:
@@ -79,6 +80,12 @@ private:
     std::vector<std::vector<int>> m_vColumns;
     std::vector<int> m_vWide;
     std::vector<int> m_vPicked;
+    // The box of each of m_lpGridBlocks as the grid was taken (left, top, right, bottom).
+    struct GridBox
+    {
+        double l, t, r, b;
+    };
+    std::vector<GridBox> m_vGridBoxes;
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;
     std::shared_ptr<CharaPtrs> m_lpBlocks;
@@ -89,6 +96,10 @@ private:
         cNpcChara* lpChara;
     };
     std::vector<NoEntry> m_vByNo;
+    // The same as a table from number m_nNoTableFirst on (null: no character), when the numbers
+    // are dense enough; empty otherwise.
+    std::vector<cNpcChara*> m_vNoTable;
+    std::int64_t m_nNoTableFirst = 0;
 };
 
 extern cBlockCharaIndex g_BlockCharaIndex;

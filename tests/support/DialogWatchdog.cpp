@@ -62,6 +62,12 @@ DWORD WINAPI cDialogWatchdog::Run(void* lpArg)
         if (GetTickCount() - nSince < (bEnded ? 1000 : self->m_nTimeoutMs))
             continue;
         for (HWND h : now) {
+            char caption[256] = "";
+            GetWindowTextA(h, caption, sizeof(caption));
+            {
+                std::lock_guard<std::mutex> lock(self->m_Lock);
+                self->m_EndedCaptions.push_back(caption);
+            }
             EndDialog(h, 0);
             InterlockedIncrement(&self->m_nEnded);
         }
@@ -69,4 +75,13 @@ DWORD WINAPI cDialogWatchdog::Run(void* lpArg)
         nSince = GetTickCount();
     }
     return 0;
+}
+
+std::string cDialogWatchdog::EndedCaptions() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    std::string list;
+    for (const std::string& caption : m_EndedCaptions)
+        list += (list.empty() ? "\"" : ", \"") + caption + "\"";
+    return list;
 }

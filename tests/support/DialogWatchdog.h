@@ -7,6 +7,10 @@
 // joins the thread.
 #include <windows.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 class cDialogWatchdog
 {
 public:
@@ -17,6 +21,9 @@ public:
 
     // The number of dialogs the watchdog had to end.
     int Ended() const { return static_cast<int>(m_nEnded); }
+    // The captions of the dialogs it ended, in the order it ended them, quoted and separated by
+    // commas, for a failure to say what was left open.
+    std::string EndedCaptions() const;
 
 private:
     static DWORD WINAPI Run(void* lpArg);
@@ -26,4 +33,6 @@ private:
     HANDLE m_hStop = nullptr;
     HANDLE m_hThread = nullptr;
     volatile LONG m_nEnded = 0;
+    mutable std::mutex m_Lock;
+    std::vector<std::string> m_EndedCaptions;
 };

@@ -203,9 +203,10 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
     return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
 }
 
-// One line per frame of the characters' state (box, speeds, HP, flags, flow runs) folded into a
-// hash, for comparing the plays of two builds: with KESTREL_FRAME_TRACE naming a folder, each play
-// writes its lines there, into the file named like its figures.
+// One line per frame of the characters' state (box, speeds, HP, flags, flow runs, the frame their
+// animes would show now) folded into a hash, for comparing the plays of two builds: with
+// KESTREL_FRAME_TRACE naming a folder, each play writes its lines there, into the file named like
+// its figures.
 class cFrameTrace
 {
 public:
@@ -230,11 +231,15 @@ public:
         if (!m_lpFile)
             return;
         m_nHash = 14695981039346656037ull;
-        auto one = [this](const cCharaObj& c) {
+        auto one = [this](cCharaObj& c) {
             for (double d : {c.m_dX, c.m_dY, c.m_dRight, c.m_dBottom, c.m_dVX, c.m_dVY})
                 Add(&d, sizeof d);
+            // The frame is asked without advancing: the trace changes nothing. It is the frame a
+            // character off screen would show if it were drawn now.
+            const int32_t nShown = c.CurrentFrame(1);
             for (int32_t n : {c.m_nNo, c.m_nHp, c.m_bDying, c.m_bRiding, c.m_bLanded, c.m_bHitLeft, c.m_bHitRight,
-                              c.m_bAppeared, c.m_anime.CurrentSequence(), c.m_anime.CurrentEntry(), c.m_anime.TickCount()})
+                              c.m_bAppeared, c.m_anime.CurrentSequence(), c.m_anime.CurrentEntry(), c.m_anime.TickCount(),
+                              nShown})
                 Add(&n, sizeof n);
             for (const cFlowInst& inst : c.m_vFlowInsts)
                 Add(&inst.m_nRuns, sizeof inst.m_nRuns);

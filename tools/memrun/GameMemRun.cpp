@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "common/DataFile.h"
@@ -24,10 +23,10 @@
 #include "common/UiSeam.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
-#include "game/display/MenuCursor.h"
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
+#include "tools/gamerun/GameDrive.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/memrun/MemRun.h"
 
@@ -67,15 +66,7 @@ bool PlayRound(int nFrames)
     return bPlayed;
 }
 
-// The long play's keys and file dialog: keys held in a frame, and the title's free play opening the
-// sample's first stage.
-bool s_bHeld[256];
-
-SHORT HeldKeys(int nKey)
-{
-    return nKey >= 0 && nKey < 256 && s_bHeld[nKey] ? static_cast<SHORT>(0x8000) : 0;
-}
-
+// The title's free play opens the sample's first stage.
 BOOL OpenFirstStage(FileDialogKind kind, OPENFILENAMEA* lpOfn)
 {
     const char szStage[] = "data\\stgk\\Grass-1.stgk_890";
@@ -85,68 +76,22 @@ BOOL OpenFirstStage(FileDialogKind kind, OPENFILENAMEA* lpOfn)
     return TRUE;
 }
 
-// The title's menu state and its row "フリー" (the sample shows every command).
-constexpr int kTitleMenu = 1;
+// The title's row "フリー" (the sample shows every command).
 constexpr int kRowFree = 3;
-// Frames any one step of a round may take (fades, the stage's start display).
-constexpr int kStepFrames = 1200;
-
-bool In(int nScene, int nState)
-{
-    const cGameScene* lpScene = g_SceneManager.Scene(nScene);
-    return g_SceneManager.m_nCurScene == nScene && lpScene && lpScene->State() == nState;
-}
-
-bool Playing()
-{
-    return In(kSceneStage, kStagePlayState);
-}
-
-// Frames until the condition holds, at most nFrames; keys(i) holds the keys of frame i.
-bool FramesUntil(HWND hWnd, const std::function<bool()>& done, const std::function<void(int)>& keys = nullptr,
-                 int nFrames = kStepFrames)
-{
-    bool bDone = done();
-    for (int i = 0; i < nFrames && !bDone; ++i) {
-        std::memset(s_bHeld, 0, sizeof(s_bHeld));
-        if (keys)
-            keys(i);
-        PumpMessages();
-        if (!IsWindow(hWnd) || !g_SceneManager.Frame())
-            break;
-        bDone = done();
-    }
-    std::memset(s_bHeld, 0, sizeof(s_bHeld));
-    return bDone;
-}
-
-// The key pressed in one frame of every four until the condition holds.
-bool TapUntil(HWND hWnd, int nKey, const std::function<bool()>& done)
-{
-    return FramesUntil(hWnd, done, [nKey](int i) { s_bHeld[nKey] = i % 4 == 1; });
-}
 
 // One stage of the long play: chosen on the title, played, left through its menu.
 bool PlayStageRound(HWND hWnd, int nFrames)
 {
-    if (!FramesUntil(hWnd, [] { return In(kSceneTitle, kTitleMenu); }))
-        return false;
-    const int nKey = g_MenuCursor.Row() < kRowFree ? VK_DOWN : VK_UP;
-    if (!TapUntil(hWnd, nKey, [] { return g_MenuCursor.Row() == kRowFree; }) || !TapUntil(hWnd, 'Z', Playing))
+    if (!ChooseOnTitle(hWnd, kRowFree, StagePlaying))
         return false;
     int nPlayed = 0;
-    FramesUntil(hWnd, [&] { return nPlayed >= nFrames || !Playing(); },
+    FramesUntil(hWnd, [&] { return nPlayed >= nFrames || !StagePlaying(); },
                 [&](int) {
-                    s_bHeld[VK_RIGHT] = true;
+                    HoldKey(VK_RIGHT);
                     ++nPlayed;
                 },
                 nFrames);
-    // Space opens the stage's menu with the cursor on its second row; its first row leads to the
-    // title.
-    return TapUntil(hWnd, VK_SPACE, [] { return !Playing(); }) &&
-           FramesUntil(hWnd, [] { return g_MenuCursor.Row() == 1; }) &&
-           TapUntil(hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
-           TapUntil(hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; });
+    return StageToTitle(hWnd);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/common/ui/TestDlgIds.h"
 #include "tests/common/ui/WindowTest.h"
 
@@ -18,13 +20,16 @@ TEST_F(WatchdogWindow, EndsADialogThatNobodyCloses)
     ForgottenDlg dlg(IDD_TEST_PLAIN, &manager);
     INT_PTR result = -1;
     int ended = 0;
+    std::string captions;
     {
         cDialogWatchdog watchdog(300);
         result = dlg.DoModal(0);
         ended = watchdog.Ended();
+        captions = watchdog.EndedCaptions();
     }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(captions, "\"テスト\"");
     EXPECT_EQ(dlg.GetHwnd(), nullptr);
 }
 

@@ -218,7 +218,7 @@ class WindowTest : public testing::Test
 protected:
     void TearDown() override
     {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         PumpFor(20);
         std::vector<HWND> left = ThreadWindows();
         for (HWND h : left) {

@@ -118,10 +118,11 @@ TEST_F(WorkerPause, AnInactiveGameRunsNoFramesAndQuitEndsTheLoop)
 {
     ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 1; }, 5000));
     g_GameActive = 0;
-    Sleep(40);
-    const int nInactive = s_nFrames.load();
-    Sleep(100);
-    EXPECT_EQ(s_nFrames.load(), nInactive);
+    const int nAtStop = s_nFrames.load();
+    Sleep(200);
+    // The frame under way when the game went inactive may still end (on a crowded machine after
+    // more than 40 ms); no other starts, where a running loop would have made about ten.
+    EXPECT_LE(s_nFrames.load(), nAtStop + 1);
     PostThreadMessageA(thGame.Id(), WM_QUIT, 0, 0);
     EXPECT_TRUE(WaitFor([] { return !thGame.IsRunning(); }, 2000));
     DWORD code = 0;

@@ -4,6 +4,7 @@
 #include "game/objects/CharaDraw.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,61 @@ TEST_F(CharaDrawTest, AnimeEntryEndsOnItsClosingCodeAndIsRemoved)
     for (int i = 0; i < 20; ++i)
         chara.CurrentFrame(1);
     EXPECT_EQ(chara.m_lAnimes.size(), 1u);
+}
+
+TEST_F(CharaDrawTest, AnimesStartedAgainWhileEqualOnesWaitKeepTheListShortAndShowTheSameFrames)
+{
+    SetAnime(1, {1, 2, 3, 4, 5, 6, 7, 8}); // held on its first frame
+    SetAnime(2, {20, 21, 22});
+    // The script: H anime 1 held on its loop frame at the back (a flow's anime, started while the
+    // character is not drawn); P anime 2 without hold at the back, 2 frames before its loop frame
+    // (a jump's); F anime 2 at the front (the anime command's); d one drawn frame. The character
+    // that keeps every entry shows what the other must show.
+    const struct
+    {
+        const char* lpLabel;
+        const char* lpScript;
+        std::size_t nMost;
+    } rows[] = {
+        {"a held anime started at every step", "HHHHHHHHHHHHHHHHHHHH", 2},
+        {"one without hold", "PPPPPPPPPPPPPPPPPPPP", 1},
+        {"the two in turn", "HPHPHPHPHPHPHPHPHPHP", 4},
+        {"the anime command's", "FFFFFFFFFFFFFFFFFFFF", 1},
+        {"the second held copy lets a later entry on its loop frame be shown", "HHddPddd", 3},
+        {"a copy without hold after two held ones is shown", "PHHPddd", 4},
+        {"started again while drawn", "HdHdHdPdPdHHHPPPFdFF", 10},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        TestChara& kept = Walker(0, 0);
+        TestChara& every = Walker(0, 0);
+        std::size_t nMost = 0;
+        const std::string script = std::string(row.lpScript) + std::string(100, 'd');
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            switch (script[i]) {
+            case 'H':
+                kept.AddAnime(false, 1, 0, 30, 1, 1);
+                every.m_lAnimes.emplace_back(1, 0, 30, 1, 1);
+                break;
+            case 'P':
+                kept.AddAnime(false, 2, 2, 0, 1, 0, 1);
+                every.m_lAnimes.emplace_back(2, 2, 0, 1, 0);
+                every.m_lAnimes.back().Skip(1);
+                break;
+            case 'F':
+                kept.AddAnime(true, 2, 0, 0, -1, 0);
+                every.m_lAnimes.emplace_front(2, 0, 0, -1, 0);
+                break;
+            default:
+                ASSERT_EQ(kept.CurrentFrame(0), every.CurrentFrame(0)) << "step " << i;
+                break;
+            }
+            nMost = std::max(nMost, kept.m_lAnimes.size());
+        }
+        EXPECT_EQ(nMost, row.nMost);
+        EXPECT_TRUE(kept.m_lAnimes.empty()) << "every entry ended";
+        EXPECT_TRUE(every.m_lAnimes.empty());
+    }
 }
 
 TEST_F(CharaDrawTest, AnAnimeEntryReusedAfterItEndedPlaysAsANewOne)

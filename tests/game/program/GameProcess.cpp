@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/support/BoxText.h"
 #include "tests/support/BuildTree.h"
 #include "tests/support/KeyTaps.h"
 #include "tests/support/WaitScale.h"
@@ -26,23 +27,6 @@ LRESULT CALLBACK StandInProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 }
 
 const char kStandInClass[] = "Kestrel_Editor";
-
-// The text a message box shows (its static controls, the icon's empty one aside).
-std::string BoxText(HWND hBox)
-{
-    std::string text;
-    EnumChildWindows(
-        hBox,
-        [](HWND h, LPARAM lp) -> BOOL {
-            char cls[32] = "", buf[1024] = "";
-            GetClassNameA(h, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
-                *reinterpret_cast<std::string*>(lp) += buf;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
 
 } // namespace
 

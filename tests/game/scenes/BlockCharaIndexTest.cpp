@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
+#include <vector>
 
 #include "tests/game/objects/StageContext.h"
 
@@ -78,6 +80,15 @@ TEST_F(BlockCharaIndexTest, InsideAnUpdateANumberFindsTheFirstCharacterInListOrd
         {"twice: the earlier one", {5, 3, 5}, 5, 0},
         {"twice behind a smaller one", {9, 4, 2, 4}, 4, 1},
         {"missing", {7, 3, 5}, 4, -1},
+        {"below the smallest", {7, 3, 5}, 2, -1},
+        {"above the largest", {7, 3, 5}, 8, -1},
+        {"negative", {-3, -1, -2, -1}, -1, 1},
+        // Numbers too sparse for a table by number: searched.
+        {"far apart", {1, 1000000, 5}, 1000000, 1},
+        {"far apart, missing between", {1, 1000000, 5}, 6, -1},
+        {"far apart, twice", {1000000, 1, 1000000}, 1000000, 0},
+        {"the ends of the range", {INT_MIN, INT_MAX, 0}, INT_MIN, 0},
+        {"the ends of the range, missing", {INT_MIN, INT_MAX, 0}, INT_MAX - 1, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
@@ -90,6 +101,36 @@ TEST_F(BlockCharaIndexTest, InsideAnUpdateANumberFindsTheFirstCharacterInListOrd
         }
         const cBlockCharaIndex::cScope scope(g_BlockCharaIndex);
         EXPECT_EQ(g_BlockCharaIndex.FindByNo(row.nAsked), row.nFound < 0 ? nullptr : made[static_cast<std::size_t>(row.nFound)]);
+    }
+}
+
+TEST_F(BlockCharaIndexTest, InsideTheGridNearFindsEachOverlappingBlockOnceInListOrder)
+{
+    // In list order from right to left; the middle two span two columns of the grid each.
+    TestChara& right = Block(200);
+    TestChara& a = Block(40);
+    TestChara& b = Block(100);
+    TestChara& left = Block(0);
+    Walker(60, 0);
+    const cBlockCharaIndex::cScope scope(g_BlockCharaIndex);
+    const cBlockCharaIndex::cGridScope grid(g_BlockCharaIndex);
+    const struct
+    {
+        const char* lpLabel;
+        double l, r;
+        std::vector<cNpcChara*> expected;
+    } rows[] = {
+        {"two columns, a box in both", a.m_dX + 10, b.m_dX + 10, {&a, &b}},
+        {"one point", left.m_dX, left.m_dX, {&left}},
+        {"edges touching", left.m_dRight, a.m_dX, {&a, &left}},
+        {"everything", left.m_dX, right.m_dRight, {&right, &a, &b, &left}},
+        {"between", b.m_dRight + 1, right.m_dX - 1, {}},
+    };
+    cBlockCharaIndex::CharaPtrs found;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_BlockCharaIndex.Near(row.l, -1e6, row.r, 1e6, found);
+        EXPECT_EQ(row.expected, found);
     }
 }
 } // namespace

@@ -38,7 +38,7 @@ protected:
     {
         for (int k = 0; k < kPickKindCount; ++k)
             g_EditorBitmaps[kEdBmpPicker + k].Release();
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         EXPECT_EQ(cDlgGraphicPick::s_lpLive, nullptr);
         EXPECT_FALSE(IsKeyboardHooked());
         UnhookKeyboard();
@@ -61,6 +61,23 @@ void HoverAt(HWND hDlg, int x, int y)
     const POINT pt = ScreenPoint(hDlg, x, y);
     SetCursorPos(pt.x, pt.y);
     SendMessageA(hDlg, WM_NULL, 0, 0);
+}
+
+// Hovers at (x, y) until the picker has taken the cell under the pointer: the pointer's move reaches
+// the dialog asynchronously, after the display has seen it, and later on a crowded machine.
+bool HoverOnCell(HWND hDlg, int x, int y, int nCell)
+{
+    const DWORD nStart = GetTickCount();
+    do {
+        HoverAt(hDlg, x, y);
+        if (cDlgGraphicPick::s_lpLive->GetPicked() == nCell) {
+            // The cell is taken before its frame is drawn: one more round trip lets the drawing end.
+            SendMessageA(hDlg, WM_NULL, 0, 0);
+            return true;
+        }
+        Sleep(20);
+    } while (GetTickCount() - nStart < ScaledWait(10000));
+    return false;
 }
 
 // The colour of a pixel of the picker's back buffer (the dialog's thread is idle in its loop).
@@ -93,13 +110,7 @@ TEST_F(GraphicPicker, ClickInTheTopLeftCellReturnsCellZero)
             if (!h)
                 return;
             GetClientRect(h, &rcClient);
-            // The pointer's move reaches the dialog asynchronously: hover until it has arrived.
-            for (int i = 0; i < 100; ++i) {
-                HoverAt(h, 5, 5);
-                if (cDlgGraphicPick::s_lpLive->GetPicked() == 0)
-                    break;
-                Sleep(20);
-            }
+            HoverOnCell(h, 5, 5, 0);
             nPicked = cDlgGraphicPick::s_lpLive->GetPicked();
             INPUT in[2] = {};
             in[0].type = in[1].type = INPUT_MOUSE;
@@ -126,10 +137,10 @@ TEST_F(GraphicPicker, WhiteFrameFollowsTheCursorAndCloseLeavesTheVariable)
             HWND h = WaitForDialog(kCaption);
             if (!h)
                 return;
-            HoverAt(h, 10, 10);
+            HoverOnCell(h, 10, 10, 0);
             bFirstCell = FrameAt(0, 16, true) && FrameAt(16, 0, false) && FrameAt(32, 16, true);
             // x = 40, y = 70 lies in column 1, row 2: cell 17, corner (32, 64).
-            HoverAt(h, 40, 70);
+            HoverOnCell(h, 40, 70, 17);
             nPicked = cDlgGraphicPick::s_lpLive->GetPicked();
             bSecondCell = FrameAt(32, 80, true) && FrameAt(48, 64, false) && FrameAt(48, 96, false);
             bFirstGone = !FrameAt(16, 0, false);

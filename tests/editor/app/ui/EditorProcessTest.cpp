@@ -12,6 +12,7 @@
 #include "editor/app/EditorApp.h"
 #include "project/EditConfig.h"
 #include "tests/editor/app/SampleCopy.h"
+#include "tests/support/BoxText.h"
 
 namespace {
 
@@ -94,23 +95,6 @@ private:
     PROCESS_INFORMATION m_Info{};
 };
 
-// The text a message box shows (its static controls, the icon's empty one aside).
-std::string BoxText(HWND hBox)
-{
-    std::string text;
-    EnumChildWindows(
-        hBox,
-        [](HWND h, LPARAM lp) -> BOOL {
-            char cls[32] = "", buf[1024] = "";
-            GetClassNameA(h, cls, sizeof cls);
-            if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(h, buf, sizeof buf) > 0)
-                *reinterpret_cast<std::string*>(lp) += buf;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
 // Lines of the report log that begin with the prefix, waiting up to nMs for one.
 bool WaitForLogLine(const std::string& path, const std::string& prefix, DWORD nMs, std::string* lpLine)
 {
@@ -164,7 +148,7 @@ TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
     PostMessageA(hFrame, WM_CLOSE, 0, 0);
     HWND hBox = editor.FindWindowOf("#32770", "終了確認", 10000);
     ASSERT_NE(hBox, nullptr);
-    EXPECT_EQ(BoxText(hBox).substr(0, 14), std::string("終了しますか？"));
+    EXPECT_EQ(ShownBoxText(hBox).substr(0, 14), std::string("終了しますか？"));
     Answer(hBox, IDYES);
     EXPECT_EQ(editor.WaitExit(30000), 0);
 
@@ -220,7 +204,7 @@ TEST(EditorProcess, SecondStartAsksAndNoEndsIt)
     HWND hBox = second.FindWindowOf("#32770", kDoubleStartCaption, kStartMs);
     ASSERT_NE(hBox, nullptr);
     std::string expected = kDoubleStartText;
-    EXPECT_EQ(BoxText(hBox).substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1));
+    EXPECT_EQ(ShownBoxText(hBox).substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1));
     Answer(hBox, IDNO);
     EXPECT_EQ(second.WaitExit(30000), 0);
     EXPECT_TRUE(first.Running());

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         if (g_hMainWnd)
             DestroyWindow(g_hMainWnd);
         g_FrameWnd.DeleteMainWnd();

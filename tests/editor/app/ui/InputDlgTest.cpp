@@ -89,7 +89,7 @@ private:
 class InputDialogs : public testing::Test
 {
 protected:
-    void TearDown() override { EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open"; }
+    void TearDown() override { EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions(); }
     cDialogWatchdog m_Watchdog{20000};
 };
 

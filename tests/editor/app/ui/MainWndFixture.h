@@ -106,7 +106,7 @@ protected:
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
         EXPECT_EQ(g_MainWnd, nullptr);
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND h, LPARAM) -> BOOL {

@@ -58,6 +58,23 @@ inline void ClickButton(HWND hDlg, int nId)
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
 }
 
+// A click on a button that ends its dialog, sent again until the dialog has gone (false if it is
+// still there after about 30 s, scaled). A window drops a command that reaches it while one of its
+// own commands still runs, and a dialog whose nested dialog was just ended is enabled again before
+// that command has returned: on a crowded machine the watcher's click can come then and be lost. A
+// click that was handled has hidden the dialog by the time SendMessage returns.
+inline bool ClickToClose(HWND hDlg, int nId)
+{
+    const DWORD nStart = GetTickCount();
+    do {
+        ClickButton(hDlg, nId);
+        if (!IsWindow(hDlg) || !IsWindowVisible(hDlg))
+            return true;
+        Sleep(20);
+    } while (GetTickCount() - nStart < ScaledWait(30000));
+    return false;
+}
+
 // The lines of a list box.
 inline std::vector<std::string> ListLines(HWND hList)
 {

@@ -181,15 +181,6 @@ TEST_F(ItemCmdDialog, TheChooserOffersTheItemKindsAndOpensTheirDialogs)
     EXPECT_EQ(0u, boxes.Count());
 }
 
-// The command dialog is enabled again once the flow page it opened has ended; on a loaded machine
-// that can take seconds.
-void WaitEnabled(HWND hDlg)
-{
-    const DWORD nStart = GetTickCount();
-    while (!IsWindowEnabled(hDlg) && GetTickCount() - nStart < ScaledWait(30000))
-        Sleep(10);
-}
-
 TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
 {
     cEdCmd cmd = ItemCmd(1, {0, 0});
@@ -225,9 +216,8 @@ TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
         seen.bPageIdOn = CtrlEnabled(p, 1096);
         ClickButton(p, kFlowInsert);
         seen.nPageFlows = static_cast<int>(ListLines(GetDlgItem(p, kFlowList)).size());
-        ClickButton(p, IDC_OK);
-        WaitEnabled(d);
-        ClickButton(d, IDC_CANCEL);
+        ClickToClose(p, IDC_OK);
+        ClickToClose(d, IDC_CANCEL);
     });
     EXPECT_EQ(0, nResult);
     EXPECT_FALSE(seen.bIdOnAdd);
@@ -256,9 +246,8 @@ TEST_F(ItemCmdDialog, FlowChangeEditsTheCarriedFlowsOnlyWithItsOwnOk)
         if (!p)
             return;
         ClickButton(p, kFlowInsert);
-        ClickButton(p, IDC_OK);
-        WaitEnabled(d);
-        ClickButton(d, IDC_OK);
+        ClickToClose(p, IDC_OK);
+        ClickToClose(d, IDC_OK);
     });
     EXPECT_EQ(1, nResult);
     EXPECT_EQ((std::vector<int32_t>{1, 3}), std::vector<int32_t>(cmd.m_vParams.begin(), cmd.m_vParams.end()));
@@ -323,12 +312,9 @@ TEST_F(ItemCmdDialog, TheItemGetNoteShowsOnlyInTheFlowsOfAFlowChange)
                   if (!g)
                       return;
                   bNoteInFlows = HasStyle(g, IDC_IGET_NOTE, WS_VISIBLE);
-                  ClickButton(g, IDC_CANCEL);
-                  for (int i = 0; i < 3000 && IsWindow(c); ++i)
-                      Sleep(10);
-                  ClickButton(p, IDC_CANCEL);
-                  WaitEnabled(d);
-                  ClickButton(d, IDC_CANCEL);
+                  ClickToClose(g, IDC_CANCEL);
+                  ClickToClose(p, IDC_CANCEL);
+                  ClickToClose(d, IDC_CANCEL);
               }));
     EXPECT_TRUE(bNoteInFlows);
 }

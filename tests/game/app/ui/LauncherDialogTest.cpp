@@ -157,7 +157,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a launcher was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a launcher was left open: " << m_Watchdog.EndedCaptions();
         g_hMainWnd = nullptr;
         DestroyWindow(m_hGame);
         MSG msg;

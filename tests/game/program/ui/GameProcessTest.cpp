@@ -30,6 +30,18 @@ const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
 // The caption of the title's "リプレイ" file dialog.
 const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
 
+// What a game that did not end after its close had done: whether its window was still there (the
+// close not handled) or gone (the close handled, the end not reached), and its report's last lines.
+std::string AfterClose(HWND hGame, const std::string& projectPath)
+{
+    std::string seen = IsWindow(hGame) ? "the window still there" : "the window gone";
+    const std::vector<std::string> lines = ReadFileLines(projectPath + "Report_Game.txt");
+    seen += "; the report's last lines:";
+    for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
+        seen += " [" + lines[i] + "]";
+    return seen;
+}
+
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
     std::string s;
@@ -335,7 +347,7 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         const auto cursorOn = [&](int nRow) {
             return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
         };
-        ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, 20000)) << "the entry question";
+        ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
         ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
         // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
         game.Pump(300);
@@ -468,8 +480,9 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
     EXPECT_EQ(first.WaitExit(kStartMs), 0);
     ASSERT_TRUE(second.PumpUntil([&] { return second.GameWindow() != nullptr && IsWindowVisible(second.GameWindow()); },
                                  kStartMs));
-    PostMessageA(second.GameWindow(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(second.WaitExit(kStartMs), 0);
+    const HWND hSecond = second.GameWindow();
+    PostMessageA(hSecond, WM_CLOSE, 0, 0);
+    EXPECT_EQ(second.WaitExit(kStartMs), 0) << AfterClose(hSecond, project.Path());
     EXPECT_EQ(second.Boxes().size(), 1u);
     EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
 }
@@ -526,25 +539,31 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         SetForegroundWindow(hGame);
         ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
         // The stage shows once its start display is over: more than the clear colour and the texts.
+        // On a crowded machine the software renderer behind Wine's Direct3D can take a minute to
+        // show the stage: the waits end as soon as it shows, and a failure keeps its last capture.
         int w = 0, h = 0;
         int nColours = 0;
+        std::vector<unsigned> shot;
         game.PumpUntil(
             [&] {
-                nColours = ColourCount(CaptureClient(hGame, &w, &h));
+                shot = CaptureClient(hGame, &w, &h);
+                nColours = ColourCount(shot);
                 return nColours > 16;
             },
-            20000);
+            kStartMs);
         EXPECT_EQ(w, 640);
         EXPECT_EQ(h, 480);
-        EXPECT_GT(nColours, 16);
+        EXPECT_GT(nColours, 16) << "the last capture in " << SaveCapture(shot, w, h, "test-play-colours");
         EXPECT_TRUE(game.Running());
 
         // The hero stands near the left of the screen; Right held walks it towards the middle, where
         // the view would start to follow. The hero's cell shows as drawn only when its transparent
         // colour is keyed out.
         int x0 = -1;
-        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
-        ASSERT_GE(x0, 0) << "no hero in the capture";
+        game.PumpUntil([&] { return (x0 = FindHeroX(shot = CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; },
+                       kStartMs);
+        ASSERT_GE(x0, 0) << "no hero in the capture; the last capture in "
+                         << SaveCapture(shot, w, h, "test-play-hero");
         EXPECT_LT(x0, 160);
         // The hero shows already during the start display, which takes no keys: Right stays held
         // until the hero has moved or the time has passed.
@@ -553,7 +572,7 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         right.ki.wVk = VK_RIGHT;
         SendInput(1, &right, sizeof(right));
         int x1 = -1;
-        game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, 20000);
+        game.PumpUntil([&] { return (x1 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) > x0; }, kStartMs);
         right.ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(1, &right, sizeof(right));
         EXPECT_GT(x1, x0) << "Right held moves the hero right";
@@ -629,10 +648,13 @@ TEST(GameFullScreen, TestPlayOfStage1OnEveryDrawingPath)
 
         int w = 0, h = 0;
         int x0 = -1;
-        game.PumpUntil([&] { return (x0 = FindHeroX(CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; }, 20000);
+        std::vector<unsigned> shot;
+        game.PumpUntil([&] { return (x0 = FindHeroX(shot = CaptureClient(hGame, &w, &h), w, h, hero)) >= 0; },
+                       kStartMs);
         EXPECT_EQ(w, 640);
         EXPECT_EQ(h, 480);
-        ASSERT_GE(x0, 0) << "no hero in the capture";
+        ASSERT_GE(x0, 0) << "no hero in the capture; the last capture in "
+                         << SaveCapture(shot, w, h, "full-screen-hero");
         HoldKey(game, VK_ESCAPE, 100);
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
@@ -826,7 +848,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     // row (one capture may catch a frame half drawn), or the dialog of the caption shows (the game
     // waits for it with the title still on the screen).
     const auto choose = [&](int nRow, int nFrom, const char* lpDialog) {
-        if (nRow != nFrom && !moveUntil(nRow < nFrom ? VK_UP : VK_DOWN, [&] { return titleRow(nRow); }, 20000))
+        if (nRow != nFrom && !moveUntil(nRow < nFrom ? VK_UP : VK_DOWN, [&] { return titleRow(nRow); }, kStartMs))
             return false;
         int nGone = 0;
         return HoldKeyUntil(game, 'Z',
@@ -862,7 +884,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     // F1 saves the attempt through the save dialog, under the name it proposes: the world's name
     // ("Grass" of Grass-1) and the time, in user_data\rplk\.
     game.Expect({kReplaySaveDialog, "", 0});
-    ASSERT_TRUE(TapKeyUntil(game, VK_F1, [&] { return dialogShown(kReplaySaveDialog); }, 20000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, VK_F1, [&] { return dialogShown(kReplaySaveDialog); }, kStartMs)) << seen();
     ASSERT_TRUE(AnswerFileDialog(game, kReplaySaveDialog, "")) << "the replay save dialog" << seen();
     std::string replayPath;
     ASSERT_TRUE(game.PumpUntil(
@@ -947,7 +969,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 
     // "しゅうりょう" ends the game (Z is tapped until the window has gone: a press lost between two
     // slow frames chooses the same row again).
-    ASSERT_TRUE(moveUntil(VK_UP, [&] { return titleRow(6); }, 20000)) << seen();
+    ASSERT_TRUE(moveUntil(VK_UP, [&] { return titleRow(6); }, kStartMs)) << seen();
     ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !IsWindow(hGame); }, 30000)) << seen();
     EXPECT_EQ(game.WaitExit(kExitMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
@@ -1109,7 +1131,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
             // Right walks onto the flag: the entry question, or the boxes of a stage that cannot load.
             ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return (!c.boxes.empty() && answered()) || cursorOn(1); },
-                                     20000))
+                                     kStartMs))
                 << "the flag" << seen();
         }
         if (c.route == Route::Stage1) {

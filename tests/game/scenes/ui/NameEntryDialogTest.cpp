@@ -126,7 +126,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         g_hMainWnd = m_hPrevMain;
         DestroyWindow(m_hGame);
         MSG msg;

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "common/BgmPlayer.h"
@@ -35,14 +34,14 @@
 #include "tests/support/BuildTree.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WaitScale.h"
+#include "tools/gamerun/GameDrive.h"
 #include "tools/gamerun/GameRun.h"
 
 namespace {
 
-// Scene states: the title's menu, the map's walking and its entry question, the map menu's rows
-// and its question of the way to the title, the challenge list, the options' list (the stage's
-// play: kStagePlayState).
-constexpr int kTitleMenu = 1;
+// Scene states: the map's walking and its entry question, the map menu's rows and its question of
+// the way to the title, the challenge list, the options' list (the title's menu: kTitleMenuState,
+// the stage's play: kStagePlayState).
 constexpr int kMapWalking = 1;
 constexpr int kMapQuestion = 2;
 constexpr int kMapMenuRows = 1;
@@ -61,17 +60,8 @@ constexpr int kMapMenuToTitle = 1;
 // The music layer's slots: 0..3 the title, the story, the challenge list and the options; 4 the
 // stage's own song.
 constexpr int kStageSlot = 4;
-// Frames any one step of the walk may take (fades, the map's steps, a stage's start display).
-constexpr int kStepFrames = 1200;
-
-bool s_bHeld[256];
 std::string s_OpenAnswer;
 std::string s_SavedReplay;
-
-SHORT HeldKeys(int nKey)
-{
-    return nKey >= 0 && nKey < 256 && s_bHeld[nKey] ? static_cast<SHORT>(0x8000) : 0;
-}
 
 // The title's free play and replay dialogs open s_OpenAnswer; the replay save takes the proposed
 // name in the dialog's folder and keeps it in s_SavedReplay.
@@ -97,7 +87,7 @@ protected:
         GetCurrentDirectoryA(MAX_PATH, m_szPrevDir);
         ASSERT_TRUE(CopyTree(BuildFolder("sample"), m_Dir.File("project")));
         ASSERT_TRUE(SetCurrentDirectoryA(m_Dir.File("project").c_str()));
-        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        ReleaseKeys();
         s_OpenAnswer.clear();
         s_SavedReplay.clear();
         m_lpPrevFileHook = SetFileDialogHook(&AnswerFileDialog);
@@ -110,7 +100,7 @@ protected:
     }
     void TearDown() override
     {
-        std::memset(s_bHeld, 0, sizeof(s_bHeld));
+        ReleaseKeys();
         if (m_hWnd)
             EndGameHere(m_hWnd);
         FreshGameState();
@@ -132,67 +122,6 @@ protected:
         for (const RecordedBox& box : m_Boxes.Boxes())
             texts += "[" + box.text + "] ";
         return texts;
-    }
-
-    // One frame as the game thread runs it; false once the game window is gone.
-    bool Frame()
-    {
-        PumpMessages();
-        return IsWindow(m_hWnd) && g_SceneManager.Frame();
-    }
-
-    // Frames until the condition holds, at most nFrames; keys(i) holds the keys of frame i.
-    bool FramesUntil(const std::function<bool()>& done, const std::function<void(int)>& keys = nullptr,
-                     int nFrames = kStepFrames)
-    {
-        bool bDone = done();
-        for (int i = 0; i < nFrames && !bDone; ++i) {
-            std::memset(s_bHeld, 0, sizeof(s_bHeld));
-            if (keys)
-                keys(i);
-            if (!Frame())
-                break;
-            bDone = done();
-        }
-        std::memset(s_bHeld, 0, sizeof(s_bHeld));
-        return bDone;
-    }
-    // The key held until the condition holds.
-    bool HoldUntil(int nKey, const std::function<bool()>& done)
-    {
-        return FramesUntil(done, [nKey](int) { s_bHeld[nKey] = true; });
-    }
-    // The key pressed in one frame of every four until the condition holds (a decision or a cursor
-    // step is taken on the frame a key goes down); the first frame has no key, so that a menu
-    // entered on the frame before sets its cursor first.
-    bool TapUntil(int nKey, const std::function<bool()>& done)
-    {
-        return FramesUntil(done, [nKey](int i) { s_bHeld[nKey] = i % 4 == 1; });
-    }
-
-    static bool In(int nScene, int nState)
-    {
-        const cGameScene* lpScene = g_SceneManager.Scene(nScene);
-        return g_SceneManager.m_nCurScene == nScene && lpScene && lpScene->State() == nState;
-    }
-    static bool Playing() { return In(kSceneStage, kStagePlayState); }
-
-    // The title's menu with the cursor moved to the row, then decided.
-    bool ChooseOnTitle(int nRow, const std::function<bool()>& done)
-    {
-        if (!FramesUntil([] { return In(kSceneTitle, kTitleMenu); }))
-            return false;
-        const int nKey = g_MenuCursor.Row() < nRow ? VK_DOWN : VK_UP;
-        return TapUntil(nKey, [&] { return g_MenuCursor.Row() == nRow; }) && TapUntil('Z', done);
-    }
-    // From a stage's play back to the title: Space opens the stage menu with the cursor on its
-    // second row; its first row leads to the title.
-    bool StageToTitle()
-    {
-        return TapUntil(VK_SPACE, [] { return !Playing(); }) && FramesUntil([] { return g_MenuCursor.Row() == 1; }) &&
-               TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
-               TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; }) &&
-               FramesUntil([] { return In(kSceneTitle, kTitleMenu); });
     }
 
     // The scene's song: the slot the music layer plays, the file the sample's data names for it,
@@ -243,70 +172,70 @@ protected:
 
 TEST_F(SampleMusicPlayTest, EverySceneWithASongPlaysItsOgg)
 {
-    ASSERT_TRUE(FramesUntil([] { return In(kSceneTitle, kTitleMenu); })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
     ExpectSong("title", 0, "bgm\\Title.ogg");
 
     // The story: a new game in the first slot, the map, two steps right onto the first world, whose
     // question opens with the cursor on "やっぱりやめる"; "ステージに挑む" is the row above.
-    ASSERT_TRUE(ChooseOnTitle(kRowNewGame, [] { return !In(kSceneTitle, kTitleMenu); })) << Where();
-    ASSERT_TRUE(TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
-    ASSERT_TRUE(FramesUntil([] { return In(kSceneWorldMap, kMapWalking); })) << Where();
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowNewGame, [] { return !InScene(kSceneTitle, kTitleMenuState); })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); })) << Where();
     ExpectSong("world map", 1, "bgm\\WorldMap.ogg");
-    ASSERT_TRUE(HoldUntil(VK_RIGHT, [] { return In(kSceneWorldMap, kMapQuestion); })) << Where();
-    ASSERT_TRUE(FramesUntil([] { return g_MenuCursor.Row() == 1; })) << Where();
-    ASSERT_TRUE(TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
-    ASSERT_TRUE(TapUntil('Z', [] { return Playing(); })) << Where();
+    ASSERT_TRUE(HoldUntil(m_hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kMapQuestion); })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return g_MenuCursor.Row() == 1; })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return StagePlaying(); })) << Where();
     ExpectSong("story stage", kStageSlot, "bgm\\Stage.ogg");
 
     // Right held to the goal, Z tapped meanwhile (a jump, then the decision on the result): the
     // clear leads back to the map. Its menu ("セーブ", "タイトルへ") keeps the map's song; its
     // question of the way to the title opens on "いいえ", below "はい".
-    ASSERT_TRUE(FramesUntil([] { return In(kSceneWorldMap, kMapWalking); },
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
                             [](int i) {
-                                s_bHeld[VK_RIGHT] = true;
-                                s_bHeld['Z'] = i % 16 == 1;
+                                HoldKey(VK_RIGHT);
+                                HoldKey('Z', i % 16 == 1);
                             },
                             3 * kStepFrames))
         << Where();
     EXPECT_NE(g_StorySave.m_vWorldClear.At(1), 0) << "the first world cleared";
     ExpectSong("world map, cleared", 1, "bgm\\WorldMap.ogg");
-    ASSERT_TRUE(TapUntil('X', [] { return In(kSceneMapMenu, kMapMenuRows); })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'X', [] { return InScene(kSceneMapMenu, kMapMenuRows); })) << Where();
     ExpectSong("map menu", 1, "bgm\\WorldMap.ogg");
-    ASSERT_TRUE(TapUntil(VK_DOWN, [] { return g_MenuCursor.Row() == kMapMenuToTitle; })) << Where();
-    ASSERT_TRUE(TapUntil('Z', [] { return In(kSceneMapMenu, kMapMenuTitleQuestion); })) << Where();
-    ASSERT_TRUE(FramesUntil([] { return g_MenuCursor.Row() == 1; })) << Where();
-    ASSERT_TRUE(TapUntil(VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
-    ASSERT_TRUE(TapUntil('Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; })) << Where();
-    ASSERT_TRUE(FramesUntil([] { return In(kSceneTitle, kTitleMenu); })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_DOWN, [] { return g_MenuCursor.Row() == kMapMenuToTitle; })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return InScene(kSceneMapMenu, kMapMenuTitleQuestion); })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return g_MenuCursor.Row() == 1; })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
     ExpectSong("title from the map", 0, "bgm\\Title.ogg");
 
     // The challenge list and its first stage, whose attempt is saved as a replay with F1.
-    ASSERT_TRUE(ChooseOnTitle(kRowChallenge, [] { return g_SceneManager.m_nCurScene == kSceneStageSelect; }))
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowChallenge, [] { return g_SceneManager.m_nCurScene == kSceneStageSelect; }))
         << Where();
-    ASSERT_TRUE(FramesUntil([] { return In(kSceneStageSelect, kSelectList); })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneStageSelect, kSelectList); })) << Where();
     ExpectSong("challenge list", 2, "bgm\\Challenge.ogg");
-    ASSERT_TRUE(TapUntil('Z', [] { return Playing(); })) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return StagePlaying(); })) << Where();
     ExpectSong("challenge stage", kStageSlot, "bgm\\Stage.ogg");
     for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE(Frame());
-    ASSERT_TRUE(TapUntil(VK_F1, [] { return !s_SavedReplay.empty(); })) << Where();
-    ASSERT_TRUE(StageToTitle()) << Where();
+        ASSERT_TRUE(GameFrame(m_hWnd));
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_F1, [] { return !s_SavedReplay.empty(); })) << Where();
+    ASSERT_TRUE(StageToTitle(m_hWnd)) << Where();
 
     // Free play of the third stage, which plays the challenge list's song.
     s_OpenAnswer = "data\\stgk\\Dusk-1.stgk_890";
-    ASSERT_TRUE(ChooseOnTitle(kRowFree, [] { return Playing(); })) << Where();
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
     EXPECT_EQ(g_SceneManager.m_nPlayMode, 2);
     ExpectSong("free-play stage", kStageSlot, "bgm\\Challenge.ogg");
-    ASSERT_TRUE(StageToTitle()) << Where();
+    ASSERT_TRUE(StageToTitle(m_hWnd)) << Where();
 
     // The replay saved in the challenge stage.
     s_OpenAnswer = s_SavedReplay;
-    ASSERT_TRUE(ChooseOnTitle(kRowReplay, [] { return Playing(); })) << Where();
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowReplay, [] { return StagePlaying(); })) << Where();
     EXPECT_EQ(g_SceneManager.m_nPlayMode, 3);
     ExpectSong("replay", kStageSlot, "bgm\\Stage.ogg");
-    ASSERT_TRUE(StageToTitle()) << Where();
+    ASSERT_TRUE(StageToTitle(m_hWnd)) << Where();
 
-    ASSERT_TRUE(ChooseOnTitle(kRowOptions, [] { return In(kSceneOption, kOptionList); })) << Where();
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowOptions, [] { return InScene(kSceneOption, kOptionList); })) << Where();
     ExpectSong("options", 3, "bgm\\Option.ogg");
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }

@@ -65,7 +65,7 @@ class BmpConvTool : public testing::Test
 protected:
     void TearDown() override
     {
-        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open";
+        EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions();
         EXPECT_EQ(cBmpConvDlg::s_lpLive, nullptr);
         EXPECT_FALSE(IsKeyboardHooked());
         UnhookKeyboard();

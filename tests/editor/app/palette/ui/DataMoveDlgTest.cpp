@@ -84,7 +84,7 @@ protected:
         g_StageDoc.g_CommonPaletteModified = 0;
         g_StageDoc.g_StageModified = 0;
     }
-    void TearDown() override { EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open"; }
+    void TearDown() override { EXPECT_EQ(m_Watchdog.Ended(), 0) << "a dialog was left open: " << m_Watchdog.EndedCaptions(); }
     cDialogWatchdog m_Watchdog{20000};
 };
 
