@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -22,6 +23,11 @@ constexpr std::size_t kSpanCount = kReserveBytes >> kSpanShift;
 // Spans that fall empty are kept committed for the next span any class needs, up to this many;
 // beyond it their pages go back to the system (and are committed again when the span is reused).
 constexpr int kKeepEmptySpans = 64;
+// Spans given back or committed again at a time: a large stage freed or loaded again falls empty
+// or takes spans by the thousand, and each call costs a system call and a flush of the address
+// translations of every thread, so neighbouring spans go in one call.
+constexpr int kReleaseBatch = kKeepEmptySpans / 2;
+constexpr std::size_t kRecommitSpans = 16;
 
 // Size classes: 16 to 1024 bytes in steps of 16, to 4096 in steps of 256. Records are held in
 // arrays of a few (commands, flows), and the fine steps keep an array from wasting most of a step.
@@ -156,11 +162,26 @@ char* TakeSpan()
         for (std::size_t i = g_nReleasedFrom; i < g_nSpansUsed; ++i) {
             if (g_SpanClass[i] != kSpanReleased)
                 continue;
-            g_nReleasedFrom = i + 1;
+            // The given-back spans that follow are committed with it and kept as empty ones (none
+            // are kept now, so they stay within kKeepEmptySpans).
+            std::size_t nRun = 1;
+            while (nRun < kRecommitSpans && i + nRun < g_nSpansUsed && g_SpanClass[i + nRun] == kSpanReleased)
+                ++nRun;
             char* lpSpan = lpBase + (i << kSpanShift);
-            if (!VirtualAlloc(lpSpan, kSpanBytes, MEM_COMMIT, PAGE_READWRITE))
-                return nullptr;
-            --g_nReleased;
+            if (!VirtualAlloc(lpSpan, nRun * kSpanBytes, MEM_COMMIT, PAGE_READWRITE)) {
+                nRun = 1;
+                if (!VirtualAlloc(lpSpan, kSpanBytes, MEM_COMMIT, PAGE_READWRITE))
+                    return nullptr;
+            }
+            g_nReleasedFrom = i + nRun;
+            g_nReleased -= nRun;
+            for (std::size_t k = nRun - 1; k >= 1; --k) {
+                g_SpanClass[i + k] = kSpanEmpty;
+                SpanHead* lpHead = reinterpret_cast<SpanHead*>(lpSpan + (k << kSpanShift));
+                lpHead->lpNext = g_lpEmpty;
+                g_lpEmpty = lpHead;
+                ++g_nEmpty;
+            }
             return lpSpan;
         }
     }
@@ -196,28 +217,53 @@ SpanHead* NewSpan(int nClass)
     return lpHead;
 }
 
-// Gives back a span whose blocks are all free: kept for the next span while few are, otherwise its
-// pages go back to the system.
+// Gives the pages of kReleaseBatch kept empty spans back to the system, neighbours in one call.
+// Called with g_RangeLock held. A span whose pages cannot be given back is kept.
+void ReleaseEmptySpans()
+{
+    SpanHead* alpSpan[kReleaseBatch];
+    int n = 0;
+    while (n < kReleaseBatch && g_lpEmpty) {
+        alpSpan[n++] = g_lpEmpty;
+        g_lpEmpty = g_lpEmpty->lpNext;
+        --g_nEmpty;
+    }
+    std::sort(alpSpan, alpSpan + n);
+    char* const lpBase = RangeBase();
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && reinterpret_cast<char*>(alpSpan[j]) == reinterpret_cast<char*>(alpSpan[j - 1]) + kSpanBytes)
+            ++j;
+        const bool bReleased = VirtualFree(alpSpan[i], static_cast<std::size_t>(j - i) * kSpanBytes, MEM_DECOMMIT) != 0;
+        for (int k = i; k < j; ++k) {
+            const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(alpSpan[k]) - lpBase) >> kSpanShift;
+            if (bReleased) {
+                g_SpanClass[nSpan] = kSpanReleased;
+                ++g_nReleased;
+                if (nSpan < g_nReleasedFrom || g_nReleased == 1)
+                    g_nReleasedFrom = nSpan;
+            } else {
+                alpSpan[k]->lpNext = g_lpEmpty;
+                g_lpEmpty = alpSpan[k];
+                ++g_nEmpty;
+            }
+        }
+        i = j;
+    }
+}
+
+// Gives back a span whose blocks are all free: kept for the next span any class needs. When
+// kKeepEmptySpans are kept already, the pages of half of them go back to the system first.
 void EndSpan(SpanHead* lpHead)
 {
     const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(lpHead) - RangeBase()) >> kSpanShift;
     g_RangeLock.Lock();
-    if (g_nEmpty < kKeepEmptySpans) {
-        g_SpanClass[nSpan] = kSpanEmpty;
-        lpHead->lpNext = g_lpEmpty;
-        g_lpEmpty = lpHead;
-        ++g_nEmpty;
-    } else if (VirtualFree(lpHead, kSpanBytes, MEM_DECOMMIT)) {
-        g_SpanClass[nSpan] = kSpanReleased;
-        ++g_nReleased;
-        if (nSpan < g_nReleasedFrom || g_nReleased == 1)
-            g_nReleasedFrom = nSpan;
-    } else {
-        g_SpanClass[nSpan] = kSpanEmpty;
-        lpHead->lpNext = g_lpEmpty;
-        g_lpEmpty = lpHead;
-        ++g_nEmpty;
-    }
+    if (g_nEmpty >= kKeepEmptySpans)
+        ReleaseEmptySpans();
+    g_SpanClass[nSpan] = kSpanEmpty;
+    lpHead->lpNext = g_lpEmpty;
+    g_lpEmpty = lpHead;
+    ++g_nEmpty;
     g_RangeLock.Unlock();
 }
 

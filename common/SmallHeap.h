@@ -8,7 +8,8 @@
 // address range; freed blocks go to a free list of their class and are reused by the next block
 // of that class, blocks of the same span first. A span whose blocks are all free again serves any
 // class next; up to 64 such spans (4 MB) stay committed, and the pages of the others go back to the
-// system, so that memory freed after a large stage is closed is given back. Larger blocks, and every
+// system (neighbouring spans in one call, and committed again 1 MB at a time), so that memory freed
+// after a large stage is closed is given back. Larger blocks, and every
 // block once the range is used up, come from malloc, and blocks from 256 KB on are pages of their
 // own: a freed one is kept (up to 16 of them and 64 MB) for the next block of about its size, so
 // that grids made and freed again and again (stage loads, copies for undo) do not pay a page fault
