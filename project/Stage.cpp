@@ -219,8 +219,10 @@ public:
         m_Ready.notify_all();
         if (bHelp) {
             std::function<void()> job;
-            while (TakeJob(job, false))
+            while (TakeJob(job, false)) {
                 job();
+                JobDone();
+            }
         }
     }
 
@@ -280,10 +282,17 @@ public:
         return bOk.load();
     }
 
-    // Waits for every queued run; throws what a finish threw (std::bad_alloc).
-    void Wait()
+    // Waits for every queued run, working on the queue too, and keeps the workers for later
+    // RunSplit calls; throws what a finish threw (std::bad_alloc).
+    void Drain()
     {
-        Stop();
+        std::function<void()> job;
+        while (TakeJob(job, false)) {
+            job();
+            JobDone();
+        }
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_nBusy == 0 && m_Jobs.empty() && m_SplitJobs.empty(); });
         if (m_lpError)
             std::rethrow_exception(m_lpError);
     }
@@ -300,7 +309,15 @@ private:
             return false;
         job = std::move(jobs.front());
         jobs.pop_front();
+        ++m_nBusy;
         return true;
+    }
+    // Counts a run taken by TakeJob as ended, and tells Drain when it was the last one.
+    void JobDone()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (--m_nBusy == 0 && m_Jobs.empty() && m_SplitJobs.empty())
+            m_Done.notify_all();
     }
 
     void Work()
@@ -316,6 +333,7 @@ private:
                 if (!m_lpError)
                     m_lpError = std::current_exception();
             }
+            JobDone();
         }
     }
 
@@ -338,11 +356,16 @@ private:
     // The runs of a RunSplit, taken before the finish runs; m_Done tells when the last one ended.
     std::deque<std::function<void()>> m_SplitJobs;
     std::condition_variable m_Done;
+    // Runs taken by TakeJob and not ended yet.
+    std::size_t m_nBusy = 0;
     bool m_bStop = false;
     std::exception_ptr m_lpError;
     std::deque<std::vector<uint32_t>> m_Lists;
     std::vector<std::thread> m_Workers;
 };
+
+// The fewest cells of a grid whose records ShedGrid frees on several threads.
+constexpr std::size_t kShedRun = 16 * 1024;
 
 // Bytes of the file that one round of ReadGrid scans and hands to the threads, and the fewest
 // placed cells of a grid for which it does so.
@@ -491,6 +514,27 @@ void FreeGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem)
         worker.join();
     else
         cCharaVector().swap(vChara);
+}
+
+// Frees what the records of a grid hold (texts, conditions, flows, commands) on the workers of
+// finish and this thread together, each a run of cells, then the grid itself. A large grid's
+// records hold millions of small blocks: freed on one thread, they took a good part of a load
+// that replaced a large stage.
+template <class T>
+void ShedGrid(cVector<T>& grid, cGridFinish& finish)
+{
+    if (grid.size() >= kShedRun) {
+        try {
+            finish.RunSplit(grid.size(), [&grid](std::size_t nFrom, std::size_t nTo) {
+                for (std::size_t i = nFrom; i < nTo; ++i)
+                    T shed(std::move(grid[i]));
+                return true;
+            });
+        } catch (const std::bad_alloc&) {
+            // What was not shed goes with the grid.
+        }
+    }
+    cVector<T>().swap(grid);
 }
 
 // Applies the inheritance of every occupied record of a grid whose source is nSource.
@@ -816,7 +860,7 @@ int cStage::Load(cDataFile& file)
     m_strLoadPath = saved.m_strLoadPath;
     m_bLoaded = saved.m_bLoaded;
     m_nWheelDir = saved.m_nWheelDir;
-    if (LoadParts(file)) {
+    if (LoadParts(file, saved)) {
         FreeGrids(saved.m_vBlockGrid, saved.m_vCharaGrid, saved.m_vItemGrid);
         return 1;
     }
@@ -824,7 +868,7 @@ int cStage::Load(cDataFile& file)
     return 0;
 }
 
-int cStage::LoadParts(cDataFile& file)
+int cStage::LoadParts(cDataFile& file, cStage& replaced)
 {
     ResetToDefault();
     if (!cSerialObj::Load(file))
@@ -868,6 +912,8 @@ int cStage::LoadParts(cDataFile& file)
     m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
     m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
     m_nScrollLimit[3] = std::min(m_nScrollLimit[3], m_nHeight - 1);
+    // The workers of the grids, kept after the grids for the records of the replaced stage.
+    std::unique_ptr<cGridFinish> lpFinish;
     try {
         // The palettes are in place and keep their sizes while the grids load.
         cCheckMemo memo;
@@ -877,7 +923,8 @@ int cStage::LoadParts(cDataFile& file)
         // The item grid starts once the block grid is made: making both side by side (each cell a
         // first touch of new memory) slowed this thread's block grid more than it gained.
         cGridFill<cEdItem> itemFill(nCells);
-        cGridFinish finish(nCells);
+        lpFinish = std::make_unique<cGridFinish>(nCells);
+        cGridFinish& finish = *lpFinish;
         std::vector<uint32_t> vPlaced;
         bOk = ReadGrid(file, m_vBlockGrid, vPlaced, finish);
         if (bOk) {
@@ -892,11 +939,14 @@ int cStage::LoadParts(cDataFile& file)
         bOk = bOk && ReadGrid(file, m_vItemGrid, vPlaced, finish);
         if (bOk) {
             finish.Start(m_vItemGrid, vPlaced, true);
-            finish.Wait();
+            finish.Drain();
         }
     } catch (const std::bad_alloc&) {
         bOk = 0;
     }
+    // A refused load stops the workers here, the runs not yet started dropped.
+    if (!bOk)
+        lpFinish.reset();
     uint32_t nEndMark = 0;
     bOk = bOk && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
     // The end mark is tested before a load (StageLoad.h), not here: a file of version 173 may lack
@@ -975,6 +1025,13 @@ int cStage::LoadParts(cDataFile& file)
     EnsurePaletteMinimums();
     ValidateRecords(anPalette[0] != m_vPalBlock.size() || anPalette[1] != m_vPalChara.size() ||
                     anPalette[2] != m_vPalItem.size());
+    // Nothing can refuse the load from here on: the records of the stage it replaces give their
+    // blocks back on the workers, and the emptied grids go.
+    if (lpFinish) {
+        ShedGrid(replaced.m_vBlockGrid, *lpFinish);
+        ShedGrid(replaced.m_vCharaGrid, *lpFinish);
+        ShedGrid(replaced.m_vItemGrid, *lpFinish);
+    }
     return 1;
 }
 

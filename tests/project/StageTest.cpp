@@ -418,11 +418,18 @@ TEST_F(StageTest, LargeGridsReadOnThreadsAsInOrder)
         {"a plain count beyond the layout", withU32(blockAt(33333) + 4, 200)},
         {"the file cut inside the characters", file.substr(0, nCharas + (file.size() - nCharas) / 3)},
         {"the file cut inside the blocks", file.substr(0, blockAt(22222) + 7)},
+        // The grids all read and finished, the records of the stage held before still there.
+        {"the file cut after the grids, inside the variable names", file.substr(0, file.size() - 4 - 12 * 10 - 5)},
     };
     for (const auto& d : kDamaged) {
         SCOPED_TRACE(d.lpLabel);
         EXPECT_TRUE(RefusedAndKept(back, d.bytes, &kept));
     }
+
+    // A large stage loaded over the large one it replaces is the stage a fresh load gives.
+    ASSERT_EQ(LoadRecordFromBytes(back, twice), 1);
+    EXPECT_EQ(back.m_vBlockGrid[static_cast<std::size_t>(back.CellIndex(3, 0))].m_strName, "b25000");
+    EXPECT_EQ(SaveRecordToBytes(back), SaveRecordToBytes(again));
 }
 
 TEST_F(StageTest, LoadLeavesEveryCellAsAWholeValidationDoes)
