@@ -41,11 +41,7 @@ public:
 
     cCowVector() = default;
     cCowVector(const cCowVector& src) : m_lpRep(src.ShareOrCopy()) {}
-    cCowVector(cCowVector&& src) noexcept : m_lpRep(src.m_lpRep), m_bPinned(src.m_bPinned)
-    {
-        src.m_lpRep = nullptr;
-        src.m_bPinned = false;
-    }
+    cCowVector(cCowVector&& src) noexcept : m_lpRep(src.m_lpRep) { src.m_lpRep = nullptr; }
     cCowVector(std::initializer_list<T> init) : m_lpRep(init.size() ? new Rep(init) : nullptr) {}
     explicit cCowVector(size_type nCount) : m_lpRep(nCount ? new Rep(nCount) : nullptr) {}
     cCowVector(const std::vector<T>& v) : m_lpRep(v.empty() ? nullptr : new Rep(v)) {}
@@ -56,7 +52,7 @@ public:
     {
         if (this == &src || (m_lpRep && m_lpRep == src.m_lpRep))
             return *this;
-        if (m_bPinned && m_lpRep) {
+        if (IsPinned()) {
             m_lpRep->v = src.View();
             return *this;
         }
@@ -70,16 +66,14 @@ public:
         if (this != &src) {
             Release(m_lpRep);
             m_lpRep = src.m_lpRep;
-            m_bPinned = src.m_bPinned;
             src.m_lpRep = nullptr;
-            src.m_bPinned = false;
         }
         return *this;
     }
     // Takes the elements of a plain vector (moved) as this vector's own, unshared buffer.
     cCowVector& operator=(cVector<T>&& v)
     {
-        if (m_bPinned && m_lpRep) {
+        if (IsPinned()) {
             m_lpRep->v = std::move(v);
             return *this;
         }
@@ -186,9 +180,8 @@ public:
     void assign(std::initializer_list<T> init) { Own().assign(init); }
     void clear()
     {
-        if (m_bPinned) {
-            if (m_lpRep)
-                Own().clear();
+        if (IsPinned()) {
+            m_lpRep->v.clear();
             return;
         }
         Release(m_lpRep);
@@ -197,7 +190,6 @@ public:
     void swap(cCowVector& other) noexcept
     {
         std::swap(m_lpRep, other.m_lpRep);
-        std::swap(m_bPinned, other.m_bPinned);
     }
     int Fill(const T& value) { return empty() ? 0 : Own().Fill(value); }
     int InsertAt(int nIndex, const T& value) { return Own().InsertAt(nIndex, value); }
@@ -222,6 +214,8 @@ private:
         }
         Rep(std::initializer_list<T> init) : v(init) {}
         std::atomic<long> nRefs{1};
+        // Set once the buffer's vector handed out a reference (only that vector holds it then).
+        bool bPinned = false;
         cVector<T> v;
     };
 
@@ -241,7 +235,7 @@ private:
     {
         if (!m_lpRep || m_lpRep->v.empty())
             return nullptr;
-        if (m_bPinned)
+        if (m_lpRep->bPinned)
             return new Rep(static_cast<const cVector<T>&>(m_lpRep->v));
         m_lpRep->nRefs.fetch_add(1, std::memory_order_relaxed);
         return m_lpRep;
@@ -259,17 +253,16 @@ private:
     }
     cVector<T>& Pin()
     {
-        m_bPinned = true;
-        return Own();
+        cVector<T>& v = Own();
+        m_lpRep->bPinned = true;
+        return v;
     }
     // Iterators of an empty vector that holds no buffer: those of the shared empty vector, which
-    // nothing writes through (begin equals end).
-    cVector<T>& PinEmpty()
-    {
-        m_bPinned = true;
-        return Empty();
-    }
+    // nothing writes through (begin equals end), so nothing needs pinning.
+    static cVector<T>& PinEmpty() { return Empty(); }
+    bool IsPinned() const { return m_lpRep && m_lpRep->bPinned; }
 
+    // The buffer, shared or not; a pinned vector's buffer is its own (its copies copy elements),
+    // so the pinned state is kept with the buffer and a vector is one pointer.
     Rep* m_lpRep = nullptr;
-    bool m_bPinned = false;
 };

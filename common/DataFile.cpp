@@ -67,8 +67,8 @@ cDataFile::~cDataFile()
 bool cDataFile::Fill(std::size_t nBytes)
 {
     std::size_t nHave = m_nBufEnd - m_nBufPos;
-    if (nHave >= nBytes)
-        return true;
+    if (nHave >= nBytes || m_lpView)
+        return nHave >= nBytes;
     const std::uint64_t nUnbuffered = Remaining() - nHave;
     std::size_t nWant = nBytes > kBlockBytes ? nBytes : kBlockBytes;
     if (nWant > nHave + nUnbuffered)
@@ -99,7 +99,7 @@ const unsigned char* cDataFile::Peek(std::size_t nBytes)
         m_bFailed = true;
         return nullptr;
     }
-    return m_lpBuffer.get() + m_nBufPos;
+    return ReadBase() + m_nBufPos;
 }
 
 void cDataFile::Skip(std::size_t nBytes)
@@ -117,7 +117,7 @@ int cDataFile::Read(void* lpDst, std::size_t nBytes)
     if (nBytes == 0)
         return 1;
     const std::size_t nHave = m_nBufEnd - m_nBufPos;
-    if (nBytes > kBlockBytes && nBytes > nHave) {
+    if (nBytes > kBlockBytes && nBytes > nHave && !m_lpView) {
         // A large read goes straight to its target after the buffered bytes.
         if (nHave)
             std::memcpy(lpDst, m_lpBuffer.get() + m_nBufPos, nHave);
@@ -138,7 +138,7 @@ int cDataFile::Read(void* lpDst, std::size_t nBytes)
         m_bFailed = true;
         return 0;
     }
-    std::memcpy(lpDst, m_lpBuffer.get() + m_nBufPos, nBytes);
+    std::memcpy(lpDst, ReadBase() + m_nBufPos, nBytes);
     Skip(nBytes);
     return 1;
 }
@@ -146,7 +146,7 @@ int cDataFile::Read(void* lpDst, std::size_t nBytes)
 int cDataFile::ReadU32(std::uint32_t& nValue)
 {
     if (m_bReading && !m_bFailed && m_nBufEnd - m_nBufPos >= 4) {
-        nValue = GetLE32(m_lpBuffer.get() + m_nBufPos);
+        nValue = GetLE32(ReadBase() + m_nBufPos);
         Skip(4);
         return 1;
     }
@@ -299,6 +299,18 @@ std::size_t StoredTextLength(const std::string& text)
         i += step;
     }
     return i;
+}
+
+std::unique_ptr<cDataFile> cDataFile::OpenMemory(const unsigned char* lpBytes, std::size_t nBytes,
+                                                 std::uint32_t nVersion)
+{
+    std::unique_ptr<cDataFile> file(new cDataFile(nullptr, true));
+    file->m_lpView = lpBytes;
+    file->m_nBufEnd = nBytes;
+    file->m_nBufCap = nBytes;
+    file->m_nSize = nBytes;
+    file->m_nVersion = nVersion;
+    return file;
 }
 
 cDataFile* OpenDataFileRead(const char* lpPath)

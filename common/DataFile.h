@@ -102,7 +102,7 @@ public:
     // the next read, peek or skip); null when they do not (a refill or a large read came between).
     const unsigned char* Consumed(std::size_t nBytes) const
     {
-        return m_bReading && nBytes <= m_nBufPos ? m_lpBuffer.get() + m_nBufPos - nBytes : nullptr;
+        return m_bReading && nBytes <= m_nBufPos ? ReadBase() + m_nBufPos - nBytes : nullptr;
     }
 
     // Writing: bytes written so far, header included (0 for a file opened for reading).
@@ -134,6 +134,13 @@ public:
     // Writes a text in the stored form: the text up to its first NUL, cut to StoredTextLength.
     int WriteString(const std::string& text);
 
+    // A reader over bytes in memory that stand for part of a data file of the given version (the
+    // version is not read from them): the reads above work on them as on the file, and the end of
+    // the bytes is the end of the file. The bytes are not copied; they must stay in place and
+    // unchanged until the reader is freed. Several such readers may work on different threads.
+    static std::unique_ptr<cDataFile> OpenMemory(const unsigned char* lpBytes, std::size_t nBytes,
+                                                 std::uint32_t nVersion);
+
 private:
     friend cDataFile* OpenDataFileRead(const char* lpPath);
     friend cDataFile* OpenDataFileWrite(const char* lpPath);
@@ -144,11 +151,15 @@ private:
     bool Fill(std::size_t nBytes);
     // Writing: sends the buffered bytes to the file; false on a short write.
     bool Flush();
+    // The bytes that reads parse: the read buffer, or the bytes of a reader over memory.
+    const unsigned char* ReadBase() const { return m_lpView ? m_lpView : m_lpBuffer.get(); }
 
     std::FILE* m_fp;
     // Read buffer: bytes m_nBufPos to m_nBufEnd are the next ones of the file. Write buffer: bytes
     // 0 to m_nBufEnd wait to be written.
     std::unique_ptr<unsigned char[]> m_lpBuffer;
+    // A reader over memory: the whole of its bytes, lying from m_nBufPos to m_nBufEnd (no file).
+    const unsigned char* m_lpView = nullptr;
     std::size_t m_nBufCap = 0;
     std::size_t m_nBufPos = 0;
     std::size_t m_nBufEnd = 0;

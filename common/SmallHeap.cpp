@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <winternl.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -19,9 +23,15 @@ constexpr std::size_t kSpanCount = kReserveBytes >> kSpanShift;
 // Spans that fall empty are kept committed for the next span any class needs, up to this many;
 // beyond it their pages go back to the system (and are committed again when the span is reused).
 constexpr int kKeepEmptySpans = 64;
+// Spans given back or committed again at a time: a large stage freed or loaded again falls empty
+// or takes spans by the thousand, and each call costs a system call and a flush of the address
+// translations of every thread, so neighbouring spans go in one call.
+constexpr int kReleaseBatch = kKeepEmptySpans / 2;
+constexpr std::size_t kRecommitSpans = 16;
 
-// Size classes: 16 to 256 bytes in steps of 16, to 1024 in steps of 64, to 4096 in steps of 256.
-constexpr int kClassCount = 16 + 12 + 12;
+// Size classes: 16 to 1024 bytes in steps of 16, to 4096 in steps of 256. Records are held in
+// arrays of a few (commands, flows), and the fine steps keep an array from wasting most of a step.
+constexpr int kClassCount = 64 + 12;
 // g_SpanClass of a span that serves no class: empty and committed, or given back.
 constexpr std::uint8_t kSpanEmpty = 0xFE;
 constexpr std::uint8_t kSpanReleased = 0xFF;
@@ -29,26 +39,22 @@ static_assert(kClassCount < kSpanEmpty, "class numbers fit beside the span state
 
 constexpr int ClassOf(std::size_t n)
 {
-    if (n <= 256)
-        return n == 0 ? 0 : static_cast<int>((n + 15) / 16) - 1;
     if (n <= 1024)
-        return 16 + static_cast<int>((n - 256 + 63) / 64) - 1;
-    return 28 + static_cast<int>((n - 1024 + 255) / 256) - 1;
+        return n == 0 ? 0 : static_cast<int>((n + 15) / 16) - 1;
+    return 64 + static_cast<int>((n - 1024 + 255) / 256) - 1;
 }
 
 constexpr std::size_t ClassBytes(int c)
 {
-    if (c < 16)
+    if (c < 64)
         return static_cast<std::size_t>(c + 1) * 16;
-    if (c < 28)
-        return 256 + static_cast<std::size_t>(c - 15) * 64;
-    return 1024 + static_cast<std::size_t>(c - 27) * 256;
+    return 1024 + static_cast<std::size_t>(c - 63) * 256;
 }
 
 static_assert(ClassOf(kSmallHeapMax) == kClassCount - 1 && ClassBytes(kClassCount - 1) == kSmallHeapMax,
               "the largest class serves kSmallHeapMax");
 static_assert(ClassOf(16) == 0 && ClassOf(17) == 1 && ClassOf(256) == 15 && ClassOf(257) == 16 &&
-                  ClassOf(1024) == 27 && ClassOf(1025) == 28,
+                  ClassOf(1024) == 63 && ClassOf(1025) == 64,
               "class boundaries");
 static_assert(ClassBytes(ClassOf(300)) >= 300 && ClassBytes(ClassOf(1100)) >= 1100, "a class holds its sizes");
 
@@ -156,11 +162,26 @@ char* TakeSpan()
         for (std::size_t i = g_nReleasedFrom; i < g_nSpansUsed; ++i) {
             if (g_SpanClass[i] != kSpanReleased)
                 continue;
-            g_nReleasedFrom = i + 1;
+            // The given-back spans that follow are committed with it and kept as empty ones (none
+            // are kept now, so they stay within kKeepEmptySpans).
+            std::size_t nRun = 1;
+            while (nRun < kRecommitSpans && i + nRun < g_nSpansUsed && g_SpanClass[i + nRun] == kSpanReleased)
+                ++nRun;
             char* lpSpan = lpBase + (i << kSpanShift);
-            if (!VirtualAlloc(lpSpan, kSpanBytes, MEM_COMMIT, PAGE_READWRITE))
-                return nullptr;
-            --g_nReleased;
+            if (!VirtualAlloc(lpSpan, nRun * kSpanBytes, MEM_COMMIT, PAGE_READWRITE)) {
+                nRun = 1;
+                if (!VirtualAlloc(lpSpan, kSpanBytes, MEM_COMMIT, PAGE_READWRITE))
+                    return nullptr;
+            }
+            g_nReleasedFrom = i + nRun;
+            g_nReleased -= nRun;
+            for (std::size_t k = nRun - 1; k >= 1; --k) {
+                g_SpanClass[i + k] = kSpanEmpty;
+                SpanHead* lpHead = reinterpret_cast<SpanHead*>(lpSpan + (k << kSpanShift));
+                lpHead->lpNext = g_lpEmpty;
+                g_lpEmpty = lpHead;
+                ++g_nEmpty;
+            }
             return lpSpan;
         }
     }
@@ -196,28 +217,53 @@ SpanHead* NewSpan(int nClass)
     return lpHead;
 }
 
-// Gives back a span whose blocks are all free: kept for the next span while few are, otherwise its
-// pages go back to the system.
+// Gives the pages of kReleaseBatch kept empty spans back to the system, neighbours in one call.
+// Called with g_RangeLock held. A span whose pages cannot be given back is kept.
+void ReleaseEmptySpans()
+{
+    SpanHead* alpSpan[kReleaseBatch];
+    int n = 0;
+    while (n < kReleaseBatch && g_lpEmpty) {
+        alpSpan[n++] = g_lpEmpty;
+        g_lpEmpty = g_lpEmpty->lpNext;
+        --g_nEmpty;
+    }
+    std::sort(alpSpan, alpSpan + n);
+    char* const lpBase = RangeBase();
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        while (j < n && reinterpret_cast<char*>(alpSpan[j]) == reinterpret_cast<char*>(alpSpan[j - 1]) + kSpanBytes)
+            ++j;
+        const bool bReleased = VirtualFree(alpSpan[i], static_cast<std::size_t>(j - i) * kSpanBytes, MEM_DECOMMIT) != 0;
+        for (int k = i; k < j; ++k) {
+            const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(alpSpan[k]) - lpBase) >> kSpanShift;
+            if (bReleased) {
+                g_SpanClass[nSpan] = kSpanReleased;
+                ++g_nReleased;
+                if (nSpan < g_nReleasedFrom || g_nReleased == 1)
+                    g_nReleasedFrom = nSpan;
+            } else {
+                alpSpan[k]->lpNext = g_lpEmpty;
+                g_lpEmpty = alpSpan[k];
+                ++g_nEmpty;
+            }
+        }
+        i = j;
+    }
+}
+
+// Gives back a span whose blocks are all free: kept for the next span any class needs. When
+// kKeepEmptySpans are kept already, the pages of half of them go back to the system first.
 void EndSpan(SpanHead* lpHead)
 {
     const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(lpHead) - RangeBase()) >> kSpanShift;
     g_RangeLock.Lock();
-    if (g_nEmpty < kKeepEmptySpans) {
-        g_SpanClass[nSpan] = kSpanEmpty;
-        lpHead->lpNext = g_lpEmpty;
-        g_lpEmpty = lpHead;
-        ++g_nEmpty;
-    } else if (VirtualFree(lpHead, kSpanBytes, MEM_DECOMMIT)) {
-        g_SpanClass[nSpan] = kSpanReleased;
-        ++g_nReleased;
-        if (nSpan < g_nReleasedFrom || g_nReleased == 1)
-            g_nReleasedFrom = nSpan;
-    } else {
-        g_SpanClass[nSpan] = kSpanEmpty;
-        lpHead->lpNext = g_lpEmpty;
-        g_lpEmpty = lpHead;
-        ++g_nEmpty;
-    }
+    if (g_nEmpty >= kKeepEmptySpans)
+        ReleaseEmptySpans();
+    g_SpanClass[nSpan] = kSpanEmpty;
+    lpHead->lpNext = g_lpEmpty;
+    g_lpEmpty = lpHead;
+    ++g_nEmpty;
     g_RangeLock.Unlock();
 }
 
@@ -312,6 +358,148 @@ void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
     // Nothing refers to an empty span that is not its class's current one: it is given back unlocked.
     if (bEmpty)
         EndSpan(lpHead);
+}
+
+// The classes a thread cache serves, and the blocks it takes from or gives back to its class at
+// a time (it holds at most twice as many).
+constexpr int kCachedClasses = ClassOf(kSmallHeapCacheMax) + 1;
+static_assert(ClassBytes(kCachedClasses - 1) == kSmallHeapCacheMax, "the cache serves whole classes");
+constexpr std::uint32_t BatchOf(int nClass)
+{
+    const std::size_t n = 8192 / ClassBytes(nClass);
+    return static_cast<std::uint32_t>(n < 8 ? 8 : n > 64 ? 64 : n);
+}
+
+// The cache of a thread (cSmallHeapCache): a free list per class.
+struct ThreadCache
+{
+    FreeBlock* lpHead[kCachedClasses];
+    std::uint32_t nCount[kCachedClasses];
+    std::uint64_t nMade;
+};
+// The thread's open cache lies in a slot of the system's thread storage (the compiler's own thread
+// storage costs a lock per use here); g_nCachesOpen spares the look while no thread has one open.
+std::atomic<int> g_nCachesOpen{0};
+std::atomic<DWORD> g_nCacheSlot{TLS_OUT_OF_INDEXES};
+// Blocks made through thread caches that were closed.
+std::atomic<std::uint64_t> g_nCacheMade{0};
+
+// The value of a thread storage slot of this thread. The first 64 slots are read from the thread's
+// block itself: TlsGetValue would clear the thread's last error in every operator new.
+void* ThreadSlot(DWORD nSlot)
+{
+    if (nSlot < 64) {
+        // gs holds the thread's block on x64.
+        const std::uintptr_t nOffset = offsetof(TEB, TlsSlots) + nSlot * sizeof(void*);
+        void* lpValue;
+        __asm__("movq %%gs:(%1), %0" : "=r"(lpValue) : "r"(nOffset));
+        return lpValue;
+    }
+    if (nSlot == TLS_OUT_OF_INDEXES)
+        return nullptr;
+    const DWORD nError = GetLastError();
+    void* lpValue = TlsGetValue(nSlot);
+    SetLastError(nError);
+    return lpValue;
+}
+
+ThreadCache* OpenCache()
+{
+    if (g_nCachesOpen.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    return static_cast<ThreadCache*>(ThreadSlot(g_nCacheSlot.load(std::memory_order_relaxed)));
+}
+
+// Takes up to nWant blocks of a class under one lock onto the list at lpHead; the count taken.
+std::uint32_t TakeBatch(int nClass, std::uint32_t nWant, FreeBlock*& lpHead)
+{
+    SizeClass& sc = g_Classes[nClass];
+    const std::size_t nBytes = ClassBytes(nClass);
+    std::uint32_t nTaken = 0;
+    sc.lock.Lock();
+    while (nTaken < nWant) {
+        void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
+        if (!lpBlock) {
+            SpanHead* lpNext = sc.lpRoom;
+            if (lpNext)
+                Unlist(sc, lpNext);
+            else
+                lpNext = NewSpan(nClass);
+            if (!lpNext)
+                break;
+            sc.lpCur = lpNext;
+            continue;
+        }
+        ++sc.lpCur->nLive;
+        FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
+        lpFree->lpNext = lpHead;
+        lpHead = lpFree;
+        ++nTaken;
+    }
+    sc.lock.Unlock();
+    return nTaken;
+}
+
+// Gives back the first nGive blocks of the list at lpHead to their spans (all of one class) under
+// one lock; lpHead becomes the rest of the list.
+void GiveBatch(int nClass, std::uint32_t nGive, FreeBlock*& lpHead)
+{
+    SizeClass& sc = g_Classes[nClass];
+    SpanHead* lpEmpty[64 * 2];
+    int nEmpty = 0;
+    sc.lock.Lock();
+    for (std::uint32_t i = 0; i < nGive && lpHead; ++i) {
+        FreeBlock* lpFree = lpHead;
+        lpHead = lpFree->lpNext;
+        const std::ptrdiff_t nSpan = SpanOf(lpFree);
+        SpanHead* lpSpan = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
+        lpFree->lpNext = lpSpan->lpFree;
+        lpSpan->lpFree = lpFree;
+        --lpSpan->nLive;
+        if (lpSpan == sc.lpCur)
+            continue;
+        if (lpSpan->nLive == 0) {
+            if (lpSpan->bListed)
+                Unlist(sc, lpSpan);
+            lpEmpty[nEmpty++] = lpSpan;
+        } else if (!lpSpan->bListed) {
+            lpSpan->lpPrev = nullptr;
+            lpSpan->lpNext = sc.lpRoom;
+            if (sc.lpRoom)
+                sc.lpRoom->lpPrev = lpSpan;
+            sc.lpRoom = lpSpan;
+            lpSpan->bListed = true;
+        }
+    }
+    sc.lock.Unlock();
+    for (int i = 0; i < nEmpty; ++i)
+        EndSpan(lpEmpty[i]);
+}
+
+void* CachedAlloc(ThreadCache& cache, int nClass)
+{
+    if (!cache.lpHead[nClass]) {
+        cache.nCount[nClass] += TakeBatch(nClass, BatchOf(nClass), cache.lpHead[nClass]);
+        if (!cache.lpHead[nClass])
+            return nullptr;
+    }
+    FreeBlock* lpBlock = cache.lpHead[nClass];
+    cache.lpHead[nClass] = lpBlock->lpNext;
+    --cache.nCount[nClass];
+    ++cache.nMade;
+    return lpBlock;
+}
+
+void CachedFree(ThreadCache& cache, int nClass, void* lpBlock)
+{
+    FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
+    lpFree->lpNext = cache.lpHead[nClass];
+    cache.lpHead[nClass] = lpFree;
+    const std::uint32_t nBatch = BatchOf(nClass);
+    if (++cache.nCount[nClass] >= 2 * nBatch) {
+        GiveBatch(nClass, nBatch, cache.lpHead[nClass]);
+        cache.nCount[nClass] -= nBatch;
+    }
 }
 
 // Blocks outside the range carry a header: their size and how they were made. Large blocks are
@@ -461,7 +649,12 @@ void* NewOrNull(std::size_t nBytes) noexcept
 
 void* SmallHeapAlloc(std::size_t nBytes)
 {
-    void* lpBlock = nBytes <= kSmallHeapMax ? AllocClass(ClassOf(nBytes)) : nullptr;
+    void* lpBlock = nullptr;
+    ThreadCache* lpCache = nBytes <= kSmallHeapCacheMax ? OpenCache() : nullptr;
+    if (lpCache)
+        lpBlock = CachedAlloc(*lpCache, ClassOf(nBytes));
+    else if (nBytes <= kSmallHeapMax)
+        lpBlock = AllocClass(ClassOf(nBytes));
     return lpBlock ? lpBlock : BigAlloc(nBytes);
 }
 
@@ -474,7 +667,43 @@ void SmallHeapFree(void* lpBlock)
         BigFree(lpBlock);
         return;
     }
+    const int nClass = g_SpanClass[nSpan];
+    ThreadCache* lpCache = nClass < kCachedClasses ? OpenCache() : nullptr;
+    if (lpCache) {
+        CachedFree(*lpCache, nClass, lpBlock);
+        return;
+    }
     FreeInSpan(nSpan, lpBlock);
+}
+
+cSmallHeapCache::cSmallHeapCache()
+{
+    static const DWORD s_nSlot = TlsAlloc();
+    if (s_nSlot == TLS_OUT_OF_INDEXES || ThreadSlot(s_nSlot))
+        return;
+    // The state lives outside the heap it caches.
+    ThreadCache* lpCache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (!lpCache)
+        return;
+    g_nCacheSlot.store(s_nSlot, std::memory_order_relaxed);
+    TlsSetValue(s_nSlot, lpCache);
+    g_nCachesOpen.fetch_add(1, std::memory_order_acq_rel);
+    m_lpState = lpCache;
+}
+
+cSmallHeapCache::~cSmallHeapCache()
+{
+    if (!m_lpState)
+        return;
+    ThreadCache* lpCache = static_cast<ThreadCache*>(m_lpState);
+    TlsSetValue(g_nCacheSlot.load(std::memory_order_relaxed), nullptr);
+    g_nCachesOpen.fetch_sub(1, std::memory_order_acq_rel);
+    for (int c = 0; c < kCachedClasses; ++c) {
+        while (lpCache->lpHead[c])
+            GiveBatch(c, BatchOf(c), lpCache->lpHead[c]);
+    }
+    g_nCacheMade.fetch_add(lpCache->nMade, std::memory_order_relaxed);
+    std::free(lpCache);
 }
 
 SmallHeapUsage SmallHeapGetUsage()
@@ -492,7 +721,7 @@ SmallHeapUsage SmallHeapGetUsage()
 
 std::uint64_t SmallHeapAllocCount()
 {
-    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed);
+    std::uint64_t n = g_nBigMade.load(std::memory_order_relaxed) + g_nCacheMade.load(std::memory_order_relaxed);
     for (const SizeClass& sc : g_Classes)
         n += sc.nMade.load(std::memory_order_relaxed);
     return n;

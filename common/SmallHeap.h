@@ -8,7 +8,8 @@
 // address range; freed blocks go to a free list of their class and are reused by the next block
 // of that class, blocks of the same span first. A span whose blocks are all free again serves any
 // class next; up to 64 such spans (4 MB) stay committed, and the pages of the others go back to the
-// system, so that memory freed after a large stage is closed is given back. Larger blocks, and every
+// system (neighbouring spans in one call, and committed again 1 MB at a time), so that memory freed
+// after a large stage is closed is given back. Larger blocks, and every
 // block once the range is used up, come from malloc, and blocks from 256 KB on are pages of their
 // own: a freed one is kept (up to 16 of them and 64 MB) for the next block of about its size, so
 // that grids made and freed again and again (stage loads, copies for undo) do not pay a page fault
@@ -36,6 +37,25 @@ struct SmallHeapUsage
     std::size_t nCachedBytes = 0;
 };
 SmallHeapUsage SmallHeapGetUsage();
+// While one is open on a thread, the blocks of up to kSmallHeapCacheMax bytes that the thread makes
+// and frees pass through a cache of that thread's own: blocks are taken from their size class and
+// given back to it a batch at a time, under one lock each, so that threads that make many blocks
+// side by side (the workers of a stage load) do not wait for each other's locks. A block freed
+// into the cache may have been made by any thread. Closing the cache gives its blocks back; one
+// opened on a thread that has one open stays idle. The blocks made through a cache count in
+// SmallHeapAllocCount once it is closed.
+constexpr std::size_t kSmallHeapCacheMax = 1024;
+class cSmallHeapCache
+{
+public:
+    cSmallHeapCache();
+    ~cSmallHeapCache();
+    cSmallHeapCache(const cSmallHeapCache&) = delete;
+    cSmallHeapCache& operator=(const cSmallHeapCache&) = delete;
+
+private:
+    void* m_lpState = nullptr; // the thread's cache while this one is open
+};
 // True when the block lies in the range of the size classes.
 bool SmallHeapOwns(const void* lpBlock);
 // Blocks made since the program started (every size; freed ones still count): the frame benchmark

@@ -16,8 +16,6 @@ namespace {
 
 // Fewest bytes a stored flow takes: its two counts and the three vector counts.
 constexpr std::size_t kMinFlowBytes = 20;
-// Deepest nesting of flow vectors (flows of commands of flows ...) that a file may hold.
-constexpr int kMaxFlowNesting = 8;
 
 }
 

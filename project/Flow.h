@@ -58,6 +58,9 @@ public:
     cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
 };
 
+// Deepest nesting of flow vectors (flows of commands of flows ...) that a file may hold.
+constexpr int kMaxFlowNesting = 8;
+
 // Reads a u32 count, then that many flows. The vector is replaced only when all of them loaded;
 // 0 when the file is damaged (it is then marked failed). Flows nest inside commands only a few levels deep in any real file: a deeper
 // nesting counts as damage, so a hostile file cannot exhaust the stack.

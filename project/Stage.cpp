@@ -1,11 +1,13 @@
 #include "project/Stage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -13,9 +15,11 @@
 #include <vector>
 
 #include "common/MsgBox.h"
+#include "common/SmallHeap.h"
 #include "project/CheckMemo.h"
 #include "project/Globals.h"
 #include "project/Inherit.h"
+#include "project/RecordScan.h"
 #include "project/RefSizes.h"
 #include "project/VectorFile.h"
 
@@ -87,39 +91,6 @@ void ResetEmptyCells(cVector<T>& v, int n)
         v.assign(static_cast<std::size_t>(n), empty);
 }
 
-// Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
-// The records load in place (a refused stage load puts the whole previous stage back) but only
-// their stored parts are read here (LoadRead): the cells read go to vPlaced, each once, for
-// FinishPlaced to apply their inheritance and validate them later, on worker threads. A cell
-// stored twice has its first read finished before the second, as a load of one whole record at a
-// time would. The finish of a record depends only on the record, the palettes' sizes and entries
-// and the database.
-template <class T>
-int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced)
-{
-    uint32_t nCount = 0;
-    if (!file.ReadCount(nCount, kMinPlacedBytes))
-        return 0;
-    vPlaced.clear();
-    vPlaced.reserve(std::min<std::size_t>(nCount, grid.size()));
-    std::vector<uint8_t> vRead(grid.size(), 0);
-    for (uint32_t i = 0; i < nCount; ++i) {
-        uint32_t nCell = 0;
-        if (!file.ReadU32(nCell) || nCell >= grid.size())
-            return 0;
-        T& record = grid[nCell];
-        if (vRead[nCell]) {
-            FinishPlaced(record);
-        } else {
-            vRead[nCell] = 1;
-            vPlaced.push_back(nCell);
-        }
-        if (!record.LoadRead(file))
-            return 0;
-    }
-    return 1;
-}
-
 // Cells from which the three grids are filled side by side: each empty cell is a default record, and
 // on a large stage filling them (with the first touch of their memory) is most of a load.
 constexpr int kParallelFillCells = 64 * 1024;
@@ -181,6 +152,9 @@ private:
 // from which the workers are started.
 constexpr std::size_t kFinishRun = 8 * 1024;
 constexpr int kParallelFinishCells = 32 * 1024;
+// Worker threads at most, and the runs per thread (the workers and the caller) of a RunSplit.
+constexpr unsigned kMaxFinishThreads = 7;
+constexpr std::size_t kRunsPerThread = 4;
 
 // Finishes the records read by ReadGrid (FinishPlaced) on a few worker threads while the caller
 // goes on reading: each grid's placed cells are split into runs, queued for the workers. Each
@@ -196,7 +170,7 @@ public:
         if (nCells < kParallelFinishCells)
             return;
         const unsigned nCores = std::thread::hardware_concurrency();
-        const unsigned nThreads = std::max(1u, std::min(3u, nCores / 2));
+        const unsigned nThreads = std::max(1u, std::min(kMaxFinishThreads, nCores > 1 ? nCores - 1 : 1u));
         for (unsigned i = 0; i < nThreads; ++i) {
             try {
                 m_Workers.emplace_back([this] { Work(); });
@@ -245,15 +219,80 @@ public:
         m_Ready.notify_all();
         if (bHelp) {
             std::function<void()> job;
-            while (TakeJob(job, false))
+            while (TakeJob(job, false)) {
                 job();
+                JobDone();
+            }
         }
     }
 
-    // Waits for every queued run; throws what a finish threw (std::bad_alloc).
-    void Wait()
+    // The worker threads (0 when the caller does all the work).
+    std::size_t Threads() const { return m_Workers.size(); }
+
+    // Splits items 0 to nItems - 1 into runs, has the workers and the caller run
+    // run(nFrom, nTo) on each (it may run beside the finish runs queued before) and waits for
+    // all of them. False when a run gave false; throws what a run threw (std::bad_alloc). With
+    // no workers the caller runs them all.
+    template <class F>
+    bool RunSplit(std::size_t nItems, F run)
     {
-        Stop();
+        const std::size_t nRuns = std::min(nItems, (m_Workers.size() + 1) * kRunsPerThread);
+        std::atomic<bool> bOk{true};
+        std::exception_ptr lpError;
+        std::size_t nLeft = nRuns;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            for (std::size_t r = 0; r < nRuns; ++r) {
+                const std::size_t nFrom = nItems * r / nRuns;
+                const std::size_t nTo = nItems * (r + 1) / nRuns;
+                m_SplitJobs.emplace_back([this, &run, &bOk, &lpError, &nLeft, nFrom, nTo] {
+                    try {
+                        if (bOk.load(std::memory_order_relaxed) && !run(nFrom, nTo))
+                            bOk.store(false, std::memory_order_relaxed);
+                    } catch (...) {
+                        std::lock_guard<std::mutex> errorLock(m_Mutex);
+                        if (!lpError)
+                            lpError = std::current_exception();
+                        bOk.store(false, std::memory_order_relaxed);
+                    }
+                    std::lock_guard<std::mutex> doneLock(m_Mutex);
+                    if (--nLeft == 0)
+                        m_Done.notify_all();
+                });
+            }
+        }
+        m_Ready.notify_all();
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (m_SplitJobs.empty())
+                    break;
+                job = std::move(m_SplitJobs.front());
+                m_SplitJobs.pop_front();
+            }
+            job();
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Done.wait(lock, [&nLeft] { return nLeft == 0; });
+        }
+        if (lpError)
+            std::rethrow_exception(lpError);
+        return bOk.load();
+    }
+
+    // Waits for every queued run, working on the queue too, and keeps the workers for later
+    // RunSplit calls; throws what a finish threw (std::bad_alloc).
+    void Drain()
+    {
+        std::function<void()> job;
+        while (TakeJob(job, false)) {
+            job();
+            JobDone();
+        }
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_nBusy == 0 && m_Jobs.empty() && m_SplitJobs.empty(); });
         if (m_lpError)
             std::rethrow_exception(m_lpError);
     }
@@ -264,17 +303,27 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         if (bBlock)
-            m_Ready.wait(lock, [this] { return m_bStop || !m_Jobs.empty(); });
-        if (m_Jobs.empty())
+            m_Ready.wait(lock, [this] { return m_bStop || !m_SplitJobs.empty() || !m_Jobs.empty(); });
+        std::deque<std::function<void()>>& jobs = m_SplitJobs.empty() ? m_Jobs : m_SplitJobs;
+        if (jobs.empty())
             return false;
-        job = std::move(m_Jobs.front());
-        m_Jobs.pop_front();
+        job = std::move(jobs.front());
+        jobs.pop_front();
+        ++m_nBusy;
         return true;
+    }
+    // Counts a run taken by TakeJob as ended, and tells Drain when it was the last one.
+    void JobDone()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (--m_nBusy == 0 && m_Jobs.empty() && m_SplitJobs.empty())
+            m_Done.notify_all();
     }
 
     void Work()
     {
         cCheckMemo memo;
+        cSmallHeapCache cache;
         std::function<void()> job;
         while (TakeJob(job, true)) {
             try {
@@ -284,6 +333,7 @@ private:
                 if (!m_lpError)
                     m_lpError = std::current_exception();
             }
+            JobDone();
         }
     }
 
@@ -303,11 +353,145 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Ready;
     std::deque<std::function<void()>> m_Jobs;
+    // The runs of a RunSplit, taken before the finish runs; m_Done tells when the last one ended.
+    std::deque<std::function<void()>> m_SplitJobs;
+    std::condition_variable m_Done;
+    // Runs taken by TakeJob and not ended yet.
+    std::size_t m_nBusy = 0;
     bool m_bStop = false;
     std::exception_ptr m_lpError;
     std::deque<std::vector<uint32_t>> m_Lists;
     std::vector<std::thread> m_Workers;
 };
+
+// The fewest cells of a grid whose records ShedGrid frees on several threads.
+constexpr std::size_t kShedRun = 16 * 1024;
+
+// Bytes of the file that one round of ReadGrid scans and hands to the threads, and the fewest
+// placed cells of a grid for which it does so.
+constexpr std::size_t kGridWindowBytes = 8u << 20;
+constexpr uint32_t kParallelReadCells = 16 * 1024;
+
+// One placed cell found by the scan: where its bytes start in the window, and its cell index.
+struct ScannedCell
+{
+    std::size_t nOffset;
+    uint32_t nCell;
+};
+
+template <class T>
+constexpr cRecordScan::Kind ScanKindOf();
+template <>
+constexpr cRecordScan::Kind ScanKindOf<cEdBlock>()
+{
+    return cRecordScan::Kind::Block;
+}
+template <>
+constexpr cRecordScan::Kind ScanKindOf<cEdChara>()
+{
+    return cRecordScan::Kind::Chara;
+}
+template <>
+constexpr cRecordScan::Kind ScanKindOf<cEdItem>()
+{
+    return cRecordScan::Kind::Item;
+}
+
+// Reads and finishes the scanned cells vCells[nFrom] to vCells[nTo - 1], whose bytes lie from
+// lpBytes + vCells[nFrom].nOffset to lpBytes + nEnd, through a reader over those bytes. False when
+// a record is refused, or does not end where the scan found that it ends.
+template <class T>
+bool ReadScannedCells(cVector<T>& grid, const unsigned char* lpBytes, const std::vector<ScannedCell>& vCells,
+                      std::size_t nFrom, std::size_t nTo, std::size_t nEnd)
+{
+    const std::size_t nStart = vCells[nFrom].nOffset;
+    std::unique_ptr<cDataFile> lpFile = cDataFile::OpenMemory(lpBytes + nStart, nEnd - nStart, g_FileDataVersion);
+    for (std::size_t i = nFrom; i < nTo; ++i) {
+        T& record = grid[vCells[i].nCell];
+        const std::size_t nNext = i + 1 < vCells.size() ? vCells[i + 1].nOffset : nEnd;
+        uint32_t nCell = 0;
+        if (!lpFile->ReadU32(nCell) || !record.LoadRead(*lpFile) || lpFile->Remaining() != nEnd - nNext)
+            return false;
+        FinishPlaced(record);
+    }
+    return true;
+}
+
+// Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
+// The records load in place (a refused stage load puts the whole previous stage back).
+// On a large grid, with the workers of finish, the bytes are taken a window at a time: the scan
+// (RecordScan.h) splits them into whole cells, and the cells are read and finished (FinishPlaced)
+// by the workers and this thread together, each a run of cells through a reader over its bytes.
+// A cell the scan refuses, one outside the grid or stored a second time, and every cell after it,
+// are read here one by one.
+// Those are read only (LoadRead): the cells read go to vPlaced, each once, for FinishPlaced to apply
+// their inheritance and validate them later, on worker threads. A cell stored twice has its first
+// read finished before the second, as a load of one whole record at a time would. The finish of a
+// record depends only on the record, the palettes' sizes and entries and the database.
+template <class T>
+int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced, cGridFinish& finish)
+{
+    uint32_t nCount = 0;
+    if (!file.ReadCount(nCount, kMinPlacedBytes))
+        return 0;
+    vPlaced.clear();
+    // 1: read here and waiting in vPlaced; 2: read and finished by the threads.
+    std::vector<uint8_t> vRead(grid.size(), 0);
+    uint32_t i = 0;
+    if (nCount >= kParallelReadCells && finish.Threads() > 0) {
+        const cRecordScan scan(g_FileDataVersion);
+        std::vector<ScannedCell> vCells;
+        bool bScan = true;
+        while (bScan && i < nCount) {
+            const std::size_t nWindow = static_cast<std::size_t>(std::min<std::uint64_t>(file.Remaining(), kGridWindowBytes));
+            const unsigned char* p = file.Peek(nWindow);
+            if (!p)
+                break;
+            const bool bLast = nWindow == file.Remaining();
+            const unsigned char* q = p;
+            vCells.clear();
+            while (i + vCells.size() < nCount) {
+                const unsigned char* lpEnd = nullptr;
+                uint32_t nCell = 0;
+                const cRecordScan::Result result = scan.Placed(ScanKindOf<T>(), q, p + nWindow, lpEnd, nCell);
+                if (result != cRecordScan::Result::Whole || nCell >= grid.size() || vRead[nCell]) {
+                    bScan = result == cRecordScan::Result::Cut && !bLast;
+                    break;
+                }
+                vRead[nCell] = 2;
+                vCells.push_back({static_cast<std::size_t>(q - p), nCell});
+                q = lpEnd;
+            }
+            if (vCells.empty())
+                break;
+            const std::size_t nBytes = static_cast<std::size_t>(q - p);
+            const bool bOk = finish.RunSplit(vCells.size(), [&](std::size_t nFrom, std::size_t nTo) {
+                const std::size_t nEnd = nTo < vCells.size() ? vCells[nTo].nOffset : nBytes;
+                return ReadScannedCells(grid, p, vCells, nFrom, nTo, nEnd);
+            });
+            if (!bOk)
+                return 0;
+            file.Skip(nBytes);
+            i += static_cast<uint32_t>(vCells.size());
+        }
+    }
+    vPlaced.reserve(std::min<std::size_t>(nCount - i, grid.size()));
+    for (; i < nCount; ++i) {
+        uint32_t nCell = 0;
+        if (!file.ReadU32(nCell) || nCell >= grid.size())
+            return 0;
+        T& record = grid[nCell];
+        if (vRead[nCell] == 1)
+            FinishPlaced(record);
+        if (vRead[nCell] != 1) {
+            vRead[nCell] = 1;
+            vPlaced.push_back(nCell);
+        }
+        if (!record.LoadRead(file))
+            return 0;
+    }
+    return 1;
+}
 
 // Frees the three grids of a stage that was replaced; a large stage's character grid is freed on
 // a thread of its own while this thread frees the block and item grids (those two free blocks of
@@ -317,7 +501,10 @@ void FreeGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem)
     std::thread worker;
     if (vChara.size() >= static_cast<std::size_t>(kParallelFillCells)) {
         try {
-            worker = std::thread([&vChara] { cCharaVector().swap(vChara); });
+            worker = std::thread([&vChara] {
+                cSmallHeapCache cache;
+                cCharaVector().swap(vChara);
+            });
         } catch (const std::system_error&) {
         }
     }
@@ -327,6 +514,27 @@ void FreeGrids(cBlockVector& vBlock, cCharaVector& vChara, cItemVector& vItem)
         worker.join();
     else
         cCharaVector().swap(vChara);
+}
+
+// Frees what the records of a grid hold (texts, conditions, flows, commands) on the workers of
+// finish and this thread together, each a run of cells, then the grid itself. A large grid's
+// records hold millions of small blocks: freed on one thread, they took a good part of a load
+// that replaced a large stage.
+template <class T>
+void ShedGrid(cVector<T>& grid, cGridFinish& finish)
+{
+    if (grid.size() >= kShedRun) {
+        try {
+            finish.RunSplit(grid.size(), [&grid](std::size_t nFrom, std::size_t nTo) {
+                for (std::size_t i = nFrom; i < nTo; ++i)
+                    T shed(std::move(grid[i]));
+                return true;
+            });
+        } catch (const std::bad_alloc&) {
+            // What was not shed goes with the grid.
+        }
+    }
+    cVector<T>().swap(grid);
 }
 
 // Applies the inheritance of every occupied record of a grid whose source is nSource.
@@ -645,12 +853,14 @@ void cStage::ResetToDefault()
 
 int cStage::Load(cDataFile& file)
 {
+    // The records of a stage are many small blocks, made here and on the workers side by side.
+    cSmallHeapCache cache;
     // The stage as it was waits aside (moved, not copied) and comes back when the load is refused.
     cStage saved(std::move(*this));
     m_strLoadPath = saved.m_strLoadPath;
     m_bLoaded = saved.m_bLoaded;
     m_nWheelDir = saved.m_nWheelDir;
-    if (LoadParts(file)) {
+    if (LoadParts(file, saved)) {
         FreeGrids(saved.m_vBlockGrid, saved.m_vCharaGrid, saved.m_vItemGrid);
         return 1;
     }
@@ -658,7 +868,7 @@ int cStage::Load(cDataFile& file)
     return 0;
 }
 
-int cStage::LoadParts(cDataFile& file)
+int cStage::LoadParts(cDataFile& file, cStage& replaced)
 {
     ResetToDefault();
     if (!cSerialObj::Load(file))
@@ -702,6 +912,8 @@ int cStage::LoadParts(cDataFile& file)
     m_nScrollLimit[1] = std::min(m_nScrollLimit[1], m_nWidth - 1);
     m_nScrollLimit[2] = std::min(m_nScrollLimit[2], m_nHeight - 15);
     m_nScrollLimit[3] = std::min(m_nScrollLimit[3], m_nHeight - 1);
+    // The workers of the grids, kept after the grids for the records of the replaced stage.
+    std::unique_ptr<cGridFinish> lpFinish;
     try {
         // The palettes are in place and keep their sizes while the grids load.
         cCheckMemo memo;
@@ -711,26 +923,30 @@ int cStage::LoadParts(cDataFile& file)
         // The item grid starts once the block grid is made: making both side by side (each cell a
         // first touch of new memory) slowed this thread's block grid more than it gained.
         cGridFill<cEdItem> itemFill(nCells);
-        cGridFinish finish(nCells);
+        lpFinish = std::make_unique<cGridFinish>(nCells);
+        cGridFinish& finish = *lpFinish;
         std::vector<uint32_t> vPlaced;
-        bOk = ReadGrid(file, m_vBlockGrid, vPlaced);
+        bOk = ReadGrid(file, m_vBlockGrid, vPlaced, finish);
         if (bOk) {
             finish.Start(m_vBlockGrid, vPlaced, false);
             charaFill.Take(m_vCharaGrid);
         }
-        bOk = bOk && ReadGrid(file, m_vCharaGrid, vPlaced);
+        bOk = bOk && ReadGrid(file, m_vCharaGrid, vPlaced, finish);
         if (bOk) {
             finish.Start(m_vCharaGrid, vPlaced, false);
             itemFill.Take(m_vItemGrid);
         }
-        bOk = bOk && ReadGrid(file, m_vItemGrid, vPlaced);
+        bOk = bOk && ReadGrid(file, m_vItemGrid, vPlaced, finish);
         if (bOk) {
             finish.Start(m_vItemGrid, vPlaced, true);
-            finish.Wait();
+            finish.Drain();
         }
     } catch (const std::bad_alloc&) {
         bOk = 0;
     }
+    // A refused load stops the workers here, the runs not yet started dropped.
+    if (!bOk)
+        lpFinish.reset();
     uint32_t nEndMark = 0;
     bOk = bOk && LoadRecordVector(file, m_vBackLayer) && LoadRecordVector(file, m_vVarName);
     // The end mark is tested before a load (StageLoad.h), not here: a file of version 173 may lack
@@ -809,6 +1025,13 @@ int cStage::LoadParts(cDataFile& file)
     EnsurePaletteMinimums();
     ValidateRecords(anPalette[0] != m_vPalBlock.size() || anPalette[1] != m_vPalChara.size() ||
                     anPalette[2] != m_vPalItem.size());
+    // Nothing can refuse the load from here on: the records of the stage it replaces give their
+    // blocks back on the workers, and the emptied grids go.
+    if (lpFinish) {
+        ShedGrid(replaced.m_vBlockGrid, *lpFinish);
+        ShedGrid(replaced.m_vCharaGrid, *lpFinish);
+        ShedGrid(replaced.m_vItemGrid, *lpFinish);
+    }
     return 1;
 }
 

@@ -258,8 +258,9 @@ public:
     int m_nLevelB6 = 0;             // 6 x the derived level value
 
 private:
-    // The load into a stage whose previous contents were put aside.
-    int LoadParts(cDataFile& file);
+    // The load into a stage whose previous contents were put aside in replaced; once the load has
+    // succeeded, the grids of replaced are freed.
+    int LoadParts(cDataFile& file, cStage& replaced);
     void EnsurePaletteMinimums();
     // The parts of Validate, in its order: the settings (scroll limits, level, gravity, BGM),
     // then, after the palette minimums, every palette entry and, with bGrids, every grid record,

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
@@ -151,4 +154,39 @@ TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(CloseDataFile(f), 1);
     EXPECT_EQ(ReadFileBytes(m_Path), U32(g_DataVersion));
+}
+
+// A reader over bytes in memory reads them as a file of its version whose end is their end.
+TEST(DataFileMemory, ReadsItsBytesAndEndsWhereTheyEnd)
+{
+    const std::string bytes = U32(2) + U32(3) + std::string("ab\0", 3) + U32(1) + "xyz";
+    const auto* lpBytes = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::unique_ptr<cDataFile> f = cDataFile::OpenMemory(lpBytes, bytes.size() - 3, 777);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IsReading());
+    EXPECT_EQ(f->Version(), 777u);
+    EXPECT_EQ(f->Remaining(), bytes.size() - 3);
+    std::uint32_t n = 0;
+    // The count is bounded by the bytes given, not those after them.
+    EXPECT_EQ(f->ReadCount(n, 4), 1);
+    EXPECT_EQ(n, 2u);
+    std::string text;
+    EXPECT_EQ(f->ReadString(text), 1);
+    EXPECT_EQ(text, "ab");
+    ASSERT_NE(f->Consumed(7), nullptr);
+    EXPECT_EQ(f->Consumed(7), lpBytes + 4);
+    EXPECT_EQ(f->ReadU32(n), 1);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(f->Remaining(), 0u);
+    EXPECT_EQ(f->Peek(1), nullptr);
+    EXPECT_FALSE(f->Failed());
+    char c = 0;
+    EXPECT_EQ(f->Read(&c, 1), 0);
+    EXPECT_TRUE(f->Failed());
+    EXPECT_EQ(c, 0);
+
+    // A count beyond the bytes fails, and the failure sticks.
+    f = cDataFile::OpenMemory(lpBytes + 4, 8, 890);
+    EXPECT_EQ(f->ReadCount(n, 2), 0);
+    EXPECT_EQ(f->ReadU32(n), 0);
 }

@@ -205,3 +205,100 @@ TEST(SmallHeapTest, ThreadsShareTheHeap)
 }
 
 } // namespace
+
+namespace {
+
+// Threads with caches of their own make blocks side by side, hand half of them to the next thread,
+// which frees them (with a cache of its own or without), and close their caches: no block is
+// handed out twice while it lives, every block keeps its bytes until it is freed, the blocks made
+// count once the caches are closed, and the caches give every block back, so that a second round
+// takes no more spans than the first left.
+TEST(SmallHeapTest, ThreadCachesHandOutBlocksOfTheirOwnAndGiveThemBack)
+{
+    constexpr int kThreads = 4;
+    constexpr int kBlocks = 30000;
+    struct Block
+    {
+        unsigned char* p;
+        std::size_t n;
+    };
+    auto round = [] {
+        const std::uint64_t nMadeBefore = SmallHeapAllocCount();
+        std::vector<std::vector<Block>> made(kThreads);
+        std::vector<int> bad(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                cSmallHeapCache cache;
+                for (int i = 0; i < kBlocks; ++i) {
+                    // Mostly sizes the caches serve, some beyond them.
+                    const std::size_t n = 1 + static_cast<std::size_t>((i * 53 + t * 7) % (i % 10 == 0 ? 3000 : 1024));
+                    auto* p = static_cast<unsigned char*>(SmallHeapAlloc(n));
+                    std::memset(p, t + 1, n);
+                    made[t].push_back({p, n});
+                    if (i % 4 == 3) {
+                        const Block b = made[t][made[t].size() - 2];
+                        made[t].erase(made[t].end() - 2);
+                        for (std::size_t k = 0; k < b.n; ++k)
+                            bad[t] += b.p[k] == t + 1 ? 0 : 1;
+                        SmallHeapFree(b.p);
+                    }
+                }
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        EXPECT_GE(SmallHeapAllocCount() - nMadeBefore, std::uint64_t(kThreads) * kBlocks);
+        {
+            std::set<unsigned char*> seen;
+            for (int t = 0; t < kThreads; ++t) {
+                for (const Block& b : made[t]) {
+                    EXPECT_TRUE(seen.insert(b.p).second) << "a block handed out twice";
+                    for (std::size_t k = 0; k < b.n; ++k)
+                        bad[t] += b.p[k] == t + 1 ? 0 : 1;
+                }
+                EXPECT_EQ(bad[t], 0) << "thread " << t;
+            }
+        }
+        // Each thread frees the blocks of the next one; every other thread without a cache.
+        threads.clear();
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                cSmallHeapCache* lpCache = t % 2 == 0 ? new cSmallHeapCache : nullptr;
+                for (const Block& b : made[(t + 1) % kThreads])
+                    SmallHeapFree(b.p);
+                delete lpCache;
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+    };
+    round();
+    const std::size_t nFirst = SmallHeapGetUsage().nSpanBytes;
+    round();
+    EXPECT_LE(SmallHeapGetUsage().nSpanBytes, nFirst + (std::size_t(1) << 20));
+}
+
+// A freed block serves the next block of its class from the thread's cache; a second cache opened
+// on the thread stays idle, and the blocks made count when the first one closes.
+TEST(SmallHeapTest, ACacheServesItsThreadUntilItCloses)
+{
+    const std::uint64_t nMadeBefore = SmallHeapAllocCount();
+    {
+        cSmallHeapCache cache;
+        void* lpBlock = SmallHeapAlloc(40);
+        SmallHeapFree(lpBlock);
+        {
+            cSmallHeapCache idle;
+            EXPECT_EQ(SmallHeapAlloc(48), lpBlock) << "48 shares the class of 40";
+        }
+        SmallHeapFree(lpBlock);
+        EXPECT_EQ(SmallHeapAllocCount(), nMadeBefore) << "counted when the cache closes";
+    }
+    EXPECT_EQ(SmallHeapAllocCount(), nMadeBefore + 2);
+    // Without a cache every block counts at once.
+    SmallHeapFree(SmallHeapAlloc(40));
+    EXPECT_EQ(SmallHeapAllocCount(), nMadeBefore + 3);
+}
+
+} // namespace

@@ -1,11 +1,13 @@
 #include "project/Stage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "project/Inherit.h"
+#include "project/Move.h"
 #include "project/Shot.h"
 #include "tests/project/PaletteFixture.h"
 #include "tests/project/RecordBytes.h"
@@ -300,6 +302,134 @@ TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
         ASSERT_EQ(back.m_vCharaGrid[c].m_strName, lpName) << n;
         ASSERT_EQ(back.m_vItemGrid[c].m_strName, lpName) << n;
     }
+}
+
+// A stage whose every cell holds a block, a character and an item of its own, each block's record
+// as long as the others (its name is "b" and five digits of its place among the blocks): large
+// enough that its grids are read on several threads, a window of the file at a time.
+cStage CrowdedStage(int nWidth, int nHeight)
+{
+    cStage stage = FilledStage();
+    EXPECT_EQ(stage.SetSize(nWidth, nHeight, 0, 0), 1);
+    cEdCmd walk;
+    walk.m_byKind = 2;
+    walk.NewMove()->m_sSpeed = 3;
+    walk.m_strText = "歩く";
+    cEdCmd turn;
+    turn.m_byKind = 9;
+    turn.m_vParams = {1};
+    int n = 0;
+    char name[16];
+    for (int y = 0; y < nHeight; ++y) {
+        for (int x = 0; x < nWidth; ++x, ++n) {
+            const std::size_t c = static_cast<std::size_t>(stage.CellIndex(x, y));
+            std::snprintf(name, sizeof name, "b%05d", n);
+            stage.m_vBlockGrid[c] = Named<cEdBlock>(name, 2);
+            cEdChara chara = Named<cEdChara>(name + 1, 3);
+            chara.m_vFlow.resize(1 + n % 2);
+            for (cEdFlow& flow : chara.m_vFlow.Edit())
+                flow.m_vCmd = {walk, turn};
+            chara.m_vFlow.Edit()[0].m_vCmd.Edit()[0].m_sTime = static_cast<int16_t>(n % 1000);
+            stage.m_vCharaGrid[c] = chara;
+            cEdItem item = Named<cEdItem>(name + 2, 4);
+            item.m_vCmd = {turn};
+            item.m_vCmd.Edit()[0].m_sTime = static_cast<int16_t>(n % 997);
+            stage.m_vItemGrid[c] = item;
+        }
+    }
+    return stage;
+}
+
+TEST_F(StageTest, LargeGridsReadOnThreadsAsInOrder)
+{
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 180;
+    cStage stage = CrowdedStage(kWidth, kHeight);
+    const std::string file = SaveRecordToBytes(stage);
+    ASSERT_FALSE(file.empty());
+    // Every cell comes back with its own record, and the loaded stage saves the same bytes.
+    cStage back;
+    ASSERT_EQ(LoadRecordFromBytes(back, file), 1);
+    for (int n : {0, 1, 4095, 17777, kWidth * kHeight - 1}) {
+        SCOPED_TRACE(n);
+        const std::size_t c = static_cast<std::size_t>(back.CellIndex(n % kWidth, n / kWidth));
+        char name[16];
+        std::snprintf(name, sizeof name, "b%05d", n);
+        EXPECT_EQ(back.m_vBlockGrid[c].m_strName, name);
+        EXPECT_EQ(back.m_vCharaGrid[c].m_strName, name + 1);
+        ASSERT_EQ(back.m_vCharaGrid[c].m_vFlow.size(), static_cast<std::size_t>(1 + n % 2));
+        EXPECT_EQ(back.m_vCharaGrid[c].m_vFlow[0].m_vCmd[0].m_sTime, n % 1000);
+        EXPECT_EQ(back.m_vCharaGrid[c].m_vFlow[0].m_vCmd[0].GetMove()->m_sSpeed, 3);
+        EXPECT_EQ(back.m_vItemGrid[c].m_vCmd[0].m_sTime, n % 997);
+    }
+    EXPECT_EQ(SaveRecordToBytes(back), file);
+
+    // Where the placed blocks start (the parts before them saved alone are the same bytes, up to
+    // the block count), and the bytes of one placed block.
+    cStage head;
+    head.m_vPalBlock = stage.m_vPalBlock;
+    head.m_vPalChara = stage.m_vPalChara;
+    head.m_vPalItem = stage.m_vPalItem;
+    head.m_strName = stage.m_strName;
+    head.m_nTimeLimit = stage.m_nTimeLimit;
+    ASSERT_EQ(head.SetSize(kWidth, kHeight, 0, 0), 1);
+    const std::string headBytes = SaveRecordToBytes(head);
+    std::size_t nGrid = 0;
+    while (nGrid < headBytes.size() && headBytes[nGrid] == file[nGrid])
+        ++nGrid;
+    ASSERT_EQ(U32At(file, nGrid), static_cast<uint32_t>(kWidth * kHeight));
+    // A file of the record alone holds its bytes after a header as long as its cell index.
+    cEdBlock block = stage.m_vBlockGrid[0];
+    const std::size_t nBlock = SaveRecordToBytes(block).size();
+    // The first text length of a placed block: after its cell index, u32 P and the plain bytes, u32 S.
+    const std::size_t nTextLength = 4 + 4 + block.Layout(kDataVersion).vPlainBytesBefore.back() + 4;
+    auto blockAt = [&](int n) { return nGrid + 4 + static_cast<std::size_t>(n) * nBlock; };
+    ASSERT_EQ(U32At(file, blockAt(kWidth + 1)), static_cast<uint32_t>(back.CellIndex(1, 1)));
+    const std::size_t nCharas = blockAt(kWidth * kHeight);
+    ASSERT_EQ(U32At(file, nCharas), static_cast<uint32_t>(kWidth * kHeight));
+
+    // A block stored for a cell that came before: the later record takes the cell, as a reading
+    // in order gives it, and its own cell stays empty.
+    const int nLater = 25000;
+    std::string twice = file;
+    twice.replace(blockAt(nLater), 4, cFileBytes().U32(static_cast<uint32_t>(back.CellIndex(3, 0))).Str());
+    cStage again;
+    ASSERT_EQ(LoadRecordFromBytes(again, twice), 1);
+    EXPECT_EQ(again.m_vBlockGrid[static_cast<std::size_t>(again.CellIndex(3, 0))].m_strName, "b25000");
+    EXPECT_FALSE(again.m_vBlockGrid[static_cast<std::size_t>(again.CellIndex(nLater % kWidth, nLater / kWidth))]
+                     .IsOccupied());
+    EXPECT_EQ(again.m_vBlockGrid[static_cast<std::size_t>(again.CellIndex(4, 0))].m_strName, "b00004");
+
+    // Damage far inside the grids is refused, and the stage keeps what it held.
+    const std::string kept = SaveRecordToBytes(back);
+    auto withU32 = [&file](std::size_t nOffset, uint32_t nValue) {
+        std::string damaged = file;
+        damaged.replace(nOffset, 4, cFileBytes().U32(nValue).Str());
+        return damaged;
+    };
+    const struct
+    {
+        const char* lpLabel;
+        std::string bytes;
+    } kDamaged[] = {
+        {"a cell outside the grid", withU32(blockAt(30000), 0xFFFFu)},
+        {"a cell index far outside", withU32(blockAt(12345), 0x80000000u)},
+        {"a text length of 0", withU32(blockAt(20000) + nTextLength, 0)},
+        {"a plain count beyond the layout", withU32(blockAt(33333) + 4, 200)},
+        {"the file cut inside the characters", file.substr(0, nCharas + (file.size() - nCharas) / 3)},
+        {"the file cut inside the blocks", file.substr(0, blockAt(22222) + 7)},
+        // The grids all read and finished, the records of the stage held before still there.
+        {"the file cut after the grids, inside the variable names", file.substr(0, file.size() - 4 - 12 * 10 - 5)},
+    };
+    for (const auto& d : kDamaged) {
+        SCOPED_TRACE(d.lpLabel);
+        EXPECT_TRUE(RefusedAndKept(back, d.bytes, &kept));
+    }
+
+    // A large stage loaded over the large one it replaces is the stage a fresh load gives.
+    ASSERT_EQ(LoadRecordFromBytes(back, twice), 1);
+    EXPECT_EQ(back.m_vBlockGrid[static_cast<std::size_t>(back.CellIndex(3, 0))].m_strName, "b25000");
+    EXPECT_EQ(SaveRecordToBytes(back), SaveRecordToBytes(again));
 }
 
 TEST_F(StageTest, LoadLeavesEveryCellAsAWholeValidationDoes)

@@ -7,6 +7,8 @@
 //   kestrel_bench.exe --repeat load|save|copy|equal STAGE_FILE N
 //                     one step N times after a first load, for a profiler; prints the least and the
 //                     median time (a save writes STAGE_FILE.repeat)
+//   kestrel_bench.exe --varied STAGE_FILE N
+//                     writes the varied stage of N x N of the table (a file for --repeat)
 //
 // Every time is the median of N runs, next to the time of one ReadFile, WriteFile or memcpy of the
 // same number of bytes measured in the same run, so the ratio holds on a busy machine. The large
@@ -169,6 +171,8 @@ int RecordBenchMain(int argc, char** argv)
         return ChildLoad(argv[2]);
     if (argc == 5 && std::strcmp(argv[1], "--repeat") == 0)
         return Repeat(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 4 && std::strcmp(argv[1], "--varied") == 0)
+        return WriteVariedStage(argv[2], std::min(512, std::max(1, std::atoi(argv[3])))) ? 0 : 1;
     if (argc < 2) {
         std::fprintf(stderr, "usage: kestrel_bench WORK_FOLDER [--runs N] [--fresh N]\n");
         return 2;

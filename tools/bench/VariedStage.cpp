@@ -241,6 +241,12 @@ void FillVariedStage(int nWidth, int nHeight, std::uint64_t nSeed)
     }
 }
 
+bool WriteVariedStage(const char* lpPath, int nSize)
+{
+    FillVariedStage(nSize, nSize, kStageSeed);
+    return g_Stage.SaveToPath(lpPath) != 0;
+}
+
 namespace {
 
 // FNV-1a of a file's bytes: equal figures in two runs of the table (before and after a change of

@@ -10,6 +10,8 @@
 // flows, commands and conditions of their own. No two placed records are alike: each one's name
 // carries its cell.
 void FillVariedStage(int nWidth, int nHeight, std::uint64_t nSeed);
+// The large varied stage of the table at N x N, saved to a file; false when it cannot be written.
+bool WriteVariedStage(const char* lpPath, int nSize);
 
 // The varied stage table (RecordBenchMain): save, load and one fread of the file, a resave
 // checked byte for byte against the first save, fresh-process loads with their peak working set,
