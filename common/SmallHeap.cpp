@@ -330,30 +330,38 @@ std::ptrdiff_t SpanOf(const void* lpBlock)
     return static_cast<std::ptrdiff_t>(n >> kSpanShift);
 }
 
+// Puts a block back on its span's free list, under its class's lock. The span goes on the class's
+// list of spans with room when it was full; true when it is empty now and not the class's current
+// one: it is then off every list, for the caller to end once the lock is released.
+bool PutBack(SizeClass& sc, SpanHead* lpSpan, FreeBlock* lpFree)
+{
+    lpFree->lpNext = lpSpan->lpFree;
+    lpSpan->lpFree = lpFree;
+    --lpSpan->nLive;
+    if (lpSpan == sc.lpCur)
+        return false;
+    if (lpSpan->nLive == 0) {
+        if (lpSpan->bListed)
+            Unlist(sc, lpSpan);
+        return true;
+    }
+    if (!lpSpan->bListed) {
+        lpSpan->lpPrev = nullptr;
+        lpSpan->lpNext = sc.lpRoom;
+        if (sc.lpRoom)
+            sc.lpRoom->lpPrev = lpSpan;
+        sc.lpRoom = lpSpan;
+        lpSpan->bListed = true;
+    }
+    return false;
+}
+
 void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
 {
     SpanHead* lpHead = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
     SizeClass& sc = g_Classes[g_SpanClass[nSpan]];
-    FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
-    bool bEmpty = false;
     sc.lock.Lock();
-    lpFree->lpNext = lpHead->lpFree;
-    lpHead->lpFree = lpFree;
-    --lpHead->nLive;
-    if (lpHead != sc.lpCur) {
-        if (lpHead->nLive == 0) {
-            if (lpHead->bListed)
-                Unlist(sc, lpHead);
-            bEmpty = true;
-        } else if (!lpHead->bListed) {
-            lpHead->lpPrev = nullptr;
-            lpHead->lpNext = sc.lpRoom;
-            if (sc.lpRoom)
-                sc.lpRoom->lpPrev = lpHead;
-            sc.lpRoom = lpHead;
-            lpHead->bListed = true;
-        }
-    }
+    const bool bEmpty = PutBack(sc, lpHead, static_cast<FreeBlock*>(lpBlock));
     sc.lock.Unlock();
     // Nothing refers to an empty span that is not its class's current one: it is given back unlocked.
     if (bEmpty)
@@ -453,23 +461,8 @@ void GiveBatch(int nClass, std::uint32_t nGive, FreeBlock*& lpHead)
         lpHead = lpFree->lpNext;
         const std::ptrdiff_t nSpan = SpanOf(lpFree);
         SpanHead* lpSpan = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
-        lpFree->lpNext = lpSpan->lpFree;
-        lpSpan->lpFree = lpFree;
-        --lpSpan->nLive;
-        if (lpSpan == sc.lpCur)
-            continue;
-        if (lpSpan->nLive == 0) {
-            if (lpSpan->bListed)
-                Unlist(sc, lpSpan);
+        if (PutBack(sc, lpSpan, lpFree))
             lpEmpty[nEmpty++] = lpSpan;
-        } else if (!lpSpan->bListed) {
-            lpSpan->lpPrev = nullptr;
-            lpSpan->lpNext = sc.lpRoom;
-            if (sc.lpRoom)
-                sc.lpRoom->lpPrev = lpSpan;
-            sc.lpRoom = lpSpan;
-            lpSpan->bListed = true;
-        }
     }
     sc.lock.Unlock();
     for (int i = 0; i < nEmpty; ++i)

@@ -304,6 +304,19 @@ TEST_F(StageTest, EveryPlacedRecordOfALargeStageIsFinished)
     }
 }
 
+// A stage of the default size with the palettes, name and time limit of stage and nothing placed:
+// saved, the same bytes as stage's up to the placed blocks' count.
+cStage WithoutPlacedRecords(const cStage& stage)
+{
+    cStage head;
+    head.m_vPalBlock = stage.m_vPalBlock;
+    head.m_vPalChara = stage.m_vPalChara;
+    head.m_vPalItem = stage.m_vPalItem;
+    head.m_strName = stage.m_strName;
+    head.m_nTimeLimit = stage.m_nTimeLimit;
+    return head;
+}
+
 // A stage whose every cell holds a block, a character and an item of its own, each block's record
 // as long as the others (its name is "b" and five digits of its place among the blocks): large
 // enough that its grids are read on several threads, a window of the file at a time.
@@ -366,12 +379,7 @@ TEST_F(StageTest, LargeGridsReadOnThreadsAsInOrder)
 
     // Where the placed blocks start (the parts before them saved alone are the same bytes, up to
     // the block count), and the bytes of one placed block.
-    cStage head;
-    head.m_vPalBlock = stage.m_vPalBlock;
-    head.m_vPalChara = stage.m_vPalChara;
-    head.m_vPalItem = stage.m_vPalItem;
-    head.m_strName = stage.m_strName;
-    head.m_nTimeLimit = stage.m_nTimeLimit;
+    cStage head = WithoutPlacedRecords(stage);
     ASSERT_EQ(head.SetSize(kWidth, kHeight, 0, 0), 1);
     const std::string headBytes = SaveRecordToBytes(head);
     std::size_t nGrid = 0;
@@ -659,12 +667,7 @@ TEST_F(StageTest, DamagedFilesFailCleanly)
         EXPECT_TRUE(RefusedAndKept(back, withU32(20, nSize), &loaded));
     }
     // The first placed block's cell index: find it after the palette by saving its parts.
-    cStage empty;
-    empty.m_vPalBlock = stage.m_vPalBlock;
-    empty.m_vPalChara = stage.m_vPalChara;
-    empty.m_vPalItem = stage.m_vPalItem;
-    empty.m_strName = stage.m_strName;
-    empty.m_nTimeLimit = stage.m_nTimeLimit;
+    cStage empty = WithoutPlacedRecords(stage);
     const std::string head = SaveRecordToBytes(empty);
     std::size_t nGrid = 0;
     while (nGrid < head.size() && head[nGrid] == file[nGrid])
