@@ -294,25 +294,30 @@ void* CutBlock(SpanHead* lpHead, std::size_t nBytes)
     return nullptr;
 }
 
+// The class's current span is full (under its lock): the next one with room becomes the current
+// one, or a fresh one; false when no span can be had. The full span is listed again when one of its
+// blocks is freed.
+bool NextCurrentSpan(SizeClass& sc, int nClass)
+{
+    SpanHead* lpNext = sc.lpRoom;
+    if (lpNext)
+        Unlist(sc, lpNext);
+    else
+        lpNext = NewSpan(nClass);
+    if (!lpNext)
+        return false;
+    sc.lpCur = lpNext;
+    return true;
+}
+
 void* AllocClass(int nClass)
 {
     SizeClass& sc = g_Classes[nClass];
     const std::size_t nBytes = ClassBytes(nClass);
     sc.lock.Lock();
     void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
-    if (!lpBlock) {
-        // The current span is full: the next one with room serves, or a fresh one. The full span is
-        // listed again when one of its blocks is freed.
-        SpanHead* lpNext = sc.lpRoom;
-        if (lpNext)
-            Unlist(sc, lpNext);
-        else
-            lpNext = NewSpan(nClass);
-        if (lpNext) {
-            sc.lpCur = lpNext;
-            lpBlock = CutBlock(lpNext, nBytes);
-        }
-    }
+    if (!lpBlock && NextCurrentSpan(sc, nClass))
+        lpBlock = CutBlock(sc.lpCur, nBytes);
     if (lpBlock) {
         ++sc.lpCur->nLive;
         sc.nMade.store(sc.nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -428,14 +433,8 @@ std::uint32_t TakeBatch(int nClass, std::uint32_t nWant, FreeBlock*& lpHead)
     while (nTaken < nWant) {
         void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
         if (!lpBlock) {
-            SpanHead* lpNext = sc.lpRoom;
-            if (lpNext)
-                Unlist(sc, lpNext);
-            else
-                lpNext = NewSpan(nClass);
-            if (!lpNext)
+            if (!NextCurrentSpan(sc, nClass))
                 break;
-            sc.lpCur = lpNext;
             continue;
         }
         ++sc.lpCur->nLive;
