@@ -33,12 +33,13 @@ enum ePlayPass
     kPassCount
 };
 
-// The steps timed once per character (inside the characters' sub-steps): their heap blocks are not
+// The passes and steps timed once per character (inside the characters' sub-steps: the triggers,
+// the flows, and the collision passes each sub-step makes several of): their heap blocks are not
 // counted. The count reads a cache line of every size class, which a walk over thousands of
 // characters has pushed out again each time; the sub-steps around them count their blocks.
 constexpr bool CountsAllocs(ePlayPass nPass)
 {
-    return nPass != kStepTriggers && nPass != kStepFlows;
+    return nPass != kStepTriggers && nPass != kStepFlows && nPass != kPassCollision;
 }
 
 // The counter and its rate, for callers timing their own steps on the same clock.

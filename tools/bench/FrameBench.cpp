@@ -524,7 +524,7 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
     for (const std::string& line : profile)
         std::printf("%s\n", line.c_str());
     std::printf("\nheap allocations per frame in each pass (update, collision, draw, flip) and step (as above; -: the "
-                "steps timed once per character, counted in the sub-steps around them)\n");
+                "passes and steps timed once per character, counted in the sub-steps around them)\n");
     for (const std::string& line : allocLines)
         std::printf("%s\n", line.c_str());
     SetCurrentDirectoryA(szPrev);
