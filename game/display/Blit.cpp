@@ -1,5 +1,7 @@
 #include "game/display/Blit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -319,6 +321,17 @@ int D3DBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight,
     DDResetDrawColor();
     DDResetColorOp();
     return nResult;
+}
+
+void DDReserveDrawGroups(std::size_t nRecords, int nNested)
+{
+    if (!g_D3DContext)
+        return;
+    while (s_SpareGroups.Size() < nNested)
+        s_SpareGroups.emplace_back(0);
+    for (cDrawGroup& group : s_SpareGroups)
+        group.Reserve(nRecords);
+    ReserveQuadBuffers(static_cast<UINT>(std::min<std::size_t>(nRecords, kMaxBatchQuads)));
 }
 
 void DDBeginDrawGroup(int bSort)

@@ -13,6 +13,8 @@
 // pops it; each Begin is matched by one End. A Begin refused because kMaxDrawGroups groups are open
 // is counted, and its End closes nothing. Queued copies keep the per-draw settings current when
 // they were queued. Copies made while the group is paused are drawn at once.
+#include <cstddef>
+
 #include <windows.h>
 
 #include <d3d9.h>
@@ -72,6 +74,10 @@ void DDResumeDrawGroup();
 void DDDeferSurface(DDSURFACEDATA* lpSrc);
 void DDDeferSurfaceAt(DDSURFACEDATA* lpSrc, int sx, int sy);
 void AddDeferredLayer(DDSURFACEDATA* lpSrc, int bMatchPos, int sx, int sy);
+// Gives the spare groups (as many as the nesting a scene's drawing reaches) and the quad buffers room
+// for groups of nRecords copies, so that a frame drawing no more than that makes no heap block.
+// Does nothing without Direct3D.
+void DDReserveDrawGroups(std::size_t nRecords, int nNested);
 // Drops every open group and the count of refused ones without drawing (the display's release).
 void DDDiscardDrawGroups();
 

@@ -70,6 +70,13 @@ void cDrawGroup::Reset(int bSort)
     m_Batches.clear();
 }
 
+void cDrawGroup::Reserve(std::size_t nRecords)
+{
+    m_Records.reserve(nRecords);
+    m_KeyOf.reserve(nRecords);
+    m_Batches.reserve(nRecords);
+}
+
 void cDrawGroup::Queue(cDrawRecord record)
 {
     int nOffset = 0;

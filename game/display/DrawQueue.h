@@ -71,6 +71,8 @@ public:
     explicit cDrawGroup(int bSort = 0);
     // Empties the group for another use, as a new group of the kind, keeping its memory.
     void Reset(int bSort);
+    // Room for nRecords copies queued, keyed and batched without a heap block.
+    void Reserve(std::size_t nRecords);
 
     // Gives the record its index and key (see above) and appends it; the record's other fields are
     // the caller's.

@@ -1,5 +1,6 @@
 #include "game/display/QuadBatch.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/display/Display.h"
@@ -45,6 +46,13 @@ bool DrawQuadList(const QuadVertex* lpVertices, UINT nQuads)
     return SUCCEEDED(lpDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, nQuads * 4, nQuads * 2,
                                                        QuadIndices(nQuads), D3DFMT_INDEX16, lpVertices,
                                                        sizeof(QuadVertex)));
+}
+
+void ReserveQuadBuffers(UINT nQuads)
+{
+    const UINT n = std::min(nQuads, static_cast<UINT>(kMaxBatchQuads));
+    QuadIndices(n);
+    QuadScratch(n);
 }
 
 QuadVertex* QuadScratch(UINT nQuads)

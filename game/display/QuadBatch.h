@@ -18,3 +18,6 @@ bool DrawQuadList(const QuadVertex* lpVertices, UINT nQuads);
 // A scratch array of vertices for n quads that lives until the next call (one caller at a time:
 // the game draws on one thread at a time).
 QuadVertex* QuadScratch(UINT nQuads);
+// Grows the indices and the scratch array to batches of nQuads (at most kMaxBatchQuads) ahead of
+// the first such batch, so that drawing it makes no heap block.
+void ReserveQuadBuffers(UINT nQuads);

@@ -2,13 +2,14 @@
 // play makes no heap block each time a list or a container reaches a length it never had before:
 // the nodes of shots and swords, of hit effects and of messages, each character's room for the links
 // of its shots, for the attackers it is immune to and for the animes its flows ask for, and the
-// block character grid.
+// block character grid, and the draw groups.
 #include "game/scenes/StageScene.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "game/app/GameGlobals.h"
+#include "game/display/Blit.h"
 #include "game/objects/CharaAnime.h"
 #include "game/objects/CharaObj.h"
 #include "game/objects/EffectInst.h"
@@ -45,6 +46,9 @@ constexpr std::size_t kSpareAnimes = 3;
 // No reservation exceeds these, whatever the stage holds.
 constexpr std::size_t kMaxShots = 2048;
 constexpr std::size_t kMaxEffects = 1024;
+// The copies of a block layer's group: a block and its mark tile on each of the 21 x 16 cells the
+// screen shows.
+constexpr std::size_t kBlockLayerCopies = 2 * 21 * 16;
 
 // The shots and swords of one firing of each of the character's shot and sword commands, summed;
 // the longest step list among the effects its body attack and its shots show.
@@ -130,12 +134,17 @@ void cStageScene::ReservePools()
         if (lpChara->m_Def.m_bBlock)
             ++nBlockCharas;
     }
-    ReserveShotNodes(std::min(kMaxShots, kFiringsInFlight * nShots));
+    const std::size_t nShotNodes = std::min(kMaxShots, kFiringsInFlight * nShots);
+    ReserveShotNodes(nShotNodes);
+    std::size_t nEffects = 0;
     if (bEffects) {
-        const std::size_t nEffects = std::min(kMaxEffects, kMinEffects + nCharas / kEffectsPerCharas);
+        nEffects = std::min(kMaxEffects, kMinEffects + nCharas / kEffectsPerCharas);
         m_EffectSpares.Reserve(nEffects,
                                [nEffectSteps](cEffectInst& e) { e.m_anime.ReuseSingle().reserve(nEffectSteps); });
     }
+    // The draw groups of a frame (one open at a time) hold the blocks on screen with their mark
+    // tiles, the items, the shots or the hit effects of a layer: room for the largest of them.
+    DDReserveDrawGroups(std::max({kBlockLayerCopies, g_Items.size(), nShotNodes, nEffects}), 1);
     g_BlockCharaIndex.Reserve(nBlockCharas);
     while (m_lSpareMessages.size() < kMaxMessages + 1)
         m_lSpareMessages.emplace_back();

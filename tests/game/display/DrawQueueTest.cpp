@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <set>
 #include <string>
 #include <utility>
+
+#include "common/SmallHeap.h"
 
 namespace {
 
@@ -131,6 +135,24 @@ TEST(DrawGroup, PositionedLayerMovesOnlyCopiesFromItsPosition)
             order += std::string(1, s.NameOf(r.lpSrc)) + std::to_string(r.sx) + (r.bPosMatched ? "* " : " ");
         EXPECT_EQ(order, "A0 A0 B0 A16* A16* ");
     }
+}
+
+// A group given room for n copies queues, keys and batches up to n of them, again after a reset,
+// without a heap block (a stage reserves its groups at its set-up).
+TEST(DrawGroup, ReservedGroupQueuesAndBatchesWithoutHeapBlocks)
+{
+    Sources s;
+    DDSURFACEDATA* const sources[] = {&s.a, &s.b, &s.c};
+    cDrawGroup g(1);
+    g.Reserve(300);
+    const std::uint64_t nBefore = SmallHeapAllocCount();
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        g.Reset(1);
+        for (int i = 0; i < 300; ++i)
+            g.Queue(Copy(sources[(i * 7 + nRound) % 3], &s.dest, i % 5, 0));
+        EXPECT_FALSE(g.Prepare().empty());
+    }
+    EXPECT_EQ(nBefore, SmallHeapAllocCount());
 }
 
 TEST(DrawGroup, BatchesBreakOnSettingsAndAtTheIndexLimit)
