@@ -4,6 +4,7 @@
 
 cPassTimes* g_lpPassTimes = nullptr;
 int g_nPassDepth[kPassCount] = {};
+bool g_bPerCharaTimes = true;
 
 namespace {
 

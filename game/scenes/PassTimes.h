@@ -34,12 +34,20 @@ enum ePlayPass
 };
 
 // The passes and steps timed once per character (inside the characters' sub-steps: the triggers,
-// the flows, and the collision passes each sub-step makes several of): their heap blocks are not
-// counted. The count reads a cache line of every size class, which a walk over thousands of
-// characters has pushed out again each time; the sub-steps around them count their blocks.
+// the flows, and the collision passes each sub-step makes several of). Their timers are tens of
+// thousands of calls a frame on a crowded stage, and the clock's reads alone are a share of what
+// they time: g_bPerCharaTimes turns them off for the frames whose totals are wanted.
+constexpr bool TimedPerChara(ePlayPass nPass)
+{
+    return nPass == kStepTriggers || nPass == kStepFlows || nPass == kPassCollision;
+}
+
+// The heap blocks of the passes timed per character are not counted: the count reads a cache line
+// of every size class, which a walk over thousands of characters has pushed out again each time;
+// the sub-steps around them count their blocks.
 constexpr bool CountsAllocs(ePlayPass nPass)
 {
-    return nPass != kStepTriggers && nPass != kStepFlows && nPass != kPassCollision;
+    return !TimedPerChara(nPass);
 }
 
 // The counter and its rate, for callers timing their own steps on the same clock.
@@ -70,6 +78,8 @@ struct cPassTimes
 extern cPassTimes* g_lpPassTimes;
 // Open timed calls per pass (the hooks' own bookkeeping).
 extern int g_nPassDepth[kPassCount];
+// False: the passes timed per character are not timed (the others still are). True by default.
+extern bool g_bPerCharaTimes;
 
 // Adds the counter ticks from its construction to its destruction to g_lpPassTimes->nTicks[nPass].
 class cPassTimer
@@ -77,7 +87,7 @@ class cPassTimer
 public:
     explicit cPassTimer(ePlayPass nPass) : m_nPass(nPass)
     {
-        if (g_lpPassTimes)
+        if (g_lpPassTimes && (g_bPerCharaTimes || !TimedPerChara(nPass)))
             Enter();
     }
     ~cPassTimer() { Stop(); }

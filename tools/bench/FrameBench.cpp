@@ -15,6 +15,10 @@
 // flow pass), the collision passes, building the draw groups, and the flip, and prints for each
 // the median and the 95th percentile in milliseconds. The growth column is the object, flow and
 // collision time at this count over that at the previous count: 2.0 for doubled counts is linear.
+// The passes that run once per character (collisions, triggers, flows) are timed on every other
+// frame only: those frames give the split between objects and collisions and the steps' profile;
+// the frames between give the object, flow and collision time together, the drawing and the whole
+// frame, without the cost of tens of thousands of timer calls a frame.
 //
 // The stress stage: ground over its whole width, a wall shutting the player in at the left (its
 // HP high, so that it never dies), and COUNT characters from the sample's palette spread over the
@@ -304,6 +308,7 @@ int Play(int nFrames, int nCount, const char* lpOut)
     std::vector<double> vDraw;
     std::vector<double> vFlip;
     std::vector<double> vFrame;
+    std::vector<double> vPasses;
     std::vector<double> vSteps[kPassCount];
     std::vector<double> vAllocs;
     std::uint64_t nStepAllocs[kPassCount] = {};
@@ -312,6 +317,11 @@ int Play(int nFrames, int nCount, const char* lpOut)
     for (; nPlayed < nFrames; ++nPlayed) {
         PumpMessages();
         times.Clear();
+        // Every other frame is profiled: its passes timed per character give the split between
+        // objects and collisions and the steps. The frames between time only the passes and the
+        // walks around them, so that their totals hold no per-character timer's cost.
+        const bool bProfiled = nPlayed % 2 == 0;
+        g_bPerCharaTimes = bProfiled;
         const std::uint64_t nAllocs0 = SmallHeapAllocCount();
         const std::uint64_t t0 = PassTicks();
         const bool bOk = g_SceneManager.Frame();
@@ -322,13 +332,17 @@ int Play(int nFrames, int nCount, const char* lpOut)
         const double dUpdate = times.Ms(kPassUpdate);
         const double dCollision = times.Ms(kPassCollision);
         const double dDraw = times.Ms(kPassDraw);
-        vObject.push_back(std::max(0.0, dUpdate - dCollision - dDraw));
-        vCollision.push_back(dCollision);
-        vDraw.push_back(dDraw);
-        vFlip.push_back(times.Ms(kPassFlip));
-        vFrame.push_back(dFrame);
-        for (int n = kStepFlowFlags; n < kPassCount; ++n)
-            vSteps[n].push_back(times.Ms(static_cast<ePlayPass>(n)));
+        if (bProfiled) {
+            vObject.push_back(std::max(0.0, dUpdate - dCollision - dDraw));
+            vCollision.push_back(dCollision);
+            for (int n = kStepFlowFlags; n < kPassCount; ++n)
+                vSteps[n].push_back(times.Ms(static_cast<ePlayPass>(n)));
+        } else {
+            vPasses.push_back(std::max(0.0, dUpdate - dDraw));
+            vDraw.push_back(dDraw);
+            vFlip.push_back(times.Ms(kPassFlip));
+            vFrame.push_back(dFrame);
+        }
         if (nPlayed >= kWarmUpFrames) {
             vAllocs.push_back(static_cast<double>(nAllocs));
             for (int n = 0; n < kPassCount; ++n)
@@ -339,10 +353,8 @@ int Play(int nFrames, int nCount, const char* lpOut)
             ++nLeftPlay;
     }
     g_lpPassTimes = nullptr;
+    g_bPerCharaTimes = true;
     const int nCharasAtEnd = static_cast<int>(g_Charas.Size());
-    std::vector<double> vPasses(vObject.size());
-    for (std::size_t i = 0; i < vObject.size(); ++i)
-        vPasses[i] = vObject[i] + vCollision[i];
 
     FILE* lpFile = std::fopen(lpOut, "w");
     if (lpFile) {
@@ -425,7 +437,8 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
                 nFrames, static_cast<unsigned long>(si.dwNumberOfProcessors), nSides, nSides > 1 ? "s" : "",
                 s_bPairsPlain ? ", pairs between groups walked one by one" : "");
     std::printf("times in ms per frame, median / 95th percentile; obj = objects and flows, coll = collision "
-                "passes, draw = draw groups\n");
+                "passes, draw = draw groups;\nobj and coll from the frames timed per character (every other frame), "
+                "obj+coll, draw, DDFlip and whole frame from the frames between, untimed inside\n");
     std::printf("%6s %6s %15s %15s %15s %15s %15s %15s %7s %8s %13s\n", "chars", "alive", "obj", "coll", "obj+coll",
                 "draw", "DDFlip", "whole frame", "growth", "us/char", "allocs/frame");
     struct Run
@@ -514,8 +527,8 @@ int Table(const std::string& work, int nFrames, const std::vector<int>& counts, 
         }
         allocLines.push_back(line);
     }
-    std::printf("\nsteps of the update, median ms per frame (i: the idle stage of %d x %d; allocs/frame: mean/most "
-                "after %d frames)\n",
+    std::printf("\nsteps of the update, median ms per frame of the frames timed per character (their timers' cost "
+                "included; i: the idle stage of %d x %d; allocs/frame: mean/most after %d frames)\n",
                 kIdleStageW, kStageH, kWarmUpFrames);
     std::printf("%6s", "chars");
     for (const char* lpName : kStepNames)

@@ -9,7 +9,11 @@ namespace
 class PassTimesTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { g_lpPassTimes = nullptr; }
+    void TearDown() override
+    {
+        g_lpPassTimes = nullptr;
+        g_bPerCharaTimes = true;
+    }
 
     // Spins for 100000 counter ticks (tens of microseconds), so that every timed call takes
     // far longer than the hooks themselves.
@@ -41,6 +45,38 @@ TEST_F(PassTimesTest, OffTheHooksRecordNothingAndLeaveNoDepthBehind)
     }
     EXPECT_EQ(1, times.nRuns[kPassCollision]);
     EXPECT_GT(times.Ms(kPassCollision), 0.0);
+}
+
+// With the per-character timers off, the passes timed per character record nothing and leave no
+// depth behind, while the passes around them are timed as before.
+TEST_F(PassTimesTest, PerCharaTimersOffTimeOnlyTheOtherPasses)
+{
+    cPassTimes times;
+    g_lpPassTimes = &times;
+    g_bPerCharaTimes = false;
+    {
+        const cPassTimer update(kPassUpdate);
+        const cPassTimer walk(kStepCharas);
+        for (ePlayPass nPass : {kStepTriggers, kStepFlows, kPassCollision}) {
+            const cPassTimer perChara(nPass);
+            Spin();
+        }
+    }
+    EXPECT_EQ(1, times.nRuns[kPassUpdate]);
+    EXPECT_EQ(1, times.nRuns[kStepCharas]);
+    EXPECT_GT(times.Ms(kStepCharas), 0.0);
+    for (ePlayPass nPass : {kStepTriggers, kStepFlows, kPassCollision}) {
+        EXPECT_EQ(0, times.nRuns[nPass]) << nPass;
+        EXPECT_EQ(0u, times.nTicks[nPass]) << nPass;
+        EXPECT_EQ(0, g_nPassDepth[nPass]) << nPass;
+    }
+    // On again, the next call is an outermost one.
+    g_bPerCharaTimes = true;
+    {
+        const cPassTimer timer(kPassCollision);
+        Spin();
+    }
+    EXPECT_EQ(1, times.nRuns[kPassCollision]);
 }
 
 TEST_F(PassTimesTest, EachPassCountsOnceAndANestedPassOnlyByItsOuterCall)
