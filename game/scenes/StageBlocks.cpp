@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <emmintrin.h>
+
 #include "game/app/GameGlobals.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/ItemObj.h"
@@ -77,6 +79,13 @@ int HitValue(int nCell, int nGroup)
     return g_BlockHits.Test(nCell, nGroup);
 }
 
+// The answer of a cell whose record is asked (cBlockHitTable::Answer), out of line: it is rare,
+// and inside the scans it would cost every scan the registers its call needs.
+__attribute__((noinline)) int AskRecord(int nCell, int nGroup)
+{
+    return BlockHitTest(g_BlockGrid[static_cast<std::size_t>(nCell)], nGroup);
+}
+
 // The hit values of many cells in a row (the samples of one scan), kHitNone outside the grid.
 class cHitValues
 {
@@ -86,7 +95,15 @@ public:
     {
         if (nCell < 0 || nCell >= m_nCells)
             return kHitNone;
-        return cBlockHitTable::Answer(m_lpCells, nCell, nGroup);
+        const cBlockHitTable::cCell c = m_lpCells[nCell];
+        if (c.byType == cBlockHitTable::kAskRecord)
+            return AskRecord(nCell, nGroup);
+        return c.cNoHitGroup == nGroup ? 0 : c.byType;
+    }
+    // The cell's record is asked for its answer (it has conditions): asking again may differ.
+    bool AsksRecord(int nCell) const
+    {
+        return nCell >= 0 && nCell < m_nCells && m_lpCells[nCell].byType == cBlockHitTable::kAskRecord;
     }
 
 private:
@@ -97,6 +114,146 @@ private:
 int CellIndex(int x, int y)
 {
     return ((y >> 5) << g_pStageScene->m_axisX.m_nShift) + (x >> 5);
+}
+
+// TruncToInt of a dot coordinate held in [0, nMax] (nMax >= 0), with one conversion in the common
+// case: the converter gives INT32_MIN for NaN and for values outside the int32 range, which then
+// go to the edge TruncToInt and the clamp would give them (NaN and the lowest values to 0).
+int ClampedDot(double v, int nMax)
+{
+    int n = _mm_cvttsd_si32(_mm_set_sd(v));
+    if (n == INT32_MIN)
+        n = v > 0 ? nMax : 0;
+    return std::clamp(n, 0, nMax);
+}
+
+// The cell a scan found and the hit value its samples gave it. The value is only final without
+// bAsk: a cell whose record is asked (conditions) or that no sample asked must be asked through
+// HitValue, as the callers of ScanBlockLine do (Settled).
+struct cScanHit
+{
+    int nCell = 0;
+    int nValue = kHitNone;
+    bool bAsk = false;
+};
+
+// The block scans of one object (cStageScene::ScanBlockLine) on dots already held inside the
+// runtime grid.
+class cBlockScan
+{
+public:
+    cBlockScan(const cStageScene& scene, const cCharaObj& obj)
+        : m_nMaxX(std::max(scene.m_axisX.m_nOuter - 1, 0)), m_nMaxY(std::max(scene.m_axisY.m_nOuter - 1, 0)),
+          m_obj(obj)
+    {
+    }
+
+    int HoldX(double x) const { return ClampedDot(x, m_nMaxX); }
+    int HoldY(double y) const { return ClampedDot(y, m_nMaxY); }
+
+    // The segment (x1, y1) - (x2, y2) of held dots: a column when x1 == x2, else a row when
+    // y1 == y2, else just the cell of (x1, y1).
+    cScanHit Line(int x1, int y1, int x2, int y2) const
+    {
+        if (x1 == x2)
+            return Column(x1, y1);
+        if (y1 == y2)
+            return Row(x1, x2, y1);
+        cScanHit hit;
+        hit.nCell = CellIndex(x1, y1);
+        hit.bAsk = true;
+        return hit;
+    }
+
+    // The hit value of the found cell, as HitValue of it gives.
+    int Settled(const cScanHit& hit) const { return hit.bAsk ? HitValue(hit.nCell, m_obj.m_nGroup) : hit.nValue; }
+
+    // Down from (x, y): the box's unscaled height apart, the strongest cell first met.
+    cScanHit Column(int x, int y) const
+    {
+        const int nSamples = SampleScale(m_obj) + 1;
+        const int nGroup = m_obj.m_nGroup;
+        const int nStep = std::max(m_obj.m_nBaseH - 1, 1);
+        const int nShift = g_pStageScene->m_axisX.m_nShift;
+        const int nColumn = x >> 5;
+        const cHitValues hitValue;
+        const int nFirst = ((y >> 5) << nShift) + nColumn;
+        int nBest = -1;
+        int nBestValue = 0;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = ((y >> 5) << nShift) + nColumn;
+            const int v = hitValue(nCell, nGroup);
+            if (v > nBestValue) {
+                nBestValue = v;
+                nBest = nCell;
+            }
+            y = std::min(y + nStep, m_nMaxY);
+        }
+        return Found(hitValue, nBest, nBestValue, nFirst);
+    }
+
+    // Right from x1 on row y: the box's unscaled width apart, the strongest cell nearest the
+    // middle of x1 and x2, the first met on ties.
+    cScanHit Row(int x1, int x2, int y) const
+    {
+        const int nSamples = SampleScale(m_obj) + 1;
+        const int nGroup = m_obj.m_nGroup;
+        const int nStep = std::max(m_obj.m_nBaseW - 1, 1);
+        const int nRow = (y >> 5) << g_pStageScene->m_axisX.m_nShift;
+        const int nMid = (x1 + x2) >> 1;
+        const cHitValues hitValue;
+        const int nFirst = nRow + (x1 >> 5);
+        int nBest = -1;
+        int nBestValue = 0;
+        int nBestDist = 0;
+        int x = x1;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = nRow + (x >> 5);
+            const int v = hitValue(nCell, nGroup);
+            const int nDist = std::abs(x - nMid);
+            if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
+                nBestValue = v;
+                nBest = nCell;
+                nBestDist = nDist;
+            }
+            x = std::min(x + nStep, m_nMaxX);
+        }
+        return Found(hitValue, nBest, nBestValue, nFirst);
+    }
+
+private:
+    // The strongest cell, or the first sample when none hits (its value was 0 then).
+    cScanHit Found(const cHitValues& hitValue, int nBest, int nBestValue, int nFirst) const
+    {
+        cScanHit hit;
+        hit.nCell = nBest >= 0 ? nBest : nFirst;
+        hit.nValue = nBest >= 0 ? nBestValue : kHitNone;
+        hit.bAsk = hitValue.AsksRecord(hit.nCell);
+        return hit;
+    }
+
+    int m_nMaxX;
+    int m_nMaxY;
+    const cCharaObj& m_obj;
+};
+
+// The scan along the object's side at dot column x, from its top down, with its final value.
+cScanHit ScanSide(const cStageScene& scene, const cCharaObj& obj, double x)
+{
+    const cBlockScan scan(scene, obj);
+    cScanHit hit = scan.Column(scan.HoldX(x), scan.HoldY(obj.m_dY));
+    hit.nValue = scan.Settled(hit);
+    return hit;
+}
+
+// The scan along the object's width at dot row y, from its left, with its final value.
+cScanHit ScanWidth(const cStageScene& scene, const cCharaObj& obj, double y)
+{
+    const cBlockScan scan(scene, obj);
+    const int nRow = scan.HoldY(y);
+    cScanHit hit = scan.Line(scan.HoldX(obj.m_dX), nRow, scan.HoldX(obj.m_dRight), nRow);
+    hit.nValue = scan.Settled(hit);
+    return hit;
 }
 
 // The cell's address for the standing-block members; null outside the grid.
@@ -121,13 +278,16 @@ struct cSideContact
     int nResult = 0;
 };
 
-cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2)
+// lpScan: ScanSide or ScanWidth, at coordinate d.
+cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj,
+                         cScanHit (*lpScan)(const cStageScene&, const cCharaObj&, double), double d)
 {
     cSideContact c;
     if (PassesBlocks(obj))
         return c;
-    c.nCell = scene.ScanBlockLine(obj, dX1, dY1, dX2, dY2);
-    c.nValue = HitValue(c.nCell, obj.m_nGroup);
+    const cScanHit hit = lpScan(scene, obj, d);
+    c.nCell = hit.nCell;
+    c.nValue = hit.nValue;
     if (c.nValue == kHitKillsPlayer && obj.m_nOperation == 0)
         c.nResult = 2;
     else if (c.nValue == kHitNone)
@@ -142,57 +302,8 @@ cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj, double 
 
 int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2) const
 {
-    const int nMaxX = std::max(m_axisX.m_nOuter - 1, 0);
-    const int nMaxY = std::max(m_axisY.m_nOuter - 1, 0);
-    const int x1 = std::clamp(TruncToInt(dX1), 0, nMaxX);
-    const int x2 = std::clamp(TruncToInt(dX2), 0, nMaxX);
-    const int y1 = std::clamp(TruncToInt(dY1), 0, nMaxY);
-    const int y2 = std::clamp(TruncToInt(dY2), 0, nMaxY);
-    const int nSamples = SampleScale(obj) + 1;
-    const int nGroup = obj.m_nGroup;
-    const cHitValues hitValue;
-
-    int nFirst = -1;
-    int nBest = -1;
-    int nBestValue = 0;
-    if (x1 == x2) {
-        const int nStep = std::max(obj.m_nBaseH - 1, 1);
-        int y = y1;
-        for (int i = 0; i < nSamples; ++i) {
-            const int nCell = CellIndex(x1, y);
-            if (nFirst < 0)
-                nFirst = nCell;
-            const int v = hitValue(nCell, nGroup);
-            if (v > nBestValue) {
-                nBestValue = v;
-                nBest = nCell;
-            }
-            y = std::min(y + nStep, nMaxY);
-        }
-    } else if (y1 == y2) {
-        const int nStep = std::max(obj.m_nBaseW - 1, 1);
-        const int nMid = (x1 + x2) >> 1;
-        int nBestDist = 0;
-        int x = x1;
-        for (int i = 0; i < nSamples; ++i) {
-            const int nCell = CellIndex(x, y1);
-            if (nFirst < 0)
-                nFirst = nCell;
-            const int v = hitValue(nCell, nGroup);
-            const int nDist = std::abs(x - nMid);
-            if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
-                nBestValue = v;
-                nBest = nCell;
-                nBestDist = nDist;
-            }
-            x = std::min(x + nStep, nMaxX);
-        }
-    } else {
-        nFirst = CellIndex(x1, y1);
-    }
-    if (nBest >= 0)
-        return nBest;
-    return nFirst >= 0 ? nFirst : 0;
+    const cBlockScan scan(*this, obj);
+    return scan.Line(scan.HoldX(dX1), scan.HoldY(dY1), scan.HoldX(dX2), scan.HoldY(dY2)).nCell;
 }
 
 int cStageScene::FootBlockCell(const cCharaObj& obj) const
@@ -252,7 +363,7 @@ int cStageScene::BlockSidesCheck(cCharaObj& obj)
 
 int cStageScene::BlockHitLeft(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dX, obj.m_dBottom);
+    const cSideContact c = SideContact(*this, obj, ScanSide, obj.m_dX);
     if (c.nResult != kContactSolid)
         return c.nResult;
     obj.m_bHitLeft = 1;
@@ -268,7 +379,7 @@ int cStageScene::BlockHitLeft(cCharaObj& obj)
 
 int cStageScene::BlockHitRight(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dRight, obj.m_dY, obj.m_dRight, obj.m_dBottom);
+    const cSideContact c = SideContact(*this, obj, ScanSide, obj.m_dRight);
     if (c.nResult != kContactSolid)
         return c.nResult;
     obj.m_bHitRight = 1;
@@ -300,7 +411,7 @@ int cStageScene::BlockCollideY(cCharaObj& obj)
 
 int cStageScene::BlockHitBelow(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
+    const cSideContact c = SideContact(*this, obj, ScanWidth, obj.m_dBottom);
     if (c.nCell < 0)
         return 0;
     if (c.nValue == kHitNone) {
@@ -335,7 +446,7 @@ int cStageScene::BlockHitBelow(cCharaObj& obj)
 
 int cStageScene::BlockHitAbove(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dY);
+    const cSideContact c = SideContact(*this, obj, ScanWidth, obj.m_dY);
     if (c.nResult != kContactSolid)
         return c.nResult;
     obj.OnBlockAbove();
@@ -349,8 +460,9 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
         *lpCeiling = 0;
     if (PassesBlocks(obj))
         return 0;
-    const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
-    const int v = HitValue(nCell, obj.m_nGroup);
+    const cScanHit hit = ScanWidth(*this, obj, obj.m_dBottom);
+    const int nCell = hit.nCell;
+    const int v = hit.nValue;
     if (v != kHitNone) {
         obj.m_lpFootBlock = CellPtr(nCell);
         if (v == kHitKillsPlayer) {
