@@ -237,25 +237,6 @@ private:
     const cCharaObj& m_obj;
 };
 
-// The scan along the object's side at dot column x, from its top down, with its final value.
-cScanHit ScanSide(const cStageScene& scene, const cCharaObj& obj, double x)
-{
-    const cBlockScan scan(scene, obj);
-    cScanHit hit = scan.Column(scan.HoldX(x), scan.HoldY(obj.m_dY));
-    hit.nValue = scan.Settled(hit);
-    return hit;
-}
-
-// The scan along the object's width at dot row y, from its left, with its final value.
-cScanHit ScanWidth(const cStageScene& scene, const cCharaObj& obj, double y)
-{
-    const cBlockScan scan(scene, obj);
-    const int nRow = scan.HoldY(y);
-    cScanHit hit = scan.Line(scan.HoldX(obj.m_dX), nRow, scan.HoldX(obj.m_dRight), nRow);
-    hit.nValue = scan.Settled(hit);
-    return hit;
-}
-
 // The cell's address for the standing-block members; null outside the grid.
 const cEdBlock* CellPtr(int nCell)
 {
@@ -278,25 +259,164 @@ struct cSideContact
     int nResult = 0;
 };
 
-// lpScan: ScanSide or ScanWidth, at coordinate d.
-cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj,
-                         cScanHit (*lpScan)(const cStageScene&, const cCharaObj&, double), double d)
+enum eBoxSide
 {
-    cSideContact c;
-    if (PassesBlocks(obj))
+    kSideLeft,
+    kSideRight,
+    kSideBelow,
+    kSideAbove,
+};
+
+// The edges of the object's box held inside the grid, for the scans along its sides: a side is a
+// column from the top edge down, the floor and the ceiling a row from the left edge. Valid while
+// the object keeps its box (a contact that moves it, or runs its triggers, needs a new one).
+class cBoxScan
+{
+public:
+    cBoxScan(const cStageScene& scene, const cCharaObj& obj)
+        : m_scan(scene, obj), m_obj(obj), m_nLeft(m_scan.HoldX(obj.m_dX)), m_nRight(m_scan.HoldX(obj.m_dRight)),
+          m_nTop(m_scan.HoldY(obj.m_dY)), m_nBottom(m_scan.HoldY(obj.m_dBottom))
+    {
+    }
+
+    template <eBoxSide side>
+    cSideContact Contact() const
+    {
+        cSideContact c;
+        if (PassesBlocks(m_obj))
+            return c;
+        cScanHit hit;
+        if constexpr (side == kSideLeft)
+            hit = m_scan.Column(m_nLeft, m_nTop);
+        else if constexpr (side == kSideRight)
+            hit = m_scan.Column(m_nRight, m_nTop);
+        else if constexpr (side == kSideBelow)
+            hit = m_scan.Line(m_nLeft, m_nBottom, m_nRight, m_nBottom);
+        else
+            hit = m_scan.Line(m_nLeft, m_nTop, m_nRight, m_nTop);
+        c.nCell = hit.nCell;
+        c.nValue = m_scan.Settled(hit);
+        if (c.nValue == kHitKillsPlayer && m_obj.m_nOperation == 0)
+            c.nResult = 2;
+        else if (c.nValue == kHitNone)
+            c.nResult = 0;
+        else if (DiesOnBlocks(m_obj))
+            c.nResult = 2;
+        else
+            c.nResult = kContactSolid;
         return c;
-    const cScanHit hit = lpScan(scene, obj, d);
-    c.nCell = hit.nCell;
-    c.nValue = hit.nValue;
-    if (c.nValue == kHitKillsPlayer && obj.m_nOperation == 0)
-        c.nResult = 2;
-    else if (c.nValue == kHitNone)
-        c.nResult = 0;
-    else if (DiesOnBlocks(obj))
-        c.nResult = 2;
+    }
+
+private:
+    cBlockScan m_scan;
+    const cCharaObj& m_obj;
+    int m_nLeft;
+    int m_nRight;
+    int m_nTop;
+    int m_nBottom;
+};
+
+// The handling of a contact on one side (cStageScene::BlockHitLeft and the others): 0 or 2.
+int HitLeft(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.m_bHitLeft = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 0;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockLeft);
+    return 0;
+}
+
+int HitRight(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.m_bHitRight = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 1;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockRight);
+    return 0;
+}
+
+// Without a contact (nCell -1 or no block) only the standing members, the ground-loss count and
+// the falling flags change, nothing a scan reads.
+int HitBelow(const cStageScene& scene, cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nCell < 0)
+        return 0;
+    if (c.nValue == kHitNone) {
+        // The ground is lost: the object falls once the fall delay has passed.
+        obj.m_lpFootBlock = nullptr;
+        ++obj.m_nGroundLoss;
+        if (obj.m_nGroundLoss == FallDelay()) {
+            if (obj.m_nOperation != 0) {
+                obj.m_bFalling = 1;
+            } else if (!obj.m_bRiding) {
+                obj.m_bFalling = 1;
+                if (cPlayerChara* lpPlayer = dynamic_cast<cPlayerChara*>(&obj))
+                    lpPlayer->m_bJumpReady = 1;
+            }
+        }
+        return 0;
+    }
+    obj.m_lpFootBlock = CellPtr(c.nCell);
+    if (c.nValue == kHitKillsPlayer)
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
+        if (obj.m_nOperation == 0)
+            obj.m_lpFootBlock = CellPtr(scene.FootBlockCell(obj));
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+        obj.m_nGroundLoss = 0;
+        obj.OnBlockBelow();
+    }
+    return 0;
+}
+
+int HitAbove(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.OnBlockAbove();
+    return 0;
+}
+
+template <eBoxSide side>
+int HitSide(const cStageScene& scene, cCharaObj& obj, const cSideContact& c)
+{
+    if constexpr (side == kSideLeft)
+        return HitLeft(obj, c);
+    else if constexpr (side == kSideRight)
+        return HitRight(obj, c);
+    else if constexpr (side == kSideBelow)
+        return HitBelow(scene, obj, c);
     else
-        c.nResult = kContactSolid;
-    return c;
+        return HitAbove(obj, c);
+}
+
+// Two sides in turn, as two calls of their cStageScene::BlockHit functions: 2 when either kills.
+// The second side is scanned on the first one's box unless the first was a solid contact, whose
+// handling moves the object and runs its triggers.
+template <eBoxSide first, eBoxSide second>
+int HitSides(const cStageScene& scene, cCharaObj& obj)
+{
+    const cBoxScan box(scene, obj);
+    const cSideContact c = box.Contact<first>();
+    if (HitSide<first>(scene, obj, c) == 2)
+        return 2;
+    const cSideContact c2 =
+        c.nResult == kContactSolid ? cBoxScan(scene, obj).Contact<second>() : box.Contact<second>();
+    return HitSide<second>(scene, obj, c2) == 2 ? 2 : 0;
 }
 } // namespace
 
@@ -341,14 +461,9 @@ int cStageScene::BlockCollideX(cCharaObj& obj)
     const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
-    if (FliesAndHits(obj) || obj.m_dVX > 0) {
-        if (BlockHitRight(obj) == 2)
-            return 2;
-        return BlockHitLeft(obj) == 2 ? 2 : 0;
-    }
-    if (BlockHitLeft(obj) == 2)
-        return 2;
-    return BlockHitRight(obj) == 2 ? 2 : 0;
+    if (FliesAndHits(obj) || obj.m_dVX > 0)
+        return HitSides<kSideRight, kSideLeft>(*this, obj);
+    return HitSides<kSideLeft, kSideRight>(*this, obj);
 }
 
 int cStageScene::BlockSidesCheck(cCharaObj& obj)
@@ -356,41 +471,17 @@ int cStageScene::BlockSidesCheck(cCharaObj& obj)
     const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
-    if (BlockHitRight(obj) == 2)
-        return 2;
-    return BlockHitLeft(obj) == 2 ? 2 : 0;
+    return HitSides<kSideRight, kSideLeft>(*this, obj);
 }
 
 int cStageScene::BlockHitLeft(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, ScanSide, obj.m_dX);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.m_bHitLeft = 1;
-    obj.m_dPushX = 0;
-    obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
-    obj.ClampX(2);
-    obj.m_nLastBlockSide = 0;
-    obj.FireTriggerSimple(kTriggerBlock);
-    obj.FireTriggerSimple(kTriggerBlockSide);
-    obj.FireTriggerSimple(kTriggerBlockLeft);
-    return 0;
+    return HitLeft(obj, cBoxScan(*this, obj).Contact<kSideLeft>());
 }
 
 int cStageScene::BlockHitRight(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, ScanSide, obj.m_dRight);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.m_bHitRight = 1;
-    obj.m_dPushX = 0;
-    obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
-    obj.ClampX(2);
-    obj.m_nLastBlockSide = 1;
-    obj.FireTriggerSimple(kTriggerBlock);
-    obj.FireTriggerSimple(kTriggerBlockSide);
-    obj.FireTriggerSimple(kTriggerBlockRight);
-    return 0;
+    return HitRight(obj, cBoxScan(*this, obj).Contact<kSideRight>());
 }
 
 int cStageScene::BlockCollideY(cCharaObj& obj)
@@ -399,58 +490,19 @@ int cStageScene::BlockCollideY(cCharaObj& obj)
     if (PassesBlocks(obj))
         return 0;
     obj.m_lpFootBlock = nullptr;
-    if (FliesAndHits(obj) || obj.m_dVY > 0) {
-        if (BlockHitBelow(obj) == 2)
-            return 2;
-        return BlockHitAbove(obj) == 2 ? 2 : 0;
-    }
-    if (BlockHitAbove(obj) == 2)
-        return 2;
-    return BlockHitBelow(obj) == 2 ? 2 : 0;
+    if (FliesAndHits(obj) || obj.m_dVY > 0)
+        return HitSides<kSideBelow, kSideAbove>(*this, obj);
+    return HitSides<kSideAbove, kSideBelow>(*this, obj);
 }
 
 int cStageScene::BlockHitBelow(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, ScanWidth, obj.m_dBottom);
-    if (c.nCell < 0)
-        return 0;
-    if (c.nValue == kHitNone) {
-        // The ground is lost: the object falls once the fall delay has passed.
-        obj.m_lpFootBlock = nullptr;
-        ++obj.m_nGroundLoss;
-        if (obj.m_nGroundLoss == FallDelay()) {
-            if (obj.m_nOperation != 0) {
-                obj.m_bFalling = 1;
-            } else if (!obj.m_bRiding) {
-                obj.m_bFalling = 1;
-                if (cPlayerChara* lpPlayer = dynamic_cast<cPlayerChara*>(&obj))
-                    lpPlayer->m_bJumpReady = 1;
-            }
-        }
-        return 0;
-    }
-    obj.m_lpFootBlock = CellPtr(c.nCell);
-    if (c.nValue == kHitKillsPlayer)
-        obj.m_lpLandBlock = obj.m_lpFootBlock;
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
-        if (obj.m_nOperation == 0)
-            obj.m_lpFootBlock = CellPtr(FootBlockCell(obj));
-        obj.m_lpLandBlock = obj.m_lpFootBlock;
-        obj.m_nGroundLoss = 0;
-        obj.OnBlockBelow();
-    }
-    return 0;
+    return HitBelow(*this, obj, cBoxScan(*this, obj).Contact<kSideBelow>());
 }
 
 int cStageScene::BlockHitAbove(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, ScanWidth, obj.m_dY);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.OnBlockAbove();
-    return 0;
+    return HitAbove(obj, cBoxScan(*this, obj).Contact<kSideAbove>());
 }
 
 int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
@@ -460,9 +512,10 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
         *lpCeiling = 0;
     if (PassesBlocks(obj))
         return 0;
-    const cScanHit hit = ScanWidth(*this, obj, obj.m_dBottom);
-    const int nCell = hit.nCell;
-    const int v = hit.nValue;
+    const cBoxScan box(*this, obj);
+    const cSideContact floor = box.Contact<kSideBelow>();
+    const int nCell = floor.nCell;
+    const int v = floor.nValue;
     if (v != kHitNone) {
         obj.m_lpFootBlock = CellPtr(nCell);
         if (v == kHitKillsPlayer) {
@@ -480,7 +533,8 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
         obj.m_nGroundLoss = 0;
         obj.OnBlockBelow();
     }
-    const int r = BlockHitAbove(obj);
+    // Without a floor the object is as the floor's scan saw it.
+    const int r = HitAbove(obj, v != kHitNone ? cBoxScan(*this, obj).Contact<kSideAbove>() : box.Contact<kSideAbove>());
     if (lpCeiling)
         *lpCeiling = r == 2 ? 1 : 0;
     return r;
