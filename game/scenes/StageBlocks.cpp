@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <emmintrin.h>
+
 #include "game/app/GameGlobals.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/ItemObj.h"
@@ -77,6 +79,13 @@ int HitValue(int nCell, int nGroup)
     return g_BlockHits.Test(nCell, nGroup);
 }
 
+// The answer of a cell whose record is asked (cBlockHitTable::Answer), out of line: it is rare,
+// and inside the scans it would cost every scan the registers its call needs.
+__attribute__((noinline)) int AskRecord(int nCell, int nGroup)
+{
+    return BlockHitTest(g_BlockGrid[static_cast<std::size_t>(nCell)], nGroup);
+}
+
 // The hit values of many cells in a row (the samples of one scan), kHitNone outside the grid.
 class cHitValues
 {
@@ -86,7 +95,15 @@ public:
     {
         if (nCell < 0 || nCell >= m_nCells)
             return kHitNone;
-        return cBlockHitTable::Answer(m_lpCells, nCell, nGroup);
+        const cBlockHitTable::cCell c = m_lpCells[nCell];
+        if (c.byType == cBlockHitTable::kAskRecord)
+            return AskRecord(nCell, nGroup);
+        return c.cNoHitGroup == nGroup ? 0 : c.byType;
+    }
+    // The cell's record is asked for its answer (it has conditions): asking again may differ.
+    bool AsksRecord(int nCell) const
+    {
+        return nCell >= 0 && nCell < m_nCells && m_lpCells[nCell].byType == cBlockHitTable::kAskRecord;
     }
 
 private:
@@ -98,6 +115,127 @@ int CellIndex(int x, int y)
 {
     return ((y >> 5) << g_pStageScene->m_axisX.m_nShift) + (x >> 5);
 }
+
+// TruncToInt of a dot coordinate held in [0, nMax] (nMax >= 0), with one conversion in the common
+// case: the converter gives INT32_MIN for NaN and for values outside the int32 range, which then
+// go to the edge TruncToInt and the clamp would give them (NaN and the lowest values to 0).
+int ClampedDot(double v, int nMax)
+{
+    int n = _mm_cvttsd_si32(_mm_set_sd(v));
+    if (n == INT32_MIN)
+        n = v > 0 ? nMax : 0;
+    return std::clamp(n, 0, nMax);
+}
+
+// The cell a scan found and the hit value its samples gave it. The value is only final without
+// bAsk: a cell whose record is asked (conditions) or that no sample asked must be asked through
+// HitValue, as the callers of ScanBlockLine do (Settled).
+struct cScanHit
+{
+    int nCell = 0;
+    int nValue = kHitNone;
+    bool bAsk = false;
+};
+
+// The block scans of one object (cStageScene::ScanBlockLine) on dots already held inside the
+// runtime grid.
+class cBlockScan
+{
+public:
+    cBlockScan(const cStageScene& scene, const cCharaObj& obj)
+        : m_nMaxX(std::max(scene.m_axisX.m_nOuter - 1, 0)), m_nMaxY(std::max(scene.m_axisY.m_nOuter - 1, 0)),
+          m_obj(obj)
+    {
+    }
+
+    int HoldX(double x) const { return ClampedDot(x, m_nMaxX); }
+    int HoldY(double y) const { return ClampedDot(y, m_nMaxY); }
+
+    // The segment (x1, y1) - (x2, y2) of held dots: a column when x1 == x2, else a row when
+    // y1 == y2, else just the cell of (x1, y1).
+    cScanHit Line(int x1, int y1, int x2, int y2) const
+    {
+        if (x1 == x2)
+            return Column(x1, y1);
+        if (y1 == y2)
+            return Row(x1, x2, y1);
+        cScanHit hit;
+        hit.nCell = CellIndex(x1, y1);
+        hit.bAsk = true;
+        return hit;
+    }
+
+    // The hit value of the found cell, as HitValue of it gives.
+    int Settled(const cScanHit& hit) const { return hit.bAsk ? HitValue(hit.nCell, m_obj.m_nGroup) : hit.nValue; }
+
+    // Down from (x, y): the box's unscaled height apart, the strongest cell first met.
+    cScanHit Column(int x, int y) const
+    {
+        const int nSamples = SampleScale(m_obj) + 1;
+        const int nGroup = m_obj.m_nGroup;
+        const int nStep = std::max(m_obj.m_nBaseH - 1, 1);
+        const int nShift = g_pStageScene->m_axisX.m_nShift;
+        const int nColumn = x >> 5;
+        const cHitValues hitValue;
+        const int nFirst = ((y >> 5) << nShift) + nColumn;
+        int nBest = -1;
+        int nBestValue = 0;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = ((y >> 5) << nShift) + nColumn;
+            const int v = hitValue(nCell, nGroup);
+            if (v > nBestValue) {
+                nBestValue = v;
+                nBest = nCell;
+            }
+            y = std::min(y + nStep, m_nMaxY);
+        }
+        return Found(hitValue, nBest, nBestValue, nFirst);
+    }
+
+    // Right from x1 on row y: the box's unscaled width apart, the strongest cell nearest the
+    // middle of x1 and x2, the first met on ties.
+    cScanHit Row(int x1, int x2, int y) const
+    {
+        const int nSamples = SampleScale(m_obj) + 1;
+        const int nGroup = m_obj.m_nGroup;
+        const int nStep = std::max(m_obj.m_nBaseW - 1, 1);
+        const int nRow = (y >> 5) << g_pStageScene->m_axisX.m_nShift;
+        const int nMid = (x1 + x2) >> 1;
+        const cHitValues hitValue;
+        const int nFirst = nRow + (x1 >> 5);
+        int nBest = -1;
+        int nBestValue = 0;
+        int nBestDist = 0;
+        int x = x1;
+        for (int i = 0; i < nSamples; ++i) {
+            const int nCell = nRow + (x >> 5);
+            const int v = hitValue(nCell, nGroup);
+            const int nDist = std::abs(x - nMid);
+            if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
+                nBestValue = v;
+                nBest = nCell;
+                nBestDist = nDist;
+            }
+            x = std::min(x + nStep, m_nMaxX);
+        }
+        return Found(hitValue, nBest, nBestValue, nFirst);
+    }
+
+private:
+    // The strongest cell, or the first sample when none hits (its value was 0 then).
+    cScanHit Found(const cHitValues& hitValue, int nBest, int nBestValue, int nFirst) const
+    {
+        cScanHit hit;
+        hit.nCell = nBest >= 0 ? nBest : nFirst;
+        hit.nValue = nBest >= 0 ? nBestValue : kHitNone;
+        hit.bAsk = hitValue.AsksRecord(hit.nCell);
+        return hit;
+    }
+
+    int m_nMaxX;
+    int m_nMaxY;
+    const cCharaObj& m_obj;
+};
 
 // The cell's address for the standing-block members; null outside the grid.
 const cEdBlock* CellPtr(int nCell)
@@ -121,78 +259,171 @@ struct cSideContact
     int nResult = 0;
 };
 
-cSideContact SideContact(const cStageScene& scene, const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2)
+enum eBoxSide
 {
-    cSideContact c;
-    if (PassesBlocks(obj))
+    kSideLeft,
+    kSideRight,
+    kSideBelow,
+    kSideAbove,
+};
+
+// The edges of the object's box held inside the grid, for the scans along its sides: a side is a
+// column from the top edge down, the floor and the ceiling a row from the left edge. Valid while
+// the object keeps its box (a contact that moves it, or runs its triggers, needs a new one).
+class cBoxScan
+{
+public:
+    cBoxScan(const cStageScene& scene, const cCharaObj& obj)
+        : m_scan(scene, obj), m_obj(obj), m_nLeft(m_scan.HoldX(obj.m_dX)), m_nRight(m_scan.HoldX(obj.m_dRight)),
+          m_nTop(m_scan.HoldY(obj.m_dY)), m_nBottom(m_scan.HoldY(obj.m_dBottom))
+    {
+    }
+
+    template <eBoxSide side>
+    cSideContact Contact() const
+    {
+        cSideContact c;
+        if (PassesBlocks(m_obj))
+            return c;
+        cScanHit hit;
+        if constexpr (side == kSideLeft)
+            hit = m_scan.Column(m_nLeft, m_nTop);
+        else if constexpr (side == kSideRight)
+            hit = m_scan.Column(m_nRight, m_nTop);
+        else if constexpr (side == kSideBelow)
+            hit = m_scan.Line(m_nLeft, m_nBottom, m_nRight, m_nBottom);
+        else
+            hit = m_scan.Line(m_nLeft, m_nTop, m_nRight, m_nTop);
+        c.nCell = hit.nCell;
+        c.nValue = m_scan.Settled(hit);
+        if (c.nValue == kHitKillsPlayer && m_obj.m_nOperation == 0)
+            c.nResult = 2;
+        else if (c.nValue == kHitNone)
+            c.nResult = 0;
+        else if (DiesOnBlocks(m_obj))
+            c.nResult = 2;
+        else
+            c.nResult = kContactSolid;
         return c;
-    c.nCell = scene.ScanBlockLine(obj, dX1, dY1, dX2, dY2);
-    c.nValue = HitValue(c.nCell, obj.m_nGroup);
-    if (c.nValue == kHitKillsPlayer && obj.m_nOperation == 0)
-        c.nResult = 2;
-    else if (c.nValue == kHitNone)
-        c.nResult = 0;
-    else if (DiesOnBlocks(obj))
-        c.nResult = 2;
+    }
+
+private:
+    cBlockScan m_scan;
+    const cCharaObj& m_obj;
+    int m_nLeft;
+    int m_nRight;
+    int m_nTop;
+    int m_nBottom;
+};
+
+// The handling of a contact on one side (cStageScene::BlockHitLeft and the others): 0 or 2.
+int HitLeft(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.m_bHitLeft = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 0;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockLeft);
+    return 0;
+}
+
+int HitRight(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.m_bHitRight = 1;
+    obj.m_dPushX = 0;
+    obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
+    obj.ClampX(2);
+    obj.m_nLastBlockSide = 1;
+    obj.FireTriggerSimple(kTriggerBlock);
+    obj.FireTriggerSimple(kTriggerBlockSide);
+    obj.FireTriggerSimple(kTriggerBlockRight);
+    return 0;
+}
+
+// Without a contact (nCell -1 or no block) only the standing members, the ground-loss count and
+// the falling flags change, nothing a scan reads.
+int HitBelow(const cStageScene& scene, cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nCell < 0)
+        return 0;
+    if (c.nValue == kHitNone) {
+        // The ground is lost: the object falls once the fall delay has passed.
+        obj.m_lpFootBlock = nullptr;
+        ++obj.m_nGroundLoss;
+        if (obj.m_nGroundLoss == FallDelay()) {
+            if (obj.m_nOperation != 0) {
+                obj.m_bFalling = 1;
+            } else if (!obj.m_bRiding) {
+                obj.m_bFalling = 1;
+                if (cPlayerChara* lpPlayer = dynamic_cast<cPlayerChara*>(&obj))
+                    lpPlayer->m_bJumpReady = 1;
+            }
+        }
+        return 0;
+    }
+    obj.m_lpFootBlock = CellPtr(c.nCell);
+    if (c.nValue == kHitKillsPlayer)
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
+        if (obj.m_nOperation == 0)
+            obj.m_lpFootBlock = CellPtr(scene.FootBlockCell(obj));
+        obj.m_lpLandBlock = obj.m_lpFootBlock;
+        obj.m_nGroundLoss = 0;
+        obj.OnBlockBelow();
+    }
+    return 0;
+}
+
+int HitAbove(cCharaObj& obj, const cSideContact& c)
+{
+    if (c.nResult != kContactSolid)
+        return c.nResult;
+    obj.OnBlockAbove();
+    return 0;
+}
+
+template <eBoxSide side>
+int HitSide(const cStageScene& scene, cCharaObj& obj, const cSideContact& c)
+{
+    if constexpr (side == kSideLeft)
+        return HitLeft(obj, c);
+    else if constexpr (side == kSideRight)
+        return HitRight(obj, c);
+    else if constexpr (side == kSideBelow)
+        return HitBelow(scene, obj, c);
     else
-        c.nResult = kContactSolid;
-    return c;
+        return HitAbove(obj, c);
+}
+
+// Two sides in turn, as two calls of their cStageScene::BlockHit functions: 2 when either kills.
+// The second side is scanned on the first one's box unless the first was a solid contact, whose
+// handling moves the object and runs its triggers.
+template <eBoxSide first, eBoxSide second>
+int HitSides(const cStageScene& scene, cCharaObj& obj)
+{
+    const cBoxScan box(scene, obj);
+    const cSideContact c = box.Contact<first>();
+    if (HitSide<first>(scene, obj, c) == 2)
+        return 2;
+    const cSideContact c2 =
+        c.nResult == kContactSolid ? cBoxScan(scene, obj).Contact<second>() : box.Contact<second>();
+    return HitSide<second>(scene, obj, c2) == 2 ? 2 : 0;
 }
 } // namespace
 
 int cStageScene::ScanBlockLine(const cCharaObj& obj, double dX1, double dY1, double dX2, double dY2) const
 {
-    const int nMaxX = std::max(m_axisX.m_nOuter - 1, 0);
-    const int nMaxY = std::max(m_axisY.m_nOuter - 1, 0);
-    const int x1 = std::clamp(TruncToInt(dX1), 0, nMaxX);
-    const int x2 = std::clamp(TruncToInt(dX2), 0, nMaxX);
-    const int y1 = std::clamp(TruncToInt(dY1), 0, nMaxY);
-    const int y2 = std::clamp(TruncToInt(dY2), 0, nMaxY);
-    const int nSamples = SampleScale(obj) + 1;
-    const int nGroup = obj.m_nGroup;
-    const cHitValues hitValue;
-
-    int nFirst = -1;
-    int nBest = -1;
-    int nBestValue = 0;
-    if (x1 == x2) {
-        const int nStep = std::max(obj.m_nBaseH - 1, 1);
-        int y = y1;
-        for (int i = 0; i < nSamples; ++i) {
-            const int nCell = CellIndex(x1, y);
-            if (nFirst < 0)
-                nFirst = nCell;
-            const int v = hitValue(nCell, nGroup);
-            if (v > nBestValue) {
-                nBestValue = v;
-                nBest = nCell;
-            }
-            y = std::min(y + nStep, nMaxY);
-        }
-    } else if (y1 == y2) {
-        const int nStep = std::max(obj.m_nBaseW - 1, 1);
-        const int nMid = (x1 + x2) >> 1;
-        int nBestDist = 0;
-        int x = x1;
-        for (int i = 0; i < nSamples; ++i) {
-            const int nCell = CellIndex(x, y1);
-            if (nFirst < 0)
-                nFirst = nCell;
-            const int v = hitValue(nCell, nGroup);
-            const int nDist = std::abs(x - nMid);
-            if (v > nBestValue || (v == nBestValue && v > 0 && nDist < nBestDist)) {
-                nBestValue = v;
-                nBest = nCell;
-                nBestDist = nDist;
-            }
-            x = std::min(x + nStep, nMaxX);
-        }
-    } else {
-        nFirst = CellIndex(x1, y1);
-    }
-    if (nBest >= 0)
-        return nBest;
-    return nFirst >= 0 ? nFirst : 0;
+    const cBlockScan scan(*this, obj);
+    return scan.Line(scan.HoldX(dX1), scan.HoldY(dY1), scan.HoldX(dX2), scan.HoldY(dY2)).nCell;
 }
 
 int cStageScene::FootBlockCell(const cCharaObj& obj) const
@@ -230,14 +461,9 @@ int cStageScene::BlockCollideX(cCharaObj& obj)
     const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
-    if (FliesAndHits(obj) || obj.m_dVX > 0) {
-        if (BlockHitRight(obj) == 2)
-            return 2;
-        return BlockHitLeft(obj) == 2 ? 2 : 0;
-    }
-    if (BlockHitLeft(obj) == 2)
-        return 2;
-    return BlockHitRight(obj) == 2 ? 2 : 0;
+    if (FliesAndHits(obj) || obj.m_dVX > 0)
+        return HitSides<kSideRight, kSideLeft>(*this, obj);
+    return HitSides<kSideLeft, kSideRight>(*this, obj);
 }
 
 int cStageScene::BlockSidesCheck(cCharaObj& obj)
@@ -245,41 +471,17 @@ int cStageScene::BlockSidesCheck(cCharaObj& obj)
     const cPassTimer timer(kPassCollision);
     if (PassesBlocks(obj))
         return 0;
-    if (BlockHitRight(obj) == 2)
-        return 2;
-    return BlockHitLeft(obj) == 2 ? 2 : 0;
+    return HitSides<kSideRight, kSideLeft>(*this, obj);
 }
 
 int cStageScene::BlockHitLeft(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dX, obj.m_dBottom);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.m_bHitLeft = 1;
-    obj.m_dPushX = 0;
-    obj.m_dX += 32 - (TruncToInt(obj.m_dX) % 32);
-    obj.ClampX(2);
-    obj.m_nLastBlockSide = 0;
-    obj.FireTriggerSimple(kTriggerBlock);
-    obj.FireTriggerSimple(kTriggerBlockSide);
-    obj.FireTriggerSimple(kTriggerBlockLeft);
-    return 0;
+    return HitLeft(obj, cBoxScan(*this, obj).Contact<kSideLeft>());
 }
 
 int cStageScene::BlockHitRight(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dRight, obj.m_dY, obj.m_dRight, obj.m_dBottom);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.m_bHitRight = 1;
-    obj.m_dPushX = 0;
-    obj.m_dX -= (TruncToInt(obj.m_dRight) % 32) + 1;
-    obj.ClampX(2);
-    obj.m_nLastBlockSide = 1;
-    obj.FireTriggerSimple(kTriggerBlock);
-    obj.FireTriggerSimple(kTriggerBlockSide);
-    obj.FireTriggerSimple(kTriggerBlockRight);
-    return 0;
+    return HitRight(obj, cBoxScan(*this, obj).Contact<kSideRight>());
 }
 
 int cStageScene::BlockCollideY(cCharaObj& obj)
@@ -288,58 +490,19 @@ int cStageScene::BlockCollideY(cCharaObj& obj)
     if (PassesBlocks(obj))
         return 0;
     obj.m_lpFootBlock = nullptr;
-    if (FliesAndHits(obj) || obj.m_dVY > 0) {
-        if (BlockHitBelow(obj) == 2)
-            return 2;
-        return BlockHitAbove(obj) == 2 ? 2 : 0;
-    }
-    if (BlockHitAbove(obj) == 2)
-        return 2;
-    return BlockHitBelow(obj) == 2 ? 2 : 0;
+    if (FliesAndHits(obj) || obj.m_dVY > 0)
+        return HitSides<kSideBelow, kSideAbove>(*this, obj);
+    return HitSides<kSideAbove, kSideBelow>(*this, obj);
 }
 
 int cStageScene::BlockHitBelow(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
-    if (c.nCell < 0)
-        return 0;
-    if (c.nValue == kHitNone) {
-        // The ground is lost: the object falls once the fall delay has passed.
-        obj.m_lpFootBlock = nullptr;
-        ++obj.m_nGroundLoss;
-        if (obj.m_nGroundLoss == FallDelay()) {
-            if (obj.m_nOperation != 0) {
-                obj.m_bFalling = 1;
-            } else if (!obj.m_bRiding) {
-                obj.m_bFalling = 1;
-                if (cPlayerChara* lpPlayer = dynamic_cast<cPlayerChara*>(&obj))
-                    lpPlayer->m_bJumpReady = 1;
-            }
-        }
-        return 0;
-    }
-    obj.m_lpFootBlock = CellPtr(c.nCell);
-    if (c.nValue == kHitKillsPlayer)
-        obj.m_lpLandBlock = obj.m_lpFootBlock;
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    if (obj.m_bFlying || obj.m_dVY >= 0 || g_SystemData.Compat(kCompatBlockRide)) {
-        if (obj.m_nOperation == 0)
-            obj.m_lpFootBlock = CellPtr(FootBlockCell(obj));
-        obj.m_lpLandBlock = obj.m_lpFootBlock;
-        obj.m_nGroundLoss = 0;
-        obj.OnBlockBelow();
-    }
-    return 0;
+    return HitBelow(*this, obj, cBoxScan(*this, obj).Contact<kSideBelow>());
 }
 
 int cStageScene::BlockHitAbove(cCharaObj& obj)
 {
-    const cSideContact c = SideContact(*this, obj, obj.m_dX, obj.m_dY, obj.m_dRight, obj.m_dY);
-    if (c.nResult != kContactSolid)
-        return c.nResult;
-    obj.OnBlockAbove();
-    return 0;
+    return HitAbove(obj, cBoxScan(*this, obj).Contact<kSideAbove>());
 }
 
 int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
@@ -349,8 +512,10 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
         *lpCeiling = 0;
     if (PassesBlocks(obj))
         return 0;
-    const int nCell = ScanBlockLine(obj, obj.m_dX, obj.m_dBottom, obj.m_dRight, obj.m_dBottom);
-    const int v = HitValue(nCell, obj.m_nGroup);
+    const cBoxScan box(*this, obj);
+    const cSideContact floor = box.Contact<kSideBelow>();
+    const int nCell = floor.nCell;
+    const int v = floor.nValue;
     if (v != kHitNone) {
         obj.m_lpFootBlock = CellPtr(nCell);
         if (v == kHitKillsPlayer) {
@@ -368,7 +533,8 @@ int cStageScene::BlockHitsY(cCharaObj& obj, int* lpCeiling)
         obj.m_nGroundLoss = 0;
         obj.OnBlockBelow();
     }
-    const int r = BlockHitAbove(obj);
+    // Without a floor the object is as the floor's scan saw it.
+    const int r = HitAbove(obj, v != kHitNone ? cBoxScan(*this, obj).Contact<kSideAbove>() : box.Contact<kSideAbove>());
     if (lpCeiling)
         *lpCeiling = r == 2 ? 1 : 0;
     return r;

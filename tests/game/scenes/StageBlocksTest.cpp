@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,82 @@ TEST_F(StageBlocksTest, KillBlocksAndFlyingModesOnEverySide)
             }
             g_Charas.clear();
         }
+    }
+}
+
+TEST_F(StageBlocksTest, ABlockWithConditionsStopsOnEverySideOnlyWhileTheyHold)
+{
+    // The block's cell and the box's stage position touching it; the box belongs at (64, 64).
+    const struct
+    {
+        Side side;
+        int nColumn, nRow;
+        double x, y;
+        double vx, vy;
+    } sides[] = {
+        {kLeft, 1, 2, 60, 64, -1, 0},
+        {kRight, 3, 2, 69, 64, 1, 0},
+        {kAbove, 2, 1, 64, 60, 0, -1},
+        {kBelow, 2, 3, 64, 70, 0, 1},
+    };
+    for (const bool bHolds : {false, true}) {
+        for (const auto& side : sides) {
+            SCOPED_TRACE(std::string(bHolds ? "holds" : "fails") + ", side " + std::to_string(side.side));
+            MakeStage(20, 15, 1);
+            cEdBlock& cell = PutBlock(side.nColumn, side.nRow);
+            cCond cond; // stage variable 1 equals 1
+            cond.m_byKind = 2;
+            cond.m_sNumber = 1;
+            cond.m_byCompare = 0;
+            cond.m_nValue = 1;
+            cell.m_vCond.push_back(cond);
+            g_BlockHits.Invalidate();
+            m_Scene.m_vStageVars.At(1) = bHolds ? 1 : 0;
+            TestChara& chara = Walker(0, 0);
+            chara.m_nOperation = 1;
+            MoveTo(chara, side.x, side.y);
+            chara.m_dVX = side.vx;
+            chara.m_dVY = side.vy;
+            const int r = side.side == kLeft || side.side == kRight ? m_Scene.BlockCollideX(chara)
+                                                                    : m_Scene.BlockCollideY(chara);
+            EXPECT_EQ(0, r);
+            EXPECT_EQ(bHolds ? 64 : side.x, StageX(chara));
+            EXPECT_EQ(bHolds ? 64 : side.y, StageY(chara));
+            g_Charas.clear();
+        }
+    }
+}
+
+TEST_F(StageBlocksTest, AScanHoldsOddCoordinatesOnTheGridsEdges)
+{
+    // With no block on the line the scan gives the cell of its first point, held inside the
+    // runtime grid: NaN and everything below 0 on the first column or row, everything past the
+    // grid on the last one.
+    cPlayerChara& player = SetUpPlayer(CharaDef(0), 2, 2);
+    const int nLastColumn = (m_Scene.m_axisX.m_nOuter - 1) >> 5;
+    const int nLastRow = (m_Scene.m_axisY.m_nOuter - 1) >> 5;
+    const double dNaN = std::numeric_limits<double>::quiet_NaN();
+    const double dInf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* label;
+        double x, y;
+        int nColumn, nRow;
+    } rows[] = {
+        {"inside", 100.9, 70.5, 3, 2},
+        {"just below 0", -0.5, -0.5, 0, 0},
+        {"NaN", dNaN, dNaN, 0, 0},
+        {"far below", -1e300, -dInf, 0, 0},
+        {"the lowest int32", -2147483648.0, -2147483648.5, 0, 0},
+        {"the highest int32", 2147483647.5, 2147483647.0, nLastColumn, nLastRow},
+        {"past the int32 range", 2147483648.0, 1e300, nLastColumn, nLastRow},
+        {"infinity", dInf, dInf, nLastColumn, nLastRow},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        const int nExpect = (row.nRow << m_Scene.m_axisX.m_nShift) + row.nColumn;
+        EXPECT_EQ(nExpect, m_Scene.ScanBlockLine(player, row.x, row.y, row.x, row.y)) << "a column";
+        EXPECT_EQ(nExpect, m_Scene.ScanBlockLine(player, row.x, row.y, 5000, row.y)) << "a row";
     }
 }
 
