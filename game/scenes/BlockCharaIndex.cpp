@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
@@ -205,10 +204,11 @@ void cBlockCharaIndex::BuildGrid()
     // Each column's start moves on while it is filled, to where the next column starts; the
     // starts are then moved back one column.
     for (int i = 0; i < n; ++i) {
+        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
         int c0 = 0, c1 = -1;
-        if (span(m_vGridBoxes[static_cast<std::size_t>(i)], c0, c1))
+        if (span(box, c0, c1))
             for (int k = c0; k <= c1; ++k)
-                m_vColumnMembers[static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(k)]++)] = i;
+                m_vColumnMembers[static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(k)]++)] = {box, i, c0};
     }
     for (int k = m_nColumns; k > 0; --k)
         m_vColumnStart[static_cast<std::size_t>(k)] = m_vColumnStart[static_cast<std::size_t>(k) - 1];
@@ -243,25 +243,30 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     const int c1 = std::min(column(r), m_nColumns - 1);
     // The boxes as the grid took them: within its scope they change only through the events it
     // follows, so a block character's box there is the box it has now, without a visit to it.
-    // The members of each column and of the wide list ascend; a box spanning two columns is in
-    // both, so picks from several sources are put in order without repeats.
+    // A box spanning several columns is in each of them: it is taken only at the first of them
+    // the question spans. The members of each column and of the wide list ascend, so the picks
+    // need sorting only when they come from several sources.
     m_vPicked.clear();
-    auto pick = [this, l, t, r, b](int i) {
-        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
-        if (box.l <= r && l <= box.r && box.t <= b && t <= box.b)
-            m_vPicked.push_back(i);
+    auto overlaps = [l, t, r, b](const GridBox& box) {
+        return box.l <= r && l <= box.r && box.t <= b && t <= box.b;
     };
-    for (int i : m_vWide)
-        pick(i);
+    for (int i : m_vWide) {
+        if (overlaps(m_vGridBoxes[static_cast<std::size_t>(i)]))
+            m_vPicked.push_back(i);
+    }
+    int nSources = m_vPicked.empty() ? 0 : 1;
     for (int k = c0; k <= c1; ++k) {
-        const int nTo = m_vColumnStart[static_cast<std::size_t>(k) + 1];
-        for (int j = m_vColumnStart[static_cast<std::size_t>(k)]; j < nTo; ++j)
-            pick(m_vColumnMembers[static_cast<std::size_t>(j)]);
+        const std::size_t nFrom = m_vPicked.size();
+        const ColumnMember* lpMember = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k)];
+        const ColumnMember* const lpEnd = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k) + 1];
+        for (; lpMember != lpEnd; ++lpMember) {
+            if ((lpMember->nFirstColumn == k || k == c0) && overlaps(lpMember->box))
+                m_vPicked.push_back(lpMember->nIndex);
+        }
+        nSources += m_vPicked.size() != nFrom;
     }
-    if (std::adjacent_find(m_vPicked.begin(), m_vPicked.end(), std::greater_equal<int>()) != m_vPicked.end()) {
+    if (nSources > 1)
         std::sort(m_vPicked.begin(), m_vPicked.end());
-        m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
-    }
     const CharaPtrs& blocks = *m_lpGridBlocks;
     for (int i : m_vPicked)
         v.push_back(blocks[static_cast<std::size_t>(i)]);

@@ -3,6 +3,7 @@
 // the player's pick-up of items. Positions in stage dots (y grows downward), speeds per sub-step.
 // The carrier of a rider is always looked up by its number: triggers may change g_Charas.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "game/app/GameGlobals.h"
@@ -103,9 +104,11 @@ void ApplyHeadBump(cCharaObj& obj, double dY, double dVY)
 // character or changes g_Charas (its triggers only mark flows to start). So, taken once at the
 // start of the pass, the block characters overlapping an area around the character, in list
 // order, answer every question whose q lies inside the area exactly as the whole list does: a box
-// overlapping q overlaps the area. Questions outside the area, or after the list changed, walk the
-// whole list.
-constexpr double kNearMargin = 64; // dots around the character's box at the start of its pass
+// overlapping q overlaps the area. The area is the character's box with a margin that holds the
+// questions of a pass that moves nothing (the foot test reaches 5 dots below the box); a question
+// outside it, after a push moved the character, takes the block characters overlapping its own q
+// (or, with q not a box of numbers, walks the whole list).
+constexpr double kNearMargin = 8; // dots around the character's box at the start of its pass
 
 struct cNearBlocks
 {
@@ -115,10 +118,19 @@ struct cNearBlocks
 };
 cNearBlocks s_Near;
 bool s_bNearOn = false;
+// The answer of a question outside the area, while a cBlocksFor holds it.
+cBlockCharaIndex::CharaPtrs s_vOutside;
+bool s_bOutsideHeld = false;
 
 bool Inside(const cRideBox& q, const cRideBox& area)
 {
     return area.l <= q.l && q.r <= area.r && area.t <= q.t && q.b <= area.b;
+}
+
+bool IsFiniteBox(const cRideBox& q)
+{
+    return std::isfinite(q.l) && std::isfinite(q.t) && std::isfinite(q.r) && std::isfinite(q.b) && q.l <= q.r &&
+           q.t <= q.b;
 }
 
 // Takes the block characters near obj for the lifetime of the scope (the outermost scope only).
@@ -157,17 +169,29 @@ public:
     {
         if (s_bNearOn && s_Near.nVersion == g_nCharaListVersion && Inside(q, s_Near.area)) {
             m_lpList = &s_Near.v;
+        } else if (s_bNearOn && !s_bOutsideHeld && IsFiniteBox(q)) {
+            g_BlockCharaIndex.Near(q.l, q.t, q.r, q.b, s_vOutside);
+            s_bOutsideHeld = m_bOutsideOwner = true;
+            m_lpList = &s_vOutside;
         } else {
             m_lpAll = g_BlockCharaIndex.BlockCharas();
             m_lpList = m_lpAll.get();
         }
     }
+    ~cBlocksFor()
+    {
+        if (m_bOutsideOwner)
+            s_bOutsideHeld = false;
+    }
+    cBlocksFor(const cBlocksFor&) = delete;
+    cBlocksFor& operator=(const cBlocksFor&) = delete;
     cBlockCharaIndex::CharaPtrs::const_iterator begin() const { return m_lpList->begin(); }
     cBlockCharaIndex::CharaPtrs::const_iterator end() const { return m_lpList->end(); }
 
 private:
     std::shared_ptr<const cBlockCharaIndex::CharaPtrs> m_lpAll;
     const cBlockCharaIndex::CharaPtrs* m_lpList = nullptr;
+    bool m_bOutsideOwner = false;
 };
 
 // The first block character in list order overlapping the box, or null.
