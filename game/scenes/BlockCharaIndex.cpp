@@ -148,7 +148,7 @@ void cBlockCharaIndex::Reserve(std::size_t nBlockCharas)
     m_vColumnMembers.reserve(nMembers);
     m_vWide.reserve(nBlockCharas);
     m_vGridBoxes.reserve(nBlockCharas);
-    m_vPicked.reserve(nMembers + nBlockCharas);
+    m_vPicked.reserve(nBlockCharas + 1);
     m_nReserved = nBlockCharas;
 }
 
@@ -166,6 +166,7 @@ void cBlockCharaIndex::BuildGrid()
     }
     m_vWide.clear();
     m_vGridBoxes.clear();
+    m_vPicked.resize(blocks.size() + 1);
     for (const cNpcChara* lpChara : blocks)
         m_vGridBoxes.push_back({lpChara->m_dX, lpChara->m_dY, lpChara->m_dRight, lpChara->m_dBottom});
     auto column = [this](double x) {
@@ -244,30 +245,34 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     // The boxes as the grid took them: within its scope they change only through the events it
     // follows, so a block character's box there is the box it has now, without a visit to it.
     // A box spanning several columns is in each of them: it is taken only at the first of them
-    // the question spans. The members of each column and of the wide list ascend, so the picks
-    // need sorting only when they come from several sources.
-    m_vPicked.clear();
+    // the question spans, so each block character is picked at most once. The members of each
+    // column and of the wide list ascend, so the picks need sorting only when they come from
+    // several sources. Each member is written to the picks and kept by moving their end, without
+    // a branch on the test: which members pass is not predictable.
+    int* const lpPicked = m_vPicked.data(); // room for every block character and one member more
+    std::size_t nPicked = 0;
     auto overlaps = [l, t, r, b](const GridBox& box) {
-        return box.l <= r && l <= box.r && box.t <= b && t <= box.b;
+        return (box.l <= r) & (l <= box.r) & (box.t <= b) & (t <= box.b);
     };
     for (int i : m_vWide) {
-        if (overlaps(m_vGridBoxes[static_cast<std::size_t>(i)]))
-            m_vPicked.push_back(i);
+        lpPicked[nPicked] = i;
+        nPicked += overlaps(m_vGridBoxes[static_cast<std::size_t>(i)]);
     }
-    int nSources = m_vPicked.empty() ? 0 : 1;
+    int nSources = nPicked != 0;
     for (int k = c0; k <= c1; ++k) {
-        const std::size_t nFrom = m_vPicked.size();
+        const std::size_t nFrom = nPicked;
         const ColumnMember* lpMember = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k)];
         const ColumnMember* const lpEnd = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k) + 1];
+        const bool bFirst = k == c0;
         for (; lpMember != lpEnd; ++lpMember) {
-            if ((lpMember->nFirstColumn == k || k == c0) && overlaps(lpMember->box))
-                m_vPicked.push_back(lpMember->nIndex);
+            lpPicked[nPicked] = lpMember->nIndex;
+            nPicked += (bFirst | (lpMember->nFirstColumn == k)) & overlaps(lpMember->box);
         }
-        nSources += m_vPicked.size() != nFrom;
+        nSources += nPicked != nFrom;
     }
     if (nSources > 1)
-        std::sort(m_vPicked.begin(), m_vPicked.end());
+        std::sort(lpPicked, lpPicked + nPicked);
     const CharaPtrs& blocks = *m_lpGridBlocks;
-    for (int i : m_vPicked)
-        v.push_back(blocks[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < nPicked; ++j)
+        v.push_back(blocks[static_cast<std::size_t>(lpPicked[j])]);
 }

@@ -103,7 +103,7 @@ private:
     std::vector<ColumnMember> m_vColumnMembers;
     std::vector<int> m_vWide;
     std::size_t m_nReserved = 0; // block characters Near's answers have room for
-    std::vector<int> m_vPicked;
+    std::vector<int> m_vPicked; // Near's picks: as many as the grid's block characters and one more
     std::vector<GridBox> m_vGridBoxes; // of each of m_lpGridBlocks
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;

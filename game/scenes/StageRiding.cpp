@@ -51,7 +51,9 @@ bool Hits(const cNpcChara& c, double l, double t, double r, double b)
     return RideBoxesOverlap(BoxOf(c), {l, t, r, b});
 }
 
-// A block character for obj: flagged, appeared, not dying, not obj itself.
+// A block character for obj: flagged, appeared, not dying, not obj itself. The walks below test
+// a candidate's box first: most candidates are near the box but not on it, and their box is on
+// another line of their record than these flags.
 bool IsBlockFor(const cNpcChara& c, const cGameObj& obj)
 {
     return c.m_Def.m_bBlock && c.m_bAppeared && !c.m_bDying && static_cast<const cGameObj*>(&c) != &obj;
@@ -198,7 +200,7 @@ private:
 cNpcChara* FirstBlockOver(const cCharaObj& obj, const cRideBox& box)
 {
     for (cNpcChara* lpChara : cBlocksFor(box)) {
-        if (IsBlockFor(*lpChara, obj) && RideBoxesOverlap(BoxOf(*lpChara), box))
+        if (RideBoxesOverlap(BoxOf(*lpChara), box) && IsBlockFor(*lpChara, obj))
             return lpChara;
     }
     return nullptr;
@@ -237,7 +239,7 @@ int cStageScene::BlockCharaAtExcept(const cCharaObj& obj, NpcList&, int nExcept)
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
     for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
-        if (IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept && RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)))
+        if (RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)) && IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept)
             return 1;
     }
     return 0;
@@ -267,13 +269,12 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         x = (i & 1) ? b.r : b.l;
         y = (i & 2) ? b.b - 1 : b.t;
     };
-    // Every corner tested lies inside q.
-    cRideBox q{now.l, now.t, now.r, now.b};
-    for (int i = 0; i < 8; ++i) {
-        double x, y;
-        corners(i < 4 ? now : start, i & 3, x, y);
-        q = {std::min(q.l, x), std::min(q.t, y), std::max(q.r, x), std::max(q.b, y)};
-    }
+    // Every corner tested that is a number lies inside q (a corner that is not a number hits no
+    // box; with q not a box of numbers, every block character is walked).
+    const cRideBox q{std::min(std::min(now.l, now.r), std::min(start.l, start.r)),
+                     std::min(std::min(now.t, now.b - 1), std::min(start.t, start.b - 1)),
+                     std::max(std::max(now.l, now.r), std::max(start.l, start.r)),
+                     std::max(std::max(now.t, now.b - 1), std::max(start.t, start.b - 1))};
     const cBlocksFor blocks(q);
     for (int i = 0; i < 4; ++i) {
         double x0, y0, x1, y1;
@@ -281,7 +282,7 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         corners(start, i, x1, y1);
         bool bIn = false;
         for (cNpcChara* lpChara : blocks) {
-            if (IsBlockFor(*lpChara, obj) && (Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1))) {
+            if ((Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1)) && IsBlockFor(*lpChara, obj)) {
                 bIn = true;
                 break;
             }
@@ -298,11 +299,9 @@ void cStageScene::PushOutOfBlockCharas(cCharaObj& obj, NpcList&, int bVertical)
     int nA = 0, nB = 0;
     for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
         cNpcChara& c = *lpChara;
-        if (!IsBlockFor(c, obj))
-            continue;
         double w, h;
         RideContactExtent(BoxOf(obj), BoxOf(c), w, h);
-        if (w == 0)
+        if (w == 0 || !IsBlockFor(c, obj))
             continue;
         if (bVertical) {
             if (Hits(c, obj.m_dX + 1, obj.m_dY, obj.m_dRight - 1, obj.m_dY)) {
@@ -367,11 +366,9 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     if (obj.m_bFlying) {
         for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
             cNpcChara& c = *lpChara;
-            if (!IsBlockFor(c, obj))
-                continue;
             double w, h;
             RideContactExtent(BoxOf(obj), BoxOf(c), w, h);
-            if (w == 0)
+            if (w == 0 || !IsBlockFor(c, obj))
                 continue;
             bTouched = true;
             if (w > h) {
@@ -442,10 +439,8 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
         const bool bTouchCompat = g_SystemData.Compat(kCompatBlockCharaTouch) != 0;
         for (cNpcChara* lpChara : cBlocksFor(box)) {
             cNpcChara& c = *lpChara;
-            if (!IsBlockFor(c, obj))
-                continue;
             const cRideBox cb = BoxOf(c);
-            if (!RideBoxesOverlap(box, cb))
+            if (!RideBoxesOverlap(box, cb) || !IsBlockFor(c, obj))
                 continue;
             bTouched = true;
             auto rightTest = [&]() {
@@ -623,21 +618,16 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
 
     // Back out of a block the push put the character into, 0.1 dot at a time.
     const bool bFixCompat = g_SystemData.Compat(kCompatBlockCharaFix) != 0;
-    const struct
-    {
-        bool bOn;
-        double dX, dY;
-    } fixes[] = {{bFixCompat ? obj.m_bHitLeft != 0 : left != -1, -0.1, 0},
-                 {bFixCompat ? obj.m_bHitRight != 0 : right != -1, 0.1, 0},
-                 {bFixCompat ? obj.m_bHitTop != 0 : head != -1, 0, -0.1},
-                 {bFixCompat ? obj.m_bLanded != 0 : land != -1, 0, 0.1}};
-    for (const auto& f : fixes) {
-        for (int n = 0; f.bOn && n < kMaxFixSteps && obj.HitsBlockAtCorners(); ++n) {
-            if (f.dX != 0) {
-                obj.m_dX += f.dX;
+    const bool abFix[4] = {bFixCompat ? obj.m_bHitLeft != 0 : left != -1, bFixCompat ? obj.m_bHitRight != 0 : right != -1,
+                           bFixCompat ? obj.m_bHitTop != 0 : head != -1, bFixCompat ? obj.m_bLanded != 0 : land != -1};
+    static constexpr double kFixStep[4] = {-0.1, 0.1, -0.1, 0.1}; // along x for the sides, y for head and feet
+    for (int i = 0; i < 4; ++i) {
+        for (int n = 0; abFix[i] && n < kMaxFixSteps && obj.HitsBlockAtCorners(); ++n) {
+            if (i < 2) {
+                obj.m_dX += kFixStep[i];
                 obj.ClampX(2);
             } else {
-                obj.m_dY += f.dY;
+                obj.m_dY += kFixStep[i];
                 obj.ClampY(2);
             }
         }
