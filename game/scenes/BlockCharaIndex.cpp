@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "game/app/GameGlobals.h"
 #include "game/objects/NpcChara.h"
@@ -149,7 +148,7 @@ void cBlockCharaIndex::Reserve(std::size_t nBlockCharas)
     m_vColumnMembers.reserve(nMembers);
     m_vWide.reserve(nBlockCharas);
     m_vGridBoxes.reserve(nBlockCharas);
-    m_vPicked.reserve(nMembers + nBlockCharas);
+    m_vPicked.reserve(nBlockCharas + 1);
     m_nReserved = nBlockCharas;
 }
 
@@ -167,6 +166,7 @@ void cBlockCharaIndex::BuildGrid()
     }
     m_vWide.clear();
     m_vGridBoxes.clear();
+    m_vPicked.resize(blocks.size() + 1);
     for (const cNpcChara* lpChara : blocks)
         m_vGridBoxes.push_back({lpChara->m_dX, lpChara->m_dY, lpChara->m_dRight, lpChara->m_dBottom});
     auto column = [this](double x) {
@@ -205,10 +205,11 @@ void cBlockCharaIndex::BuildGrid()
     // Each column's start moves on while it is filled, to where the next column starts; the
     // starts are then moved back one column.
     for (int i = 0; i < n; ++i) {
+        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
         int c0 = 0, c1 = -1;
-        if (span(m_vGridBoxes[static_cast<std::size_t>(i)], c0, c1))
+        if (span(box, c0, c1))
             for (int k = c0; k <= c1; ++k)
-                m_vColumnMembers[static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(k)]++)] = i;
+                m_vColumnMembers[static_cast<std::size_t>(m_vColumnStart[static_cast<std::size_t>(k)]++)] = {box, i, c0};
     }
     for (int k = m_nColumns; k > 0; --k)
         m_vColumnStart[static_cast<std::size_t>(k)] = m_vColumnStart[static_cast<std::size_t>(k) - 1];
@@ -243,26 +244,35 @@ void cBlockCharaIndex::Near(double l, double t, double r, double b, CharaPtrs& v
     const int c1 = std::min(column(r), m_nColumns - 1);
     // The boxes as the grid took them: within its scope they change only through the events it
     // follows, so a block character's box there is the box it has now, without a visit to it.
-    // The members of each column and of the wide list ascend; a box spanning two columns is in
-    // both, so picks from several sources are put in order without repeats.
-    m_vPicked.clear();
-    auto pick = [this, l, t, r, b](int i) {
-        const GridBox& box = m_vGridBoxes[static_cast<std::size_t>(i)];
-        if (box.l <= r && l <= box.r && box.t <= b && t <= box.b)
-            m_vPicked.push_back(i);
+    // A box spanning several columns is in each of them: it is taken only at the first of them
+    // the question spans, so each block character is picked at most once. The members of each
+    // column and of the wide list ascend, so the picks need sorting only when they come from
+    // several sources. Each member is written to the picks and kept by moving their end, without
+    // a branch on the test: which members pass is not predictable.
+    int* const lpPicked = m_vPicked.data(); // room for every block character and one member more
+    std::size_t nPicked = 0;
+    auto overlaps = [l, t, r, b](const GridBox& box) {
+        return (box.l <= r) & (l <= box.r) & (box.t <= b) & (t <= box.b);
     };
-    for (int i : m_vWide)
-        pick(i);
+    for (int i : m_vWide) {
+        lpPicked[nPicked] = i;
+        nPicked += overlaps(m_vGridBoxes[static_cast<std::size_t>(i)]);
+    }
+    int nSources = nPicked != 0;
     for (int k = c0; k <= c1; ++k) {
-        const int nTo = m_vColumnStart[static_cast<std::size_t>(k) + 1];
-        for (int j = m_vColumnStart[static_cast<std::size_t>(k)]; j < nTo; ++j)
-            pick(m_vColumnMembers[static_cast<std::size_t>(j)]);
+        const std::size_t nFrom = nPicked;
+        const ColumnMember* lpMember = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k)];
+        const ColumnMember* const lpEnd = m_vColumnMembers.data() + m_vColumnStart[static_cast<std::size_t>(k) + 1];
+        const bool bFirst = k == c0;
+        for (; lpMember != lpEnd; ++lpMember) {
+            lpPicked[nPicked] = lpMember->nIndex;
+            nPicked += (bFirst | (lpMember->nFirstColumn == k)) & overlaps(lpMember->box);
+        }
+        nSources += nPicked != nFrom;
     }
-    if (std::adjacent_find(m_vPicked.begin(), m_vPicked.end(), std::greater_equal<int>()) != m_vPicked.end()) {
-        std::sort(m_vPicked.begin(), m_vPicked.end());
-        m_vPicked.erase(std::unique(m_vPicked.begin(), m_vPicked.end()), m_vPicked.end());
-    }
+    if (nSources > 1)
+        std::sort(lpPicked, lpPicked + nPicked);
     const CharaPtrs& blocks = *m_lpGridBlocks;
-    for (int i : m_vPicked)
-        v.push_back(blocks[static_cast<std::size_t>(i)]);
+    for (std::size_t j = 0; j < nPicked; ++j)
+        v.push_back(blocks[static_cast<std::size_t>(lpPicked[j])]);
 }

@@ -76,9 +76,23 @@ private:
 
     int m_nScopes = 0;
     int m_nGridScopes = 0;
-    // The grid: column c holds the indices in m_lpGridBlocks of the block characters whose box
-    // spans it horizontally, ascending: m_vColumnMembers[m_vColumnStart[c] .. m_vColumnStart[c + 1])
-    // for c below m_nColumns; m_vWide those whose box spans too many columns or is not a number.
+    // The box of a block character as the grid was taken (left, top, right, bottom).
+    struct GridBox
+    {
+        double l, t, r, b;
+    };
+    // A block character in a column: its box, its index in m_lpGridBlocks and the first column its
+    // box spans (a question spanning several columns takes it only there, or at the question's
+    // first column). The box is kept with it so that a question reads the column in one sweep.
+    struct ColumnMember
+    {
+        GridBox box;
+        int nIndex;
+        int nFirstColumn;
+    };
+    // The grid: column c holds the block characters whose box spans it horizontally, ascending by
+    // index: m_vColumnMembers[m_vColumnStart[c] .. m_vColumnStart[c + 1]) for c below m_nColumns;
+    // m_vWide the indices of those whose box spans too many columns or is not a number.
     bool m_bGridBuilt = false;
     uint32_t m_nGridListVersion = 0;
     uint32_t m_nGridMoveVersion = 0;
@@ -86,16 +100,11 @@ private:
     std::shared_ptr<const CharaPtrs> m_lpGridBlocks;
     int m_nColumns = 0;
     std::vector<int> m_vColumnStart;
-    std::vector<int> m_vColumnMembers;
+    std::vector<ColumnMember> m_vColumnMembers;
     std::vector<int> m_vWide;
     std::size_t m_nReserved = 0; // block characters Near's answers have room for
-    std::vector<int> m_vPicked;
-    // The box of each of m_lpGridBlocks as the grid was taken (left, top, right, bottom).
-    struct GridBox
-    {
-        double l, t, r, b;
-    };
-    std::vector<GridBox> m_vGridBoxes;
+    std::vector<int> m_vPicked; // Near's picks: as many as the grid's block characters and one more
+    std::vector<GridBox> m_vGridBoxes; // of each of m_lpGridBlocks
     bool m_bBuilt = false;
     uint32_t m_nBuiltVersion = 0;
     std::shared_ptr<CharaPtrs> m_lpBlocks;

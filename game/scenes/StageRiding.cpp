@@ -3,6 +3,7 @@
 // the player's pick-up of items. Positions in stage dots (y grows downward), speeds per sub-step.
 // The carrier of a rider is always looked up by its number: triggers may change g_Charas.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "game/app/GameGlobals.h"
@@ -50,7 +51,9 @@ bool Hits(const cNpcChara& c, double l, double t, double r, double b)
     return RideBoxesOverlap(BoxOf(c), {l, t, r, b});
 }
 
-// A block character for obj: flagged, appeared, not dying, not obj itself.
+// A block character for obj: flagged, appeared, not dying, not obj itself. The walks below test
+// a candidate's box first: most candidates are near the box but not on it, and their box is on
+// another line of their record than these flags.
 bool IsBlockFor(const cNpcChara& c, const cGameObj& obj)
 {
     return c.m_Def.m_bBlock && c.m_bAppeared && !c.m_bDying && static_cast<const cGameObj*>(&c) != &obj;
@@ -103,9 +106,11 @@ void ApplyHeadBump(cCharaObj& obj, double dY, double dVY)
 // character or changes g_Charas (its triggers only mark flows to start). So, taken once at the
 // start of the pass, the block characters overlapping an area around the character, in list
 // order, answer every question whose q lies inside the area exactly as the whole list does: a box
-// overlapping q overlaps the area. Questions outside the area, or after the list changed, walk the
-// whole list.
-constexpr double kNearMargin = 64; // dots around the character's box at the start of its pass
+// overlapping q overlaps the area. The area is the character's box with a margin that holds the
+// questions of a pass that moves nothing (the foot test reaches 5 dots below the box); a question
+// outside it, after a push moved the character, takes the block characters overlapping its own q
+// (or, with q not a box of numbers, walks the whole list).
+constexpr double kNearMargin = 8; // dots around the character's box at the start of its pass
 
 struct cNearBlocks
 {
@@ -115,10 +120,19 @@ struct cNearBlocks
 };
 cNearBlocks s_Near;
 bool s_bNearOn = false;
+// The answer of a question outside the area, while a cBlocksFor holds it.
+cBlockCharaIndex::CharaPtrs s_vOutside;
+bool s_bOutsideHeld = false;
 
 bool Inside(const cRideBox& q, const cRideBox& area)
 {
     return area.l <= q.l && q.r <= area.r && area.t <= q.t && q.b <= area.b;
+}
+
+bool IsFiniteBox(const cRideBox& q)
+{
+    return std::isfinite(q.l) && std::isfinite(q.t) && std::isfinite(q.r) && std::isfinite(q.b) && q.l <= q.r &&
+           q.t <= q.b;
 }
 
 // Takes the block characters near obj for the lifetime of the scope (the outermost scope only).
@@ -157,24 +171,36 @@ public:
     {
         if (s_bNearOn && s_Near.nVersion == g_nCharaListVersion && Inside(q, s_Near.area)) {
             m_lpList = &s_Near.v;
+        } else if (s_bNearOn && !s_bOutsideHeld && IsFiniteBox(q)) {
+            g_BlockCharaIndex.Near(q.l, q.t, q.r, q.b, s_vOutside);
+            s_bOutsideHeld = m_bOutsideOwner = true;
+            m_lpList = &s_vOutside;
         } else {
             m_lpAll = g_BlockCharaIndex.BlockCharas();
             m_lpList = m_lpAll.get();
         }
     }
+    ~cBlocksFor()
+    {
+        if (m_bOutsideOwner)
+            s_bOutsideHeld = false;
+    }
+    cBlocksFor(const cBlocksFor&) = delete;
+    cBlocksFor& operator=(const cBlocksFor&) = delete;
     cBlockCharaIndex::CharaPtrs::const_iterator begin() const { return m_lpList->begin(); }
     cBlockCharaIndex::CharaPtrs::const_iterator end() const { return m_lpList->end(); }
 
 private:
     std::shared_ptr<const cBlockCharaIndex::CharaPtrs> m_lpAll;
     const cBlockCharaIndex::CharaPtrs* m_lpList = nullptr;
+    bool m_bOutsideOwner = false;
 };
 
 // The first block character in list order overlapping the box, or null.
 cNpcChara* FirstBlockOver(const cCharaObj& obj, const cRideBox& box)
 {
     for (cNpcChara* lpChara : cBlocksFor(box)) {
-        if (IsBlockFor(*lpChara, obj) && RideBoxesOverlap(BoxOf(*lpChara), box))
+        if (RideBoxesOverlap(BoxOf(*lpChara), box) && IsBlockFor(*lpChara, obj))
             return lpChara;
     }
     return nullptr;
@@ -213,7 +239,7 @@ int cStageScene::BlockCharaAtExcept(const cCharaObj& obj, NpcList&, int nExcept)
     if (obj.m_bFlying && obj.m_cBlockMode == 0)
         return 0;
     for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
-        if (IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept && RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)))
+        if (RideBoxesOverlap(BoxOf(*lpChara), BoxOf(obj)) && IsBlockFor(*lpChara, obj) && lpChara->m_nNo != nExcept)
             return 1;
     }
     return 0;
@@ -243,13 +269,12 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         x = (i & 1) ? b.r : b.l;
         y = (i & 2) ? b.b - 1 : b.t;
     };
-    // Every corner tested lies inside q.
-    cRideBox q{now.l, now.t, now.r, now.b};
-    for (int i = 0; i < 8; ++i) {
-        double x, y;
-        corners(i < 4 ? now : start, i & 3, x, y);
-        q = {std::min(q.l, x), std::min(q.t, y), std::max(q.r, x), std::max(q.b, y)};
-    }
+    // Every corner tested that is a number lies inside q (a corner that is not a number hits no
+    // box; with q not a box of numbers, every block character is walked).
+    const cRideBox q{std::min(std::min(now.l, now.r), std::min(start.l, start.r)),
+                     std::min(std::min(now.t, now.b - 1), std::min(start.t, start.b - 1)),
+                     std::max(std::max(now.l, now.r), std::max(start.l, start.r)),
+                     std::max(std::max(now.t, now.b - 1), std::max(start.t, start.b - 1))};
     const cBlocksFor blocks(q);
     for (int i = 0; i < 4; ++i) {
         double x0, y0, x1, y1;
@@ -257,7 +282,7 @@ int cStageScene::IsCrushedByBlockCharas(const cCharaObj& obj, const double adSta
         corners(start, i, x1, y1);
         bool bIn = false;
         for (cNpcChara* lpChara : blocks) {
-            if (IsBlockFor(*lpChara, obj) && (Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1))) {
+            if ((Hits(*lpChara, x0, y0, x0, y0) || Hits(*lpChara, x1, y1, x1, y1)) && IsBlockFor(*lpChara, obj)) {
                 bIn = true;
                 break;
             }
@@ -274,11 +299,9 @@ void cStageScene::PushOutOfBlockCharas(cCharaObj& obj, NpcList&, int bVertical)
     int nA = 0, nB = 0;
     for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
         cNpcChara& c = *lpChara;
-        if (!IsBlockFor(c, obj))
-            continue;
         double w, h;
         RideContactExtent(BoxOf(obj), BoxOf(c), w, h);
-        if (w == 0)
+        if (w == 0 || !IsBlockFor(c, obj))
             continue;
         if (bVertical) {
             if (Hits(c, obj.m_dX + 1, obj.m_dY, obj.m_dRight - 1, obj.m_dY)) {
@@ -343,11 +366,9 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
     if (obj.m_bFlying) {
         for (cNpcChara* lpChara : cBlocksFor(BoxOf(obj))) {
             cNpcChara& c = *lpChara;
-            if (!IsBlockFor(c, obj))
-                continue;
             double w, h;
             RideContactExtent(BoxOf(obj), BoxOf(c), w, h);
-            if (w == 0)
+            if (w == 0 || !IsBlockFor(c, obj))
                 continue;
             bTouched = true;
             if (w > h) {
@@ -418,10 +439,8 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
         const bool bTouchCompat = g_SystemData.Compat(kCompatBlockCharaTouch) != 0;
         for (cNpcChara* lpChara : cBlocksFor(box)) {
             cNpcChara& c = *lpChara;
-            if (!IsBlockFor(c, obj))
-                continue;
             const cRideBox cb = BoxOf(c);
-            if (!RideBoxesOverlap(box, cb))
+            if (!RideBoxesOverlap(box, cb) || !IsBlockFor(c, obj))
                 continue;
             bTouched = true;
             auto rightTest = [&]() {
@@ -599,21 +618,16 @@ int cStageScene::RidingPass(cCharaObj& obj, NpcList& charas)
 
     // Back out of a block the push put the character into, 0.1 dot at a time.
     const bool bFixCompat = g_SystemData.Compat(kCompatBlockCharaFix) != 0;
-    const struct
-    {
-        bool bOn;
-        double dX, dY;
-    } fixes[] = {{bFixCompat ? obj.m_bHitLeft != 0 : left != -1, -0.1, 0},
-                 {bFixCompat ? obj.m_bHitRight != 0 : right != -1, 0.1, 0},
-                 {bFixCompat ? obj.m_bHitTop != 0 : head != -1, 0, -0.1},
-                 {bFixCompat ? obj.m_bLanded != 0 : land != -1, 0, 0.1}};
-    for (const auto& f : fixes) {
-        for (int n = 0; f.bOn && n < kMaxFixSteps && obj.HitsBlockAtCorners(); ++n) {
-            if (f.dX != 0) {
-                obj.m_dX += f.dX;
+    const bool abFix[4] = {bFixCompat ? obj.m_bHitLeft != 0 : left != -1, bFixCompat ? obj.m_bHitRight != 0 : right != -1,
+                           bFixCompat ? obj.m_bHitTop != 0 : head != -1, bFixCompat ? obj.m_bLanded != 0 : land != -1};
+    static constexpr double kFixStep[4] = {-0.1, 0.1, -0.1, 0.1}; // along x for the sides, y for head and feet
+    for (int i = 0; i < 4; ++i) {
+        for (int n = 0; abFix[i] && n < kMaxFixSteps && obj.HitsBlockAtCorners(); ++n) {
+            if (i < 2) {
+                obj.m_dX += kFixStep[i];
                 obj.ClampX(2);
             } else {
-                obj.m_dY += f.dY;
+                obj.m_dY += kFixStep[i];
                 obj.ClampY(2);
             }
         }

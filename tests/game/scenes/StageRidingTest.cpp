@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/objects/FlowInst.h"
 #include "game/objects/ItemObj.h"
 #include "game/objects/StepValues.h"
+#include "game/scenes/BlockCharaIndex.h"
 #include "tests/game/objects/StageContext.h"
 #include "tests/game/scenes/SoundRecorder.h"
 
@@ -224,6 +226,53 @@ TEST_F(StageRidingTest, LandingOnADescendingBlockCharaUnlessInsideABlock)
             EXPECT_EQ(0, obj.m_dVY);
         }
     }
+}
+
+// The pass takes the block characters around its character once; a push may move the character
+// past that area, and its questions there still see every block character: pushed sideways off
+// its carrier, a rider goes on riding the block character the push put it onto, with and
+// without the play's grid, as when every question walks every block character.
+TEST_F(StageRidingTest, APushedRiderRidesTheBlockCharaThePushPutItOnto)
+{
+    const struct
+    {
+        const char* lpLabel;
+        double dSide; // the pusher's side: +1 right, -1 left
+        double dPushedX;
+    } rows[] = {{"pushed left", 1, 108 - 32 - 0.5}, {"pushed right", -1, 84 + 31 + 1.5}};
+    const struct
+    {
+        const char* lpLabel;
+        bool bNear;
+        bool bGrid;
+    } modes[] = {{"near blocks", true, false}, {"near blocks from the grid", true, true}, {"every block", false, false}};
+    for (const auto& row : rows) {
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(row.lpLabel) + ", " + mode.lpLabel);
+            g_Charas.clear();
+            g_bRideNearBlocks = mode.bNear;
+            TestChara& obj = Walker(96, 96);
+            obj.m_dVX = obj.m_dVY = 0;
+            obj.SavePrevPos();
+            obj.m_bRiding = 1;
+            obj.m_nCarrierNo = 999; // gone
+            BlockChara(96 + row.dSide * 12, 96, 0, 0); // 20 dots into the rider's side
+            // One dot below where the push puts the rider, 50 dots to the side of its start.
+            TestChara& next = BlockChara(96 - row.dSide * 46, 96 + 32, 0, 0);
+            std::unique_ptr<cBlockCharaIndex::cScope> lpScope;
+            std::unique_ptr<cBlockCharaIndex::cGridScope> lpGrid;
+            if (mode.bGrid) {
+                lpScope = std::make_unique<cBlockCharaIndex::cScope>(g_BlockCharaIndex);
+                lpGrid = std::make_unique<cBlockCharaIndex::cGridScope>(g_BlockCharaIndex);
+            }
+            EXPECT_EQ(0, Ride(obj));
+            EXPECT_EQ(row.dPushedX + 320, obj.m_dX);
+            EXPECT_EQ(1, obj.m_bRiding);
+            EXPECT_EQ(next.m_nNo, obj.m_nCarrierNo);
+            EXPECT_EQ(next.m_dX, obj.m_rcCarrier[0]);
+        }
+    }
+    g_bRideNearBlocks = true;
 }
 
 class ItemPickupTest : public StageRidingTest
