@@ -16,6 +16,12 @@
 
 #include "game/objects/CharaObj.h"
 
+// The edges of a box in stage dots (bounds included), as a cCharaBox had them.
+struct cBoxEdges
+{
+    double dLeft, dTop, dRight, dBottom;
+};
+
 class cGroupBoxIndex
 {
 public:
@@ -35,10 +41,11 @@ public:
     void Candidates(double l, double t, double r, double b, std::vector<int>& v) const;
 
     std::list<cCharaObj*>::iterator Node(int i) const { return m_vNodes[static_cast<std::size_t>(i)]; }
-    // The box of member i as built.
-    const cCharaBox& BuiltBox(int i) const { return m_vBoxes[static_cast<std::size_t>(i)]; }
+    // The edges of member i's box as built.
+    const cBoxEdges& BuiltBox(int i) const { return m_vBoxes[static_cast<std::size_t>(i)]; }
 
 private:
+    void BuildGrid();
     int CellX(double x) const;
     int CellY(double y) const;
 
@@ -48,20 +55,25 @@ private:
     uint32_t m_nMoveVersion = 0;
     std::size_t m_nSize = 0;
     std::vector<std::list<cCharaObj*>::iterator> m_vNodes;
-    std::vector<cCharaBox> m_vBoxes;
+    std::vector<cBoxEdges> m_vBoxes;
     // The grid: m_nCellsX x m_nCellsY cells of m_dCell dots from (m_dX0, m_dY0); cell k holds
-    // m_vCellMembers[m_vCellStart[k] .. m_vCellStart[k + 1]), ascending. Members whose box is not
-    // a number or spans many cells are in m_vWide.
+    // m_vCellMembers[m_vCellStart[k] .. m_vCellStart[k + 1]), ascending, the members whose box's
+    // top-left corner lies in it; their boxes are at most m_dReachX x m_dReachY dots. Members whose
+    // box is not a number or spans many cells are in m_vWide.
     double m_dX0 = 0;
     double m_dY0 = 0;
     double m_dCell = 64;
+    double m_dPerCell = 1.0 / 64;
+    double m_dReachX = 0;
+    double m_dReachY = 0;
     int m_nCellsX = 0;
     int m_nCellsY = 0;
     std::vector<int> m_vCellStart;
     std::vector<int> m_vCellMembers;
     std::vector<int> m_vWide;
-    std::vector<double> m_vCentresX; // work space of Build
-    std::vector<double> m_vCentresY;
+    std::vector<double> m_vCornersX; // work space of BuildGrid
+    std::vector<double> m_vCornersY;
+    std::vector<int> m_vCells; // the cell of each member, -1 for a wide one
     std::vector<int> m_vFill;
 };
 
@@ -103,6 +115,11 @@ inline bool CharaBoxesOverlap(const cCharaBox& a, const cCharaBox& b)
 
 // True when the box has the same edges as when it was taken.
 inline bool SameBoxEdges(const cCharaBox& a, const cCharaBox& b)
+{
+    return a.dLeft == b.dLeft && a.dTop == b.dTop && a.dRight == b.dRight && a.dBottom == b.dBottom;
+}
+
+inline bool SameBoxEdges(const cCharaBox& a, const cBoxEdges& b)
 {
     return a.dLeft == b.dLeft && a.dTop == b.dTop && a.dRight == b.dRight && a.dBottom == b.dBottom;
 }

@@ -171,7 +171,7 @@ int cStageScene::CharaCollisions(NpcList&)
                         if (!TakesPart(a) || !TakesPart(b) || !CharaBoxesOverlap(a.m_ContactBox, b.m_ContactBox))
                             continue;
                         const auto next = std::next(node);
-                        const cCharaBox boxB = index.BuiltBox(k);
+                        const cBoxEdges boxB = index.BuiltBox(k);
                         if (const int r = handle(a, b))
                             return r;
                         if (!index.Current(listB) || !SameBoxEdges(a.m_ContactBox, query) ||

@@ -143,7 +143,7 @@ int cStageScene::ShotHitsCharas()
                         const auto node = index.Node(k);
                         cCharaObj& c = **node;
                         const auto next = std::next(node);
-                        const cCharaBox boxC = index.BuiltBox(k);
+                        const cBoxEdges boxC = index.BuiltBox(k);
                         if (const int r = handle(s, c, bErase))
                             return r;
                         if (!index.Current(charas) || !SameBoxEdges(c.m_ShotBox, boxC) || s.m_rcShotBox[0] != q[0] ||

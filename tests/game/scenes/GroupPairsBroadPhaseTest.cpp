@@ -109,6 +109,53 @@ TEST(GroupBoxIndexTest, CandidatesHoldEveryOverlapInListOrder)
     EXPECT_FALSE(index.Current(list));
 }
 
+// Boxes larger than a cell, whose top-left corner lies cells up and left of a small question near
+// their far corner, are still named, among crowds of small boxes that stretch the grid or not.
+TEST(GroupBoxIndexTest, CandidatesReachLargeBoxesFromTheirFarCorner)
+{
+    struct Row
+    {
+        const char* lpLabel;
+        double l, t, r, b;      // the large box
+        double ql, qt, qr, qb;  // the question
+    };
+    const Row rows[] = {
+        {"wide and tall", 100, 100, 600, 500, 598, 498, 610, 510},
+        {"touching at its far corner", 100, 100, 600, 500, 600, 500, 600, 500},
+        {"far right of the crowd", 5000, 40, 5400, 300, 5399, 299, 5399, 299},
+        {"above and left of the crowd", -3000, -2000, -2600, -1700, -2601, -1701, -2590, -1690},
+        {"fractional edges", 0.25, 0.5, 511.75, 511.5, 511.75, 511.5, 512, 512},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        for (int nCrowd : {0, 40, 400}) {
+            SCOPED_TRACE(nCrowd);
+            std::vector<std::unique_ptr<cNpcChara>> owners;
+            std::list<cCharaObj*> list;
+            auto add = [&](double l, double t, double r, double b) {
+                owners.push_back(std::make_unique<cNpcChara>());
+                cCharaBox& box = owners.back()->m_ContactBox;
+                box.dLeft = l;
+                box.dTop = t;
+                box.dRight = r;
+                box.dBottom = b;
+                list.push_back(owners.back().get());
+            };
+            for (int i = 0; i < nCrowd; ++i)
+                add(i * 37 % 1500, i * 13 % 400, i * 37 % 1500 + 30, i * 13 % 400 + 30);
+            const int nLarge = nCrowd / 2;
+            add(row.l, row.t, row.r, row.b);
+            list.splice(std::next(list.begin(), nLarge), list, std::prev(list.end()));
+            cGroupBoxIndex index(&cCharaObj::m_ContactBox);
+            index.Build(list);
+            std::vector<int> v;
+            index.Candidates(row.ql, row.qt, row.qr, row.qb, v);
+            EXPECT_TRUE(std::binary_search(v.begin(), v.end(), nLarge));
+            EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+        }
+    }
+}
+
 class GroupPairsBroadPhaseTest : public StageFixture
 {
 protected:
