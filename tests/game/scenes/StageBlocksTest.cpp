@@ -19,6 +19,22 @@ enum Side
     kBelow,
 };
 
+// A block's cell beside the box and the box's stage position and speed touching it from that side;
+// the box belongs at (64, 64).
+struct TouchingSide
+{
+    Side side;
+    int nColumn, nRow;
+    double x, y;
+    double vx, vy;
+};
+const TouchingSide kTouchingSides[] = {
+    {kLeft, 1, 2, 60, 64, -1, 0},
+    {kRight, 3, 2, 69, 64, 1, 0},
+    {kAbove, 2, 1, 64, 60, 0, -1},
+    {kBelow, 2, 3, 64, 70, 0, 1},
+};
+
 class StageBlocksTest : public StageContext
 {
 protected:
@@ -101,21 +117,8 @@ TEST_F(StageBlocksTest, KillBlocksAndFlyingModesOnEverySide)
         {"a flyer that dies on blocks dies on a solid one", 1, 1, 3, 2, false},
         {"a flyer through blocks never collides", 2, 0, 1, 0, false},
     };
-    // The block's cell and the box's stage position touching it; the box belongs at (64, 64).
-    const struct
-    {
-        Side side;
-        int nColumn, nRow;
-        double x, y;
-        double vx, vy;
-    } sides[] = {
-        {kLeft, 1, 2, 60, 64, -1, 0},
-        {kRight, 3, 2, 69, 64, 1, 0},
-        {kAbove, 2, 1, 64, 60, 0, -1},
-        {kBelow, 2, 3, 64, 70, 0, 1},
-    };
     for (const auto& row : rows) {
-        for (const auto& side : sides) {
+        for (const auto& side : kTouchingSides) {
             SCOPED_TRACE(std::string(row.label) + ", side " + std::to_string(side.side));
             MakeStage(20, 15, 1);
             PutBlock(side.nColumn, side.nRow, row.nBlockType);
@@ -142,21 +145,8 @@ TEST_F(StageBlocksTest, KillBlocksAndFlyingModesOnEverySide)
 
 TEST_F(StageBlocksTest, ABlockWithConditionsStopsOnEverySideOnlyWhileTheyHold)
 {
-    // The block's cell and the box's stage position touching it; the box belongs at (64, 64).
-    const struct
-    {
-        Side side;
-        int nColumn, nRow;
-        double x, y;
-        double vx, vy;
-    } sides[] = {
-        {kLeft, 1, 2, 60, 64, -1, 0},
-        {kRight, 3, 2, 69, 64, 1, 0},
-        {kAbove, 2, 1, 64, 60, 0, -1},
-        {kBelow, 2, 3, 64, 70, 0, 1},
-    };
     for (const bool bHolds : {false, true}) {
-        for (const auto& side : sides) {
+        for (const auto& side : kTouchingSides) {
             SCOPED_TRACE(std::string(bHolds ? "holds" : "fails") + ", side " + std::to_string(side.side));
             MakeStage(20, 15, 1);
             cEdBlock& cell = PutBlock(side.nColumn, side.nRow);
