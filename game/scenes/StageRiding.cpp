@@ -148,6 +148,9 @@ public:
                        obj.m_dBottom + kNearMargin};
         s_Near.nVersion = g_nCharaListVersion;
         g_BlockCharaIndex.Near(s_Near.area.l, s_Near.area.t, s_Near.area.r, s_Near.area.b, s_Near.v);
+        // The answers outside the area get the room of those inside it (the room the stage's
+        // set-up reserved), so that the first of them makes no heap block in the play.
+        s_vOutside.reserve(s_Near.v.capacity());
         s_bNearOn = true;
     }
     ~cNearScope()
