@@ -41,6 +41,18 @@ public:
         return false;
     }
     static bool Bad() { return false; }
+    // A counted list: u32 count, then that many elements, each taken by readOne().
+    template <class F> bool Each(F readOne)
+    {
+        std::uint32_t nCount = 0;
+        if (!U32(nCount))
+            return false;
+        for (std::uint32_t i = 0; i < nCount; ++i) {
+            if (!readOne())
+                return false;
+        }
+        return true;
+    }
 
     const unsigned char* Here() const { return m_p; }
     bool WasCut() const { return m_bCut; }
@@ -111,29 +123,13 @@ bool cRecordScan::Flags(cCursor& c) const
 
 bool cRecordScan::Conds(cCursor& c) const
 {
-    std::uint32_t nCount = 0;
-    if (!c.U32(nCount))
-        return false;
-    for (std::uint32_t i = 0; i < nCount; ++i) {
-        if (!Registered(c, m_Cond))
-            return false;
-    }
-    return true;
+    return c.Each([&] { return Registered(c, m_Cond); });
 }
 
 // A flow vector at nesting depth nDepth (0 for a character's own flows).
 bool cRecordScan::Flows(cCursor& c, int nDepth) const
 {
-    std::uint32_t nCount = 0;
-    if (!c.U32(nCount))
-        return false;
-    if (nCount > 0 && nDepth >= kMaxFlowNesting)
-        return cCursor::Bad();
-    for (std::uint32_t i = 0; i < nCount; ++i) {
-        if (!Flow(c, nDepth + 1))
-            return false;
-    }
-    return true;
+    return c.Each([&] { return nDepth < kMaxFlowNesting ? Flow(c, nDepth + 1) : cCursor::Bad(); });
 }
 
 // A flow: its registered part, conditions, key conditions (each its registered part and u32
@@ -155,14 +151,7 @@ bool cRecordScan::Flow(cCursor& c, int nDepth) const
 
 bool cRecordScan::Cmds(cCursor& c, int nDepth) const
 {
-    std::uint32_t nCount = 0;
-    if (!c.U32(nCount))
-        return false;
-    for (std::uint32_t i = 0; i < nCount; ++i) {
-        if (!Cmd(c, nDepth))
-            return false;
-    }
-    return true;
+    return c.Each([&] { return Cmd(c, nDepth); });
 }
 
 // A command: its registered part, the movement and shot records each behind a presence flag, the

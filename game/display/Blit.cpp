@@ -323,11 +323,11 @@ int D3DBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight,
     return nResult;
 }
 
-void DDReserveDrawGroups(std::size_t nRecords, int nNested)
+void DDReserveDrawGroups(std::size_t nRecords)
 {
     if (!g_D3DContext)
         return;
-    while (s_SpareGroups.Size() < nNested)
+    if (s_SpareGroups.empty())
         s_SpareGroups.emplace_back(0);
     for (cDrawGroup& group : s_SpareGroups)
         group.Reserve(nRecords);

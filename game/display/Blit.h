@@ -74,10 +74,10 @@ void DDResumeDrawGroup();
 void DDDeferSurface(DDSURFACEDATA* lpSrc);
 void DDDeferSurfaceAt(DDSURFACEDATA* lpSrc, int sx, int sy);
 void AddDeferredLayer(DDSURFACEDATA* lpSrc, int bMatchPos, int sx, int sy);
-// Gives the spare groups (as many as the nesting a scene's drawing reaches) and the quad buffers room
-// for groups of nRecords copies, so that a frame drawing no more than that makes no heap block.
+// Gives a spare group (the one a frame whose groups do not nest uses for each) and the quad buffers
+// room for groups of nRecords copies, so that a frame drawing no more than that makes no heap block.
 // Does nothing without Direct3D.
-void DDReserveDrawGroups(std::size_t nRecords, int nNested);
+void DDReserveDrawGroups(std::size_t nRecords);
 // Drops every open group and the count of refused ones without drawing (the display's release).
 void DDDiscardDrawGroups();
 

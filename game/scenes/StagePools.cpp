@@ -144,7 +144,7 @@ void cStageScene::ReservePools()
     }
     // The draw groups of a frame (one open at a time) hold the blocks on screen with their mark
     // tiles, the items, the shots or the hit effects of a layer: room for the largest of them.
-    DDReserveDrawGroups(std::max({kBlockLayerCopies, g_Items.size(), nShotNodes, nEffects}), 1);
+    DDReserveDrawGroups(std::max({kBlockLayerCopies, g_Items.size(), nShotNodes, nEffects}));
     g_BlockCharaIndex.Reserve(nBlockCharas);
     while (m_lSpareMessages.size() < kMaxMessages + 1)
         m_lSpareMessages.emplace_back();

@@ -22,6 +22,22 @@ bool Aligned16(const void* p)
     return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;
 }
 
+// A block a test thread made and filled with one byte value.
+struct FilledBlock
+{
+    unsigned char* p;
+    std::size_t n;
+    // Every byte still holds the value.
+    bool Holds(int nValue) const
+    {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (p[k] != nValue)
+                return false;
+        }
+        return true;
+    }
+};
+
 TEST(SmallHeapTest, EverySizeGetsAnAlignedBlockOfItsOwnThatHoldsIt)
 {
     // Sizes around every class boundary and beyond the largest class.
@@ -148,19 +164,8 @@ TEST(SmallHeapTest, ThreadsShareTheHeap)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 20000;
-    struct Block
-    {
-        unsigned char* p;
-        std::size_t n;
-    };
+    using Block = FilledBlock;
     // Every byte of a block holds its thread's number until the block is freed.
-    auto intact = [](const Block& b, int t) {
-        for (std::size_t k = 0; k < b.n; ++k) {
-            if (b.p[k] != t)
-                return false;
-        }
-        return true;
-    };
     std::vector<std::vector<Block>> handed(kThreads);
     std::vector<int> bad(kThreads, 0);
     auto work = [&](int t) {
@@ -173,12 +178,12 @@ TEST(SmallHeapTest, ThreadsShareTheHeap)
             if (i % 3 == 2) {
                 const Block b = mine[mine.size() / 2];
                 mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(mine.size() / 2));
-                bad[t] += intact(b, t) ? 0 : 1;
+                bad[t] += b.Holds(t) ? 0 : 1;
                 SmallHeapFree(b.p);
             }
         }
         for (const Block& b : mine)
-            bad[t] += intact(b, t) ? 0 : 1;
+            bad[t] += b.Holds(t) ? 0 : 1;
         handed[t] = mine;
     };
     std::vector<std::thread> threads;
@@ -204,10 +209,6 @@ TEST(SmallHeapTest, ThreadsShareTheHeap)
         th.join();
 }
 
-} // namespace
-
-namespace {
-
 // Threads with caches of their own make blocks side by side, hand half of them to the next thread,
 // which frees them (with a cache of its own or without), and close their caches: no block is
 // handed out twice while it lives, every block keeps its bytes until it is freed, the blocks made
@@ -217,11 +218,7 @@ TEST(SmallHeapTest, ThreadCachesHandOutBlocksOfTheirOwnAndGiveThemBack)
 {
     constexpr int kThreads = 4;
     constexpr int kBlocks = 30000;
-    struct Block
-    {
-        unsigned char* p;
-        std::size_t n;
-    };
+    using Block = FilledBlock;
     auto round = [] {
         const std::uint64_t nMadeBefore = SmallHeapAllocCount();
         std::vector<std::vector<Block>> made(kThreads);
@@ -239,8 +236,7 @@ TEST(SmallHeapTest, ThreadCachesHandOutBlocksOfTheirOwnAndGiveThemBack)
                     if (i % 4 == 3) {
                         const Block b = made[t][made[t].size() - 2];
                         made[t].erase(made[t].end() - 2);
-                        for (std::size_t k = 0; k < b.n; ++k)
-                            bad[t] += b.p[k] == t + 1 ? 0 : 1;
+                        bad[t] += b.Holds(t + 1) ? 0 : 1;
                         SmallHeapFree(b.p);
                     }
                 }
@@ -254,8 +250,7 @@ TEST(SmallHeapTest, ThreadCachesHandOutBlocksOfTheirOwnAndGiveThemBack)
             for (int t = 0; t < kThreads; ++t) {
                 for (const Block& b : made[t]) {
                     EXPECT_TRUE(seen.insert(b.p).second) << "a block handed out twice";
-                    for (std::size_t k = 0; k < b.n; ++k)
-                        bad[t] += b.p[k] == t + 1 ? 0 : 1;
+                    bad[t] += b.Holds(t + 1) ? 0 : 1;
                 }
                 EXPECT_EQ(bad[t], 0) << "thread " << t;
             }
