@@ -51,31 +51,31 @@ public:
     static bool IsEqual(const cEdBlock& a, const cEdBlock& b);
     static bool IsDifferent(const cEdBlock& a, const cEdBlock& b) { return !IsEqual(a, b); }
 
-    // Not registered: written by Load and Save themselves.
-    int16_t m_sCellX = 0;
-    int16_t m_sCellY = 0;
-    cInheritFlags m_bbInherit;
-    cCondVector m_vCond;
-
-    // Registered, in file order.
-    uint8_t m_byInheritSrc = 0;
-    int16_t m_sInheritNo = 0;
+    // Members lie widest first, so that the record has no padding (a stage's block grid holds one
+    // per cell); RegisterMembers gives the file order. Those marked "own" are not registered: Load
+    // and Save write them themselves.
     std::string m_strName;
+    cCondVector m_vCond;          // own
+    cBlockInheritFlags m_bbInherit; // own
+    int32_t m_nActionX = 0;
+    int16_t m_sCellX = 0;         // own
+    int16_t m_sCellY = 0;         // own
+    int16_t m_sInheritNo = 0;
+    int16_t m_sGraphicNo = 0;     // 1 to 999; 0 = no block
+    int16_t m_sGraphicFrame = 0;
+    int16_t m_sMarkNo = 0;
+    int16_t m_sItemNo = 0;
+    uint8_t m_byInheritSrc = 0;
     uint8_t m_byCondJudge = 0;
     uint8_t m_bCondLatch = 0;
-    int16_t m_sGraphicNo = 0;     // 1 to 999; 0 = no block
     uint8_t m_byGraphicKind = 0;  // g_GraphicKindNames
-    int16_t m_sGraphicFrame = 0;
     uint8_t m_bFront = 0;
     uint8_t m_bTransparent = 0;
     uint8_t m_byMarkDisp = 0;     // g_MarkDispNames
-    int16_t m_sMarkNo = 0;
     uint8_t m_byBlockType = 0;    // g_BlockTypeNames
     uint8_t m_byIgnoreFaction = 0; // 255 none, 0 to 7
     uint8_t m_byAction = 0;       // g_BlockActionNames
-    int32_t m_nActionX = 0;
     uint8_t m_byItemSrc = 0;      // 0 none, 1 common palette, 2 stage palette
-    int16_t m_sItemNo = 0;
     uint8_t m_bNoSummon = 0;
 
     // Run time, never stored: the condition latch of a cell of the game's block grid (set once its

@@ -69,43 +69,51 @@ public:
     double GetMirroredOffsetA(int nClone, int nDirection) const;
     double GetMirroredOffsetB(int nClone, int nDirection) const;
 
-    // Not registered: written by Load and Save themselves.
-    int16_t m_sCellX = 0;
-    int16_t m_sCellY = 0;
-    // For a placed computer character holding the item of its own cell: that item's position among
-    // the stage's placed items in file order; -1 otherwise (set by the stage writer).
-    int32_t m_nItemOrdinal = 0;
-    cInheritFlags m_bbInherit;
-    cCondVector m_vCond;
-    cCowVector<cEdFlow> m_vFlow;   // shared with copies until changed (CowVector.h)
-
-    // Registered, in file order (first storing data version in brackets).
-    uint8_t m_byInheritSrc = 0;
-    int16_t m_sInheritNo = 0;
+    // Members lie widest first, so that the record has no padding (a stage's character grid holds
+    // one per cell); RegisterMembers gives the file order, with the data version that first stores
+    // a member in brackets. Those marked "own" are not registered: Load and Save write them
+    // themselves.
     std::string m_strName;
-    uint8_t m_byCondJudge = 0;
-    uint8_t m_bCondLatch = 0;
-    uint8_t m_bFaceRight = 0;
-    uint8_t m_byCloneCount = 0;
+    cCondVector m_vCond;            // own
+    cCowVector<cEdFlow> m_vFlow;    // own; shared with copies until changed (CowVector.h)
+    // Own: for a placed computer character holding the item of its own cell, that item's position
+    // among the stage's placed items in file order; -1 otherwise (set by the stage writer).
+    int32_t m_nItemOrdinal = 0;
+    int32_t m_nHp = 0;
+    int32_t m_nSp = 0;
+    int32_t m_nBodyPower = 0;
+    int32_t m_nDefence = 0;       // (168)
+    int32_t m_nScore = 0;
+    int16_t m_sCellX = 0;         // own
+    int16_t m_sCellY = 0;         // own
+    int16_t m_sInheritNo = 0;
     int16_t m_sOffsetX = 0;       // dot
     int16_t m_sCloneStepX = 0;
     int16_t m_sOffsetY = 0;
     int16_t m_sCloneStepY = 0;
-    uint8_t m_bMirrorX = 0;
-    uint8_t m_bMirrorY = 0;
     int16_t m_sGraphicNo = 0;     // 1 to 999; 0 = no character
-    uint8_t m_byGraphicKind = 0;  // 4 = a special character bitmap of the database
     int16_t m_sGraphicShift = 0;
     int16_t m_sAnimeSet = 0;      // database anime sets
+    int16_t m_sStartEffect = 0;   // database character effects
+    int16_t m_sDeathEffect = 0;   // database character effects
+    int16_t m_sMarkNo = 0;
+    int16_t m_sStopEase = 0;
+    int16_t m_sBodyEffect = 0;    // database effects
+    int16_t m_sGroupNo = 0;
+    uint8_t m_byInheritSrc = 0;
+    uint8_t m_byCondJudge = 0;
+    uint8_t m_bCondLatch = 0;
+    uint8_t m_bFaceRight = 0;
+    uint8_t m_byCloneCount = 0;
+    uint8_t m_bMirrorX = 0;
+    uint8_t m_bMirrorY = 0;
+    uint8_t m_byGraphicKind = 0;  // 4 = a special character bitmap of the database
     uint8_t m_byZ = 0;
     uint8_t m_bTransparent = 0;
-    int16_t m_sStartEffect = 0;   // database character effects
     uint8_t m_byStartEffectExec = 0; // (196)
     uint8_t m_bStartEffectLoop = 0;
-    int16_t m_sDeathEffect = 0;   // database character effects
     uint8_t m_byDeathEffectExec = 0; // (196)
     uint8_t m_byMarkDisp = 0;
-    int16_t m_sMarkNo = 0;
     uint8_t m_byOperation = 0;    // 0 player, 1 computer
     uint8_t m_byPlayerNo = 0;
     uint8_t m_byFaction = 0;
@@ -119,21 +127,14 @@ public:
     uint8_t m_bScrollSync = 0;    // (210)
     uint8_t m_byViewShape = 0;
     uint8_t m_byViewRange = 0;    // hbl
-    int32_t m_nHp = 0;
-    int32_t m_nSp = 0;
-    int16_t m_sStopEase = 0;
     uint8_t m_byBodyHitRange = 0; // (201)
-    int32_t m_nBodyPower = 0;
     int8_t m_cBodyImpact = 0;     // hbl
-    int16_t m_sBodyEffect = 0;    // database effects
-    int32_t m_nDefence = 0;       // (168)
     uint8_t m_byImpactResist = 0;
-    int32_t m_nScore = 0;
     uint8_t m_bHoldItem = 0;
     uint8_t m_bHasGroup = 0;
-    int16_t m_sGroupNo = 0;
     uint8_t m_byActRange = 0;
     uint8_t m_byActJudge = 0;
+    cCharaInheritFlags m_bbInherit; // own (its bytes: alignment 1)
 };
 
 using cCharaVector = cVector<cEdChara>;

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <boost/make_shared.hpp>
-
 #include "project/CheckMemo.h"
 #include "project/CmdTables.h"
 #include "project/CondList.h"
@@ -82,7 +80,7 @@ bool OutOfKnown(int nValue, int nSize)
 class cParams
 {
 public:
-    explicit cParams(cVector<int32_t>& v) : m_v(v) {}
+    explicit cParams(cPackedVector<int32_t>& v) : m_v(v) {}
 
     int32_t& operator[](std::size_t i)
     {
@@ -104,7 +102,7 @@ public:
     }
 
 private:
-    cVector<int32_t>& m_v;
+    cPackedVector<int32_t>& m_v;
 };
 
 // Adds to a stored parameter; a damaged value near the top of the range stays at the top instead
@@ -124,7 +122,7 @@ void ShiftStatusItems(cParams& p, int32_t nLimit)
         Raise(p[13], 1);
 }
 
-int LoadIntVector(cVector<int32_t>& v, cDataFile& file)
+int LoadIntVector(cPackedVector<int32_t>& v, cDataFile& file)
 {
     // A count of 0 or below (as a signed number) reads nothing and keeps the values.
     uint32_t nCount = 0;
@@ -149,53 +147,37 @@ int LoadIntVector(cVector<int32_t>& v, cDataFile& file)
     return 1;
 }
 
-int SaveIntVector(const cVector<int32_t>& v, cDataFile& file)
+int SaveIntVector(const cPackedVector<int32_t>& v, cDataFile& file)
 {
     if (!file.WriteU32(static_cast<uint32_t>(v.size())))
         return 0;
     return v.empty() || file.Write(v.data(), v.size() * sizeof(int32_t));
 }
 
-// Reads a presence flag and, when it is set, a new default record of the member's type, made
-// with its share count in one block and loaded in place (a failure discards the whole command).
-// The held record is released either way first.
+// Reads a presence flag and, when it is set, a new default record of the member's type, loaded
+// in place (a failure discards the whole command). The held record is released either way first.
 template <class T>
-int LoadSharedMember(boost::shared_ptr<T>& sp, cDataFile& file)
+int LoadOwnedMember(cOwnedPtr<T>& lpRecord, cDataFile& file)
 {
     uint32_t nFlag = 0;
     if (!file.ReadU32(nFlag))
         return 0;
-    sp.reset();
+    lpRecord.reset();
     if (nFlag == 0)
         return 1;
-    sp = boost::make_shared<T>();
-    return LoadFreshRecord(*sp, file);
+    return LoadFreshRecord(lpRecord.Emplace(), file);
 }
 
 template <class T>
-int SaveSharedMember(const boost::shared_ptr<T>& sp, cDataFile& file)
+int SaveOwnedMember(const cOwnedPtr<T>& lpRecord, cDataFile& file)
 {
-    if (!file.WriteU32(sp ? 1 : 0))
+    if (!file.WriteU32(lpRecord ? 1 : 0))
         return 0;
-    return !sp || sp->Save(file);
-}
-
-// A record of its own for the target: a copy of the source's, or none. A record the target
-// already owns alone takes the values in place (re-applied inheritance copies no record anew).
-template <class T>
-void CopySharedMember(boost::shared_ptr<T>& spDst, const boost::shared_ptr<T>& spSrc)
-{
-    if (spSrc && spDst && spDst != spSrc && spDst.use_count() == 1) {
-        *spDst = *spSrc;
-        return;
-    }
-    spDst.reset();
-    if (spSrc)
-        spDst = boost::make_shared<T>(*spSrc);
+    return !lpRecord || lpRecord->Save(file);
 }
 
 template <class T>
-bool SharedMemberEqual(const boost::shared_ptr<T>& a, const boost::shared_ptr<T>& b)
+bool OwnedMemberEqual(const cOwnedPtr<T>& a, const cOwnedPtr<T>& b)
 {
     if (!a || !b)
         return !a && !b;
@@ -213,14 +195,11 @@ cEdCmd::cEdCmd()
 }
 
 cEdCmd::cEdCmd(const cEdCmd& src)
-    : cSerialObj(src), m_bySet(src.m_bySet), m_byKind(src.m_byKind), m_sTime(src.m_sTime),
-      m_sTimePerClone(src.m_sTimePerClone), m_bParallel(src.m_bParallel), m_sSound(src.m_sSound),
-      m_bSoundOnScreenOnly(src.m_bSoundOnScreenOnly), m_sAnime(src.m_sAnime), m_strText(src.m_strText),
-      m_vFlow(src.m_vFlow), m_vParams(src.m_vParams)
+    : cSerialObj(src), m_strText(src.m_strText), m_spMove(src.m_spMove), m_spShot(src.m_spShot),
+      m_spCondList(src.m_spCondList), m_vFlow(src.m_vFlow), m_vParams(src.m_vParams), m_sTime(src.m_sTime),
+      m_sTimePerClone(src.m_sTimePerClone), m_sSound(src.m_sSound), m_sAnime(src.m_sAnime), m_bySet(src.m_bySet),
+      m_byKind(src.m_byKind), m_bParallel(src.m_bParallel), m_bSoundOnScreenOnly(src.m_bSoundOnScreenOnly)
 {
-    CopySharedMember(m_spMove, src.m_spMove);
-    CopySharedMember(m_spShot, src.m_spShot);
-    CopySharedMember(m_spCondList, src.m_spCondList);
 }
 
 cEdCmd::~cEdCmd() = default;
@@ -234,15 +213,15 @@ cEdCmd& cEdCmd::operator=(const cEdCmd& src)
     m_byKind = src.m_byKind;
     m_vParams = src.m_vParams;
     m_strText = src.m_strText;
-    CopySharedMember(m_spMove, src.m_spMove);
-    CopySharedMember(m_spShot, src.m_spShot);
+    m_spMove = src.m_spMove;
+    m_spShot = src.m_spShot;
     m_sTime = src.m_sTime;
     m_sTimePerClone = src.m_sTimePerClone;
     m_bParallel = src.m_bParallel;
     m_sSound = src.m_sSound;
     m_bSoundOnScreenOnly = src.m_bSoundOnScreenOnly;
     m_sAnime = src.m_sAnime;
-    CopySharedMember(m_spCondList, src.m_spCondList);
+    m_spCondList = src.m_spCondList;
     m_vFlow = src.m_vFlow;
     return *this;
 }
@@ -272,20 +251,17 @@ void cEdCmd::SetDefaults()
 
 cEdMove* cEdCmd::NewMove()
 {
-    m_spMove = boost::make_shared<cEdMove>();
-    return m_spMove.get();
+    return &m_spMove.Emplace();
 }
 
 cEdShot* cEdCmd::NewShot()
 {
-    m_spShot = boost::make_shared<cEdShot>();
-    return m_spShot.get();
+    return &m_spShot.Emplace();
 }
 
 cCondList* cEdCmd::NewCondList()
 {
-    m_spCondList = boost::make_shared<cCondList>();
-    return m_spCondList.get();
+    return &m_spCondList.Emplace();
 }
 
 int cEdCmd::CharaKind() const
@@ -314,8 +290,8 @@ int cEdCmd::LoadInPlace(cDataFile& file)
     if (!cSerialObj::Load(file))
         return 0;
     const uint32_t v = g_FileDataVersion;
-    if (!LoadSharedMember(m_spMove, file) || !LoadSharedMember(m_spShot, file) ||
-        (v >= 764 && !LoadSharedMember(m_spCondList, file)) || !LoadFlowVector(m_vFlow, file) ||
+    if (!LoadOwnedMember(m_spMove, file) || !LoadOwnedMember(m_spShot, file) ||
+        (v >= 764 && !LoadOwnedMember(m_spCondList, file)) || !LoadFlowVector(m_vFlow, file) ||
         !LoadIntVector(m_vParams, file)) {
         file.Fail();
         return 0;
@@ -332,8 +308,8 @@ int cEdCmd::LoadInPlace(cDataFile& file)
 int cEdCmd::Save(cDataFile& file)
 {
     Validate();
-    return cSerialObj::Save(file) && SaveSharedMember(m_spMove, file) && SaveSharedMember(m_spShot, file) &&
-           SaveSharedMember(m_spCondList, file) && SaveFlowVector(m_vFlow, file) &&
+    return cSerialObj::Save(file) && SaveOwnedMember(m_spMove, file) && SaveOwnedMember(m_spShot, file) &&
+           SaveOwnedMember(m_spCondList, file) && SaveFlowVector(m_vFlow, file) &&
            SaveIntVector(m_vParams, file);
 }
 
@@ -670,8 +646,8 @@ bool cEdCmd::operator==(const cEdCmd& other) const
 {
     if (!IsEqual(other))
         return false;
-    return SharedMemberEqual(m_spMove, other.m_spMove) && SharedMemberEqual(m_spShot, other.m_spShot) &&
-           SharedMemberEqual(m_spCondList, other.m_spCondList) && m_vParams == other.m_vParams &&
+    return OwnedMemberEqual(m_spMove, other.m_spMove) && OwnedMemberEqual(m_spShot, other.m_spShot) &&
+           OwnedMemberEqual(m_spCondList, other.m_spCondList) && m_vParams == other.m_vParams &&
            m_vFlow == other.m_vFlow;
 }
 

@@ -6,19 +6,19 @@
 // (movement, shot, condition list: each present only for the kinds that use it) and, for the item
 // command "フローの変更", the flows it gives to the character that takes the item.
 #include <cstdint>
-#include "common/DataFile.h"
 #include <string>
 
-#include <boost/shared_ptr.hpp>
-
-#include "common/Util.h"
 #include "common/CowVector.h"
+#include "common/DataFile.h"
+#include "common/OwnedPtr.h"
+#include "common/PackedVector.h"
 #include "common/SerialObj.h"
+#include "common/Util.h"
 #include "common/Vector.h"
+#include "project/CondList.h"
+#include "project/Move.h"
+#include "project/Shot.h"
 
-class cEdMove;
-class cEdShot;
-class cCondList;
 class cEdFlow;
 
 class cEdCmd : public cSerialObj
@@ -73,23 +73,24 @@ public:
     bool operator==(const cEdCmd& other) const;
     bool operator!=(const cEdCmd& other) const { return !(*this == other); }
 
-    int8_t m_bySet;               // 0 character command set, other values the item command set
-    int8_t m_byKind;              // kind within its set
-    int16_t m_sTime;              // 1/10 s; recomputed for "ソード"
-    int16_t m_sTimePerClone;      // added time per clone value
-    uint8_t m_bParallel;
-    int16_t m_sSound;             // index into the Sound table, 0 none
-    uint8_t m_bSoundOnScreenOnly;
-    int16_t m_sAnime;             // index into the Anime table, 0 none
+    // Members lie widest first, so that the record has no padding (a stage holds hundreds of
+    // thousands of commands); RegisterMembers gives the file order.
     // The code of "コードの実行", the stage path of "ステージクリア" and the text of
     // "メッセージ"; empty for the other kinds.
     std::string m_strText;
-
-    boost::shared_ptr<cEdMove> m_spMove;
-    boost::shared_ptr<cEdShot> m_spShot;
-    boost::shared_ptr<cCondList> m_spCondList;
+    cOwnedPtr<cEdMove> m_spMove;
+    cOwnedPtr<cEdShot> m_spShot;
+    cOwnedPtr<cCondList> m_spCondList;
     cCowVector<cEdFlow> m_vFlow;  // nested flows of "フローの変更"; shared with copies until changed
-    cVector<int32_t> m_vParams;
+    cPackedVector<int32_t> m_vParams;
+    int16_t m_sTime;              // 1/10 s; recomputed for "ソード"
+    int16_t m_sTimePerClone;      // added time per clone value
+    int16_t m_sSound;             // index into the Sound table, 0 none
+    int16_t m_sAnime;             // index into the Anime table, 0 none
+    int8_t m_bySet;               // 0 character command set, other values the item command set
+    int8_t m_byKind;              // kind within its set
+    uint8_t m_bParallel;
+    uint8_t m_bSoundOnScreenOnly;
 
 private:
     // The conversions of parameters written by a data version below the current one. Returns

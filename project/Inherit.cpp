@@ -48,12 +48,14 @@ int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file)
     return ReadFlags(vFlags, file);
 }
 
-int ReadInheritFlags(cInheritFlags& vFlags, cDataFile& file)
+template <std::size_t N>
+int ReadInheritFlags(cInheritFlagsOf<N>& vFlags, cDataFile& file)
 {
     return ReadFlags(vFlags, file);
 }
 
-int WriteInheritFlags(const cInheritFlags& vFlags, cDataFile& file)
+template <std::size_t N>
+int WriteInheritFlags(const cInheritFlagsOf<N>& vFlags, cDataFile& file)
 {
     return file.WriteU32(static_cast<uint32_t>(vFlags.size())) &&
            (vFlags.empty() || file.Write(vFlags.data(), vFlags.size()));
@@ -64,10 +66,19 @@ void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::s
     InsertFlag(vFlags, nLength, nAt, byValue);
 }
 
-void InsertInheritFlag(cInheritFlags& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
+template <std::size_t N>
+void InsertInheritFlag(cInheritFlagsOf<N>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue)
 {
     InsertFlag(vFlags, nLength, nAt, byValue);
 }
+
+// The flags of the record kinds (blocks and items share one size).
+template int ReadInheritFlags(cBlockInheritFlags&, cDataFile&);
+template int ReadInheritFlags(cCharaInheritFlags&, cDataFile&);
+template int WriteInheritFlags(const cBlockInheritFlags&, cDataFile&);
+template int WriteInheritFlags(const cCharaInheritFlags&, cDataFile&);
+template void InsertInheritFlag(cBlockInheritFlags&, std::size_t, std::size_t, uint8_t);
+template void InsertInheritFlag(cCharaInheritFlags&, std::size_t, std::size_t, uint8_t);
 
 cVector<cEdBlock>* InheritBlockList(int nSource)
 {

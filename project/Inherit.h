@@ -29,6 +29,9 @@ constexpr uint8_t kInheritStage = 2;
 constexpr int kBlockGroupCount = 11;
 constexpr int kCharaGroupCount = 37;
 constexpr int kItemGroupCount = 13;
+static_assert(kBlockGroupCount <= cBlockInheritFlags::kInline && kCharaGroupCount <= cCharaInheritFlags::kInline &&
+                  kItemGroupCount <= cItemInheritFlags::kInline,
+              "a record's flags live inside it");
 
 // Character groups that other code refers to by number.
 constexpr int kCharaGroupOperation = 1;
@@ -49,14 +52,17 @@ extern const int g_InheritSrcFromStageValues[2];
 // Reads a record's inherit flags: u32 count, then that many bytes. A count of 0 or below (taken
 // as signed) leaves the flags as they were. 0 when the file cannot hold the bytes.
 int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file);
-int ReadInheritFlags(cInheritFlags& vFlags, cDataFile& file);
+template <std::size_t N>
+int ReadInheritFlags(cInheritFlagsOf<N>& vFlags, cDataFile& file);
 // Writes a record's inherit flags: u32 count, then the bytes. 0 when a write failed.
-int WriteInheritFlags(const cInheritFlags& vFlags, cDataFile& file);
+template <std::size_t N>
+int WriteInheritFlags(const cInheritFlagsOf<N>& vFlags, cDataFile& file);
 // Inserts a flag for a group added by a later data version: the vector is made nLength long (new
 // entries 0), the entries from nAt move up by one (the last one drops) and entry nAt becomes
 // byValue.
 void InsertInheritFlag(std::vector<uint8_t>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue);
-void InsertInheritFlag(cInheritFlags& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue);
+template <std::size_t N>
+void InsertInheritFlag(cInheritFlagsOf<N>& vFlags, std::size_t nLength, std::size_t nAt, uint8_t byValue);
 
 // The palette list a source names: 1 the common palette's, 2 the stage palette's (of g_Stage);
 // null for any other source.

@@ -56,32 +56,32 @@ public:
     static bool IsEqual(const cEdItem& a, const cEdItem& b);
     static bool IsDifferent(const cEdItem& a, const cEdItem& b) { return !IsEqual(a, b); }
 
-    // Not registered: written by Load and Save themselves.
-    int16_t m_sCellX = 0;
-    int16_t m_sCellY = 0;
-    cInheritFlags m_bbInherit;
-    cCondVector m_vCond;
-    cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
-
-    // Registered, in file order.
-    uint8_t m_byInheritSrc = 0;
-    int16_t m_sInheritNo = 0;
+    // Members lie widest first, so that the record has no padding (a stage's item grid holds one
+    // per cell); RegisterMembers gives the file order. Those marked "own" are not registered: Load
+    // and Save write them themselves.
     std::string m_strName;
-    uint8_t m_byCondJudge = 0;
-    uint8_t m_bCondLatch = 0;
+    cCondVector m_vCond;           // own
+    cItemInheritFlags m_bbInherit; // own
+    cCowVector<cEdCmd> m_vCmd;     // own; shared with copies until changed (CowVector.h)
+    int16_t m_sCellX = 0;          // own
+    int16_t m_sCellY = 0;          // own
+    int16_t m_sInheritNo = 0;
     int16_t m_sOffsetX = 0;       // dot
     int16_t m_sOffsetY = 0;
     int16_t m_sGraphicNo = 0;     // 1 to 999; 0 = no item
-    uint8_t m_byGraphicKind = 0;
     int16_t m_sGraphicFrame = 0;
+    int16_t m_sMarkNo = 0;
+    int16_t m_sSound = 0;         // database sounds
+    uint8_t m_byInheritSrc = 0;
+    uint8_t m_byCondJudge = 0;
+    uint8_t m_bCondLatch = 0;
+    uint8_t m_byGraphicKind = 0;
     uint8_t m_byZ = 0;
     uint8_t m_bTransparent = 0;
     uint8_t m_byMarkDisp = 0;
-    int16_t m_sMarkNo = 0;
     uint8_t m_bShowOverHead = 0;
     uint8_t m_byTakeType = 0;     // 0 once, 1 any number of times, 2 cannot be taken
     uint8_t m_byGiant = 0;        // 1 to 10
-    int16_t m_sSound = 0;         // database sounds
 };
 
 using cItemVector = cVector<cEdItem>;

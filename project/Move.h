@@ -31,17 +31,27 @@ public:
     bool operator==(const cEdMove& other) const;
     bool operator!=(const cEdMove& other) const { return !(*this == other); }
 
-    uint8_t m_byPosMode;          // g_MoveSpecNames; "ワープ": g_MoveSpec2Names
-    uint8_t m_byDirection;        // g_DirectionNames; "円移動": g_RotationNames
+    // Members lie widest first, so that the record has no padding; RegisterMembers gives the file
+    // order.
+    double m_dTurnFactor;         // 0.0 to 9.9
     int16_t m_sAngle;             // degrees; "円移動": start angle
     int16_t m_sAnglePerClone;
-    uint8_t m_bMirrorRotation;    // from 158
-    uint8_t m_bUseTargetX;
-    uint8_t m_bUseTargetY;
     int16_t m_sTargetX;           // bl
     int16_t m_sTargetY;           // bl
     int16_t m_sTargetXDot;        // dot
     int16_t m_sTargetYDot;        // dot
+    int16_t m_sSpeed;             // "円移動": added angle per frame
+    int16_t m_sSpeedPerClone;
+    int16_t m_sDistance;          // unit m_byDistanceUnit; "円移動": end angle; "ワープ": hbl
+    int16_t m_sDistancePerClone;
+    int16_t m_sHoming;            // "突撃移動", "誘導移動": sluggishness; "円移動": radius in hbl
+    int16_t m_sHomingPerClone;
+    int16_t m_sMaxSpeed;
+    uint8_t m_byPosMode;          // g_MoveSpecNames; "ワープ": g_MoveSpec2Names
+    uint8_t m_byDirection;        // g_DirectionNames; "円移動": g_RotationNames
+    uint8_t m_bMirrorRotation;    // from 158
+    uint8_t m_bUseTargetX;
+    uint8_t m_bUseTargetY;
     uint8_t m_byTargetCoord;      // g_MoveCoordNames
     uint8_t m_bUntilTarget;
     uint8_t m_bNoHorizontal;
@@ -52,16 +62,8 @@ public:
     uint8_t m_bNoJitter;
     uint8_t m_bKeepFacing;        // from 162
     uint8_t m_byTiming;           // g_MoveTimingNames; "円移動": g_MoveTiming2Names
-    int16_t m_sSpeed;             // "円移動": added angle per frame
-    int16_t m_sSpeedPerClone;
-    int16_t m_sDistance;          // unit m_byDistanceUnit; "円移動": end angle; "ワープ": hbl
-    int16_t m_sDistancePerClone;
     uint8_t m_byDistanceUnit;     // from 159; g_UnitNames
-    int16_t m_sHoming;            // "突撃移動", "誘導移動": sluggishness; "円移動": radius in hbl
-    int16_t m_sHomingPerClone;
     uint8_t m_bInertia;
-    int16_t m_sMaxSpeed;
-    double m_dTurnFactor;         // 0.0 to 9.9
     uint8_t m_byAnimeType;        // from 162; g_MoveAnimeNames
     uint8_t m_byTargetSlot;       // from 767; 0 to 3 = target 1 to 4
 };

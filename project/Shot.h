@@ -37,26 +37,42 @@ public:
     bool operator==(const cEdShot& other) const;
     bool operator!=(const cEdShot& other) const { return !(*this == other); }
 
-    int8_t m_byCount;                // shots or summoned objects, 1 to 127
-    uint8_t m_byFormation;           // g_ShotFormationNames
+    // Members lie widest first, so that the record has no padding; RegisterMembers gives the file
+    // order.
+    int32_t m_nPower;
     int16_t m_asFormationParam[3];   // labels and ranges: g_ShotFormationParams
-    uint8_t m_byFormationAim;        // from 671; g_ShotAimNames
-    uint8_t m_byDirection;           // g_DirectionNames
-    uint8_t m_bAimAtTarget;
-    uint8_t m_byAimTarget;           // from 767; 0 to 3 = target 1 to 4
     int16_t m_sAngleOffset;
     int16_t m_sAngleOffsetPerClone;
-    uint8_t m_bMirrorRotation;       // from 158
     int16_t m_sSpread;
-    uint8_t m_bOffsetByAngle;
-    uint8_t m_byClones;
     int16_t m_sOffsetX;              // dot
     int16_t m_sOffsetXPerClone;
     int16_t m_sOffsetY;              // dot
     int16_t m_sOffsetYPerClone;
+    int16_t m_sGraphic;              // 1 to 120
+    int16_t m_asMoveParam[3];        // labels and ranges: g_ShotOrbitParams
+    int16_t m_sSpeed;
+    int16_t m_sSpeedPerClone;
+    int16_t m_sAccel;                // from 213
+    int16_t m_sAccelPerClone;        // from 213
+    int16_t m_sRange;                // shot: range in hbl; summons: lifetime in 1/10 s
+    int16_t m_sRangePerClone;
+    int16_t m_sLifetime;             // 1/10 s
+    int16_t m_sLifetimePerClone;
+    int16_t m_sExtraC;               // kept in its place of the layout; no dialog sets it
+    int16_t m_sEffect;               // index into the Effect table
+    int16_t m_sItemIndex;
+    int16_t m_sSummonIndex;
+    int8_t m_byCount;                // shots or summoned objects, 1 to 127
+    uint8_t m_byFormation;           // g_ShotFormationNames
+    uint8_t m_byFormationAim;        // from 671; g_ShotAimNames
+    uint8_t m_byDirection;           // g_DirectionNames
+    uint8_t m_bAimAtTarget;
+    uint8_t m_byAimTarget;           // from 767; 0 to 3 = target 1 to 4
+    uint8_t m_bMirrorRotation;       // from 158
+    uint8_t m_bOffsetByAngle;
+    uint8_t m_byClones;
     uint8_t m_bMirrorOffsetX;
     uint8_t m_bMirrorOffsetY;
-    int16_t m_sGraphic;              // 1 to 120
     uint8_t m_byZ;
     uint8_t m_bTransparent;
     uint8_t m_bFactionAsUser;
@@ -65,37 +81,23 @@ public:
     int8_t m_bySize;                 // enlargement: 1 none, 2 to 10 = x4 to x100
     uint8_t m_byExtraB;              // kept in its place of the layout; no dialog sets it
     int8_t m_byMoveType;             // shot: g_ShotOrbitNames; sword: index into the SwordType table
-    int16_t m_asMoveParam[3];        // labels and ranges: g_ShotOrbitParams
     uint8_t m_byHomingTarget;        // from 767; 0 to 3 = target 1 to 4
     uint8_t m_bAutoScrollSync;       // from 211
-    int16_t m_sSpeed;
-    int16_t m_sSpeedPerClone;
     uint8_t m_bUseAccel;             // from 213
-    int16_t m_sAccel;                // from 213
-    int16_t m_sAccelPerClone;        // from 213
-    int16_t m_sRange;                // shot: range in hbl; summons: lifetime in 1/10 s
     uint8_t m_bUseRange;
-    int16_t m_sRangePerClone;
     uint8_t m_bNoVanishAtEnd;
     uint8_t m_bUseLifetime;
-    int16_t m_sLifetime;             // 1/10 s
-    int16_t m_sLifetimePerClone;
     uint8_t m_bPierceBlock;
     uint8_t m_bPierceChara;
     uint8_t m_bPierceBlockChara;     // from 636
     uint8_t m_bVanishOnShot;
     uint8_t m_byVanishValue;
-    int32_t m_nPower;
-    int16_t m_sExtraC;               // kept in its place of the layout; no dialog sets it
     int8_t m_byImpact;               // hbl, -20 to 20
-    int16_t m_sEffect;               // index into the Effect table
     uint8_t m_byItemSource;          // 0 none, 1 common palette, 2 stage palette
-    int16_t m_sItemIndex;
     uint8_t m_byBlockSummonMode;     // g_BlockSummonModeNames
     uint8_t m_bFailOnHero;
     uint8_t m_bFailOnEnemy;          // from 197
     uint8_t m_bySummonPalette;       // 0 common palette, 1 stage palette
-    int16_t m_sSummonIndex;
     uint8_t m_byFactionMode;         // g_SummonFactionModeNames
     uint8_t m_bZeroScore;
     uint8_t m_bReverseFacing;
