@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/Log.h"
 #include "common/Path.h"
@@ -105,6 +106,27 @@ const unsigned char* cDataFile::Peek(std::size_t nBytes)
 void cDataFile::Skip(std::size_t nBytes)
 {
     m_nBufPos += nBytes;
+    m_nPos += nBytes;
+}
+
+void cDataFile::SkipKeeping(std::size_t nBytes, std::unique_ptr<unsigned char[]>& lpKeep, std::size_t& nKeepCap)
+{
+    if (m_lpView) {
+        Skip(nBytes);
+        return;
+    }
+    // The bytes after the skipped ones move to the start of the other buffer.
+    const std::size_t nRest = m_nBufEnd - m_nBufPos - nBytes;
+    if (!lpKeep || nKeepCap < m_nBufCap) {
+        lpKeep.reset(new unsigned char[m_nBufCap]);
+        nKeepCap = m_nBufCap;
+    }
+    if (nRest)
+        std::memcpy(lpKeep.get(), m_lpBuffer.get() + m_nBufPos + nBytes, nRest);
+    m_lpBuffer.swap(lpKeep);
+    std::swap(m_nBufCap, nKeepCap);
+    m_nBufPos = 0;
+    m_nBufEnd = nRest;
     m_nPos += nBytes;
 }
 

@@ -98,6 +98,12 @@ public:
     const unsigned char* Peek(std::size_t nBytes);
     // Consumes nBytes that a Peek of at least that many returned.
     void Skip(std::size_t nBytes);
+    // Skip, but the bytes the Peek returned stay where they are, unchanged, while the file reads
+    // on: the read buffer that holds them goes to lpKeep (nKeepCap bytes) and the file reads on
+    // into the buffer lpKeep held before (or a new one when it holds none or a smaller one). The
+    // caller frees lpKeep or hands it back by the next call. A reader over memory only skips (its
+    // bytes stay in place anyway). Throws std::bad_alloc when a new buffer cannot be had.
+    void SkipKeeping(std::size_t nBytes, std::unique_ptr<unsigned char[]>& lpKeep, std::size_t& nKeepCap);
     // The last nBytes read, while they still lie in the read buffer (the pointer is valid until
     // the next read, peek or skip); null when they do not (a refill or a large read came between).
     const unsigned char* Consumed(std::size_t nBytes) const

@@ -13,10 +13,11 @@
 
 namespace {
 
-// The reserved range: spans of 64 KB, committed 1 MB at a time as they are first handed out.
+// The reserved range: spans of 64 KB, committed 2 MB at a time as they are first handed out (each
+// commit is a system call that holds up the page faults of every thread of the process).
 constexpr std::size_t kSpanShift = 16;
 constexpr std::size_t kSpanBytes = std::size_t(1) << kSpanShift;
-constexpr std::size_t kCommitBytes = std::size_t(1) << 20;
+constexpr std::size_t kCommitBytes = std::size_t(2) << 20;
 // Address space only: pages are committed as spans are handed out.
 constexpr std::size_t kReserveBytes = std::size_t(32) << 30;
 constexpr std::size_t kSpanCount = kReserveBytes >> kSpanShift;
@@ -27,15 +28,17 @@ constexpr int kKeepEmptySpans = 64;
 // or takes spans by the thousand, and each call costs a system call and a flush of the address
 // translations of every thread, so neighbouring spans go in one call.
 constexpr int kReleaseBatch = kKeepEmptySpans / 2;
-constexpr std::size_t kRecommitSpans = 16;
+constexpr std::size_t kRecommitSpans = kKeepEmptySpans;
 
 // Size classes: 16 to 1024 bytes in steps of 16, to 4096 in steps of 256. Records are held in
 // arrays of a few (commands, flows), and the fine steps keep an array from wasting most of a step.
 constexpr int kClassCount = 64 + 12;
-// g_SpanClass of a span that serves no class: empty and committed, or given back.
+// g_SpanClass of a span that serves no class: empty and committed, on its way back to the system,
+// or given back.
+constexpr std::uint8_t kSpanReleasing = 0xFD;
 constexpr std::uint8_t kSpanEmpty = 0xFE;
 constexpr std::uint8_t kSpanReleased = 0xFF;
-static_assert(kClassCount < kSpanEmpty, "class numbers fit beside the span states");
+static_assert(kClassCount < kSpanReleasing, "class numbers fit beside the span states");
 
 constexpr int ClassOf(std::size_t n)
 {
@@ -123,6 +126,13 @@ SpanHead* g_lpEmpty = nullptr;
 int g_nEmpty = 0;
 std::size_t g_nReleased = 0;
 std::size_t g_nReleasedFrom = 0;
+// Thread caches open (cSmallHeapCache). While one is, spans that fall empty are all kept: a stage
+// load frees the stage it replaces by the thousand spans, and given back a few at a time they cost
+// a flush of every thread's address translations each; the last cache to close gives back all but
+// kKeepEmptySpans of them, neighbours in one call.
+int g_nCachesHeld = 0;
+// Held while spans marked kSpanReleasing are given back.
+cSpinLock g_ReleaseLock;
 // The size class of each span handed out, or kSpanEmpty / kSpanReleased.
 std::uint8_t g_SpanClass[kSpanCount];
 
@@ -217,17 +227,13 @@ SpanHead* NewSpan(int nClass)
     return lpHead;
 }
 
-// Gives the pages of kReleaseBatch kept empty spans back to the system, neighbours in one call.
-// Called with g_RangeLock held. A span whose pages cannot be given back is kept.
-void ReleaseEmptySpans()
+// Gives the pages of n empty spans, taken off the list of kept ones, back to the system, neighbours
+// in one call. Called without g_RangeLock: a release is a system call that waits for every thread's
+// address translations to be flushed, and other threads keep taking and ending spans meanwhile
+// (spans on their way out are off every list and are not taken). A span whose pages cannot be given
+// back is kept.
+void ReleaseEmptySpans(SpanHead** alpSpan, int n)
 {
-    SpanHead* alpSpan[kReleaseBatch];
-    int n = 0;
-    while (n < kReleaseBatch && g_lpEmpty) {
-        alpSpan[n++] = g_lpEmpty;
-        g_lpEmpty = g_lpEmpty->lpNext;
-        --g_nEmpty;
-    }
     std::sort(alpSpan, alpSpan + n);
     char* const lpBase = RangeBase();
     for (int i = 0; i < n;) {
@@ -235,6 +241,7 @@ void ReleaseEmptySpans()
         while (j < n && reinterpret_cast<char*>(alpSpan[j]) == reinterpret_cast<char*>(alpSpan[j - 1]) + kSpanBytes)
             ++j;
         const bool bReleased = VirtualFree(alpSpan[i], static_cast<std::size_t>(j - i) * kSpanBytes, MEM_DECOMMIT) != 0;
+        g_RangeLock.Lock();
         for (int k = i; k < j; ++k) {
             const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(alpSpan[k]) - lpBase) >> kSpanShift;
             if (bReleased) {
@@ -248,23 +255,106 @@ void ReleaseEmptySpans()
                 ++g_nEmpty;
             }
         }
+        g_RangeLock.Unlock();
         i = j;
     }
 }
 
+// Gives back the pages of the spans marked kSpanReleasing, each run of neighbours in one call
+// (g_RangeLock is held only to find the runs and to mark them given back).
+void ReleaseMarkedSpans()
+{
+    constexpr int kRuns = 64;
+    char* const lpBase = RangeBase();
+    g_ReleaseLock.Lock();
+    for (std::size_t nNext = 0;;) {
+        std::size_t anFrom[kRuns];
+        std::size_t anTo[kRuns];
+        int nRuns = 0;
+        g_RangeLock.Lock();
+        while (nNext < g_nSpansUsed && nRuns < kRuns) {
+            if (g_SpanClass[nNext] != kSpanReleasing) {
+                ++nNext;
+                continue;
+            }
+            anFrom[nRuns] = nNext;
+            while (nNext < g_nSpansUsed && g_SpanClass[nNext] == kSpanReleasing)
+                ++nNext;
+            anTo[nRuns++] = nNext;
+        }
+        g_RangeLock.Unlock();
+        if (nRuns == 0)
+            break;
+        for (int r = 0; r < nRuns; ++r) {
+            const bool bReleased =
+                VirtualFree(lpBase + (anFrom[r] << kSpanShift), (anTo[r] - anFrom[r]) << kSpanShift, MEM_DECOMMIT) != 0;
+            g_RangeLock.Lock();
+            for (std::size_t nSpan = anFrom[r]; nSpan < anTo[r]; ++nSpan) {
+                if (bReleased) {
+                    g_SpanClass[nSpan] = kSpanReleased;
+                    ++g_nReleased;
+                    if (nSpan < g_nReleasedFrom || g_nReleased == 1)
+                        g_nReleasedFrom = nSpan;
+                } else {
+                    SpanHead* lpHead = reinterpret_cast<SpanHead*>(lpBase + (nSpan << kSpanShift));
+                    g_SpanClass[nSpan] = kSpanEmpty;
+                    lpHead->lpNext = g_lpEmpty;
+                    g_lpEmpty = lpHead;
+                    ++g_nEmpty;
+                }
+            }
+            g_RangeLock.Unlock();
+        }
+    }
+    g_ReleaseLock.Unlock();
+}
+
+// Counts a thread cache opened (bOpen) or closed. The last one to close gives back the pages of
+// every empty span beyond kKeepEmptySpans (those kept are the ones that fell empty last).
+void HoldSpans(bool bOpen)
+{
+    bool bRelease = false;
+    g_RangeLock.Lock();
+    if (bOpen) {
+        ++g_nCachesHeld;
+    } else if (--g_nCachesHeld == 0 && g_nEmpty > kKeepEmptySpans) {
+        SpanHead* lpKeep = g_lpEmpty;
+        for (int i = 1; i < kKeepEmptySpans; ++i)
+            lpKeep = lpKeep->lpNext;
+        for (SpanHead* lpHead = lpKeep->lpNext; lpHead; lpHead = lpHead->lpNext)
+            g_SpanClass[static_cast<std::size_t>(reinterpret_cast<char*>(lpHead) - RangeBase()) >> kSpanShift] = kSpanReleasing;
+        lpKeep->lpNext = nullptr;
+        g_nEmpty = kKeepEmptySpans;
+        bRelease = true;
+    }
+    g_RangeLock.Unlock();
+    if (bRelease)
+        ReleaseMarkedSpans();
+}
+
 // Gives back a span whose blocks are all free: kept for the next span any class needs. When
-// kKeepEmptySpans are kept already, the pages of half of them go back to the system first.
+// kKeepEmptySpans are kept already and no thread cache is open, the pages of half of them go back
+// to the system first.
 void EndSpan(SpanHead* lpHead)
 {
     const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(lpHead) - RangeBase()) >> kSpanShift;
+    SpanHead* alpRelease[kReleaseBatch];
+    int nRelease = 0;
     g_RangeLock.Lock();
-    if (g_nEmpty >= kKeepEmptySpans)
-        ReleaseEmptySpans();
+    if (g_nEmpty >= kKeepEmptySpans && g_nCachesHeld == 0) {
+        while (nRelease < kReleaseBatch && g_lpEmpty) {
+            alpRelease[nRelease++] = g_lpEmpty;
+            g_lpEmpty = g_lpEmpty->lpNext;
+            --g_nEmpty;
+        }
+    }
     g_SpanClass[nSpan] = kSpanEmpty;
     lpHead->lpNext = g_lpEmpty;
     g_lpEmpty = lpHead;
     ++g_nEmpty;
     g_RangeLock.Unlock();
+    if (nRelease > 0)
+        ReleaseEmptySpans(alpRelease, nRelease);
 }
 
 void Unlist(SizeClass& sc, SpanHead* lpHead)
@@ -277,6 +367,12 @@ void Unlist(SizeClass& sc, SpanHead* lpHead)
         lpHead->lpNext->lpPrev = lpHead->lpPrev;
     lpHead->lpPrev = lpHead->lpNext = nullptr;
     lpHead->bListed = false;
+}
+
+// True when a span has a block to hand out: a freed one, or one never handed out.
+bool HasRoom(const SpanHead* lpHead, std::size_t nBytes)
+{
+    return lpHead->lpFree || lpHead->lpCutEnd - lpHead->lpCut >= static_cast<std::ptrdiff_t>(nBytes);
 }
 
 // A block of a span, or null when the span is full.
@@ -294,20 +390,45 @@ void* CutBlock(SpanHead* lpHead, std::size_t nBytes)
     return nullptr;
 }
 
-// The class's current span is full (under its lock): the next one with room becomes the current
-// one, or a fresh one; false when no span can be had. The full span is listed again when one of its
-// blocks is freed.
-bool NextCurrentSpan(SizeClass& sc, int nClass)
+// Puts a span that has room on the class's list of spans with room (under its lock).
+void List(SizeClass& sc, SpanHead* lpHead)
 {
-    SpanHead* lpNext = sc.lpRoom;
-    if (lpNext)
-        Unlist(sc, lpNext);
-    else
-        lpNext = NewSpan(nClass);
-    if (!lpNext)
-        return false;
-    sc.lpCur = lpNext;
-    return true;
+    lpHead->lpPrev = nullptr;
+    lpHead->lpNext = sc.lpRoom;
+    if (sc.lpRoom)
+        sc.lpRoom->lpPrev = lpHead;
+    sc.lpRoom = lpHead;
+    lpHead->bListed = true;
+}
+
+// Makes the class's current span one with room (called and returning with its lock held): the
+// next span with room, or a fresh one; false when no span can be had. A full span that stops being
+// the current one is listed again when one of its blocks is freed. The lock is let go while a fresh
+// span is made: its pages may be committed and are touched for the first time, and each of those
+// stops the thread for a while, which the class's other threads would spend waiting for the lock.
+bool MakeRoom(SizeClass& sc, int nClass)
+{
+    const std::size_t nBytes = ClassBytes(nClass);
+    for (;;) {
+        if (sc.lpCur && HasRoom(sc.lpCur, nBytes))
+            return true;
+        if (SpanHead* lpNext = sc.lpRoom) {
+            Unlist(sc, lpNext);
+            sc.lpCur = lpNext;
+            continue;
+        }
+        sc.lock.Unlock();
+        SpanHead* lpFresh = NewSpan(nClass);
+        sc.lock.Lock();
+        if (!lpFresh)
+            return sc.lpCur && HasRoom(sc.lpCur, nBytes);
+        // Another thread may have made room meanwhile: the fresh span then waits on the list.
+        if (sc.lpCur && HasRoom(sc.lpCur, nBytes))
+            List(sc, lpFresh);
+        else
+            sc.lpCur = lpFresh;
+        return true;
+    }
 }
 
 void* AllocClass(int nClass)
@@ -315,9 +436,7 @@ void* AllocClass(int nClass)
     SizeClass& sc = g_Classes[nClass];
     const std::size_t nBytes = ClassBytes(nClass);
     sc.lock.Lock();
-    void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
-    if (!lpBlock && NextCurrentSpan(sc, nClass))
-        lpBlock = CutBlock(sc.lpCur, nBytes);
+    void* lpBlock = MakeRoom(sc, nClass) ? CutBlock(sc.lpCur, nBytes) : nullptr;
     if (lpBlock) {
         ++sc.lpCur->nLive;
         sc.nMade.store(sc.nMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -335,14 +454,11 @@ std::ptrdiff_t SpanOf(const void* lpBlock)
     return static_cast<std::ptrdiff_t>(n >> kSpanShift);
 }
 
-// Puts a block back on its span's free list, under its class's lock. The span goes on the class's
+// After blocks of a span were given back (under its class's lock): the span goes on the class's
 // list of spans with room when it was full; true when it is empty now and not the class's current
 // one: it is then off every list, for the caller to end once the lock is released.
-bool PutBack(SizeClass& sc, SpanHead* lpSpan, FreeBlock* lpFree)
+bool AfterPutBack(SizeClass& sc, SpanHead* lpSpan)
 {
-    lpFree->lpNext = lpSpan->lpFree;
-    lpSpan->lpFree = lpFree;
-    --lpSpan->nLive;
     if (lpSpan == sc.lpCur)
         return false;
     if (lpSpan->nLive == 0) {
@@ -350,15 +466,18 @@ bool PutBack(SizeClass& sc, SpanHead* lpSpan, FreeBlock* lpFree)
             Unlist(sc, lpSpan);
         return true;
     }
-    if (!lpSpan->bListed) {
-        lpSpan->lpPrev = nullptr;
-        lpSpan->lpNext = sc.lpRoom;
-        if (sc.lpRoom)
-            sc.lpRoom->lpPrev = lpSpan;
-        sc.lpRoom = lpSpan;
-        lpSpan->bListed = true;
-    }
+    if (!lpSpan->bListed)
+        List(sc, lpSpan);
     return false;
+}
+
+// Puts a block back on its span's free list, under its class's lock; see AfterPutBack.
+bool PutBack(SizeClass& sc, SpanHead* lpSpan, FreeBlock* lpFree)
+{
+    lpFree->lpNext = lpSpan->lpFree;
+    lpSpan->lpFree = lpFree;
+    --lpSpan->nLive;
+    return AfterPutBack(sc, lpSpan);
 }
 
 void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
@@ -373,8 +492,9 @@ void FreeInSpan(std::ptrdiff_t nSpan, void* lpBlock)
         EndSpan(lpHead);
 }
 
-// The classes a thread cache serves, and the blocks it takes from or gives back to its class at
-// a time (it holds at most twice as many).
+// The classes a thread cache serves, the freed blocks it takes from or gives back to its class at
+// a time (it holds at most twice as many), and the bytes of the runs of blocks never handed out
+// that it takes from a span at a time.
 constexpr int kCachedClasses = ClassOf(kSmallHeapCacheMax) + 1;
 static_assert(ClassBytes(kCachedClasses - 1) == kSmallHeapCacheMax, "the cache serves whole classes");
 constexpr std::uint32_t BatchOf(int nClass)
@@ -382,12 +502,18 @@ constexpr std::uint32_t BatchOf(int nClass)
     const std::size_t n = 8192 / ClassBytes(nClass);
     return static_cast<std::uint32_t>(n < 8 ? 8 : n > 64 ? 64 : n);
 }
+constexpr std::size_t kRunBytes = 16384;
 
-// The cache of a thread (cSmallHeapCache): a free list per class.
+// The cache of a thread (cSmallHeapCache): per class, a free list and a run of blocks of one span
+// never handed out (lpCut to lpCutEnd). The blocks of a run count as live in their span from the
+// moment the run is taken; they are cut from it without a lock and first written by their user, so
+// that the first touch of fresh pages (slow: a fault for each) happens outside every lock.
 struct ThreadCache
 {
     FreeBlock* lpHead[kCachedClasses];
     std::uint32_t nCount[kCachedClasses];
+    char* lpCut[kCachedClasses];
+    char* lpCutEnd[kCachedClasses];
     std::uint64_t nMade;
 };
 // The thread's open cache lies in a slot of the system's thread storage (the compiler's own thread
@@ -423,28 +549,70 @@ ThreadCache* OpenCache()
     return static_cast<ThreadCache*>(ThreadSlot(g_nCacheSlot.load(std::memory_order_relaxed)));
 }
 
-// Takes up to nWant blocks of a class under one lock onto the list at lpHead; the count taken.
-std::uint32_t TakeBatch(int nClass, std::uint32_t nWant, FreeBlock*& lpHead)
+// Refills a cache's empty class under one lock: with up to BatchOf freed blocks of the class's
+// current span onto its free list, or, when that span has none, with a run of up to kRunBytes of
+// the span's blocks never handed out. False when no span can be had.
+bool TakeBatch(ThreadCache& cache, int nClass)
 {
     SizeClass& sc = g_Classes[nClass];
     const std::size_t nBytes = ClassBytes(nClass);
-    std::uint32_t nTaken = 0;
     sc.lock.Lock();
-    while (nTaken < nWant) {
-        void* lpBlock = sc.lpCur ? CutBlock(sc.lpCur, nBytes) : nullptr;
-        if (!lpBlock) {
-            if (!NextCurrentSpan(sc, nClass))
-                break;
-            continue;
+    const bool bRoom = MakeRoom(sc, nClass);
+    if (bRoom) {
+        SpanHead* lpSpan = sc.lpCur;
+        if (lpSpan->lpFree) {
+            const std::uint32_t nWant = BatchOf(nClass);
+            std::uint32_t nTaken = 0;
+            while (nTaken < nWant && lpSpan->lpFree) {
+                FreeBlock* lpFree = lpSpan->lpFree;
+                lpSpan->lpFree = lpFree->lpNext;
+                lpFree->lpNext = cache.lpHead[nClass];
+                cache.lpHead[nClass] = lpFree;
+                ++nTaken;
+            }
+            lpSpan->nLive += nTaken;
+            cache.nCount[nClass] += nTaken;
+        } else {
+            const std::size_t nRoom = static_cast<std::size_t>(lpSpan->lpCutEnd - lpSpan->lpCut) / nBytes;
+            const std::size_t nRun = std::max<std::size_t>(1, std::min(nRoom, kRunBytes / nBytes));
+            cache.lpCut[nClass] = lpSpan->lpCut;
+            lpSpan->lpCut += nRun * nBytes;
+            cache.lpCutEnd[nClass] = lpSpan->lpCut;
+            lpSpan->nLive += static_cast<std::uint32_t>(nRun);
         }
-        ++sc.lpCur->nLive;
-        FreeBlock* lpFree = static_cast<FreeBlock*>(lpBlock);
-        lpFree->lpNext = lpHead;
-        lpHead = lpFree;
-        ++nTaken;
     }
     sc.lock.Unlock();
-    return nTaken;
+    return bRoom;
+}
+
+// Gives back the rest of a cache's run of a class (closing the cache): the span's cut point moves
+// back over it when nothing was cut after it, else its blocks go on the span's free list.
+void GiveRun(ThreadCache& cache, int nClass)
+{
+    char* lpFrom = cache.lpCut[nClass];
+    char* lpTo = cache.lpCutEnd[nClass];
+    cache.lpCut[nClass] = cache.lpCutEnd[nClass] = nullptr;
+    if (lpFrom == lpTo)
+        return;
+    SizeClass& sc = g_Classes[nClass];
+    const std::size_t nBytes = ClassBytes(nClass);
+    const std::ptrdiff_t nSpan = SpanOf(lpFrom);
+    SpanHead* lpSpan = reinterpret_cast<SpanHead*>(RangeBase() + (static_cast<std::size_t>(nSpan) << kSpanShift));
+    sc.lock.Lock();
+    if (lpSpan->lpCut == lpTo) {
+        lpSpan->lpCut = lpFrom;
+    } else {
+        for (char* p = lpFrom; p != lpTo; p += nBytes) {
+            FreeBlock* lpFree = reinterpret_cast<FreeBlock*>(p);
+            lpFree->lpNext = lpSpan->lpFree;
+            lpSpan->lpFree = lpFree;
+        }
+    }
+    lpSpan->nLive -= static_cast<std::uint32_t>(static_cast<std::size_t>(lpTo - lpFrom) / nBytes);
+    const bool bEmpty = AfterPutBack(sc, lpSpan);
+    sc.lock.Unlock();
+    if (bEmpty)
+        EndSpan(lpSpan);
 }
 
 // Gives back the first nGive blocks of the list at lpHead to their spans (all of one class) under
@@ -470,15 +638,16 @@ void GiveBatch(int nClass, std::uint32_t nGive, FreeBlock*& lpHead)
 
 void* CachedAlloc(ThreadCache& cache, int nClass)
 {
-    if (!cache.lpHead[nClass]) {
-        cache.nCount[nClass] += TakeBatch(nClass, BatchOf(nClass), cache.lpHead[nClass]);
-        if (!cache.lpHead[nClass])
-            return nullptr;
-    }
-    FreeBlock* lpBlock = cache.lpHead[nClass];
-    cache.lpHead[nClass] = lpBlock->lpNext;
-    --cache.nCount[nClass];
+    if (!cache.lpHead[nClass] && cache.lpCut[nClass] == cache.lpCutEnd[nClass] && !TakeBatch(cache, nClass))
+        return nullptr;
     ++cache.nMade;
+    if (FreeBlock* lpBlock = cache.lpHead[nClass]) {
+        cache.lpHead[nClass] = lpBlock->lpNext;
+        --cache.nCount[nClass];
+        return lpBlock;
+    }
+    void* lpBlock = cache.lpCut[nClass];
+    cache.lpCut[nClass] += ClassBytes(nClass);
     return lpBlock;
 }
 
@@ -678,6 +847,7 @@ cSmallHeapCache::cSmallHeapCache()
     if (!lpCache)
         return;
     g_nCacheSlot.store(s_nSlot, std::memory_order_relaxed);
+    HoldSpans(true);
     TlsSetValue(s_nSlot, lpCache);
     g_nCachesOpen.fetch_add(1, std::memory_order_acq_rel);
     m_lpState = lpCache;
@@ -691,11 +861,13 @@ cSmallHeapCache::~cSmallHeapCache()
     TlsSetValue(g_nCacheSlot.load(std::memory_order_relaxed), nullptr);
     g_nCachesOpen.fetch_sub(1, std::memory_order_acq_rel);
     for (int c = 0; c < kCachedClasses; ++c) {
+        GiveRun(*lpCache, c);
         while (lpCache->lpHead[c])
             GiveBatch(c, BatchOf(c), lpCache->lpHead[c]);
     }
     g_nCacheMade.fetch_add(lpCache->nMade, std::memory_order_relaxed);
     std::free(lpCache);
+    HoldSpans(false);
 }
 
 SmallHeapUsage SmallHeapGetUsage()

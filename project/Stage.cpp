@@ -229,39 +229,68 @@ public:
     // The worker threads (0 when the caller does all the work).
     std::size_t Threads() const { return m_Workers.size(); }
 
-    // Splits items 0 to nItems - 1 into runs, has the workers and the caller run
-    // run(nFrom, nTo) on each (it may run beside the finish runs queued before) and waits for
-    // all of them. False when a run gave false; throws what a run threw (std::bad_alloc). With
-    // no workers the caller runs them all.
+    // A split of items into runs that the workers run while the caller goes on (StartSplit), until
+    // WaitSplit. It must stay in place until then.
+    class cSplit
+    {
+    public:
+        cSplit() = default;
+        cSplit(const cSplit&) = delete;
+        cSplit& operator=(const cSplit&) = delete;
+
+    private:
+        friend class cGridFinish;
+        std::function<bool(std::size_t, std::size_t)> m_Run;
+        std::atomic<bool> m_bOk{true};
+        std::exception_ptr m_lpError;
+        // Runs not ended yet (under the queue's mutex).
+        std::size_t m_nLeft = 0;
+        bool m_bStarted = false;
+    };
+
+    // Splits items 0 to nItems - 1 into runs and queues run(nFrom, nTo) of each for the workers
+    // (taken before the finish runs queued before); the caller goes on and ends the split with
+    // WaitSplit. A split started before must have been waited for.
     template <class F>
-    bool RunSplit(std::size_t nItems, F run)
+    void StartSplit(cSplit& split, std::size_t nItems, F run)
     {
         const std::size_t nRuns = std::min(nItems, (m_Workers.size() + 1) * kRunsPerThread);
-        std::atomic<bool> bOk{true};
-        std::exception_ptr lpError;
-        std::size_t nLeft = nRuns;
+        split.m_Run = std::move(run);
+        split.m_bOk.store(true);
+        split.m_lpError = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
+            split.m_nLeft = nRuns;
+            split.m_bStarted = true;
             for (std::size_t r = 0; r < nRuns; ++r) {
                 const std::size_t nFrom = nItems * r / nRuns;
                 const std::size_t nTo = nItems * (r + 1) / nRuns;
-                m_SplitJobs.emplace_back([this, &run, &bOk, &lpError, &nLeft, nFrom, nTo] {
+                m_SplitJobs.emplace_back([this, &split, nFrom, nTo] {
                     try {
-                        if (bOk.load(std::memory_order_relaxed) && !run(nFrom, nTo))
-                            bOk.store(false, std::memory_order_relaxed);
+                        if (split.m_bOk.load(std::memory_order_relaxed) && !split.m_Run(nFrom, nTo))
+                            split.m_bOk.store(false, std::memory_order_relaxed);
                     } catch (...) {
                         std::lock_guard<std::mutex> errorLock(m_Mutex);
-                        if (!lpError)
-                            lpError = std::current_exception();
-                        bOk.store(false, std::memory_order_relaxed);
+                        if (!split.m_lpError)
+                            split.m_lpError = std::current_exception();
+                        split.m_bOk.store(false, std::memory_order_relaxed);
                     }
                     std::lock_guard<std::mutex> doneLock(m_Mutex);
-                    if (--nLeft == 0)
+                    if (--split.m_nLeft == 0)
                         m_Done.notify_all();
                 });
             }
         }
         m_Ready.notify_all();
+    }
+
+    // Runs the queued split runs along with the workers and waits for every run of the split
+    // (true at once for one not started). False when a run gave false; throws what a run threw
+    // (std::bad_alloc).
+    bool WaitSplit(cSplit& split)
+    {
+        if (!split.m_bStarted)
+            return true;
         for (;;) {
             std::function<void()> job;
             {
@@ -275,11 +304,22 @@ public:
         }
         {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Done.wait(lock, [&nLeft] { return nLeft == 0; });
+            m_Done.wait(lock, [&split] { return split.m_nLeft == 0; });
         }
-        if (lpError)
-            std::rethrow_exception(lpError);
-        return bOk.load();
+        split.m_bStarted = false;
+        if (split.m_lpError)
+            std::rethrow_exception(split.m_lpError);
+        return split.m_bOk.load();
+    }
+
+    // StartSplit and WaitSplit in one: runs on the workers and the caller, and waits for all of
+    // them. With no workers the caller runs them all.
+    template <class F>
+    bool RunSplit(std::size_t nItems, F run)
+    {
+        cSplit split;
+        StartSplit(split, nItems, std::move(run));
+        return WaitSplit(split);
     }
 
     // Waits for every queued run, working on the queue too, and keeps the workers for later
@@ -369,7 +409,7 @@ constexpr std::size_t kShedRun = 16 * 1024;
 
 // Bytes of the file that one round of ReadGrid scans and hands to the threads, and the fewest
 // placed cells of a grid for which it does so.
-constexpr std::size_t kGridWindowBytes = 8u << 20;
+constexpr std::size_t kGridWindowBytes = 2u << 20;
 constexpr uint32_t kParallelReadCells = 16 * 1024;
 
 // One placed cell found by the scan: where its bytes start in the window, and its cell index.
@@ -417,11 +457,62 @@ bool ReadScannedCells(cVector<T>& grid, const unsigned char* lpBytes, const std:
     return true;
 }
 
+// The cells of a window of a grid's bytes that the workers read while the next window is scanned:
+// the file's read buffer that holds the window's bytes (the file reads on into another one), and
+// the cells found in them. The workers are waited for on every path, also when the load is left by
+// an exception.
+template <class T>
+class cWindowRead
+{
+public:
+    cWindowRead(cVector<T>& grid, cGridFinish& finish) : m_Grid(grid), m_Finish(finish) {}
+    ~cWindowRead()
+    {
+        try {
+            m_Finish.WaitSplit(m_Split);
+        } catch (...) {
+            // The load is being left already.
+        }
+    }
+    cWindowRead(const cWindowRead&) = delete;
+    cWindowRead& operator=(const cWindowRead&) = delete;
+
+    // Waits for the window before; false when one of its records was refused. Throws what a run
+    // threw (std::bad_alloc).
+    bool Wait() { return m_Finish.WaitSplit(m_Split); }
+
+    // Consumes the nBytes of the file at p (a Peek of it) and hands the workers the cells of
+    // vCells (taken over), which lie in them. The window before must have been waited for.
+    void Start(cDataFile& file, const unsigned char* p, std::size_t nBytes, std::vector<ScannedCell>& vCells)
+    {
+        file.SkipKeeping(nBytes, m_lpBuffer, m_nBufferCap);
+        m_lpBytes = p;
+        m_nBytes = nBytes;
+        m_vCells.swap(vCells);
+        m_Finish.StartSplit(m_Split, m_vCells.size(), [this](std::size_t nFrom, std::size_t nTo) {
+            const std::size_t nEnd = nTo < m_vCells.size() ? m_vCells[nTo].nOffset : m_nBytes;
+            return ReadScannedCells(m_Grid, m_lpBytes, m_vCells, nFrom, nTo, nEnd);
+        });
+    }
+
+private:
+    cVector<T>& m_Grid;
+    cGridFinish& m_Finish;
+    // The read buffer that holds the window, and where its bytes lie in it.
+    std::unique_ptr<unsigned char[]> m_lpBuffer;
+    std::size_t m_nBufferCap = 0;
+    const unsigned char* m_lpBytes = nullptr;
+    std::size_t m_nBytes = 0;
+    std::vector<ScannedCell> m_vCells;
+    cGridFinish::cSplit m_Split;
+};
+
 // Reads one grid: u32 N, then N x {u32 cell index, record}. An index outside the grid is damage.
 // The records load in place (a refused stage load puts the whole previous stage back).
 // On a large grid, with the workers of finish, the bytes are taken a window at a time: the scan
 // (RecordScan.h) splits them into whole cells, and the cells are read and finished (FinishPlaced)
-// by the workers and this thread together, each a run of cells through a reader over its bytes.
+// by the workers and this thread together, each a run of cells through a reader over its bytes,
+// while this thread reads and scans the next window.
 // A cell the scan refuses, one outside the grid or stored a second time, and every cell after it,
 // are read here one by one.
 // Those are read only (LoadRead): the cells read go to vPlaced, each once, for FinishPlaced to apply
@@ -441,6 +532,7 @@ int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced, 
     if (nCount >= kParallelReadCells && finish.Threads() > 0) {
         const cRecordScan scan(g_FileDataVersion);
         std::vector<ScannedCell> vCells;
+        cWindowRead<T> reading(grid, finish);
         bool bScan = true;
         while (bScan && i < nCount) {
             const std::size_t nWindow = static_cast<std::size_t>(std::min<std::uint64_t>(file.Remaining(), kGridWindowBytes));
@@ -465,15 +557,14 @@ int ReadGrid(cDataFile& file, cVector<T>& grid, std::vector<uint32_t>& vPlaced, 
             if (vCells.empty())
                 break;
             const std::size_t nBytes = static_cast<std::size_t>(q - p);
-            const bool bOk = finish.RunSplit(vCells.size(), [&](std::size_t nFrom, std::size_t nTo) {
-                const std::size_t nEnd = nTo < vCells.size() ? vCells[nTo].nOffset : nBytes;
-                return ReadScannedCells(grid, p, vCells, nFrom, nTo, nEnd);
-            });
+            const bool bOk = reading.Wait();
             if (!bOk)
                 return 0;
-            file.Skip(nBytes);
             i += static_cast<uint32_t>(vCells.size());
+            reading.Start(file, p, nBytes, vCells);
         }
+        if (!reading.Wait())
+            return 0;
     }
     vPlaced.reserve(std::min<std::size_t>(nCount - i, grid.size()));
     for (; i < nCount; ++i) {

@@ -156,6 +156,55 @@ TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
     EXPECT_EQ(ReadFileBytes(m_Path), U32(g_DataVersion));
 }
 
+// Bytes kept by SkipKeeping stay as they were while the file reads on into its other buffer, and
+// the reads after them go on where the skip left off, over refills of the buffer.
+TEST_F(DataFileTest, SkippedBytesKeptStayWhileTheFileReadsOn)
+{
+    // u32 values 0, 1, 2, ... : 6 MB, many blocks of the file's reads.
+    constexpr std::uint32_t kValues = 3 << 19;
+    std::string body;
+    for (std::uint32_t n = 0; n < kValues; ++n)
+        body += U32(n);
+    cDataFile* f = Open(body);
+    ASSERT_NE(f, nullptr);
+    auto holds = [](const unsigned char* p, std::uint32_t nFirst, std::uint32_t nCount) {
+        for (std::uint32_t i = 0; i < nCount; ++i) {
+            if (GetLE32(p + 4 * i) != nFirst + i)
+                return false;
+        }
+        return true;
+    };
+    std::unique_ptr<unsigned char[]> lpKeep;
+    std::size_t nKeepCap = 0;
+    // Windows of 1.5 MB, each skipped but for its last two values.
+    constexpr std::size_t kWindow = 3 << 19;
+    constexpr std::uint32_t kSkipped = kWindow / 4 - 2;
+    std::uint32_t nNext = 0;
+    const unsigned char* lpKept = nullptr;
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        SCOPED_TRACE(nRound);
+        const unsigned char* p = f->Peek(kWindow);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(holds(p, nNext, kWindow / 4));
+        // The window kept before is untouched by the reads into the other buffer.
+        if (lpKept) {
+            EXPECT_TRUE(holds(lpKept, nNext - kSkipped - 1, kSkipped));
+        }
+        f->SkipKeeping(kSkipped * 4, lpKeep, nKeepCap);
+        ASSERT_GE(nKeepCap, kWindow);
+        lpKept = p;
+        nNext += kSkipped;
+        EXPECT_EQ(f->Remaining(), body.size() - nNext * 4);
+        // Reading on gives the values after the skipped ones.
+        std::uint32_t n = 0;
+        ASSERT_EQ(f->ReadU32(n), 1);
+        EXPECT_EQ(n, nNext);
+        ++nNext;
+    }
+    EXPECT_FALSE(f->Failed());
+    CloseDataFile(f);
+}
+
 // A reader over bytes in memory reads them as a file of its version whose end is their end.
 TEST(DataFileMemory, ReadsItsBytesAndEndsWhereTheyEnd)
 {

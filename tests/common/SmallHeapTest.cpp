@@ -158,6 +158,35 @@ TEST(SmallHeapTest, SpansWhoseBlocksAreAllFreedGoBackToTheSystem)
     EXPECT_LE(SmallHeapGetUsage().nSpanBytes, before.nSpanBytes + (std::size_t(1) << 20));
 }
 
+// While a thread cache is open, spans whose blocks all fall free stay committed (a stage load frees
+// the stage it replaces by the thousand spans); the last cache to close gives their pages back,
+// along with the blocks a cache took and did not hand out.
+TEST(SmallHeapTest, EmptySpansWaitForTheLastCacheToClose)
+{
+    constexpr std::size_t kBlocks = 1 << 19; // 32 MB of 64-byte blocks
+    std::vector<void*> blocks(kBlocks);
+    const SmallHeapUsage before = SmallHeapGetUsage();
+    const SIZE_T nPrivateBefore = PrivateBytes();
+    {
+        cSmallHeapCache cache;
+        std::thread maker([&blocks] {
+            cSmallHeapCache makerCache;
+            for (void*& p : blocks) {
+                p = SmallHeapAlloc(64);
+                std::memset(p, 0x3C, 64);
+            }
+        });
+        maker.join();
+        for (void* p : blocks)
+            SmallHeapFree(p);
+        EXPECT_GE(SmallHeapGetUsage().nEmptyBytes, std::size_t(24) << 20);
+    }
+    const SmallHeapUsage after = SmallHeapGetUsage();
+    EXPECT_LE(after.nEmptyBytes, std::size_t(4) << 20);
+    EXPECT_LE(after.nSpanBytes, before.nSpanBytes + (std::size_t(1) << 20));
+    EXPECT_LE(PrivateBytes(), nPrivateBefore + (SIZE_T(8) << 20));
+}
+
 // Threads make and free blocks of all sizes, and free half of them on another thread than the one
 // that made them; every block keeps its bytes until it is freed.
 TEST(SmallHeapTest, ThreadsShareTheHeap)
