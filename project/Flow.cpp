@@ -113,8 +113,7 @@ int cEdFlow::Save(cDataFile& file)
 
 void cEdFlow::Validate()
 {
-    for (cEdFlowKey& key : m_vKey)
-        key.Validate();
+    // Key conditions have nothing to correct (cEdFlowKey::Validate): their buffer stays shared.
     ValidateCmds(m_vCmd);
 }
 

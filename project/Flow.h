@@ -54,7 +54,7 @@ public:
     uint8_t m_bKeyHoldRepeat;
 
     cVector<cCond> m_vCond;
-    cVector<cEdFlowKey> m_vKey;
+    cCowVector<cEdFlowKey> m_vKey; // shared with copies until changed (CowVector.h)
     cCowVector<cEdCmd> m_vCmd;     // shared with copies until changed (CowVector.h)
 };
 

@@ -3,6 +3,7 @@
 // ("離"), for how long, and how the keys are judged together.
 #include <cstdint>
 
+#include "common/CowVector.h"
 #include "common/DataFile.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
@@ -45,6 +46,7 @@ public:
 };
 
 // A u32 count, then that many key conditions. Load replaces the vector only when all of them
-// loaded; 0 when the file is damaged (it is then marked failed).
-int LoadFlowKeyVector(cVector<cEdFlowKey>& vKey, cDataFile& file);
-int SaveFlowKeyVector(cVector<cEdFlowKey>& vKey, cDataFile& file);
+// loaded; 0 when the file is damaged (it is then marked failed). Save leaves a vector that it
+// wrote unchanged sharing its buffer as before.
+int LoadFlowKeyVector(cCowVector<cEdFlowKey>& vKey, cDataFile& file);
+int SaveFlowKeyVector(cCowVector<cEdFlowKey>& vKey, cDataFile& file);

@@ -173,13 +173,14 @@ void cCharaDataPage4::BindFlowCtrls()
 
 void cCharaDataPage4::BindListRecords()
 {
-    // The record's flow vector and the current flow's command vector are pinned (CowVector.h), so
-    // the lists keep valid pointers while the values are assigned.
+    // The record's flow vector and the current flow's key and command vectors are pinned
+    // (CowVector.h), so the lists keep valid pointers while the values are assigned.
     cVector<cEdFlow>& flows = m_Copy.m_vFlow;
+    cVector<cEdFlowKey>& keys = m_CurFlow.m_vKey;
     cVector<cEdCmd>& cmds = m_CurFlow.m_vCmd;
     m_Flows.GetBind().Fill(p4::kFlowList, &flows, &m_vFlowWork, &m_CurFlow, 0, &FlowLine, 1, 1, kMaxFlows, 0, 0, 0);
     m_Conds.BindConds(p4::kCondList, nullptr, &m_CurFlow.m_vCond, &CondListLine);
-    m_Keys.GetBind().Fill(p4::kKeyList, nullptr, &m_CurFlow.m_vKey, nullptr, 1, &KeyLine, 0, 0, kMaxFlowKeys, 0, 1, 0);
+    m_Keys.GetBind().Fill(p4::kKeyList, nullptr, &keys, nullptr, 1, &KeyLine, 0, 0, kMaxFlowKeys, 0, 1, 0);
     m_cgCmdList.GetBind().Fill(p4::kCmdList, nullptr, &cmds, nullptr, 1, &CmdLine, 0, 0, kMaxFlowCmds, 0, 1, 0);
 }
 
