@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -79,14 +80,16 @@ void FinishPlaced(T& record)
 }
 
 // An empty grid of n cells for a load: copies of the default record as the stage's validation
-// leaves it, since a loaded stage's empty cells are validated along with the placed ones.
+// leaves it, since a loaded stage's empty cells are validated along with the placed ones. A grid
+// that comes empty with the room of exactly n records (ReserveTouched) is made in that room.
 template <class T>
 void ResetEmptyCells(cVector<T>& v, int n)
 {
     T empty;
     empty.Validate();
     ValidatePaletteRefs(empty);
-    cVector<T>().swap(v);
+    if (!v.empty() || v.capacity() != static_cast<std::size_t>(std::max(n, 0)))
+        cVector<T>().swap(v);
     if (n > 0)
         v.assign(static_cast<std::size_t>(n), empty);
 }
@@ -112,8 +115,10 @@ template <class T>
 class cGridFill
 {
 public:
-    explicit cGridFill(int nCells) : m_nCells(nCells)
+    // vGrid (taken over) is empty, or has the room of the grid (ReserveTouched).
+    cGridFill(cVector<T>& vGrid, int nCells) : m_nCells(nCells)
     {
+        m_vGrid.swap(vGrid);
         if (nCells < kParallelFillCells)
             return;
         try {
@@ -403,6 +408,31 @@ private:
     std::deque<std::vector<uint32_t>> m_Lists;
     std::vector<std::thread> m_Workers;
 };
+
+// Bytes of a page of memory, the unit of a first touch.
+constexpr std::uintptr_t kPageBytes = 4096;
+
+// Gives an empty grid the room of exactly nCells records and touches its pages (a zero written to
+// each) on the workers of finish and this thread, each a run of pages. The first touch of a fresh
+// page is a fault that costs far more than the record made in it, so a large grid's pages are
+// faulted in on all threads at once; its records are made afterwards on one thread
+// (ResetEmptyCells). Throws std::bad_alloc when there is no room.
+template <class T>
+void ReserveTouched(cVector<T>& grid, int nCells, cGridFinish& finish)
+{
+    grid.reserve(static_cast<std::size_t>(nCells));
+    unsigned char* lpBytes = reinterpret_cast<unsigned char*>(grid.data());
+    const std::uintptr_t nStart = reinterpret_cast<std::uintptr_t>(lpBytes);
+    const std::uintptr_t nFirstPage = nStart / kPageBytes * kPageBytes;
+    const std::size_t nPages = (nStart + grid.capacity() * sizeof(T) - nFirstPage + kPageBytes - 1) / kPageBytes;
+    finish.RunSplit(nPages, [lpBytes, nStart, nFirstPage](std::size_t nFrom, std::size_t nTo) {
+        for (std::size_t i = nFrom; i < nTo; ++i) {
+            const std::uintptr_t nPage = std::max(nStart, nFirstPage + i * kPageBytes);
+            static_cast<volatile unsigned char*>(lpBytes)[nPage - nStart] = 0;
+        }
+        return true;
+    });
+}
 
 // The fewest cells of a grid whose records ShedGrid frees on several threads.
 constexpr std::size_t kShedRun = 16 * 1024;
@@ -991,11 +1021,11 @@ int cStage::LoadParts(cDataFile& file, cStage& replaced)
     cVector<cEdBlock>().swap(m_vBlockGrid);
     cVector<cEdChara>().swap(m_vCharaGrid);
     cVector<cEdItem>().swap(m_vItemGrid);
-    // The grids of empty records at the stored size (as SetSize makes them): the character and item
-    // grids are made on threads of their own while this thread makes the block grid and reads the
-    // placed blocks, so that on a large stage making the grids and reading the records overlap. The
-    // records read are finished (inheritance, validation) on worker threads while the next grid is
-    // read.
+    // The grids of empty records at the stored size (as SetSize makes them): on a large stage the
+    // workers and this thread first touch the pages of the block and character grids together, then
+    // the character and item grids are made on threads of their own while this thread makes the block
+    // grid and reads the placed blocks, so that making the grids and reading the records overlap. The
+    // records read are finished (inheritance, validation) on the workers while the next grid is read.
     CalcPitch(m_nPitch, m_nPitchShift, m_nWidth);
     m_nPixelWidth = m_nWidth * 32;
     m_nPixelHeight = m_nHeight * 32;
@@ -1009,13 +1039,19 @@ int cStage::LoadParts(cDataFile& file, cStage& replaced)
         // The palettes are in place and keep their sizes while the grids load.
         cCheckMemo memo;
         const int nCells = CellCount();
-        cGridFill<cEdChara> charaFill(nCells);
-        ResetEmptyCells(m_vBlockGrid, nCells);
-        // The item grid starts once the block grid is made: making both side by side (each cell a
-        // first touch of new memory) slowed this thread's block grid more than it gained.
-        cGridFill<cEdItem> itemFill(nCells);
         lpFinish = std::make_unique<cGridFinish>(nCells);
         cGridFinish& finish = *lpFinish;
+        // The item grid's pages are left to its own thread, which touches them while the block and
+        // character records are read.
+        cCharaVector vCharaGrid;
+        if (nCells >= kParallelFillCells && finish.Threads() > 0) {
+            ReserveTouched(m_vBlockGrid, nCells, finish);
+            ReserveTouched(vCharaGrid, nCells, finish);
+        }
+        cGridFill<cEdChara> charaFill(vCharaGrid, nCells);
+        ResetEmptyCells(m_vBlockGrid, nCells);
+        cItemVector vItemGrid;
+        cGridFill<cEdItem> itemFill(vItemGrid, nCells);
         std::vector<uint32_t> vPlaced;
         bOk = ReadGrid(file, m_vBlockGrid, vPlaced, finish);
         if (bOk) {
