@@ -227,6 +227,30 @@ SpanHead* NewSpan(int nClass)
     return lpHead;
 }
 
+// Under g_RangeLock: span nSpan, whose blocks are all free, goes on the list of kept empty spans.
+void KeepEmptySpan(std::size_t nSpan)
+{
+    SpanHead* lpHead = reinterpret_cast<SpanHead*>(RangeBase() + (nSpan << kSpanShift));
+    g_SpanClass[nSpan] = kSpanEmpty;
+    lpHead->lpNext = g_lpEmpty;
+    g_lpEmpty = lpHead;
+    ++g_nEmpty;
+}
+
+// Under g_RangeLock, after a release of span nSpan's pages: marks it given back, or (the pages
+// could not be given back) keeps it as an empty span.
+void EndRelease(std::size_t nSpan, bool bReleased)
+{
+    if (!bReleased) {
+        KeepEmptySpan(nSpan);
+        return;
+    }
+    g_SpanClass[nSpan] = kSpanReleased;
+    ++g_nReleased;
+    if (nSpan < g_nReleasedFrom || g_nReleased == 1)
+        g_nReleasedFrom = nSpan;
+}
+
 // Gives the pages of n empty spans, taken off the list of kept ones, back to the system, neighbours
 // in one call. Called without g_RangeLock: a release is a system call that waits for every thread's
 // address translations to be flushed, and other threads keep taking and ending spans meanwhile
@@ -242,19 +266,8 @@ void ReleaseEmptySpans(SpanHead** alpSpan, int n)
             ++j;
         const bool bReleased = VirtualFree(alpSpan[i], static_cast<std::size_t>(j - i) * kSpanBytes, MEM_DECOMMIT) != 0;
         g_RangeLock.Lock();
-        for (int k = i; k < j; ++k) {
-            const std::size_t nSpan = static_cast<std::size_t>(reinterpret_cast<char*>(alpSpan[k]) - lpBase) >> kSpanShift;
-            if (bReleased) {
-                g_SpanClass[nSpan] = kSpanReleased;
-                ++g_nReleased;
-                if (nSpan < g_nReleasedFrom || g_nReleased == 1)
-                    g_nReleasedFrom = nSpan;
-            } else {
-                alpSpan[k]->lpNext = g_lpEmpty;
-                g_lpEmpty = alpSpan[k];
-                ++g_nEmpty;
-            }
-        }
+        for (int k = i; k < j; ++k)
+            EndRelease(static_cast<std::size_t>(reinterpret_cast<char*>(alpSpan[k]) - lpBase) >> kSpanShift, bReleased);
         g_RangeLock.Unlock();
         i = j;
     }
@@ -289,20 +302,8 @@ void ReleaseMarkedSpans()
             const bool bReleased =
                 VirtualFree(lpBase + (anFrom[r] << kSpanShift), (anTo[r] - anFrom[r]) << kSpanShift, MEM_DECOMMIT) != 0;
             g_RangeLock.Lock();
-            for (std::size_t nSpan = anFrom[r]; nSpan < anTo[r]; ++nSpan) {
-                if (bReleased) {
-                    g_SpanClass[nSpan] = kSpanReleased;
-                    ++g_nReleased;
-                    if (nSpan < g_nReleasedFrom || g_nReleased == 1)
-                        g_nReleasedFrom = nSpan;
-                } else {
-                    SpanHead* lpHead = reinterpret_cast<SpanHead*>(lpBase + (nSpan << kSpanShift));
-                    g_SpanClass[nSpan] = kSpanEmpty;
-                    lpHead->lpNext = g_lpEmpty;
-                    g_lpEmpty = lpHead;
-                    ++g_nEmpty;
-                }
-            }
+            for (std::size_t nSpan = anFrom[r]; nSpan < anTo[r]; ++nSpan)
+                EndRelease(nSpan, bReleased);
             g_RangeLock.Unlock();
         }
     }
@@ -348,10 +349,7 @@ void EndSpan(SpanHead* lpHead)
             --g_nEmpty;
         }
     }
-    g_SpanClass[nSpan] = kSpanEmpty;
-    lpHead->lpNext = g_lpEmpty;
-    g_lpEmpty = lpHead;
-    ++g_nEmpty;
+    KeepEmptySpan(nSpan);
     g_RangeLock.Unlock();
     if (nRelease > 0)
         ReleaseEmptySpans(alpRelease, nRelease);
