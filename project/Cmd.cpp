@@ -194,13 +194,8 @@ cEdCmd::cEdCmd()
     SetDefaults();
 }
 
-cEdCmd::cEdCmd(const cEdCmd& src)
-    : cSerialObj(src), m_strText(src.m_strText), m_spMove(src.m_spMove), m_spShot(src.m_spShot),
-      m_spCondList(src.m_spCondList), m_vFlow(src.m_vFlow), m_vParams(src.m_vParams), m_sTime(src.m_sTime),
-      m_sTimePerClone(src.m_sTimePerClone), m_sSound(src.m_sSound), m_sAnime(src.m_sAnime), m_bySet(src.m_bySet),
-      m_byKind(src.m_byKind), m_bParallel(src.m_bParallel), m_bSoundOnScreenOnly(src.m_bSoundOnScreenOnly)
-{
-}
+// Every member copies itself: the records the command holds as deep copies (cOwnedPtr).
+cEdCmd::cEdCmd(const cEdCmd&) = default;
 
 cEdCmd::~cEdCmd() = default;
 

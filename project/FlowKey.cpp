@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "project/RepeatCache.h"
+
 // Record layout, in file order: u32 5, u8 front/back, i16 press min, i16 press max,
 // u8 unlimited, u8 judge; u32 0 (no strings); u32 key count, then one byte per key.
 // No member depends on the data version.
@@ -98,15 +100,5 @@ int LoadFlowKeyVector(cCowVector<cEdFlowKey>& vKey, cDataFile& file)
 
 int SaveFlowKeyVector(cCowVector<cEdFlowKey>& vKey, cDataFile& file)
 {
-    // Most flows have no key conditions: nothing to make the vector's own for them.
-    if (vKey.empty())
-        return file.WriteU32(0);
-    // The records' Save writes through them (stored text forms); a buffer shared with copies is
-    // shared again afterwards when nothing changed.
-    const cCowVector<cEdFlowKey> original(vKey);
-    if (!SaveRecordVector(file, vKey.Edit()))
-        return 0;
-    if (vKey.View() == original.View())
-        vKey = original;
-    return 1;
+    return SaveCowVector(vKey, file);
 }

@@ -156,17 +156,21 @@ struct cRepeatCache : cDataFile::cReadCache
 };
 
 // Saves a vector of records (SaveRecordVector) held in a cCowVector: on a copy of its own, as its
-// save may correct it; a vector shared with others goes through the saved vectors of the file
-// (cSavedVectors above), so that one whose save changes nothing stays shared.
+// save may correct it; a vector shared with others is shared again when its save changed nothing,
+// and with lpSaved it goes through those saved vectors of the file (cSavedVectors above), whose
+// bytes a vector sharing their buffer has written again. An empty vector is its count alone and
+// gets no buffer of its own.
 template <class T>
-int SaveCowVector(cCowVector<T>& v, cDataFile& file, cSavedVectors<T> cRepeatCache::*lpSaved)
+int SaveCowVector(cCowVector<T>& v, cDataFile& file, cSavedVectors<T> cRepeatCache::*lpSaved = nullptr)
 {
-    cRepeatCache* lpCache = v.IsShared() ? cRepeatCache::Of(file) : nullptr;
-    if (!lpCache)
+    if (v.empty())
+        return file.WriteU32(0);
+    if (!v.IsShared())
         return SaveRecordVector(file, v.Edit());
-    cSavedVectors<T>& saved = lpCache->*lpSaved;
+    cRepeatCache* lpCache = lpSaved ? cRepeatCache::Of(file) : nullptr;
+    cSavedVectors<T>* lpKept = lpCache ? &(lpCache->*lpSaved) : nullptr;
     int bOk = 0;
-    if (saved.Rewrite(file, v, bOk))
+    if (lpKept && lpKept->Rewrite(file, v, bOk))
         return bOk;
     const cCowVector<T> original(v);
     const std::uint64_t nBefore = file.Written();
@@ -174,7 +178,8 @@ int SaveCowVector(cCowVector<T>& v, cDataFile& file, cSavedVectors<T> cRepeatCac
         return 0;
     if (v.View() == original.View()) {
         v = original;
-        saved.Keep(file, nBefore, v);
+        if (lpKept)
+            lpKept->Keep(file, nBefore, v);
     }
     return 1;
 }
