@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -36,6 +37,39 @@ void Fail(const char* lpWhat)
 {
     std::fprintf(stderr, "kestrel_bench: %s\n", lpWhat);
     std::exit(1);
+}
+
+int ProcessorCount()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return std::max<int>(static_cast<int>(info.dwNumberOfProcessors), 1);
+}
+
+double FirstTouchMs(std::uint64_t nBytes, int nRuns)
+{
+    constexpr std::size_t kPage = 4096;
+    const std::size_t nPages = static_cast<std::size_t>((nBytes + kPage - 1) / kPage);
+    const std::size_t nThreads = static_cast<std::size_t>(ProcessorCount());
+    std::vector<double> times;
+    for (int i = 0; i < nRuns; ++i) {
+        char* lpMem = static_cast<char*>(VirtualAlloc(nullptr, nPages * kPage, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (!lpMem)
+            Fail("first touch: cannot allocate");
+        const double t0 = NowMs();
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < nThreads; ++t) {
+            threads.emplace_back([=] {
+                for (std::size_t p = nPages * t / nThreads; p < nPages * (t + 1) / nThreads; ++p)
+                    lpMem[p * kPage] = 1;
+            });
+        }
+        for (std::thread& th : threads)
+            th.join();
+        times.push_back(NowMs() - t0);
+        VirtualFree(lpMem, 0, MEM_RELEASE);
+    }
+    return Median(times);
 }
 
 std::uint64_t FileSize(const std::string& path)

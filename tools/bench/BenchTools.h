@@ -46,6 +46,12 @@ FreshLoads RunFreshLoads(const std::string& path, int nFresh);
 // The "--child" mode: loads one stage into g_Stage and prints "ok ms peak before".
 int ChildLoad(const char* lpPath);
 
+// The time of the first write to every 4 KB page of nBytes of memory fresh from the system
+// (VirtualAlloc), the pages split among all the processors' threads: the median of nRuns, each on
+// memory of its own. A floor under any load that holds that many bytes it did not hold before.
+double FirstTouchMs(std::uint64_t nBytes, int nRuns);
+int ProcessorCount();
+
 // A row of a record layer table: a time next to the time of a raw operation on the same bytes.
 struct BenchRow
 {

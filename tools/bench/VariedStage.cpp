@@ -300,6 +300,17 @@ void VariedStageTable(int nSize, int nRuns, int nFresh)
                     "varied fresh loads", dMs, dFread > 0 ? dMs / dFread : 0.0, static_cast<double>(nPeak) / 1048576.0,
                     static_cast<double>(fresh.nBeforeMin) / 1048576.0,
                     static_cast<double>(nPeak) / static_cast<double>(nBytes));
+        // What memory alone costs here: a first write to each new page of the file's size and of
+        // the fresh load's peak, on all the processors at once (no load can hold the stage in
+        // less memory than it touches for the first time).
+        const int nTouchRuns = 3;
+        const double dTouchFile = FirstTouchMs(nBytes, nTouchRuns);
+        const double dTouchPeak = FirstTouchMs(nPeak, nTouchRuns);
+        std::printf("%-26s %.1f MB (the file): %.1f ms (x %.1f fread); %.1f MB (the peak): %.1f ms (x %.1f fread); "
+                    "on %d threads\n",
+                    "first touch of new memory", static_cast<double>(nBytes) / 1048576.0, dTouchFile,
+                    dFread > 0 ? dTouchFile / dFread : 0.0, static_cast<double>(nPeak) / 1048576.0, dTouchPeak,
+                    dFread > 0 ? dTouchPeak / dFread : 0.0, ProcessorCount());
         std::fflush(stdout);
     }
     ProjectTable("varied project", 'V', nSize, nRuns, [](int nWidth, int nHeight, const std::string& stagePath, int i) {

@@ -15,5 +15,6 @@ bool WriteVariedStage(const char* lpPath, int nSize);
 
 // The varied stage table (RecordBenchMain): save, load and one fread of the file, a resave
 // checked byte for byte against the first save, fresh-process loads with their peak working set,
-// and a project of 20 varied stages of W / 2 x W / 8 with its data\ files. Runs in the work folder.
+// the time of a first write to as much new memory as the file and as the loads' peak took, and a
+// project of 20 varied stages of W / 2 x W / 8 with its data\ files. Runs in the work folder.
 void VariedStageTable(int nSize, int nRuns, int nFresh);
