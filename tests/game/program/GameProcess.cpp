@@ -245,6 +245,30 @@ bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& don
     return done();
 }
 
+bool MoveCursorTo(cGameProcess& game, const std::function<int()>& row, int nRow, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    const DWORD nLimit = ScaledWait(nMs);
+    while (GetTickCount() - nStart < nLimit) {
+        const int nNow = row();
+        if (nNow == nRow) {
+            game.Pump(300);
+            if (row() == nRow)
+                return true;
+        } else if (nNow < 0) {
+            game.Pump(100);
+        } else {
+            TapKeyUntil(game, nNow < nRow ? VK_DOWN : VK_UP,
+                        [&] {
+                            const int nMoved = row();
+                            return nMoved >= 0 && nMoved != nNow;
+                        },
+                        5000);
+        }
+    }
+    return row() == nRow;
+}
+
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs)
 {
     INPUT in{};

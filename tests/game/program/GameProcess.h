@@ -129,3 +129,7 @@ bool HoldKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& do
 // them (tests/support/KeyTaps.h): the game reads its keys once a frame, and a frame on a crowded
 // machine can last longer than a short tap.
 bool TapKeyUntil(cGameProcess& game, WORD wKey, const std::function<bool()>& done, DWORD nMs);
+// Taps Down or Up, toward nRow, until the menu cursor that row() reads (-1 while none shows) rests on
+// nRow: seen there twice, a moment apart. A release that fell between two slow frames can carry the
+// cursor a row past the one it was sent to, and it is then brought back.
+bool MoveCursorTo(cGameProcess& game, const std::function<int()>& row, int nRow, DWORD nMs);

@@ -22,6 +22,8 @@
 namespace {
 
 const DWORD kStartMs = 60000;
+// The rows of the sample project's title menu.
+const int kTitleRows = 7;
 const DWORD kExitMs = 30000;
 
 // Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
@@ -839,6 +841,15 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
         return titlePicture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor);
     };
     const auto titleRow = [&](int nRow) { return capture() && onTitleRow(nRow); };
+    // The row of the title menu's cursor, -1 while the title menu does not show.
+    const auto titleCursor = [&] {
+        if (!capture() || !titlePicture())
+            return -1;
+        for (int nRow = 0; nRow < kTitleRows; ++nRow)
+            if (CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor))
+                return nRow;
+        return -1;
+    };
     // The small menu cursor with its top-left somewhere on the rows y0..y1.
     const auto arrowIn = [&](int y0, int y1) { return capture() && CellShownIn(shot, w, h, 0, 600, y0, y1, arrow); };
     const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
@@ -862,7 +873,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     // row (one capture may catch a frame half drawn), or the dialog of the caption shows (the game
     // waits for it with the title still on the screen).
     const auto choose = [&](int nRow, int nFrom, const char* lpDialog) {
-        if (nRow != nFrom && !moveUntil(nRow < nFrom ? VK_UP : VK_DOWN, [&] { return titleRow(nRow); }, kStartMs))
+        if (nRow != nFrom && !MoveCursorTo(game, titleCursor, nRow, kStartMs))
             return false;
         int nGone = 0;
         return HoldKeyUntil(game, 'Z',
@@ -983,7 +994,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 
     // "しゅうりょう" ends the game (Z is tapped until the window has gone: a press lost between two
     // slow frames chooses the same row again).
-    ASSERT_TRUE(moveUntil(VK_UP, [&] { return titleRow(6); }, kStartMs)) << seen();
+    ASSERT_TRUE(MoveCursorTo(game, titleCursor, 6, kStartMs)) << seen();
     ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !IsWindow(hGame); }, 30000)) << seen();
     EXPECT_EQ(game.WaitExit(kExitMs), 0);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
@@ -1127,14 +1138,18 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         }
         if (c.route == Route::Replay) {
             // Down to "リプレイ", the title menu's fifth row, then Z until its dialog shows.
-            const auto titleRow = [&](int nRow) {
-                return capture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor);
+            const auto titleCursor = [&] {
+                if (!capture())
+                    return -1;
+                for (int nRow = 0; nRow < kTitleRows; ++nRow)
+                    if (CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor))
+                        return nRow;
+                return -1;
             };
-            for (int nRow = 1; nRow <= 4; ++nRow)
-                ASSERT_TRUE(TapKeyUntil(game, VK_DOWN, [&] { return titleRow(nRow); }, 10000)) << nRow << seen();
+            ASSERT_TRUE(MoveCursorTo(game, titleCursor, 4, 30000)) << titleCursor() << seen();
             ASSERT_TRUE(HoldKeyUntil(
-                game, 'Z', [&] { return FindProcessDialog(game.Id(), kReplayLoadDialog, 0) != nullptr; }, 10000))
-                << seen();
+                game, 'Z', [&] { return FindProcessDialog(game.Id(), kReplayLoadDialog, 0) != nullptr; }, 30000))
+                << "the cursor on row " << titleCursor() << seen();
             ASSERT_TRUE(AnswerFileDialog(game, kReplayLoadDialog, file)) << seen();
         }
         if (!bOnTitle) {
