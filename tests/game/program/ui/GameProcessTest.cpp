@@ -22,8 +22,6 @@
 namespace {
 
 const DWORD kStartMs = 60000;
-// The rows of the sample project's title menu.
-const int kTitleRows = 7;
 const DWORD kExitMs = 30000;
 
 // Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
@@ -197,6 +195,16 @@ bool CellShownOnRow(const std::vector<unsigned>& pixels, int w, int h, int x0, i
         if (CellShown(pixels, w, h, x, y, cell))
             return true;
     return false;
+}
+
+// The row of the title menu's cursor (menu window at (192, 240), 32-pixel rows, seven rows in the
+// sample project), -1 where it does not show.
+int TitleCursorRow(const std::vector<unsigned>& pixels, int w, int h, const HeroCell& cursor)
+{
+    for (int nRow = 0; nRow < 7; ++nRow)
+        if (CellShown(pixels, w, h, 192, 240 + 32 * nRow, cursor))
+            return nRow;
+    return -1;
 }
 
 } // namespace
@@ -842,14 +850,7 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     };
     const auto titleRow = [&](int nRow) { return capture() && onTitleRow(nRow); };
     // The row of the title menu's cursor, -1 while the title menu does not show.
-    const auto titleCursor = [&] {
-        if (!capture() || !titlePicture())
-            return -1;
-        for (int nRow = 0; nRow < kTitleRows; ++nRow)
-            if (CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor))
-                return nRow;
-        return -1;
-    };
+    const auto titleCursor = [&] { return capture() && titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
     // The small menu cursor with its top-left somewhere on the rows y0..y1.
     const auto arrowIn = [&](int y0, int y1) { return capture() && CellShownIn(shot, w, h, 0, 600, y0, y1, arrow); };
     const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
@@ -1138,14 +1139,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         }
         if (c.route == Route::Replay) {
             // Down to "リプレイ", the title menu's fifth row, then Z until its dialog shows.
-            const auto titleCursor = [&] {
-                if (!capture())
-                    return -1;
-                for (int nRow = 0; nRow < kTitleRows; ++nRow)
-                    if (CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor))
-                        return nRow;
-                return -1;
-            };
+            const auto titleCursor = [&] { return capture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
             ASSERT_TRUE(MoveCursorTo(game, titleCursor, 4, 30000)) << titleCursor() << seen();
             ASSERT_TRUE(HoldKeyUntil(
                 game, 'Z', [&] { return FindProcessDialog(game.Id(), kReplayLoadDialog, 0) != nullptr; }, 30000))
@@ -1164,10 +1158,10 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << "the flag" << seen();
         }
         if (c.route == Route::Stage1) {
-            // Up tapped, not held: a held direction repeats, and a slow frame could carry the cursor
-            // past the first row onto "やっぱりやめる", which every Z then answers.
-            ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000)) << seen();
-            game.Pump(300);
+            // Up to the first row, and resting there: a slow frame could carry the cursor past it
+            // onto "やっぱりやめる", which every Z then answers.
+            const auto questionCursor = [&] { return cursorOn(0) ? 0 : cursorOn(1) ? 1 : -1; };
+            ASSERT_TRUE(MoveCursorTo(game, questionCursor, 0, 10000)) << seen();
             const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
             if (c.boxes.empty())
                 ASSERT_TRUE(TapKeyUntil(game, 'Z', heroShown, 30000)) << "the stage" << seen();
