@@ -844,13 +844,12 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     const auto titlePicture = [&] {
         return shot[60 * 640 + 100] == title[60 * 640 + 100] && shot[450 * 640 + 600] == title[450 * 640 + 600];
     };
-    // The title menu with its cursor on the row (menu window at (192, 240), 32-pixel rows).
-    const auto onTitleRow = [&](int nRow) {
-        return titlePicture() && CellShown(shot, w, h, 192, 240 + 32 * nRow, bigCursor);
-    };
-    const auto titleRow = [&](int nRow) { return capture() && onTitleRow(nRow); };
-    // The row of the title menu's cursor, -1 while the title menu does not show.
-    const auto titleCursor = [&] { return capture() && titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
+    // The row of the title menu's cursor in the last capture, -1 while the title menu does not show.
+    const auto shownTitleRow = [&] { return titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
+    const auto onTitleRow = [&](int nRow) { return shownTitleRow() == nRow; };
+    // The same in a new capture.
+    const auto titleCursor = [&] { return capture() ? shownTitleRow() : -1; };
+    const auto titleRow = [&](int nRow) { return titleCursor() == nRow; };
     // The small menu cursor with its top-left somewhere on the rows y0..y1.
     const auto arrowIn = [&](int y0, int y1) { return capture() && CellShownIn(shot, w, h, 0, 600, y0, y1, arrow); };
     const auto heroShown = [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; };
