@@ -71,8 +71,13 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_CLOSE:
-        if (ConfirmQuit(hWnd, 0))
-            DestroyWindow(hWnd);
+        // The taskbar's close and Esc end the editor as its main window's close box does: after the
+        // quit question, whatever is unsaved is offered for saving, and Cancel keeps the editor.
+        if (!ConfirmQuit(hWnd, 0))
+            return 0;
+        if (m_lpChild && m_lpChild->GetHwnd() && !m_lpChild->ConfirmSave())
+            return 0;
+        DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:
         g_AppActive = static_cast<int>(wParam);
@@ -169,11 +174,20 @@ void cFrameWnd::RecreateMainWnd(WPARAM wParam)
         return;
     Sleep(100);
     DeleteMainWnd();
+    // The windows start afresh, the work does not: the file, and whatever was changed and not yet
+    // saved (the command that replaced the stage has already asked and cleared the stage's flag;
+    // the common palette and the world map are never replaced here), stay for the save questions.
     const std::string path = g_StageDoc.m_strPath;
     const int bOpen = g_StageDoc.g_StageOpen;
+    const int bStageModified = g_StageDoc.g_StageModified;
+    const int bCommonModified = g_StageDoc.g_CommonPaletteModified;
+    const int bWorldMapModified = g_StageDoc.g_WorldMapModified;
     g_StageDoc.Reset();
     g_StageDoc.m_strPath = path;
     g_StageDoc.g_StageOpen = bOpen;
+    g_StageDoc.g_StageModified = bStageModified;
+    g_StageDoc.g_CommonPaletteModified = bCommonModified;
+    g_StageDoc.g_WorldMapModified = bWorldMapModified;
     g_EditCursor.Reset();
     CreateMainWnd();
     g_MainWnd = m_lpChild;

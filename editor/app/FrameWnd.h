@@ -69,8 +69,9 @@ public:
     // registered and shown); the child stays empty when it cannot be made.
     void CreateMainWnd();
     // The WM_USER request after a stage switch (wParam 1): the main window and its tool windows are
-    // made anew; the stage document starts afresh but keeps its path and open flag, and the edit
-    // cursor is reset. Other values change nothing.
+    // made anew; the stage document starts afresh but keeps its path, its open flag and the flags of
+    // unsaved changes (stage, common palette, world map), and the edit cursor is reset. Other values
+    // change nothing.
     void RecreateMainWnd(WPARAM wParam);
     // Deletes the main window, if any.
     void DeleteMainWnd();

@@ -146,8 +146,9 @@ public:
     void CheckStageFileExists();
     bool LoadStagePalette();
     bool SaveStagePalette();
-    // The save questions before the editor closes (stage, then common palette); false when the
-    // user cancels or a save the user asked for did not happen.
+    // The save questions before the editor closes (the world map window's while it is open, then
+    // the stage's, then the common palette's); false when the user cancels or a save the user asked
+    // for did not happen.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.

@@ -54,7 +54,10 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (nId) {
     case IDM_STAGE_NEW:
     case IDM_STAGE_NEW_KEY:
-        NewStageCommand();
+        // The new stage replaces the open one: a modified stage is offered for saving first, as
+        // before opening another.
+        if (AskSaveStage() != IDCANCEL)
+            NewStageCommand();
         break;
     case IDM_STAGE_OPEN:
     case IDM_STAGE_OPEN_KEY:
@@ -310,10 +313,8 @@ void cMainWnd::LoadStagePaletteCommand()
     EnableAll(0);
     const bool bLoaded = LoadStagePalette();
     EnableAll(1);
-    if (bLoaded) {
+    if (bLoaded)
         StageSwitch();
-        g_StageDoc.g_StageModified = 1;
-    }
 }
 
 void cMainWnd::SaveStagePaletteCommand()

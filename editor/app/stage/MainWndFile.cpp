@@ -11,6 +11,7 @@
 #include "editor/app/InputDlg.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/stage/StageFiles.h"
+#include "editor/app/worldmap/WorldMapWnd.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -166,7 +167,8 @@ bool cMainWnd::LoadStagePalette()
         ReportLoadFailure(shown.c_str());
         return false;
     }
-    g_StageDoc.g_StageModified = 0;
+    // The loaded lists are part of the stage and are not in its file yet.
+    g_StageDoc.g_StageModified = 1;
     return true;
 }
 
@@ -199,6 +201,10 @@ int cMainWnd::AskSaveStage()
 
 bool cMainWnd::ConfirmSave()
 {
+    // The world map window in front (the editor is closed from its taskbar entry) asks first; its
+    // No reads the map back, so nothing of it is left unsaved afterwards.
+    if (cWorldMapWnd* lpMap = cWorldMapWnd::Live(); lpMap && lpMap->GetHwnd() && !lpMap->ConfirmSave())
+        return false;
     if (AskSaveStage() == IDCANCEL)
         return false;
     if (g_StageDoc.g_CommonPaletteModified) {
