@@ -65,6 +65,11 @@ void PrintTo(const WorkRow& row, std::ostream* lpOut)
     *lpOut << row.lpName;
 }
 
+std::string WorkRowName(const testing::TestParamInfo<WorkRow>& row)
+{
+    return row.param.lpName;
+}
+
 std::vector<std::string> Texts(const cBoxRecorder& boxes)
 {
     std::vector<std::string> texts;
@@ -256,7 +261,8 @@ const std::vector<std::string> kBoth = {kStageQuestion, kCommonQuestion};
 const std::vector<std::string> kCommonOnly = {kCommonQuestion};
 const std::vector<std::string> kNone = {};
 
-const WorkRow kWorkRows[] = {
+// The commands that replace the stage or rebuild the main window.
+const WorkRow kRebuildRows[] = {
     {"StagePaletteLoadOnTheBlockLayer", LoadPaletteOn(IDM_LAYER_BLOCK), kNone, false, kBoth, kGrass, true},
     {"StagePaletteLoadOnTheCharacterLayer", LoadPaletteOn(IDM_LAYER_CHARA), kNone, false, kBoth, kGrass, true},
     {"StagePaletteLoadOnTheItemLayer", LoadPaletteOn(IDM_LAYER_ITEM), kNone, false, kBoth, kGrass, true},
@@ -286,6 +292,10 @@ const WorkRow kWorkRows[] = {
          EXPECT_EQ(g_StageDoc.g_StageOpen, 0);
      },
      {kStageQuestion}, false, kCommonOnly, kGrass},
+};
+
+// The commands that save, or open and close other windows, and the close from the taskbar entry.
+const WorkRow kOtherRows[] = {
     {"SaveAs",
      [](UnsavedWork& t) {
          cDialogRecorder dialogs;
@@ -402,5 +412,5 @@ TEST_P(UnsavedWork, EveryChangeIsAskedForOrSavedBeforeTheEditorCloses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, UnsavedWork, testing::ValuesIn(kWorkRows),
-                         [](const testing::TestParamInfo<WorkRow>& row) { return std::string(row.param.lpName); });
+INSTANTIATE_TEST_SUITE_P(Rebuilds, UnsavedWork, testing::ValuesIn(kRebuildRows), WorkRowName);
+INSTANTIATE_TEST_SUITE_P(Others, UnsavedWork, testing::ValuesIn(kOtherRows), WorkRowName);
