@@ -1187,3 +1187,78 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         EXPECT_TRUE(game.Unexpected().empty()) << seen();
     }
 }
+
+// A user_data that cannot be written (a file in its place): the map menu's "セーブ" on the first slot
+// shows the one box that names the slot's file, and the game goes on in the slot list, from which
+// X leads back to the menu.
+TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    ASSERT_TRUE(WriteFileBytes(project.Path() + "user_data", "not a folder"));
+    const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+    const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
+    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+    ASSERT_FALSE(arrow.offsets.empty());
+    int nTitleW = 0, nTitleH = 0;
+    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+    ASSERT_EQ(nTitleW, 640);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    const auto seen = [&] { return BoxesSeen(game); };
+    HWND hGame = nullptr;
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
+    SetForegroundWindow(hGame);
+    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    int w = 0, h = 0;
+    std::vector<unsigned> shot;
+    const auto capture = [&] {
+        shot = CaptureClient(hGame, &w, &h);
+        return w == 640 && h == 480;
+    };
+    const auto onMap = [&] {
+        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+    };
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
+        << "the title" << seen();
+    game.Pump(1000);
+
+    // "はじめから", its first slot, the map; X opens the map menu on "セーブ" (rows from (264, 192)).
+    ASSERT_TRUE(capture());
+    const std::vector<unsigned> titleMenu = shot;
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
+    game.Pump(300);
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return !onMap(); }, 10000)) << seen();
+    const auto menuRow0 = [&] { return capture() && CellShown(shot, w, h, 264, 192, arrow); };
+    ASSERT_TRUE(game.PumpUntil(menuRow0, 30000)) << "the map menu" << seen();
+
+    // "セーブ": the slot list with its cursor on the first slot (152, 160); Z there asks, on the
+    // second row of the question at y 400; its first row saves.
+    const auto slotList = [&] { return capture() && CellShown(shot, w, h, 152, 160, arrow); };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', slotList, 10000)) << "the slot list" << seen();
+    const auto questionRow = [&] {
+        if (!capture())
+            return -1;
+        for (int nRow = 0; nRow < 2; ++nRow)
+            if (CellShownOnRow(shot, w, h, 0, 600, 400 + 16 * nRow, arrow))
+                return nRow;
+        return -1;
+    };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return questionRow() >= 0; }, 10000)) << "the question" << seen();
+    ASSERT_TRUE(MoveCursorTo(game, questionRow, 0, 10000)) << seen();
+    game.Expect({"エラー", "user_data\\story\\Story01.dat の保存に失敗しました！", IDOK});
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !game.Boxes().empty(); }, 30000)) << "the box" << seen();
+
+    // The game goes on: the slot list again, and X leads back to the menu.
+    ASSERT_TRUE(game.PumpUntil([&] { return slotList() && questionRow() < 0; }, 30000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', menuRow0, 10000)) << "the menu again" << seen();
+    EXPECT_EQ(game.Boxes().size(), 1u) << seen();
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+    EXPECT_TRUE(game.Unexpected().empty()) << seen();
+}
