@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
+#include "game/scenes/StageStart.h"
+#include "game/scenes/StorySave.h"
+#include "game/scenes/WorldMapScene.h"
+#include "project/Globals.h"
 #include "project/SystemData.h"
+#include "project/WorldMap.h"
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/VirtualDesktop.h"
@@ -1035,6 +1041,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     // the bytes of the stage file.
     std::string launcherCaption;
     std::string stageOnly;
+    std::string strandedSave;
     {
         cGameProject sample;
         cSystemData sys;
@@ -1042,6 +1049,25 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         launcherCaption = sys.m_strTitle;
         stageOnly = ReadFileBytes(sample.Path() + kStage1);
         ASSERT_FALSE(stageOnly.empty());
+        // A story save as a new game of the sample writes it, with the bytes of the walker's cell
+        // (offsets 12 and 16) set to 0: the map's corner, in the sea, where no arrow moves him.
+        const cSystemData savedSystem = g_SystemData;
+        const cWorldMap savedMap = g_WorldMap;
+        const cStorySave savedStory = g_StorySave;
+        g_SystemData = sys;
+        ASSERT_TRUE(g_WorldMap.LoadFromPath((sample.Path() + "data\\WorldMap.dat").c_str()));
+        StartNewStory();
+        GetLocalTime(&g_StorySave.m_stSaved);
+        EXPECT_TRUE(WorldMapCellOpen(g_StorySave.m_nMapX, g_StorySave.m_nMapY, g_StorySave));
+        EXPECT_FALSE(WorldMapCellOpen(0, 0, g_StorySave)) << "the corner of the sample's map is sea";
+        const std::string savePath = sample.Path() + "Story.dat";
+        EXPECT_TRUE(g_StorySave.SaveToPath(savePath.c_str()));
+        strandedSave = ReadFileBytes(savePath);
+        g_SystemData = savedSystem;
+        g_WorldMap = savedMap;
+        g_StorySave = savedStory;
+        ASSERT_GT(strandedSave.size(), 20u);
+        strandedSave.replace(12, 8, std::string(8, '\0'));
     }
     const Case cases[] = {
         {"a cut stage file entered from the map",
@@ -1064,6 +1090,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         {"damaged key configuration", "user_data\\KeyConfig.dat", junk, Route::Title, {}, true},
         {"damaged window placement", "user_data\\Window.dat", junk, Route::Title, {}, true},
         {"a damaged story save", "user_data\\story\\Story01.dat", junk, Route::MapFlag, {}, true},
+        // An empty slot too: the new game takes it.
+        {"a story save with the walker in the sea", "user_data\\story\\Story01.dat", strandedSave,
+         Route::MapFlag, {}, true},
         {"damaged challenge records", "user_data\\challenge\\Challenge.dat", junk, Route::Title, {}, true},
         {"a ranking count beyond the file", "user_data\\story\\Grass.rkg", rankings, Route::MapFlag, {}, true},
         {"a replay cut after its stage", "user_data\\rplk\\Cut.rplk_890", stageOnly, Route::Replay,
