@@ -419,8 +419,7 @@ bool cStorySave::ValuesAllowed() const
                         IsSaveTime(m_stSaved);
     const bool bSizes = m_vStockFlags.Size() == kStockGroups && m_vStock.Size() == 1 &&
                         m_vWorldClear.Size() == kWorldCount && m_vCommonVars.Size() == kCommonVarCount &&
-                        AllFlags(m_vStockFlags) && AllFlags(m_vWorldClear) &&
-                        m_vWorldClear[0] == 1;
+                        AllFlags(m_vStockFlags) && AllFlags(m_vWorldClear) && m_vWorldClear[0] == 1;
     if (!bFlags || !bCounts || !bNumbers || !bTexts || !bSizes)
         return false;
     for (const cSavedCharaStatus& stock : m_vStock)
