@@ -225,6 +225,8 @@ int cDataFile::ReadString(std::string& text, bool bZeroIsEmpty)
     }
     const void* nul = std::memchr(p, '\0', len);
     std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) : len;
+    if (n + 1 != len)
+        ++m_nLooseTexts;
     text.assign(reinterpret_cast<const char*>(p), n);
     Skip(len);
     return 1;

@@ -91,6 +91,12 @@ public:
     // are damage (0), unless bZeroIsEmpty accepts L = 0 as the empty text. The target is unchanged
     // on failure.
     int ReadString(std::string& text, bool bZeroIsEmpty = false);
+    // Texts read so far whose stored bytes did not end in their one NUL (none, or one before the
+    // last byte). This layer never writes such a text; a reader that refuses them compares the
+    // count before and after its record.
+    std::uint32_t LooseTexts() const { return m_nLooseTexts; }
+    // Counts one such text (for readers that parse texts from Peek themselves).
+    void NoteLooseText() { ++m_nLooseTexts; }
 
     // The next nBytes of the file, in the read buffer, without consuming them; null (and the file
     // not marked failed) when fewer bytes are left or the file cannot be read. The pointer is valid
@@ -175,6 +181,7 @@ private:
     std::uint64_t m_nSize = 0;
     std::uint64_t m_nPos = 0;
     int m_nNestingDepth = 0;
+    std::uint32_t m_nLooseTexts = 0;
     std::unique_ptr<cReadCache> m_lpReadCache;
     // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;

@@ -315,6 +315,8 @@ int ReadRegisteredPart(cSerialObj& record, cDataFile& file, const SerialLayout& 
         }
         const void* nul = std::memchr(q, '\0', len);
         const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - q) : len;
+        if (n + 1 != len)
+            file.NoteLooseText();
         text.assign(reinterpret_cast<const char*>(q), n);
         q += len;
     }

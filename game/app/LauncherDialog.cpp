@@ -6,6 +6,7 @@
 #include "common/controls/CtrlRegistry.h"
 #include "game/app/BootData.h"
 #include "game/app/GameGlobals.h"
+#include "game/scenes/UserFile.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "resources/GameResource.h"
@@ -87,8 +88,8 @@ void cLauncherDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (LOWORD(wParam)) {
     case IDC_LAUNCH_START:
         StoreCtrls();
-        // A failed save is not reported: the choice still holds for this run.
-        g_BootData.SaveToPath(g_PathTable[kPathBoot]);
+        // A failed save is told; the choice still holds for this run.
+        SaveUserFile(g_BootData, g_PathTable[kPathBoot]);
         EndDlg(1);
         break;
     case IDC_LAUNCH_CANCEL:

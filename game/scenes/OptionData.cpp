@@ -1,10 +1,12 @@
 #include "game/scenes/OptionData.h"
 
+#include "game/scenes/Ranking.h"
+
 namespace {
 
-std::int32_t Clamp(std::int32_t nValue, std::int32_t nMax)
+bool InRange(std::int32_t nValue, std::int32_t nMax)
 {
-    return nValue < 0 ? 0 : (nValue > nMax ? nMax : nValue);
+    return nValue >= 0 && nValue <= nMax;
 }
 
 } // namespace
@@ -23,16 +25,20 @@ void cOptionData::RegisterMembers(std::uint32_t /*nVersion*/)
 
 int cOptionData::Load(cDataFile& file)
 {
-    if (!cSerialObj::Load(file))
+    cOptionData loaded(*this);
+    const std::uint32_t nLoose = file.LooseTexts();
+    if (!loaded.cSerialObj::Load(file))
         return 0;
-    Normalize();
+    if (file.LooseTexts() != nLoose || !loaded.ValuesAllowed()) {
+        file.Fail();
+        return 0;
+    }
+    *this = loaded;
     return 1;
 }
 
-void cOptionData::Normalize()
+bool cOptionData::ValuesAllowed() const
 {
-    m_nColor = Clamp(m_nColor, kColorMax);
-    m_bBgm = Clamp(m_bBgm, 1);
-    m_nSeVolume = Clamp(m_nSeVolume, kSeVolumeMax);
-    m_nRankMode = Clamp(m_nRankMode, kRankModeMax);
+    return InRange(m_nColor, kColorMax) && InRange(m_bBgm, 1) && InRange(m_nSeVolume, kSeVolumeMax) &&
+           InRange(m_nRankMode, kRankModeMax) && IsRankName(m_strFixedName);
 }

@@ -11,7 +11,8 @@
 //   offset 24 u32 count of strings: 1
 //   offset 28 the fixed ranking name: u32 length with its NUL, then the text and the NUL ("aaa")
 // The same members at every data version. A missing, newer or damaged file leaves the record as it
-// is; values outside their ranges are brought into them when read.
+// is (the defaults at start-up); a value outside its range, a fixed name the name dialog could not
+// give or a text stored without its NUL makes the file damaged.
 #include <cstdint>
 #include <string>
 
@@ -28,10 +29,11 @@ public:
     cOptionData();
 
     void RegisterMembers(std::uint32_t nVersion) override;
-    // The base load, then every value pulled into its range.
+    // The base load on a copy, taken only when every value lies in its range; else 0 and the record
+    // is unchanged.
     int Load(cDataFile& file) override;
-    // Pulls every value into its range.
-    void Normalize();
+    // Whether every value lies in its range and the name is one the name dialog could give.
+    bool ValuesAllowed() const;
 
     std::int32_t m_nColor = 0;
     std::int32_t m_bBgm = 1;

@@ -22,6 +22,7 @@
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/UserFile.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 
@@ -373,7 +374,7 @@ void cOptionScene::FadeOut()
         return;
     PlayTitleBgm();
     CreateDirectoryA("user_data", nullptr);
-    // A failed write is not reported: the options still hold for this run.
-    g_OptionData.SaveToPath(g_PathTable[kPathOption]);
+    // A failed write is told; the options still hold for this run.
+    SaveUserFile(g_OptionData, g_PathTable[kPathOption]);
     g_MenuCursor.Reset();
 }

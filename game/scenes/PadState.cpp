@@ -87,14 +87,32 @@ int LoadKeyConfig(const char* lpszPath, KeyConfig& config)
         return 0;
     KeyConfig read;
     std::memcpy(&read, bytes, sizeof(read));
-    if (read.nCount < 0 || read.nCount > KeyConfig::kAssignCount || read.nJoysticks < 0 ||
-        read.nJoysticks > KeyConfig::kMaxJoysticks)
+    if (!KeyConfigAllowed(read))
         return 0;
-    for (const KeyAssign& a : read.assign)
-        if (a.nDevice < 0 || a.nDevice > KeyConfig::kKeyboard)
-            return 0;
     config = read;
     return 1;
+}
+
+bool KeyConfigAllowed(const KeyConfig& config)
+{
+    if (config.nCount < KeyConfig::kMinAssignCount || config.nCount > KeyConfig::kAssignCount ||
+        config.nJoysticks < 0 || config.nJoysticks > KeyConfig::kMaxJoysticks ||
+        (config.nMode != 0 && config.nMode != 1))
+        return false;
+    for (int i = 0; i < config.nCount; ++i) {
+        const KeyAssign& a = config.assign[i];
+        const int nCode = a.sCode;
+        if (a.nDevice == KeyConfig::kKeyboard) {
+            if (nCode < 1 || nCode > 254)
+                return false;
+        } else if (a.nDevice < 0 || a.nDevice >= config.nJoysticks) {
+            return false;
+        } else if (!(nCode >= 1 && nCode <= 255) && nCode != 256 && nCode != 512 && nCode != 1024 &&
+                   nCode != 2048) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SetDefaultKeyConfig(KeyConfig& config)

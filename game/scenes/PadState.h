@@ -32,6 +32,8 @@ struct KeyAssign
 struct KeyConfig
 {
     static constexpr int kAssignCount = 12;
+    // The four directions, decide and cancel: fewer assignments leave menus that cannot be left.
+    static constexpr int kMinAssignCount = 6;
     static constexpr int kKeyboard = 8;
     static constexpr int kMaxJoysticks = 8;
 
@@ -45,10 +47,14 @@ static_assert(sizeof(KeyConfig) == 108, "KeyConfig.dat holds 108 bytes");
 
 extern KeyConfig g_KeyConfig;
 
-// Reads the 108 bytes of the file into the record: 1. A missing file, or a damaged one (another
-// size, a device above 8 (the keyboard), a count above 12 or joysticks above 8, or any of them
-// below 0), gives 0 and leaves the record unchanged: the caller takes the defaults.
+// Reads the 108 bytes of the file into the record: 1. A missing file, one of another size, or one
+// that fails KeyConfigAllowed gives 0 and leaves the record unchanged: the caller takes the defaults.
 int LoadKeyConfig(const char* lpszPath, KeyConfig& config);
+// Whether a configuration holds what a player could set: 6 to 12 assignments, 0 to 8 joysticks, the
+// input mode 0 or 1, and each assignment in use (the first count of them) a virtual key (1-254) of
+// the keyboard, or an axis direction (256, 512, 1024, 2048) or a button mask (1-255) of a joystick
+// that is queried (below the joystick count).
+bool KeyConfigAllowed(const KeyConfig& config);
 // Arrow keys for the directions, Z X C V A S D F for buttons 1-8 (the reserved bytes are left
 // as they are), count 12, one joystick, fixed input.
 void SetDefaultKeyConfig(KeyConfig& config);

@@ -9,9 +9,11 @@
 #include "game/app/GameGlobals.h"
 #include "game/display/Blit.h"
 #include "game/display/Font.h"
+#include "game/scenes/GameDialogs.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageResult.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/UserFile.h"
 #include "project/Globals.h"
 
 namespace
@@ -22,6 +24,48 @@ constexpr int kTermSwitchHint = 25; // "Vキーでジャンルの切り替え"
 constexpr int kPathSize = 260;
 // Files up to this version may hold other than five rankings, and rankings 3 and 4 in order 0.
 constexpr std::uint32_t kLastOldRankingVersion = 180;
+// The order of each category's ranking: a shorter clear time ranks higher, larger values otherwise.
+constexpr std::int32_t kOrders[cRankingSet::kRankings] = {1, 1, 0, 1, 1};
+
+// The folder, file name and extension of a world's ranking file, whatever its length; empty for a
+// mode without rankings.
+std::string RankingFileText(int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
+{
+    static const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
+    if (nMode < 0 || nMode > 2)
+        return std::string();
+    std::string key = lpWorldPath ? lpWorldPath : "";
+    if (nMode == 0)
+        AppendVarKey(key, bVarSet, nVarNo, nValue);
+    // Stripped in a buffer of its own length: a name too long for a path is still named whole.
+    std::vector<char> name(key.begin(), key.end());
+    name.push_back('\0');
+    StripToFileName(name.data());
+    return kFolders[nMode] + std::string(name.data()) + "rkg";
+}
+
+// Whether the ranking of a category holds what the game writes.
+bool RankingAllowed(const cRanking& ranking, int nCategory)
+{
+    if (ranking.m_nOrder != kOrders[nCategory] || ranking.m_vEntries.size() != static_cast<size_t>(cRanking::kPlaces))
+        return false;
+    bool bEmptySeen = false;
+    const cRankingEntry* lpPrev = nullptr;
+    for (const cRankingEntry& e : ranking.m_vEntries) {
+        if (e.m_bUsed == 0) {
+            if (!e.m_strName.empty() || e.m_nValue != 0)
+                return false;
+            bEmptySeen = true;
+            continue;
+        }
+        if (e.m_bUsed != 1 || bEmptySeen || e.m_nValue < 0 || !IsRankName(e.m_strName))
+            return false;
+        if (lpPrev && (ranking.m_nOrder == 0 ? e.m_nValue < lpPrev->m_nValue : e.m_nValue > lpPrev->m_nValue))
+            return false;
+        lpPrev = &e;
+    }
+    return true;
+}
 
 // Draws with Font16's layout-text switch off when the System data sets it, so that the text is
 // drawn exactly as it stands.
@@ -103,20 +147,51 @@ int cRankingSet::Load(cDataFile& file)
 
 int cRankingSet::LoadInPlace(cDataFile& file)
 {
+    const std::uint32_t nLoose = file.LooseTexts();
     if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_vRankings))
         return 0;
-    // Every caller indexes five rankings.
+    // Every caller indexes five rankings; only the oldest files may hold another number.
     const size_t nRead = m_vRankings.size();
-    if (nRead > static_cast<size_t>(kRankings))
-        m_vRankings.resize(kRankings);
-    const cRankingSet defaults;
-    for (size_t i = nRead; i < static_cast<size_t>(kRankings); ++i)
-        m_vRankings.push_back(defaults.m_vRankings[i]);
     if (g_FileDataVersion <= kLastOldRankingVersion) {
+        if (nRead > static_cast<size_t>(kRankings))
+            m_vRankings.resize(kRankings);
+        const cRankingSet defaults;
+        for (size_t i = nRead; i < static_cast<size_t>(kRankings); ++i)
+            m_vRankings.push_back(defaults.m_vRankings[i]);
         m_vRankings[3].m_nOrder = 1;
         m_vRankings[4].m_nOrder = 1;
     }
+    if (file.LooseTexts() != nLoose || !ValuesAllowed()) {
+        file.Fail();
+        return 0;
+    }
     return 1;
+}
+
+bool cRankingSet::ValuesAllowed() const
+{
+    if (m_vRankings.size() != static_cast<size_t>(kRankings))
+        return false;
+    for (int i = 0; i < kRankings; ++i)
+        if (!RankingAllowed(m_vRankings[static_cast<size_t>(i)], i))
+            return false;
+    return true;
+}
+
+bool IsRankName(const std::string& name)
+{
+    int nChars = 0;
+    for (size_t i = 0; i < name.size(); ++i, ++nChars) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if (IsDbcsLeadByte932(c)) {
+            if (!IsDbcsPair(name.c_str() + i))
+                return false;
+            ++i;
+        }
+    }
+    return nChars <= kRankNameChars;
 }
 
 int cRankingSet::Save(cDataFile& file)
@@ -126,7 +201,6 @@ int cRankingSet::Save(cDataFile& file)
 
 void cRankingSet::Reset()
 {
-    static const std::int32_t kOrders[kRankings] = {1, 1, 0, 1, 1};
     m_vRankings.assign(kRankings, cRanking());
     for (int i = 0; i < kRankings; ++i)
         m_vRankings[i].m_nOrder = kOrders[i];
@@ -140,19 +214,11 @@ void cRankingSet::Draw(DDSURFACEDATA* lpSurface, int x, int y, int nCategory, in
 
 int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
 {
-    static const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
     lpOut[0] = '\0';
-    if (nMode < 0 || nMode > 2)
+    const std::string path = RankingFileText(nMode, lpWorldPath, bVarSet, nVarNo, nValue);
+    if (path.empty() || path.size() >= static_cast<size_t>(kPathSize))
         return 0;
-    std::string key = lpWorldPath ? lpWorldPath : "";
-    if (nMode == 0)
-        AppendVarKey(key, bVarSet, nVarNo, nValue);
-    StripToFileNameInPlace(key);
-    const int n = std::snprintf(lpOut, kPathSize, "%s%s%s", kFolders[nMode], key.c_str(), "rkg");
-    if (n < 0 || n >= kPathSize) {
-        lpOut[0] = '\0';
-        return 0;
-    }
+    std::snprintf(lpOut, kPathSize, "%s", path.c_str());
     return 1;
 }
 
@@ -168,9 +234,14 @@ int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSe
 int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
 {
     char szPath[kPathSize];
-    if (!RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue))
+    if (!RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue)) {
+        // A mode without rankings has no file to write; a name too long for a path is a failure.
+        const std::string path = RankingFileText(nMode, lpWorldPath, bVarSet, nVarNo, nValue);
+        if (!path.empty())
+            TellUserFileNotSaved(path.c_str());
         return 0;
-    return set.SaveToPath(szPath);
+    }
+    return SaveUserFile(set, szPath);
 }
 
 int CountRankCategories(int nMode)

@@ -6,7 +6,11 @@
 //   u32 data version, u32 0, u32 0 (the set has no members), u32 R rankings (5), then per ranking:
 //   u32 1, i32 m_nOrder, u32 0, u32 E places (20), then per place: u32 2, i32 m_bUsed,
 //   i32 m_nValue, u32 1, the name (u32 length + 1, then the text and its NUL when not empty).
-// Five rankings of empty places take 2096 bytes.
+// Five rankings of empty places take 2096 bytes. A file is damaged (the set is reset) when it holds
+// other than five rankings (files up to version 180 are brought to five), a ranking in another order
+// than its category's or with other than 20 places, a used flag other than 0 or 1, a used place
+// after an empty one, used places out of their order, a value below 0, a name the name dialog could
+// not give, an empty place with a name or a value, or a text stored without its NUL.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,12 +72,19 @@ public:
 
     std::vector<cRanking> m_vRankings;
 
+    // The values of a set as the game writes them (see the top of the file).
+    bool ValuesAllowed() const;
+
 private:
     int LoadInPlace(cDataFile& file);
 };
 
 // The rankings of the world being played or shown.
 extern cRankingSet g_Rankings;
+
+// A ranking name as the name dialog takes it: at most kRankNameChars characters (a double-byte
+// character counts once), no control byte, no lead byte without its trail byte.
+bool IsRankName(const std::string& name);
 
 // The ranking file of a world: folder by play mode (0 story, 1 challenge, 2 free), the file name
 // of the world path (ending in a point; in mode 0 with the common-variable setting appended) and
@@ -82,7 +93,8 @@ extern cRankingSet g_Rankings;
 int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
 // 1 when the file was read; otherwise the set is reset and 0 is returned.
 int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
-// 1 when the file was written.
+// 1 when the file was written; a failed write (a path that does not fit included) is told in the
+// box that names the file (UserFile.h).
 int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
 // The ranking panel of category nCategory at (x, y) in Font16: window, title, the used places
 // (number, name, value) and, for highlight >= 0, the place icon beside that place. A ranking

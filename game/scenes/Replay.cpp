@@ -77,6 +77,26 @@ void RecordInto(cVector<std::int16_t>& values, cVector<std::int32_t>& runs, std:
     runs.push_back(1);
 }
 
+// The bits a word of each log may hold: four directions, eight buttons.
+constexpr std::int16_t kDirBits = 0x0F;
+constexpr std::int16_t kButtonBits = 0xFF;
+
+// One log as Record makes it: as many runs as values, every run at least 1, and a value repeated
+// only after a run that could not grow. The frames are added to nFrames.
+bool LogKeepsItsRules(const cVector<std::int16_t>& values, const cVector<std::int32_t>& runs, std::int64_t& nFrames)
+{
+    if (values.size() != runs.size())
+        return false;
+    for (int i = 0; i < values.Size(); ++i) {
+        if (runs[i] < 1)
+            return false;
+        if (i > 0 && values[i] == values[i - 1] && runs[i - 1] < INT32_MAX)
+            return false;
+        nFrames += runs[i];
+    }
+    return true;
+}
+
 // Waits for the window thread's answer to a file request; a window that is gone ends the wait.
 int WaitForFileRequest()
 {
@@ -111,7 +131,7 @@ int cReplay::LoadInPlace(cDataFile& file)
     if (!cSerialObj::Load(file) || !ReadLog(file, m_vDirValues) || !ReadLog(file, m_vButtonValues) ||
         !ReadLog(file, m_vDirRuns) || !ReadLog(file, m_vButtonRuns))
         return 0;
-    if (!IsConsistent()) {
+    if (!ValuesAllowed()) {
         file.Fail();
         return 0;
     }
@@ -180,21 +200,21 @@ std::int64_t cReplay::FrameCount() const
 
 bool cReplay::IsConsistent() const
 {
-    if (m_vDirValues.size() != m_vDirRuns.size() || m_vButtonValues.size() != m_vButtonRuns.size())
-        return false;
     std::int64_t nDir = 0;
     std::int64_t nButtons = 0;
-    for (std::int32_t run : m_vDirRuns) {
-        if (run < 1)
-            return false;
-        nDir += run;
-    }
-    for (std::int32_t run : m_vButtonRuns) {
-        if (run < 1)
-            return false;
-        nButtons += run;
-    }
-    return nDir == nButtons;
+    return LogKeepsItsRules(m_vDirValues, m_vDirRuns, nDir) && LogKeepsItsRules(m_vButtonValues, m_vButtonRuns, nButtons) &&
+           nDir == nButtons;
+}
+
+bool cReplay::ValuesAllowed() const
+{
+    const auto within = [](const cVector<std::int16_t>& values, std::int16_t nBits) {
+        for (std::int16_t v : values)
+            if ((v & ~nBits) != 0)
+                return false;
+        return true;
+    };
+    return IsConsistent() && within(m_vDirValues, kDirBits) && within(m_vButtonValues, kButtonBits);
 }
 
 int cReplay::WriteReplayFile(const char* lpPath, cStage& stage, cStage& settings, cStorySave& story)

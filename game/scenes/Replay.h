@@ -7,8 +7,11 @@
 //   u32 1, i32 seed, u32 0 (no strings),
 //   u32 A, A x i16 direction values, u32 B, B x i16 button values,
 //   u32 C, C x i32 direction runs,   u32 D, D x i32 button runs.
-// Each values log is exactly as long as its runs log, every run is at least 1, and the runs of the
-// two logs add up to the same number of frames; a stored record that breaks any of this is refused.
+// Each values log is exactly as long as its runs log, every run is at least 1, a value holds only the
+// bits of its word (directions 0x0F, buttons 0xFF) and differs from the one before it (unless that
+// run could not grow further), and the runs of the two logs add up to the same number of frames; a
+// stored record that breaks any of this is refused. The story save at the end is refused as the
+// story save's reader refuses a damaged one (StorySave.h).
 //
 // A replay file (extension "rplk_890", default folder user_data\rplk):
 //   u32 data version (890), the stage as cStage::WriteStageData writes it (ending in the mark
@@ -53,6 +56,8 @@ public:
     std::int64_t FrameCount() const;
     // The logs keep their rules (see the top of the file).
     bool IsConsistent() const;
+    // Those rules, and every value within the bits of its word: what Load takes.
+    bool ValuesAllowed() const;
 
     // Writes a replay file of the stage with its settings as loaded, this replay and the story save.
     // 1; 0 when the file cannot be written (nothing is left at the path then).

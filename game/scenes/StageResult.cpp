@@ -18,6 +18,7 @@
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/UserFile.h"
 #include "project/Globals.h"
 
 namespace
@@ -227,7 +228,7 @@ int cStageScene::DecideNext()
         }
         if (s.m_nOpenStages <= s.m_nWorldNo)
             s.m_nOpenStages = std::min(s.m_nWorldNo + 1, g_SystemData.m_nChallengeWorlds);
-        s.SaveToPath(kChallengeSavePath);
+        SaveUserFile(s, kChallengeSavePath);
         s.m_nStageNo = nStageNo;
         return kSceneStageSelect;
     }

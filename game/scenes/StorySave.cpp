@@ -8,8 +8,13 @@
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
 #include "game/objects/CharaObj.h"
+#include "game/objects/StatusOps.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/UserFile.h"
+#include "game/scenes/WorldMapScene.h"
 #include "project/Globals.h"
+#include "project/WorldMap.h"
 
 const char* const kChallengeSavePath = "user_data\\challenge\\Challenge.dat";
 
@@ -65,6 +70,77 @@ void ApplyLivesRule(cStorySave& save, int nMode)
     } else if (save.m_nLives == cStorySave::kInfiniteLives && nMode < sys.m_vLives.Size()) {
         save.m_nLives = sys.m_vLives[nMode];
     }
+}
+
+bool IsFlag(int32_t n)
+{
+    return n == 0 || n == 1;
+}
+
+bool InRange(int32_t n, int32_t nMin, int32_t nMax)
+{
+    return n >= nMin && n <= nMax;
+}
+
+bool IsLives(int32_t n)
+{
+    return InRange(n, 0, cStorySave::kInfiniteLives);
+}
+
+// A music number of the database; 0 (none) always is one.
+bool IsBgm(int32_t n)
+{
+    return n == 0 || InRange(n, 1, g_Database.m_Bgms.Size() - 1);
+}
+
+// A common-variable setting: off, or on with a variable that exists.
+bool IsVarSetting(int32_t bSet, int32_t nVarNo)
+{
+    return IsFlag(bSet) && (!bSet || InRange(nVarNo, 0, cStorySave::kCommonVarCount - 1));
+}
+
+// A world base path or a result key as SetStageFile makes them: empty, or a path that fits the
+// 260-byte buffers of the ranking and replay names, ending in a point, without control bytes.
+bool IsWorldKey(const std::string& key)
+{
+    if (key.empty())
+        return true;
+    if (key.size() >= MAX_PATH || key.back() != '.')
+        return false;
+    for (unsigned char c : key)
+        if (c < 0x20)
+            return false;
+    return true;
+}
+
+// No save time (a record never written to a slot), or a real date and time.
+bool IsSaveTime(const SYSTEMTIME& t)
+{
+    static const SYSTEMTIME kNone = {};
+    if (std::memcmp(&t, &kNone, sizeof(t)) == 0)
+        return true;
+    FILETIME ft;
+    return t.wDayOfWeek <= 6 && SystemTimeToFileTime(&t, &ft) != 0;
+}
+
+bool AllFlags(const cVector<int32_t>& values)
+{
+    for (int32_t n : values)
+        if (!IsFlag(n))
+            return false;
+    return true;
+}
+
+// Where the walker may stand: inside the map, on a cell a step could reach or on an event's cell.
+bool WalkerMayStand(int x, int y, const cStorySave& story)
+{
+    const cWorldMap& map = g_WorldMap;
+    if (!InRange(x, 0, map.m_nWidth - 1) || !InRange(y, 0, map.m_nHeight - 1))
+        return false;
+    for (const cWorldEvent& event : map.m_vEvents)
+        if (event.m_nX == x && event.m_nY == y)
+            return true;
+    return WorldMapCellOpen(x, y, story);
 }
 
 // Where a stage file's world base path ends: after the "-" of the last "-1" in the file name
@@ -253,7 +329,8 @@ void cStorySave::Reset(int nChallengeStages)
 int cStorySave::Load(cDataFile& file)
 {
     cStorySave loaded(*this);
-    if (!loaded.LoadParts(file)) {
+    const uint32_t nLoose = file.LooseTexts();
+    if (!loaded.LoadParts(file) || file.LooseTexts() != nLoose || !loaded.ValuesAllowed()) {
         file.Fail();
         return 0;
     }
@@ -318,21 +395,64 @@ void cStorySave::Normalize()
     m_vChallenge.resize(static_cast<size_t>(nChallenge));
     if (m_nOpenStages > nChallenge)
         m_nOpenStages = nChallenge;
-    if (m_nRankKind < 0 || m_nRankKind >= kRankKinds)
-        m_nRankKind = 0;
-    if (m_nSlot < -1 || m_nSlot >= kSlotCount)
-        m_nSlot = -1;
     GrowTo(m_vStockFlags, kStockGroups);
     GrowTo(m_vStock, 1);
     GrowTo(m_vWorldClear, kWorldCount);
     GrowTo(m_vCommonVars, kCommonVarCount);
 }
 
+bool cStorySave::ValuesAllowed() const
+{
+    const int nChallenge = std::max(g_SystemData.m_nChallengeWorlds, 0);
+    const bool bFlags = IsFlag(m_bStock) && IsFlag(m_bMultiStage) && IsFlag(m_bBgmLoop) && IsFlag(m_bMapReturn) &&
+                        IsFlag(m_bAutoSave) && IsFlag(m_bRankView) && IsFlag(m_bNextStart);
+    const bool bCounts = m_nGameOvers >= 0 && m_nScore >= 0 && m_nWorldScore >= 0 && m_nTotalScore >= 0 &&
+                         m_nSumRestTime >= 0 && m_nSumClearTime >= 0 && m_nSumRestHp >= 0 && m_nSumRestSp >= 0;
+    // A stage of a world, its next start cell and facing as the stage clear command sets them.
+    const bool bNumbers = InRange(m_nWorldNo, 0, kWorldCount - 1) && InRange(m_nStageNo, 0, 999) &&
+                          IsLives(m_nStartLives) && IsLives(m_nLives) && IsBgm(m_nBgm) && InRange(m_nMapDir, 0, 3) &&
+                          InRange(m_nSlot, -1, kSlotCount - 1) && InRange(m_nRankKind, 0, kRankKinds - 1) &&
+                          InRange(m_nOpenStages, std::min(1, nChallenge), nChallenge) &&
+                          InRange(m_nNextStartX, 0, 999) && InRange(m_nNextStartY, 0, 999) &&
+                          InRange(m_nNextStartDir, 0, 1) && IsVarSetting(m_bVarSet, m_nVarSetNo);
+    const bool bTexts = IsWorldKey(m_strWorldPath) && IsWorldKey(m_strResultKey) && IsRankName(m_strRankName) &&
+                        IsSaveTime(m_stSaved);
+    const bool bSizes = m_vStockFlags.Size() == kStockGroups && m_vStock.Size() == 1 &&
+                        m_vWorldClear.Size() == kWorldCount && m_vCommonVars.Size() == kCommonVarCount &&
+                        AllFlags(m_vStockFlags) && AllFlags(m_vWorldClear) && m_vWorldClear[0] == 1;
+    if (!bFlags || !bCounts || !bNumbers || !bTexts || !bSizes)
+        return false;
+    for (const cSavedCharaStatus& stock : m_vStock)
+        if (!InRange(stock.m_nHp, 0, kValueLimit) || !InRange(stock.m_nSp, 0, kValueLimit) ||
+            !InRange(stock.m_nTime, 0, 999) || !IsLives(stock.m_nLivesStock) || !IsBgm(stock.m_nBgmStock))
+            return false;
+    for (const cStageResult& result : m_vResults)
+        if (!IsWorldKey(result.m_strName) || !IsWorldKey(result.m_strKey) ||
+            !IsVarSetting(result.m_bVarSet, result.m_nVarSetNo) || result.m_nValue < 0)
+            return false;
+    for (const cChallengeStage& stage : m_vChallenge)
+        if (!IsFlag(stage.m_bCleared) || stage.m_nBest < 0)
+            return false;
+    return true;
+}
+
+bool cStorySave::SlotAllowed() const
+{
+    static const SYSTEMTIME kNone = {};
+    if (std::memcmp(&m_stSaved, &kNone, sizeof(kNone)) == 0)
+        return false;
+    if (!WalkerMayStand(m_nMapX, m_nMapY, *this))
+        return false;
+    return !m_bMapReturn || WalkerMayStand(m_nPrevMapX, m_nPrevMapY, *this);
+}
+
 int cStorySave::LoadSlot(int nSlot)
 {
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
-    LoadFromPath(szPath);
+    cStorySave loaded(*this);
+    if (loaded.LoadFromPath(szPath) && loaded.SlotAllowed())
+        *this = loaded;
     ApplyLivesRule(*this, 0);
     return 1;
 }
@@ -355,7 +475,7 @@ int cStorySave::StampSaveTime(int nSlot)
     m_stSaved = stNow;
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
-    if (!SaveToPath(szPath)) {
+    if (!SaveUserFile(*this, szPath)) {
         m_stSaved = stBefore;
         return 0;
     }
@@ -650,10 +770,11 @@ void ReadStorySlots(cStorySlotList& list)
             list[i].m_bUsed = 0;
             continue;
         }
-        // A save that does not load whole (cut, or damaged past its header) is an empty slot: a new
-        // game may take it, and nothing is continued from it.
+        // A save that does not load whole (cut, or damaged past its header) or holds values the
+        // game never writes is an empty slot: a new game may take it, and nothing is continued
+        // from it.
         scratch.Reset(0);
-        list[i].m_bUsed = scratch.Load(*lpFile) ? 1 : 0;
+        list[i].m_bUsed = scratch.Load(*lpFile) && scratch.SlotAllowed() ? 1 : 0;
         if (list[i].m_bUsed)
             list[i].m_stSaved = scratch.m_stSaved;
         CloseDataFile(lpFile);

@@ -99,26 +99,39 @@ public:
 
     void RegisterMembers(uint32_t nVersion) override;
     // All or nothing: on damage the record is unchanged and 0 is returned. Older files are
-    // converted, then Normalize runs.
+    // converted, then Normalize runs; a file whose values fail ValuesAllowed is damaged too.
     int Load(cDataFile& file) override;
     // Normalize, then the layout above at the current version.
     int Save(cDataFile& file) override;
 
     // New game with n challenge stages.
     void Reset(int nChallengeStages);
-    // Map position inside the world map (else its start cell), the challenge records sized to the
-    // system's challenge stage count, the open stages, ranking kind and slot in their ranges, the
-    // vectors at least their new-game sizes.
+    // What a changed project can leave behind, brought into it: a map position outside the world
+    // map goes to its start cell, the challenge records are sized to the system's challenge stage
+    // count and the open stages cut to it; the vectors grow to at least their new-game sizes.
     void Normalize();
+    // Whether every value lies where the game puts it and the project allows it: flags 0 or 1;
+    // counts, scores, sums and times not below 0 (times and the stock's values within their
+    // status ranges); lives 0 to kInfiniteLives; world, stage, slot, ranking kind, facing, common
+    // variable and music numbers that exist; open stages from 1 (none without challenge stages)
+    // to the challenge stage count; world paths and result keys that fit a path and end in a
+    // point; a ranking name the name dialog could give; a saved time that is a date, or none;
+    // the vectors at their new-game sizes (one stock entry). Run by Load after Normalize.
+    bool ValuesAllowed() const;
+    // A story slot besides: it was saved at a time, and the walker stands on a cell it may stand
+    // on (as a step onto it would allow, or an event's cell: its pages change under a walker
+    // standing there), as does its previous cell when it goes back there after a return.
+    bool SlotAllowed() const;
 
-    // Loads slot i (the record stays as it was when the file is missing or damaged), then the
-    // story lives rule. Returns 1.
+    // Loads slot i (the record stays as it was when the file is missing, damaged or not
+    // SlotAllowed), then the story lives rule. Returns 1.
     int LoadSlot(int nSlot);
     // Loads user_data\challenge\Challenge.dat; 0 when it cannot be read, else the challenge lives
     // rule and 1.
     int LoadChallenge();
     // Stores the local time and writes slot i; the slot list entry i is then used with that time.
-    // 0 when the file cannot be written (slot list unchanged).
+    // 0 when the file cannot be written: the box that names it has been shown (UserFile.h), the
+    // slot list and the saved time are unchanged.
     int StampSaveTime(int nSlot);
 
     // The world base path and the result key of a stage file with its variation setting.
@@ -226,7 +239,8 @@ void AppendVarKey(std::string& key, int bVarSet, int nVarNo, int nValue);
 void MakeStorySavePath(char* lpOut, int nSlot);
 // The challenge file.
 extern const char* const kChallengeSavePath;
-// Marks every slot of the list used or not from its file and takes its save time.
+// Marks every slot of the list used or not from its file and takes its save time; a file that
+// does not load whole or is not SlotAllowed is an empty slot.
 void ReadStorySlots(cStorySlotList& list);
 // The slot list as the menus show it: a window of 320 x 16 rows at (x, y) in Font16's frame, a
 // line of colour 240 under every row but the last, and for each row the slot number (first + row

@@ -67,9 +67,10 @@ bool StoryRankingOn()
     return g_SceneManager.m_bRanking != 0;
 }
 
-// Whether the walker may stand on the cell: a blocking active page refuses it, and so does an
-// impassable chip where no page is active.
-bool CellOpen(int x, int y, const cStorySave& story)
+const int kMapPictures[] = {kBmpBack, kBmpChips, kBmpEvents, kBmpAccessory, kBmpWindow};
+} // namespace
+
+bool WorldMapCellOpen(int x, int y, const cStorySave& story)
 {
     const cWorldMap& map = g_WorldMap;
     for (const cWorldEvent& event : map.m_vEvents) {
@@ -85,9 +86,6 @@ bool CellOpen(int x, int y, const cStorySave& story)
         return true;
     return map.m_vChipTypes[nChip].m_bImpassable == 0;
 }
-
-const int kMapPictures[] = {kBmpBack, kBmpChips, kBmpEvents, kBmpAccessory, kBmpWindow};
-} // namespace
 
 int WorldMapCellIndex(const cWorldMap& map, int x, int y)
 {
@@ -495,7 +493,7 @@ void cWorldMapScene::Walk()
             y = std::min(map.m_nHeight - 1, y + 1);
             m_nFacing = 0;
         }
-        if ((x != x0 || y != y0) && CellOpen(x, y, story)) {
+        if ((x != x0 || y != y0) && WorldMapCellOpen(x, y, story)) {
             g_MenuCursor.Column() = x;
             g_MenuCursor.Row() = y;
             bArrived = true;

@@ -26,6 +26,9 @@ int WorldMapCellIndex(const cWorldMap& map, int x, int y);
 // world, the common-variable test, the required total score); null when none holds. Indexes
 // outside the story's vectors read as 0.
 const cWorldEventPage* ActiveWorldPage(const cWorldEvent& event, const cStorySave& story);
+// Whether a step of the walker may end on the cell of g_WorldMap: a blocking active page refuses
+// it, and so does an impassable chip where no page is active.
+bool WorldMapCellOpen(int x, int y, const cStorySave& story);
 // World 0 (no number) counts as cleared; any other world by its flag.
 bool WorldPageCleared(const cWorldEventPage& page, const cStorySave& story);
 // Passable without clearing, or cleared.

@@ -160,6 +160,7 @@ TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
     char szSlot[260];
     MakeStorySavePath(szSlot, 0);
     cStorySave saved;
+    GetLocalTime(&saved.m_stSaved);
     ASSERT_EQ(saved.SaveToPath(szSlot), 1);
 
     g_bOpeningStage = 1;

@@ -34,24 +34,20 @@ TEST(OptionData, DefaultsWriteThirtySixBytesAndReadBack)
     EXPECT_EQ(SaveRecordToBytes(loaded), SaveRecordToBytes(options));
 }
 
-TEST(OptionData, StoredValuesOutsideTheirRangesAreBroughtIn)
+TEST(OptionData, StoredValuesOutsideTheirRangesGiveTheDefaults)
 {
     cTempDir dir;
-    ASSERT_TRUE(WriteFileBytes(dir.File("Option.dat"), Options(890, 99, 5, 11, -4, "abc")));
+    for (const std::string& bytes : {Options(890, 99, 5, 11, -4, "abc"), Options(890, -1, -1, -1000000, 4, "")}) {
+        ASSERT_TRUE(WriteFileBytes(dir.File("Option.dat"), bytes));
+        cOptionData options;
+        EXPECT_EQ(options.LoadFromPath(dir.File("Option.dat").c_str()), 0);
+        EXPECT_EQ(SaveRecordToBytes(options), Options(890, 0, 1, 7, 0, "aaa"));
+    }
+    // The volume level is an index into the eleven volumes: the last one read is 10.
+    ASSERT_TRUE(WriteFileBytes(dir.File("Option.dat"), Options(890, 23, 1, 10, 3, "abc")));
     cOptionData options;
-    ASSERT_TRUE(options.LoadFromPath(dir.File("Option.dat").c_str()));
-    EXPECT_EQ(options.m_nColor, 23);
-    EXPECT_EQ(options.m_bBgm, 1);
-    EXPECT_EQ(options.m_nSeVolume, 10);
-    EXPECT_EQ(options.m_nRankMode, 0);
-    // The volume level is an index into the eleven volumes.
+    ASSERT_EQ(options.LoadFromPath(dir.File("Option.dat").c_str()), 1);
     EXPECT_EQ(kSoundVolumeTable[options.m_nSeVolume], 0);
-    ASSERT_TRUE(WriteFileBytes(dir.File("Option.dat"), Options(890, -1, -1, -1000000, 4, "")));
-    ASSERT_TRUE(options.LoadFromPath(dir.File("Option.dat").c_str()));
-    EXPECT_EQ(options.m_nColor, 0);
-    EXPECT_EQ(options.m_bBgm, 0);
-    EXPECT_EQ(options.m_nSeVolume, 0);
-    EXPECT_EQ(options.m_nRankMode, 3);
 }
 
 TEST(OptionData, DamagedNewerOrMissingFileKeepsTheDefaults)

@@ -108,7 +108,7 @@ TEST_F(ProgressSceneTest, TheSlotListOpensOnTheGamesSlotAndASaveShowsItsTime)
     EXPECT_EQ(scene.State(), -1);
 }
 
-TEST_F(ProgressSceneTest, AFailedSaveSoundsAnErrorAndKeepsTheSlot)
+TEST_F(ProgressSceneTest, AFailedSaveIsToldAndKeepsTheSlot)
 {
     // A file where the story folder should be: nothing can be written.
     RemoveDirectoryA("user_data\\story");
@@ -121,9 +121,13 @@ TEST_F(ProgressSceneTest, AFailedSaveSoundsAnErrorAndKeepsTheSlot)
     PressPad(scene, 0, 1);
     PressPad(scene, kDown, 0);
     m_Sounds.Take();
+    cBoxRecorder boxes(IDOK);
     PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({5, 3}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！");
     EXPECT_EQ(g_StorySave.m_nSlot, 3);
+    EXPECT_EQ(g_StorySlots[4].m_bUsed, 0);
 }
 
 TEST_F(ProgressSceneTest, AutoSaveWritesTheFlagAsSetAndNeedsASlot)

@@ -137,8 +137,8 @@ TEST(Ranking, FilesAndPaths)
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_strName, "ab");
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_nValue, 1234);
 
-    // A count the file cannot hold fails the load (the set is reset); a file of two rankings
-    // comes back as five.
+    // A count the file cannot hold fails the load (the set is reset), and so does a file of two
+    // rankings; one of version 180 or older comes back as five.
     std::string damaged = bytes;
     damaged[12] = '\xFF';
     damaged[13] = '\xFF';
@@ -148,6 +148,10 @@ TEST(Ranking, FilesAndPaths)
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_bUsed, 0);
     std::string two = bytes.substr(0, 16 + 2 * 416);
     two[12] = 2;
+    ASSERT_TRUE(WriteFileBytes("user_data\\free\\forest.rkg", two));
+    EXPECT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0), 0);
+    two[0] = static_cast<char>(180);
+    two[1] = 0;
     ASSERT_TRUE(WriteFileBytes("user_data\\free\\forest.rkg", two));
     ASSERT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0), 1);
     ASSERT_EQ(back.m_vRankings.size(), 5u);

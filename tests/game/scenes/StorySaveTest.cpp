@@ -8,6 +8,7 @@
 #include "game/objects/CharaObj.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
@@ -42,14 +43,14 @@ protected:
         save.m_nMapX = 5;
         save.m_nMapY = 6;
         save.m_nLives = 7;
-        save.m_nNextStartDir = 3;
+        save.m_nNextStartDir = 1;
         save.m_strWorldPath = "data\\stgk\\Forest.";
         save.m_strResultKey = "data\\stgk\\Forest_c005_2.";
-        save.m_stSaved.wYear = 2026;
+        save.m_stSaved = {2026, 12, 0, 13, 16, 45, 0, 0};
         save.m_vStockFlags.At(24) = 1;
         save.m_vStock.At(0).m_nHp = 42;
         save.m_vStock.At(0).m_chara.m_sGraphicNo = 9;
-        save.RecordResult("data\\stgk\\Forest.", "key", 1, 5, 2, 1234);
+        save.RecordResult("data\\stgk\\Forest.", "data\\stgk\\Forest_c005_2.", 1, 5, 2, 1234);
         save.m_vChallenge.At(1).m_nBest = 77;
         save.m_vWorldClear.At(999) = 1;
         save.m_vCommonVars.At(1000) = -5;
@@ -118,7 +119,7 @@ TEST_F(StorySaveTest, RoundTripAndDamageTable)
     EXPECT_EQ(loaded.m_strResultKey, "data\\stgk\\Forest_c005_2.");
     EXPECT_EQ(loaded.m_stSaved.wYear, 2026);
     EXPECT_EQ(loaded.m_vStock.At(0).m_chara.m_sGraphicNo, 9);
-    EXPECT_EQ(loaded.FindResult("key"), 1234);
+    EXPECT_EQ(loaded.FindResult("data\\stgk\\Forest_c005_2."), 1234);
     EXPECT_EQ(loaded.m_vResults.At(0).m_nVarSetNo, 5);
     EXPECT_EQ(loaded.m_vChallenge.At(1).m_nBest, 77);
     EXPECT_EQ(loaded.m_vCommonVars.At(1000), -5);
@@ -200,31 +201,27 @@ TEST_F(StorySaveTest, OlderFilesAndNormalising)
     EXPECT_EQ(target.m_nMapY, 6);
     g_WorldMap.m_nWidth = 10;
 
-    // Out-of-range values are brought back.
-
+    // What a changed project leaves outside it is brought back (other values out of range make
+    // the file damaged: UserFileTest).
     const struct
     {
         const char* lpLabel;
-        int32_t x, y, nRankKind, nSlot, nOpen;
-        int32_t ex, ey, eRankKind, eSlot, eOpen;
+        int32_t x, y, nOpen;
+        int32_t ex, ey, eOpen;
     } rows[] = {
-        {"inside", 9, 7, 4, 98, 2, 9, 7, 4, 98, 2},
-        {"past the map", 10, 8, 5, 99, 3, 3, 4, 0, -1, 2},
-        {"negative", -1, -2, -1, -2, 1, 3, 4, 0, -1, 1},
+        {"inside", 9, 7, 2, 9, 7, 2},
+        {"past the map", 10, 8, 3, 3, 4, 2},
+        {"negative", -1, -2, 1, 3, 4, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
         cStorySave save = Filled();
         save.m_nMapX = row.x;
         save.m_nMapY = row.y;
-        save.m_nRankKind = row.nRankKind;
-        save.m_nSlot = row.nSlot;
         save.m_nOpenStages = row.nOpen;
         save.Normalize();
         EXPECT_EQ(save.m_nMapX, row.ex);
         EXPECT_EQ(save.m_nMapY, row.ey);
-        EXPECT_EQ(save.m_nRankKind, row.eRankKind);
-        EXPECT_EQ(save.m_nSlot, row.eSlot);
         EXPECT_EQ(save.m_nOpenStages, row.eOpen);
     }
 }
@@ -368,10 +365,17 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_STREQ(szPath, "user_data\\story\\Story99.dat");
 
     cScopedCurrentDir dir;
-    // Without the folder the write fails: 0, and the slot list stays as it was.
+    // Without the folder the write fails: 0, the box that names the file, and the slot list stays
+    // as it was.
     cStorySave save = Filled();
-    EXPECT_EQ(save.StampSaveTime(4), 0);
+    {
+        cBoxRecorder boxes(IDOK);
+        EXPECT_EQ(save.StampSaveTime(4), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！");
+    }
     EXPECT_EQ(g_StorySlots.At(4).m_bUsed, 0);
+    EXPECT_EQ(save.m_stSaved.wYear, 2026);
 
     ASSERT_TRUE(CreateDirectoryA("user_data", nullptr));
     ASSERT_TRUE(CreateDirectoryA("user_data\\story", nullptr));

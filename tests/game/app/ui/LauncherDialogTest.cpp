@@ -12,6 +12,7 @@
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "resources/GameResource.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/DialogWatchdog.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
@@ -303,6 +304,27 @@ TEST_F(LauncherWindow, CancelAndCloseStoreNothingAndFailTheStart)
         EXPECT_EQ(g_SystemIni.m_nDirect3D, 2);
         EXPECT_FALSE(FileExists(g_PathTable[kPathBoot]));
     }
+}
+
+TEST_F(LauncherWindow, AChoiceThatCannotBeSavedIsToldAndTheStartGoesOn)
+{
+    // A file where the user_data folder should be: the choice cannot be written.
+    cScopedCurrentDir dir;
+    ASSERT_TRUE(WriteFileBytes("user_data", "x"));
+    cBoxRecorder boxes(IDOK);
+    int result = -1;
+    bool shown = false;
+    RunStep(
+        [](HWND h) {
+            Click(h, IDC_LAUNCH_DDRAW);
+            Click(h, IDC_LAUNCH_START);
+        },
+        &result, &shown);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "user_data\\Boot.dat の保存に失敗しました！");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(g_SystemIni.m_nDirect3D, 0);
 }
 
 TEST_F(LauncherWindow, StoredChoiceOfAnotherValueChecksNeitherAndIsKept)

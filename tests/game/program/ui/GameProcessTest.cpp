@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
+#include "game/scenes/StageStart.h"
+#include "game/scenes/StorySave.h"
+#include "game/scenes/WorldMapScene.h"
+#include "project/Globals.h"
 #include "project/SystemData.h"
+#include "project/WorldMap.h"
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/VirtualDesktop.h"
@@ -1035,6 +1041,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     // the bytes of the stage file.
     std::string launcherCaption;
     std::string stageOnly;
+    std::string strandedSave;
     {
         cGameProject sample;
         cSystemData sys;
@@ -1042,6 +1049,25 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         launcherCaption = sys.m_strTitle;
         stageOnly = ReadFileBytes(sample.Path() + kStage1);
         ASSERT_FALSE(stageOnly.empty());
+        // A story save as a new game of the sample writes it, with the bytes of the walker's cell
+        // (offsets 12 and 16) set to 0: the map's corner, in the sea, where no arrow moves him.
+        const cSystemData savedSystem = g_SystemData;
+        const cWorldMap savedMap = g_WorldMap;
+        const cStorySave savedStory = g_StorySave;
+        g_SystemData = sys;
+        ASSERT_TRUE(g_WorldMap.LoadFromPath((sample.Path() + "data\\WorldMap.dat").c_str()));
+        StartNewStory();
+        GetLocalTime(&g_StorySave.m_stSaved);
+        EXPECT_TRUE(WorldMapCellOpen(g_StorySave.m_nMapX, g_StorySave.m_nMapY, g_StorySave));
+        EXPECT_FALSE(WorldMapCellOpen(0, 0, g_StorySave)) << "the corner of the sample's map is sea";
+        const std::string savePath = sample.Path() + "Story.dat";
+        EXPECT_TRUE(g_StorySave.SaveToPath(savePath.c_str()));
+        strandedSave = ReadFileBytes(savePath);
+        g_SystemData = savedSystem;
+        g_WorldMap = savedMap;
+        g_StorySave = savedStory;
+        ASSERT_GT(strandedSave.size(), 20u);
+        strandedSave.replace(12, 8, std::string(8, '\0'));
     }
     const Case cases[] = {
         {"a cut stage file entered from the map",
@@ -1064,6 +1090,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         {"damaged key configuration", "user_data\\KeyConfig.dat", junk, Route::Title, {}, true},
         {"damaged window placement", "user_data\\Window.dat", junk, Route::Title, {}, true},
         {"a damaged story save", "user_data\\story\\Story01.dat", junk, Route::MapFlag, {}, true},
+        // An empty slot too: the new game takes it.
+        {"a story save with the walker in the sea", "user_data\\story\\Story01.dat", strandedSave,
+         Route::MapFlag, {}, true},
         {"damaged challenge records", "user_data\\challenge\\Challenge.dat", junk, Route::Title, {}, true},
         {"a ranking count beyond the file", "user_data\\story\\Grass.rkg", rankings, Route::MapFlag, {}, true},
         {"a replay cut after its stage", "user_data\\rplk\\Cut.rplk_890", stageOnly, Route::Replay,
@@ -1186,4 +1215,79 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         EXPECT_EQ(game.WaitExit(10000), 0) << seen();
         EXPECT_TRUE(game.Unexpected().empty()) << seen();
     }
+}
+
+// A user_data that cannot be written (a file in its place): the map menu's "セーブ" on the first slot
+// shows the one box that names the slot's file, and the game goes on in the slot list, from which
+// X leads back to the menu.
+TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    ASSERT_TRUE(WriteFileBytes(project.Path() + "user_data", "not a folder"));
+    const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+    const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
+    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+    ASSERT_FALSE(arrow.offsets.empty());
+    int nTitleW = 0, nTitleH = 0;
+    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+    ASSERT_EQ(nTitleW, 640);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    const auto seen = [&] { return BoxesSeen(game); };
+    HWND hGame = nullptr;
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
+    SetForegroundWindow(hGame);
+    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    int w = 0, h = 0;
+    std::vector<unsigned> shot;
+    const auto capture = [&] {
+        shot = CaptureClient(hGame, &w, &h);
+        return w == 640 && h == 480;
+    };
+    const auto onMap = [&] {
+        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+    };
+    ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
+        << "the title" << seen();
+    game.Pump(1000);
+
+    // "はじめから", its first slot, the map; X opens the map menu on "セーブ" (rows from (264, 192)).
+    ASSERT_TRUE(capture());
+    const std::vector<unsigned> titleMenu = shot;
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
+    game.Pump(300);
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return !onMap(); }, 10000)) << seen();
+    const auto menuRow0 = [&] { return capture() && CellShown(shot, w, h, 264, 192, arrow); };
+    ASSERT_TRUE(game.PumpUntil(menuRow0, 30000)) << "the map menu" << seen();
+
+    // "セーブ": the slot list with its cursor on the first slot (152, 160); Z there asks, on the
+    // second row of the question at y 400; its first row saves.
+    const auto slotList = [&] { return capture() && CellShown(shot, w, h, 152, 160, arrow); };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', slotList, 10000)) << "the slot list" << seen();
+    const auto questionRow = [&] {
+        if (!capture())
+            return -1;
+        for (int nRow = 0; nRow < 2; ++nRow)
+            if (CellShownOnRow(shot, w, h, 0, 600, 400 + 16 * nRow, arrow))
+                return nRow;
+        return -1;
+    };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return questionRow() >= 0; }, 10000)) << "the question" << seen();
+    ASSERT_TRUE(MoveCursorTo(game, questionRow, 0, 10000)) << seen();
+    game.Expect({"エラー", "user_data\\story\\Story01.dat の保存に失敗しました！", IDOK});
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !game.Boxes().empty(); }, 30000)) << "the box" << seen();
+
+    // The game goes on: the slot list again, and X leads back to the menu.
+    ASSERT_TRUE(game.PumpUntil([&] { return slotList() && questionRow() < 0; }, 30000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'X', menuRow0, 10000)) << "the menu again" << seen();
+    EXPECT_EQ(game.Boxes().size(), 1u) << seen();
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+    EXPECT_TRUE(game.Unexpected().empty()) << seen();
 }

@@ -20,6 +20,7 @@
 #include "project/FlowKey.h"
 #include "project/Move.h"
 #include "tests/game/scenes/StageFixture.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -198,4 +199,42 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
         Frame();
         ASSERT_EQ(Pos(), played[i]) << "again, frame " << i;
     }
+}
+
+TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
+{
+    g_Stage.ResetToDefault();
+    ASSERT_EQ(g_Stage.SetSize(30, 15, 0, 0), 1);
+    for (int x = 0; x < 30; ++x)
+        PlaceBlock(x, 12, BlockRec());
+    cEdChara player = PlayerRec();
+    player.m_vFlow.push_back(WalkRightFlow());
+    PlaceChara(2, 11, player);
+    ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Walk-1.stgk_890"), 1);
+    g_bDirectStart = 1;
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nPlayMode = 2;
+    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
+    Enter();
+    for (int i = 0; i < 10; ++i)
+        Frame();
+
+    // A file where the user_data folder should be: the replay chosen in the dialog cannot be written.
+    ASSERT_TRUE(WriteFileBytes("user_data", "x"));
+    cDialogRecorder dialogs;
+    dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+    cBoxRecorder boxes(IDOK);
+    s_bF1 = true;
+    Frame();
+    s_bF1 = false;
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().caption, "エラー");
+    EXPECT_EQ(boxes.Last().text, "リプレイファイル user_data\\rplk\\walk.rplk_890 の保存に失敗しました！");
+    EXPECT_EQ(g_DialogResult, 0);
+    // Play goes on: the right key walks the player.
+    const std::pair<double, double> before = Pos();
+    s_bRight = true;
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_GT(Pos().first, before.first);
 }
