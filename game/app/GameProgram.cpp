@@ -26,7 +26,8 @@ const char kRestartText[] =
     "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the game?";
 const char kRestartCaption[] = "二重起動";
 const char kRestartFailedText[] = "プログラムの終了に失敗しました。";
-const UINT kRestartBoxStyle = MB_SETFOREGROUND | MB_TOPMOST;
+// Always on top (MB_SYSTEMMODAL: the topmost style, also where MB_TOPMOST alone is not honoured).
+const UINT kRestartBoxStyle = MB_SETFOREGROUND | MB_SYSTEMMODAL;
 
 unsigned char g_GameRunning = 0;
 volatile int g_GameActive = 0;

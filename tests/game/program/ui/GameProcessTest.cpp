@@ -508,9 +508,9 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
     const HWND hQuestion = second.Boxes().front().hBox;
     const HWND hFirst = first.GameWindow();
     EXPECT_EQ(GetForegroundWindow(), hQuestion);
+    // (SetWindowPos on another thread's window returns once that thread has moved it.)
     SetForegroundWindow(hFirst);
     SetWindowPos(hFirst, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    first.Pump(200);
     HWND hAbove = GetTopWindow(nullptr);
     while (hAbove && hAbove != hQuestion && hAbove != hFirst)
         hAbove = GetWindow(hAbove, GW_HWNDNEXT);
