@@ -380,19 +380,20 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
     {
         const char* lpLabel;
         int x;
-        int y; // for MovedUp: above the work area's bottom edge
+        int y;
+        bool bFromBottom; // y counts up from the work area's bottom edge
         Opens opens;
     } kPlaces[] = {
-        {"inside", 30, 20, Opens::Kept},
-        {"its caption bar shown, past the bottom edge", 30, 100, Opens::MovedUp},
-        {"past the right edge", 1200, 40, Opens::AtDefault},
-        {"past the bottom edge", 20, 1000, Opens::AtDefault},
-        {"left of and above the area", -300, -200, Opens::AtDefault},
-        {"far away, as an unplugged monitor leaves it", 5000, 5000, Opens::AtDefault},
+        {"inside", 30, 20, false, Opens::Kept},
+        {"its caption bar shown, past the bottom edge", 30, 100, true, Opens::MovedUp},
+        {"past the right edge", 1200, 40, false, Opens::AtDefault},
+        {"its caption bar cut by the bottom edge", 20, 10, true, Opens::AtDefault},
+        {"left of and above the area", -300, -200, false, Opens::AtDefault},
+        {"far away, as an unplugged monitor leaves it", 5000, 5000, false, Opens::AtDefault},
     };
     for (const auto& place : kPlaces) {
         SCOPED_TRACE(place.lpLabel);
-        const int y = place.opens == Opens::MovedUp ? s_PlacementWork.bottom - place.y : place.y;
+        const int y = place.bFromBottom ? s_PlacementWork.bottom - place.y : place.y;
         for (int nSlot : {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents}) {
             cWndPlacementRec& rec = EditConfig.m_aPlacements[nSlot];
             rec.m_bValid = 1;
@@ -407,11 +408,17 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
             GetWindowRect(h, &rc);
             const std::string f = OutsideWorkArea(h);
             EXPECT_TRUE(f.empty()) << f;
-            POINT expected = {place.x, y};
-            if (place.opens == Opens::MovedUp)
-                expected.y = s_PlacementWork.bottom - (rc.bottom - rc.top);
-            else if (place.opens == Opens::AtDefault)
-                expected = ClampToWorkArea(ptDefault, rc.right - rc.left, rc.bottom - rc.top, s_PlacementWork);
+            if (place.opens == Opens::MovedUp) {
+                // (A palette may shrink to its cells after it was placed: it ends at or above the
+                // bottom edge.)
+                EXPECT_EQ(rc.left, place.x);
+                EXPECT_LT(rc.top, y);
+                return;
+            }
+            const POINT expected = place.opens == Opens::Kept
+                                       ? POINT{place.x, y}
+                                       : ClampToWorkArea(ptDefault, rc.right - rc.left, rc.bottom - rc.top,
+                                                         s_PlacementWork);
             EXPECT_EQ(rc.left, expected.x);
             EXPECT_EQ(rc.top, expected.y);
         };
