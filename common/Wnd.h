@@ -158,6 +158,10 @@ public:
     // work area.
     void FitToParent();
     void SetSavedPos(int x, int y);
+    // A place remembered from an earlier run: FitToParent keeps it where the window's caption bar
+    // lies whole on the monitors' work areas as they are now (PlaceRemembered), and otherwise places
+    // the window at the fallback, as SetSavedPos would.
+    void SetRememberedPos(POINT ptRemembered, POINT ptFallback);
     // Where FitToParent places the window: next to a parent window object, or next to the window
     // whose handle lies at lpOwnerHwnd; nMode != 0 centres on it.
     void SetPlacementParent(cWnd* lpParent, int nMode);
@@ -253,6 +257,9 @@ protected:
     HWND m_hStatus = nullptr;
     POINT m_ptPos = {0, 0};
     POINT m_ptSaved = {kNoSavedPos, kNoSavedPos};
+    // Set by SetRememberedPos until FitToParent has decided between m_ptSaved and the fallback.
+    int m_bRemembered = 0;
+    POINT m_ptFallback = {kNoSavedPos, kNoSavedPos};
 
     std::vector<Accel> m_Accels;
 

@@ -223,6 +223,14 @@ int cWnd::GetStatusBarHeight() const
 void cWnd::SetSavedPos(int x, int y)
 {
     m_ptSaved = {x, y};
+    m_bRemembered = 0;
+}
+
+void cWnd::SetRememberedPos(POINT ptRemembered, POINT ptFallback)
+{
+    m_ptSaved = ptRemembered;
+    m_ptFallback = ptFallback;
+    m_bRemembered = 1;
 }
 
 void cWnd::SetPlacementParent(cWnd* lpParent, int nMode)
@@ -258,6 +266,14 @@ void cWnd::FitToParent()
         }
     } else if (m_ptSaved.x != kNoSavedPos && m_ptSaved.y != kNoSavedPos) {
         pt = m_ptSaved;
+        if (m_bRemembered) {
+            // A monitor of the earlier run may be gone, or smaller now.
+            m_bRemembered = 0;
+            if (!PlaceRememberedOnMonitors(pt, m_Frame.nWindowW, m_Frame.nWindowH, m_Frame.nTop, &pt)) {
+                pt = m_ptFallback;
+                m_ptSaved = pt;
+            }
+        }
     } else {
         // Where the system put it, brought inside the work area.
         KeepInWorkArea(m_hWnd);

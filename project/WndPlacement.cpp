@@ -1,7 +1,5 @@
 #include "project/WndPlacement.h"
 
-#include <windows.h>
-
 #include "common/Util.h"
 
 cWndPlacementRec::cWndPlacementRec()
@@ -27,8 +25,8 @@ int cWndPlacementRec::Load(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;
-    ClampInt(&m_nX, 0, GetSystemMetrics(SM_CXFULLSCREEN));
-    ClampInt(&m_nY, 0, GetSystemMetrics(SM_CYFULLSCREEN));
+    ClampInt(&m_nX, -kFarAway, kFarAway);
+    ClampInt(&m_nY, -kFarAway, kFarAway);
     return 1;
 }
 

@@ -14,9 +14,13 @@ public:
     cWndPlacementRec();
 
     void RegisterMembers(uint32_t nVersion) override;
-    // The base part, then x is brought into 0 .. SM_CXFULLSCREEN and y into 0 .. SM_CYFULLSCREEN,
-    // so a window never opens out of reach.
+    // The base part. The place is kept as stored, only bounded to kFarAway on each side so that a
+    // damaged file cannot overflow a window's edges: whether it is still on a monitor is decided when
+    // the window opens (cWnd::SetRememberedPos), with the monitors as they are then.
     int Load(cDataFile& file) override;
+
+    // Farther from the screen's origin than any monitor, pixels.
+    static constexpr int32_t kFarAway = 1 << 20;
 
     int32_t m_bValid = 0;   // 1 once a placement has been stored
     int32_t m_nX = 0;       // screen coordinates, pixels

@@ -56,11 +56,15 @@ cCharaGroupDlg::cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager)
     RECT rcMain = {0, 0, 0, 0};
     if (lpMain && lpMain->GetHwnd())
         ::GetWindowRect(lpMain->GetHwnd(), &rcMain);
-    const POINT pt =
-        CharaGroupDlgPlace(EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup], rcMain, WorkAreaOf(rcMain));
-    // Placed at that point, held inside the work area (FitToParent on creation).
+    const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup];
+    const POINT pt = CharaGroupDlgPlace(place, rcMain, WorkAreaOf(rcMain));
+    // Placed at that point, held inside the work area (FitToParent on creation); a remembered place
+    // that the monitors no longer show gives way to the place beside the main window.
     SetPlacementOwner(nullptr, 0);
-    SetSavedPos(pt.x, pt.y);
+    if (place.m_bValid)
+        SetRememberedPos(pt, CharaGroupDlgPlace(cWndPlacementRec(), rcMain, WorkAreaOf(rcMain)));
+    else
+        SetSavedPos(pt.x, pt.y);
     m_Boxes.Resize(kCharaGroupNumbers);
     for (int i = 0; i < kCharaGroupNumbers; ++i)
         m_Boxes.At(i).Bind(CharaGroupBoxId(i), &m_abGroups[i]);

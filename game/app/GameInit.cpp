@@ -86,16 +86,26 @@ bool OpenDisplay(HWND hWnd, int nShowCmd)
 
 namespace {
 
-// Step 23: the stored placement (window mode), then the window shown.
+// Step 23: the stored placement (window mode), then the window shown. The stored place holds only
+// where the window's caption bar lies whole on a monitor's work area as the monitors are now (the
+// game may last have run on a monitor since unplugged, or at a higher resolution), moved inside
+// where the window would stick out; otherwise the window opens centred, as on a first start.
 void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
 {
     int nShow = nShowCmd;
     if (g_Windowed && g_WindowPlacement.LoadFromPath(g_PathTable[kPathWindow])) {
         const cWindowPlacement& wp = g_WindowPlacement;
-        if (g_SystemIni.m_nDirect3D && g_SystemIni.m_nWindowMode == 2 && wp.HasApplicableSize())
-            g_GameWindow.ResizeAt(wp.m_nX, wp.m_nY, wp.m_nWidth, wp.m_nHeight);
+        const bool bResize = g_SystemIni.m_nDirect3D && g_SystemIni.m_nWindowMode == 2 && wp.HasApplicableSize();
+        const FrameLayout& frame = g_GameWindow.GetFrame();
+        const int nWidth = bResize ? wp.m_nWidth + frame.nFrameW + frame.nExtraW : frame.nWindowW;
+        const int nHeight = bResize ? wp.m_nHeight + frame.nFrameH + frame.nExtraH : frame.nWindowH;
+        POINT pt;
+        if (!PlaceRememberedOnMonitors({wp.m_nX, wp.m_nY}, nWidth, nHeight, frame.nTop, &pt))
+            pt = CentreInWorkArea(nWidth, nHeight, PrimaryWorkArea());
+        if (bResize)
+            g_GameWindow.ResizeAt(pt.x, pt.y, wp.m_nWidth, wp.m_nHeight);
         else
-            g_GameWindow.MoveTo(wp.m_nX, wp.m_nY);
+            g_GameWindow.MoveTo(pt.x, pt.y);
         if (wp.m_bMaximised)
             nShow = SW_SHOWMAXIMIZED;
     }

@@ -26,6 +26,8 @@ const char kRestartText[] =
     "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nWould you like to restart the game?";
 const char kRestartCaption[] = "二重起動";
 const char kRestartFailedText[] = "プログラムの終了に失敗しました。";
+// Always on top (MB_SYSTEMMODAL: the topmost style, also where MB_TOPMOST alone is not honoured).
+const UINT kRestartBoxStyle = MB_SETFOREGROUND | MB_SYSTEMMODAL;
 
 unsigned char g_GameRunning = 0;
 volatile int g_GameActive = 0;
@@ -151,7 +153,8 @@ ATOM RegisterGameClass(HINSTANCE hInstance)
     return RegisterClassExA(&wc);
 }
 
-// The hidden 640 x 480 game window, centred on the desktop; null when it cannot be made.
+// The hidden 640 x 480 game window, centred on the primary monitor's work area (kept inside it on
+// a screen too small for it); null when it cannot be made.
 HWND CreateGameWindow(HINSTANCE hInstance)
 {
     const LONG_PTR style = kGameWindowStyle;
@@ -161,11 +164,11 @@ HWND CreateGameWindow(HINSTANCE hInstance)
                                 hInstance, nullptr);
     if (!hWnd)
         return nullptr;
-    RECT desk;
     RECT win;
-    if (GetWindowRect(GetDesktopWindow(), &desk) && GetWindowRect(hWnd, &win))
-        SetWindowPos(hWnd, nullptr, (win.left + desk.right - win.right) / 2, (win.top + desk.bottom - win.bottom) / 2,
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (GetWindowRect(hWnd, &win)) {
+        const POINT pt = CentreInWorkArea(win.right - win.left, win.bottom - win.top, PrimaryWorkArea());
+        SetWindowPos(hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return hWnd;
 }
 
@@ -384,7 +387,7 @@ bool EndRunningGame()
     }
     HANDLE hProcess = bGame ? OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, nProcessId) : nullptr;
     if (!hProcess) {
-        MsgBox(nullptr, kRestartFailedText, kRestartCaption, MB_OK);
+        MsgBox(nullptr, kRestartFailedText, kRestartCaption, kRestartBoxStyle | MB_OK);
         return false;
     }
     TerminateProcess(hProcess, 0);
@@ -419,7 +422,9 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
 
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, kGameMutexName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        if (MsgBox(nullptr, kRestartText, kRestartCaption, MB_YESNO) != IDYES || !EndRunningGame()) {
+        // The question has no window of its own to stand on: it comes to the front and stays above
+        // the running game's window, which may show only after it (two starts at once).
+        if (MsgBox(nullptr, kRestartText, kRestartCaption, kRestartBoxStyle | MB_YESNO) != IDYES || !EndRunningGame()) {
             ReleaseMutexHandle(hMutex);
             return 0;
         }

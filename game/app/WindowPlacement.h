@@ -19,11 +19,10 @@ public:
     // Every member 0.
     cWindowPlacement();
 
+    // Every member is kept as stored (a damaged file leaves the record unchanged): start-up decides
+    // whether the place is still on a monitor (PlaceRemembered), and HasApplicableSize whether the
+    // size may be restored.
     void RegisterMembers(uint32_t nVersion) override;
-    // The base load, then x is brought into 0 .. SM_CXFULLSCREEN and y into 0 .. SM_CYFULLSCREEN.
-    // Width, height and the maximised flag are taken as stored. 0 on a damaged file, the record
-    // unchanged.
-    int Load(cDataFile& file) override;
 
     void Set(int32_t x, int32_t y, int32_t nWidth, int32_t nHeight, int32_t bMaximised);
     // True when the stored client size lies inside kMin .. kMax in both directions, so start-up may

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include "project/DataPaths.h"
 #include "tests/support/FileBytes.h"
 #include "tests/project/RecordFile.h"
@@ -60,12 +58,12 @@ TEST(EditConfig, LayoutAndRoundTrip)
     EXPECT_EQ(loaded.m_strNewPaletteFile, "pal.pltk");
     EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndEvents].m_nX, 20);
 
-    // A window stored off the screen comes back on it.
+    // A window stored off the screen is read as stored: it is placed when it opens.
     config.m_aPlacements[cEditConfig::kWndWorldMap].m_nX = -50;
     config.m_aPlacements[cEditConfig::kWndWorldMap].m_nY = 20000;
     ASSERT_EQ(LoadRecordFromBytes(loaded, SaveRecordToBytes(config)), 1);
-    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nX, 0);
-    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nY, GetSystemMetrics(SM_CYFULLSCREEN));
+    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nX, -50);
+    EXPECT_EQ(loaded.m_aPlacements[cEditConfig::kWndWorldMap].m_nY, 20000);
 }
 
 TEST(EditConfig, NewConfigurationFile)

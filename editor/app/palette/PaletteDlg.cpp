@@ -135,35 +135,36 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
 
     const int n = GetCount();
     const cWndPlacementRec& place = EditConfig.m_aPlacements[PalettePlacement(m_nPalette, m_nKind)];
-    int x = 0, y = 0, h = 0;
+    // The default place: right of the owner, the stage palette below the common one.
+    RECT rcOwner = {0, 0, 0, 0}, rcClient = {0, 0, 0, 0};
+    HWND hOwner = lpOwner ? lpOwner->GetHwnd() : nullptr;
+    if (hOwner) {
+        ::GetWindowRect(hOwner, &rcOwner);
+        ::GetClientRect(hOwner, &rcClient);
+    }
+    POINT ptDefault = {rcOwner.left + rcClient.right + 8, rcOwner.top + 8};
+    if (m_nPalette == kPaletteStage) {
+        if (cPaletteDlg* lpCommon = Instance(kPaletteCommon, m_nKind)) {
+            RECT rc;
+            if (lpCommon->GetHwnd() && ::GetWindowRect(lpCommon->GetHwnd(), &rc))
+                ptDefault.y = rcOwner.top + (rc.bottom - rc.top) + 8;
+        }
+    }
+    POINT pt = ptDefault;
+    int h = PaletteDefaultClientHeight(n);
     if (place.m_bValid) {
-        x = place.m_nX;
-        y = place.m_nY;
+        pt = {place.m_nX, place.m_nY};
         h = place.m_nHeight < kPaletteMinClientH
                 ? kPaletteMinClientH
                 : (place.m_nHeight > kPaletteMaxClientH ? kPaletteMaxClientH : place.m_nHeight);
-    } else {
-        h = PaletteDefaultClientHeight(n);
-        RECT rcOwner = {0, 0, 0, 0}, rcClient = {0, 0, 0, 0};
-        HWND hOwner = lpOwner ? lpOwner->GetHwnd() : nullptr;
-        if (hOwner) {
-            ::GetWindowRect(hOwner, &rcOwner);
-            ::GetClientRect(hOwner, &rcClient);
-        }
-        x = rcOwner.left + rcClient.right + 8;
-        y = rcOwner.top + 8;
-        if (m_nPalette == kPaletteStage) {
-            if (cPaletteDlg* lpCommon = Instance(kPaletteCommon, m_nKind)) {
-                RECT rc;
-                if (lpCommon->GetHwnd() && ::GetWindowRect(lpCommon->GetHwnd(), &rc))
-                    y = rcOwner.top + (rc.bottom - rc.top) + 8;
-            }
-        }
     }
-    const RECT rcAt = {x, y, x + 1, y + 1};
+    const RECT rcAt = {pt.x, pt.y, pt.x + 1, pt.y + 1};
     m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, WorkAreaOf(rcAt).bottom);
     SetPlacementOwner(nullptr, 0);
-    SetSavedPos(x, y);
+    if (place.m_bValid)
+        SetRememberedPos(pt, ptDefault);
+    else
+        SetSavedPos(pt.x, pt.y);
     // The smallest height is one row of cells.
     SetLayout(kPaletteClientW, h, kPaletteClientW, kPaletteMinClientH, kPaletteClientW, m_nMaxClientH, kPaletteStyle,
               1, 1, 1, 0, kOwnBarVert);

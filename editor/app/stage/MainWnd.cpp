@@ -106,17 +106,17 @@ cMainWnd::cMainWnd(int nResId, HWND hParent, int bModeless, cDlgManager* lpManag
     s_lpLive = this;
     g_MainWnd = this;
 
-    int x = kDrawDefaultX, y = kDrawDefaultY, w = kDrawMaxW, h = kDrawMaxH;
+    int w = kDrawMaxW, h = kDrawMaxH;
     const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndMain];
+    SetPlacementOwner(nullptr, 0);
     if (place.m_bValid) {
         // A stored size outside the limits (a damaged file) is brought back within them.
-        x = place.m_nX;
-        y = place.m_nY;
         w = std::clamp(place.m_nWidth, kDrawMinW, kDrawMaxW);
         h = std::clamp(place.m_nHeight, kDrawMinH, kDrawMaxH);
+        SetRememberedPos({place.m_nX, place.m_nY}, {kDrawDefaultX, kDrawDefaultY});
+    } else {
+        SetSavedPos(kDrawDefaultX, kDrawDefaultY);
     }
-    SetPlacementOwner(nullptr, 0);
-    SetSavedPos(x, y);
     SetLayout(w, h, kDrawMinW, kDrawMinH, kDrawMaxW, kDrawMaxH, kMainStyle, 1, 1, 1, 0, kOwnBarHorz | kOwnBarVert);
     SetDrawingArea(1);
     m_aTools[kToolPen] = &cMainWnd::ToolPen;

@@ -53,20 +53,18 @@ cEventPaletteDlg::cEventPaletteDlg(cDlg* lpParent, cDlgManager* lpManager)
     SetDlgProc(&cEventPaletteDlg::DlgProc);
     SetModeless(1);
     s_lpLive = this;
-    int x = 0, y = 0;
-    const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndEvents];
-    if (place.m_bValid) {
-        x = place.m_nX;
-        y = place.m_nY;
-    } else if (g_MainWnd && g_MainWnd->GetHwnd()) {
+    POINT ptDefault = {0, 0};
+    if (g_MainWnd && g_MainWnd->GetHwnd()) {
         RECT rc;
-        if (GetWindowRect(g_MainWnd->GetHwnd(), &rc)) {
-            x = rc.right;
-            y = rc.top + 10;
-        }
+        if (GetWindowRect(g_MainWnd->GetHwnd(), &rc))
+            ptDefault = {rc.right, rc.top + 10};
     }
+    const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndEvents];
     SetPlacementOwner(nullptr, 0);
-    SetSavedPos(x, y);
+    if (place.m_bValid)
+        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
+    else
+        SetSavedPos(ptDefault.x, ptDefault.y);
     SetLayout(0, 0, kLayoutMin, kLayoutMin, kLayoutMaxW, kLayoutMaxH, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
               0);
     // The list edits the templates themselves; nothing is copied back.

@@ -40,23 +40,23 @@ cMapChipPaletteDlg::cMapChipPaletteDlg(cDlg* lpParent, cDlgManager* lpManager)
     SetDlgProc(&cMapChipPaletteDlg::DlgProc);
     SetModeless(1);
     s_lpLive = this;
-    int x = 0, y = 0, h = kChipPaletteMaxClientH;
+    int h = kChipPaletteMaxClientH;
+    POINT ptDefault = {0, 0};
+    if (lpParent && lpParent->GetHwnd()) {
+        RECT rc;
+        if (GetWindowRect(lpParent->GetHwnd(), &rc))
+            ptDefault = {rc.right, rc.top + 10};
+    }
     const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndMapChips];
+    SetPlacementOwner(nullptr, 0);
     if (place.m_bValid) {
-        x = place.m_nX;
-        y = place.m_nY;
         h = place.m_nHeight < kMinClientH ? kMinClientH
                                           : (place.m_nHeight > kChipPaletteMaxClientH ? kChipPaletteMaxClientH
                                                                                      : place.m_nHeight);
-    } else if (lpParent && lpParent->GetHwnd()) {
-        RECT rc;
-        if (GetWindowRect(lpParent->GetHwnd(), &rc)) {
-            x = rc.right;
-            y = rc.top + 10;
-        }
+        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
+    } else {
+        SetSavedPos(ptDefault.x, ptDefault.y);
     }
-    SetPlacementOwner(nullptr, 0);
-    SetSavedPos(x, y);
     SetLayout(kChipPaletteClientW, h, kChipPaletteClientW, kMinClientH, kChipPaletteClientW, kChipPaletteMaxClientH,
               kChipPaletteStyle, 0, 0, 1, 0, kOwnBarVert);
     SetDrawingArea(1);

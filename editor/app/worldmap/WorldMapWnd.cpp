@@ -90,20 +90,17 @@ cWorldMapWnd::cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager)
     SetModeless(1);
     s_lpLive = this;
 
-    int x = 0, y = 0, w = kViewMaxW, h = kViewMaxH;
+    int w = kViewMaxW, h = kViewMaxH;
+    const POINT ptDefault = lpParent ? lpParent->GetWindowPos() : POINT{0, 0};
     const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndWorldMap];
+    SetPlacementOwner(nullptr, 0);
     if (place.m_bValid) {
-        x = place.m_nX;
-        y = place.m_nY;
         w = std::clamp(place.m_nWidth, kViewMinW, kViewMaxW);
         h = std::clamp(place.m_nHeight, kViewMinH, kViewMaxH);
-    } else if (lpParent) {
-        const POINT pt = lpParent->GetWindowPos();
-        x = pt.x;
-        y = pt.y;
+        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
+    } else {
+        SetSavedPos(ptDefault.x, ptDefault.y);
     }
-    SetPlacementOwner(nullptr, 0);
-    SetSavedPos(x, y);
     SetLayout(w, h, kViewMinW, kViewMinH, kViewMaxW, kViewMaxH, kWorldStyle, 1, 1, 1, 0, kOwnBarHorz | kOwnBarVert);
     SetDrawingArea(1);
     m_aTools[0] = &cWorldMapWnd::PenTool;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include "tests/support/FileBytes.h"
 
 TEST(WindowPlacement, GoldenBytesAndRoundTrip)
@@ -23,26 +21,26 @@ TEST(WindowPlacement, GoldenBytesAndRoundTrip)
     EXPECT_EQ(loaded.m_bMaximised, 0);
 }
 
-TEST(WindowPlacement, LoadClampsThePositionOnly)
+// The place is read as stored, a place on a monitor at negative coordinates or beyond the primary
+// one's edges included: start-up decides with the monitors as they are whether it still holds.
+TEST(WindowPlacement, LoadKeepsThePlaceAsStored)
 {
-    const int32_t nMaxX = GetSystemMetrics(SM_CXFULLSCREEN);
-    const int32_t nMaxY = GetSystemMetrics(SM_CYFULLSCREEN);
     const struct
     {
         const char* lpLabel;
-        int32_t x, y, nX, nY;
+        int32_t x, y;
     } rows[] = {
-        {"left and below", -50, 3000, 0, nMaxY},
-        {"right and above", 99999, -1, nMaxX, 0},
-        {"on the edges", nMaxX, nMaxY, nMaxX, nMaxY},
-        {"inside", 7, 9, 7, 9},
+        {"left and below", -50, 3000},
+        {"far away", 5000, 5000},
+        {"a monitor left of the primary one", -1000, 200},
+        {"inside", 7, 9},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
         cWindowPlacement placement;
         ASSERT_EQ(LoadRecordFromBytes(placement, cFileBytes::File(890).U32(5).I32(row.x).I32(row.y).I32(-5).I32(99999).I32(1).U32(0).Str()), 1);
-        EXPECT_EQ(placement.m_nX, row.nX);
-        EXPECT_EQ(placement.m_nY, row.nY);
+        EXPECT_EQ(placement.m_nX, row.x);
+        EXPECT_EQ(placement.m_nY, row.y);
         EXPECT_EQ(placement.m_nWidth, -5);
         EXPECT_EQ(placement.m_nHeight, 99999);
         EXPECT_EQ(placement.m_bMaximised, 1);

@@ -363,55 +363,83 @@ TEST_P(WindowPlacement, TheWorldMapWindowItsPalettesAndDialogs)
     ExpectNoWalkedFindings();
 }
 
-// The world map window and its palettes open at their remembered places where those lie inside the
-// work area, and are brought inside where they do not.
+// The world map window and its palettes open at their remembered places where their caption bars
+// lie whole on the work area, moved up where they reach past its bottom; a remembered place whose
+// caption bar the work area does not show (a monitor since unplugged, a lower resolution) gives way
+// to the window's default place, held inside the work area.
 TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
 {
     cBoxRecorder boxes(IDNO);
+    enum class Opens
+    {
+        Kept,
+        MovedUp,
+        AtDefault,
+    };
     const struct
     {
         const char* lpLabel;
         int x;
         int y;
-        bool bKept;
+        bool bFromBottom; // y counts up from the work area's bottom edge
+        Opens opens;
     } kPlaces[] = {
-        {"inside", 30, 20, true},
-        {"past the right edge", 1200, 40, false},
-        {"past the bottom edge", 20, 1000, false},
-        {"left of and above the area", -300, -200, false},
+        {"inside", 30, 20, false, Opens::Kept},
+        {"its caption bar shown, past the bottom edge", 30, 100, true, Opens::MovedUp},
+        {"past the right edge", 1200, 40, false, Opens::AtDefault},
+        {"its caption bar cut by the bottom edge", 20, 10, true, Opens::AtDefault},
+        {"left of and above the area", -300, -200, false, Opens::AtDefault},
+        {"far away, as an unplugged monitor leaves it", 5000, 5000, false, Opens::AtDefault},
     };
     for (const auto& place : kPlaces) {
         SCOPED_TRACE(place.lpLabel);
+        const int y = place.bFromBottom ? s_PlacementWork.bottom - place.y : place.y;
         for (int nSlot : {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents}) {
             cWndPlacementRec& rec = EditConfig.m_aPlacements[nSlot];
             rec.m_bValid = 1;
             rec.m_nX = place.x;
-            rec.m_nY = place.y;
+            rec.m_nY = y;
             rec.m_nWidth = 320;
             rec.m_nHeight = 240;
         }
-        const auto expectPlaced = [&](HWND h) {
+        // ptDefault: where the window opens without a remembered place, before it is held inside.
+        const auto expectPlaced = [&](HWND h, POINT ptDefault) {
             RECT rc;
             GetWindowRect(h, &rc);
             const std::string f = OutsideWorkArea(h);
             EXPECT_TRUE(f.empty()) << f;
-            if (place.bKept) {
+            if (place.opens == Opens::MovedUp) {
+                // (A palette may shrink to its cells after it was placed: it ends at or above the
+                // bottom edge.)
                 EXPECT_EQ(rc.left, place.x);
-                EXPECT_EQ(rc.top, place.y);
+                EXPECT_LT(rc.top, y);
+                return;
             }
+            const POINT expected = place.opens == Opens::Kept
+                                       ? POINT{place.x, y}
+                                       : ClampToWorkArea(ptDefault, rc.right - rc.left, rc.bottom - rc.top,
+                                                         s_PlacementWork);
+            EXPECT_EQ(rc.left, expected.x);
+            EXPECT_EQ(rc.top, expected.y);
         };
+        RECT rcMain;
+        ASSERT_TRUE(GetWindowRect(g_MainWnd->GetHwnd(), &rcMain));
         Command(IDM_WORLD_MAP);
         cWorldMapWnd* lpMap = cWorldMapWnd::Live();
         ASSERT_NE(lpMap, nullptr);
         const HWND hMap = lpMap->GetHwnd();
-        expectPlaced(hMap);
+        // The map opens where the stage editor is; its chip palette right of the map, the event
+        // palette right of the stage editor.
+        expectPlaced(hMap, {rcMain.left, rcMain.top});
+        RECT rcMap;
+        ASSERT_TRUE(GetWindowRect(hMap, &rcMap));
         // Each mode's palette replaces the other one: each is looked at while it is open.
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CHIP_MODE, 0);
         ASSERT_NE(lpMap->GetChipPalette(), nullptr);
-        expectPlaced(lpMap->GetChipPalette()->GetHwnd());
+        expectPlaced(lpMap->GetChipPalette()->GetHwnd(), {rcMap.right, rcMap.top + 10});
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
         ASSERT_NE(lpMap->GetEventPalette(), nullptr);
-        expectPlaced(lpMap->GetEventPalette()->GetHwnd());
+        expectPlaced(lpMap->GetEventPalette()->GetHwnd(), {rcMain.right, rcMain.top + 10});
         SendMessageA(hMap, WM_COMMAND, IDM_WORLD_QUIT, 0);
         ASSERT_TRUE(Pump([hMap] { return !IsWindow(hMap); }, 5000));
     }

@@ -22,6 +22,7 @@
 #include "project/WorldMap.h"
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/VirtualDesktop.h"
 #include "tests/support/WaitScale.h"
 
@@ -506,7 +507,21 @@ TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
 
     cGameProcess second(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(second.Started());
-    second.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    second.Expect({kRestartCaption, "既に起動しています。", 0});
+    ASSERT_TRUE(second.PumpUntil([&] { return !second.Boxes().empty(); }, kStartMs));
+    // The question comes to the front, and stays above the running game's window when that window
+    // comes forward after it (two games started at once: the first shows its window late).
+    const HWND hQuestion = second.Boxes().front().hBox;
+    const HWND hFirst = first.GameWindow();
+    EXPECT_EQ(GetForegroundWindow(), hQuestion);
+    // (SetWindowPos on another thread's window returns once that thread has moved it.)
+    SetForegroundWindow(hFirst);
+    SetWindowPos(hFirst, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND hAbove = GetTopWindow(nullptr);
+    while (hAbove && hAbove != hQuestion && hAbove != hFirst)
+        hAbove = GetWindow(hAbove, GW_HWNDNEXT);
+    EXPECT_EQ(hAbove, hQuestion) << "the question fell behind the running game's window";
+    PostMessageA(hQuestion, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
     EXPECT_EQ(first.WaitExit(kStartMs), 0);
     ASSERT_TRUE(second.PumpUntil([&] { return second.GameWindow() != nullptr && IsWindowVisible(second.GameWindow()); },
                                  kStartMs));
@@ -546,6 +561,104 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     DestroyWindow(hImpostor);
     UnregisterClassA(kGameClassName, wc.hInstance);
     CloseHandle(hMutex);
+}
+
+// A window place stored by an earlier run holds only where the window's caption bar lies whole on a
+// monitor's work area as the monitors are now. A place on a monitor since unplugged opens the window
+// centred, where the title shows and Escape reaches it; a resizable window that would reach past the
+// work area's bottom is moved up into it; a place inside is kept.
+TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    enum class Opens
+    {
+        Kept,
+        MovedUp,
+        Centred,
+    };
+    struct Case
+    {
+        const char* lpLabel;
+        const char* lpWindowMode;
+        POINT pt; // the place stored; for MovedUp, y counts up from the work area's bottom
+        SIZE client; // the client size stored
+        Opens opens;
+    };
+    const Case cases[] = {
+        {"far away, as an unplugged monitor leaves it", "WindowMode=1", {5000, 5000}, {640, 480}, Opens::Centred},
+        {"inside", "WindowMode=1", {10, 20}, {640, 480}, Opens::Kept},
+        {"a resizable window past the bottom edge", "WindowMode=2", {30, 100}, {800, 600}, Opens::MovedUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", c.lpWindowMode}));
+        const POINT stored = {c.pt.x, c.opens == Opens::MovedUp ? work.bottom - c.pt.y : c.pt.y};
+        CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr);
+        ASSERT_TRUE(WriteFileBytes(project.Path() + "user_data\\Window.dat", cFileBytes::File(890)
+                                                                                 .U32(5)
+                                                                                 .I32(stored.x)
+                                                                                 .I32(stored.y)
+                                                                                 .I32(c.client.cx)
+                                                                                 .I32(c.client.cy)
+                                                                                 .I32(0)
+                                                                                 .U32(0)
+                                                                                 .Str()));
+
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        RECT rc;
+        RECT rcClient;
+        ASSERT_TRUE(GetWindowRect(hGame, &rc));
+        ASSERT_TRUE(GetClientRect(hGame, &rcClient));
+        EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom)
+            << "window at [" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "]";
+        EXPECT_EQ(rcClient.right, c.client.cx);
+        EXPECT_EQ(rcClient.bottom, c.client.cy);
+        const int w = rc.right - rc.left;
+        const int h = rc.bottom - rc.top;
+        switch (c.opens) {
+        case Opens::Kept:
+            EXPECT_EQ(rc.left, stored.x);
+            EXPECT_EQ(rc.top, stored.y);
+            break;
+        case Opens::MovedUp:
+            EXPECT_EQ(rc.left, stored.x);
+            EXPECT_EQ(rc.bottom, work.bottom);
+            break;
+        case Opens::Centred: {
+            EXPECT_EQ(rc.left, work.left + (work.right - work.left - w) / 2);
+            EXPECT_EQ(rc.top, work.top + (work.bottom - work.top - h) / 2);
+            // The title shows in it.
+            int nTitleW = 0, nTitleH = 0;
+            const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+            ASSERT_EQ(nTitleW, 640);
+            auto at = [](const std::vector<unsigned>& v, int x, int y) { return v[static_cast<size_t>(y) * 640 + x]; };
+            std::vector<unsigned> shot;
+            int sw = 0, sh = 0;
+            EXPECT_TRUE(game.PumpUntil(
+                [&] {
+                    shot = CaptureClient(hGame, &sw, &sh);
+                    return sw == 640 && sh == 480 && at(shot, 100, 60) == at(title, 100, 60) &&
+                           at(shot, 600, 450) == at(title, 600, 450);
+                },
+                30000));
+            break;
+        }
+        }
+        // Escape reaches the window: the title closes without a question.
+        EXPECT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Running(); }, kExitMs))
+            << AfterClose(hGame, project.Path());
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+    }
 }
 
 TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBothDrawingPaths)
