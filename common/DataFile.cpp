@@ -194,8 +194,8 @@ int cDataFile::ReadCount(std::uint32_t& nCount, std::size_t nMinBytesEach)
     if (!ReadU32(n))
         return 0;
     std::uint64_t each = nMinBytesEach ? nMinBytesEach : 1;
-    if (n > Remaining() / each) {
-        WriteErrorLogF("data file: count %u does not fit the %llu bytes left", n,
+    if (static_cast<std::int32_t>(n) < 0 || n > Remaining() / each) {
+        WriteErrorLogF("data file: count %d does not fit the %llu bytes left", static_cast<int>(n),
                        static_cast<unsigned long long>(Remaining()));
         m_bFailed = true;
         return 0;
@@ -359,8 +359,16 @@ cDataFile* OpenDataFileRead(const char* lpPath)
     }
     g_FileDataVersion = GetLE32(header);
     if (g_FileDataVersion > g_DataVersion) {
+        // Only a plausible version followed by a count that the rest can hold (one byte each at
+        // least) makes a newer file; random bytes or a damaged header make a damaged one.
+        unsigned char count[4];
+        const bool bNewer = g_FileDataVersion <= kMaxDataVersion && size >= 8 &&
+                            std::fread(count, 1, sizeof(count), fp) == sizeof(count) &&
+                            GetLE32(count) <= static_cast<std::uint64_t>(size - 8);
         std::fclose(fp);
-        g_TooNewFlag = 1;
+        if (!bNewer)
+            WriteErrorLogF("data file: %s: %u is no data version, the file is damaged", name, g_FileDataVersion);
+        g_TooNewFlag = bNewer ? 1 : 0;
         return nullptr;
     }
     cDataFile* file = new cDataFile(fp, true);

@@ -6,7 +6,10 @@
 //   offset 4  ...  one record (see common/SerialObj.h), or a vector of records: u32 count N and N
 //                  record encodings
 // Version rule: a file whose version is above g_DataVersion is refused; an older file is read with
-// the registrations of its own version and converted by the records' Load overrides.
+// the registrations of its own version and converted by the records' Load overrides. A refused file
+// counts as one of a newer version only when it plausibly is one: its version is at most
+// kMaxDataVersion and the u32 after it, the count that starts every record (its plain members) and
+// every vector (its elements), is one that the bytes after it can hold. Anything else is damaged.
 //
 // Reading is bounded against the file: every count and length is checked against the bytes that are
 // left before anything is allocated or written, and the first failure is sticky, so a damaged file
@@ -33,6 +36,8 @@
 
 // The data version this program writes and converts to.
 constexpr std::uint32_t kDataVersion = 890;
+// The highest data version a file can carry: stage files name their version with three digits.
+constexpr std::uint32_t kMaxDataVersion = 999;
 // Longest stored text length, terminating NUL included (the u32 length of a string never exceeds it).
 constexpr std::uint32_t kMaxStoredTextSize = 5120;
 // Fewest bytes one record encoding takes (its two u32 counts); bounds the count of a record vector.
@@ -83,8 +88,9 @@ public:
     int Read(void* lpDst, std::size_t nBytes);
     int ReadU32(std::uint32_t& nValue);
     int ReadI32(std::int32_t& nValue);
-    // Reads a u32 count of elements that take at least nMinBytesEach bytes each in the file; 0 when
-    // the rest of the file cannot hold that many (so a damaged count never drives an allocation).
+    // Reads a u32 count of elements that take at least nMinBytesEach bytes each in the file; 0, and
+    // the file marked failed, when the count is negative as a signed number or the rest of the file
+    // cannot hold that many (so a damaged count never drives an allocation).
     int ReadCount(std::uint32_t& nCount, std::size_t nMinBytesEach);
     // Reads a stored text: u32 L (length + 1), then L bytes holding the text and its NUL when L is
     // not 1. The text becomes the bytes before the first NUL. L = 0 and L above kMaxStoredTextSize
@@ -207,9 +213,11 @@ inline void PutLE32(unsigned char* p, std::uint32_t n)
 std::size_t StoredTextLength(const std::string& text);
 
 // Opens a data file for reading, positioned after its header; null when it cannot be opened, is
-// shorter than its header, or is refused for a version above g_DataVersion (then g_TooNewFlag is
-// set; every other outcome clears it). A null or empty path opens the name "err", which normally
-// does not exist; a path of 260 bytes or more is not opened. The header goes to g_FileDataVersion.
+// shorter than its header, or is refused for a version above g_DataVersion. g_TooNewFlag is set
+// only for a refused file that is plausibly of a newer version (see the version rule above); every
+// other outcome clears it, so a file that is there but refused without the flag is damaged. A null
+// or empty path opens the name "err", which normally does not exist; a path of 260 bytes or more is
+// not opened. The header goes to g_FileDataVersion.
 cDataFile* OpenDataFileRead(const char* lpPath);
 // Opens a data file for writing and writes g_DataVersion as its header; null when the file cannot be
 // created, is marked read-only, or the path is null or empty. The bytes go aside until CloseDataFile.

@@ -263,16 +263,13 @@ int LoadFreshRecord(T& record, cDataFile& file)
         return record.Load(file);
 }
 
-// Loads a vector of records: u32 count N (bounded by the bytes left), then N records, each read by
-// its Load into a fresh default-constructed record. The vector is replaced only when all N loaded; otherwise it
+// Loads count records (a count already read and bounded, ReadCount), each by its Load into a fresh
+// default-constructed record. The vector is replaced only when all of them loaded; otherwise it
 // keeps its contents and 0 is returned.
 template <class T>
-int LoadRecordVector(cDataFile& file, std::vector<T>& records)
+int LoadCountedRecords(cDataFile& file, std::uint32_t count, std::vector<T>& records)
 {
     static_assert(std::is_base_of_v<cSerialObj, T>, "a vector of records");
-    std::uint32_t count;
-    if (!file.ReadCount(count, kMinRecordBytes))
-        return 0;
     // Records are made one at a time as their bytes arrive, so a damaged count costs no more memory
     // than the records the file really holds.
     std::vector<T> loaded;
@@ -284,6 +281,17 @@ int LoadRecordVector(cDataFile& file, std::vector<T>& records)
     }
     records.swap(loaded);
     return 1;
+}
+
+// Loads a vector of records: u32 count N (a negative one, or one the bytes left cannot hold, is
+// damage), then N records (LoadCountedRecords). 0, with the vector unchanged, on damage.
+template <class T>
+int LoadRecordVector(cDataFile& file, std::vector<T>& records)
+{
+    std::uint32_t count;
+    if (!file.ReadCount(count, kMinRecordBytes))
+        return 0;
+    return LoadCountedRecords(file, count, records);
 }
 
 // Saves a vector of records: u32 count, then each record's Save in order.

@@ -124,16 +124,13 @@ void ShiftStatusItems(cParams& p, int32_t nLimit)
 
 int LoadIntVector(cPackedVector<int32_t>& v, cDataFile& file)
 {
-    // A count of 0 or below (as a signed number) reads nothing and keeps the values.
+    // A count of 0 reads nothing and keeps the values; a negative count, or one the file cannot
+    // hold, is damage.
     uint32_t nCount = 0;
-    if (!file.ReadU32(nCount))
+    if (!file.ReadCount(nCount, sizeof(int32_t)))
         return 0;
-    if (static_cast<int32_t>(nCount) <= 0)
+    if (nCount == 0)
         return 1;
-    if (nCount > file.Remaining() / sizeof(int32_t)) {
-        file.Fail();
-        return 0;
-    }
     // Straight from the file's buffer into the vector (its storage is reused).
     const std::size_t nBytes = nCount * sizeof(int32_t);
     const unsigned char* p = file.Peek(nBytes);

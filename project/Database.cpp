@@ -40,27 +40,14 @@ int cDatabase::LoadTable(cVector<T>& table, const char* lpPath)
     cDataFile* lpFile = OpenDataFileRead(lpPath);
     if (!lpFile)
         return 0;
-    std::int32_t nCount = 0;
-    int bOk = lpFile->ReadI32(nCount);
-    if (bOk && nCount > 0) {
-        // Every record takes at least its two counts, so a count the file cannot hold is damage
-        // and is refused before anything is allocated.
-        if (static_cast<std::uint64_t>(nCount) > lpFile->Remaining() / kMinRecordBytes) {
-            bOk = 0;
-        } else {
-            // Read into new records, so a damaged file leaves the table as it was and a member
-            // that an older file lacks gets its default, not the value of the entry it replaces.
-            cVector<T> loaded(static_cast<std::size_t>(nCount));
-            for (T& record : loaded) {
-                if (!LoadFreshRecord(record, *lpFile)) {
-                    bOk = 0;
-                    break;
-                }
-            }
-            if (bOk)
-                table.swap(loaded);
-        }
-    }
+    // A negative count, or one the file cannot hold (every record takes at least its two counts),
+    // is damage. The records are read into new ones, so a damaged file leaves the table as it was
+    // and a member that an older file lacks gets its default, not the value of the entry it
+    // replaces.
+    std::uint32_t nCount = 0;
+    int bOk = lpFile->ReadCount(nCount, kMinRecordBytes);
+    if (bOk && nCount > 0)
+        bOk = LoadCountedRecords(*lpFile, nCount, table);
     CloseDataFile(lpFile);
     return bOk;
 }

@@ -45,10 +45,11 @@ public:
     void FixEntryZero();
 
     // Instantiated for the ten record types of the tables.
-    // Reads one table file into the table: u32 count N, then N records. A count of 0 or below
-    // leaves the table as it is. The N records are read into new records, so members an older file
-    // lacks get their defaults, and replace the whole table when all N loaded. 0, with the table
-    // untouched, when the file cannot be opened or is damaged.
+    // Reads one table file into the table: u32 count N, then N records. A count of 0 leaves the
+    // table as it is; a negative count, or one the file cannot hold, is damage. The N records are
+    // read into new records, so members an older file lacks get their defaults, and replace the
+    // whole table when all N loaded. 0, with the table untouched, when the file cannot be opened or
+    // is damaged.
     template <class T>
     static int LoadTable(cVector<T>& table, const char* lpPath);
     // Writes one table file: u32 count and every record. 0 when the file cannot be written; the

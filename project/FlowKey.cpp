@@ -58,15 +58,12 @@ int cEdFlowKey::LoadInPlace(cDataFile& file)
 {
     if (!cSerialObj::Load(file))
         return 0;
-    // A count of 0 or below (as a signed number) reads nothing and keeps the keys.
+    // A count of 0 reads nothing and keeps the keys; a negative count, or one the file cannot
+    // hold, is damage.
     uint32_t nCount = 0;
-    if (!file.ReadU32(nCount))
+    if (!file.ReadCount(nCount, 1))
         return 0;
-    if (static_cast<int32_t>(nCount) > 0) {
-        if (nCount > file.Remaining()) {
-            file.Fail();
-            return 0;
-        }
+    if (nCount > 0) {
         cVector<uint8_t> vKeys(nCount, 0);
         if (!file.Read(vKeys.data(), nCount))
             return 0;

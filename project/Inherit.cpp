@@ -16,15 +16,18 @@ namespace {
 template <class F>
 int ReadFlags(F& vFlags, cDataFile& file)
 {
+    // A count of 0 keeps the flags; a negative count, or one the file cannot hold, is damage.
     uint32_t nCount = 0;
-    if (!file.ReadU32(nCount))
+    if (!file.ReadCount(nCount, 1))
         return 0;
-    if (static_cast<int32_t>(nCount) <= 0)
+    if (nCount == 0)
         return 1;
     // Straight from the file's buffer into the flags (their storage is reused).
     const unsigned char* p = file.Peek(nCount);
-    if (!p)
+    if (!p) {
+        file.Fail();
         return 0;
+    }
     vFlags.assign(p, p + nCount);
     file.Skip(nCount);
     return 1;

@@ -49,8 +49,9 @@ extern const std::string g_InheritSrcCommonNames[2];
 extern const std::string g_InheritSrcFromStageNames[3];
 extern const int g_InheritSrcFromStageValues[2];
 
-// Reads a record's inherit flags: u32 count, then that many bytes. A count of 0 or below (taken
-// as signed) leaves the flags as they were. 0 when the file cannot hold the bytes.
+// Reads a record's inherit flags: u32 count, then that many bytes. A count of 0 leaves the flags
+// as they were. 0 (damage) for a count that is negative as a signed number or that the file
+// cannot hold.
 int ReadInheritFlags(std::vector<uint8_t>& vFlags, cDataFile& file);
 template <std::size_t N>
 int ReadInheritFlags(cInheritFlagsOf<N>& vFlags, cDataFile& file);

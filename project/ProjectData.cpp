@@ -16,15 +16,10 @@ namespace {
 int LoadGValInfoFile()
 {
     const char* lpPath = g_PathTable[kPathGValInfo];
-    bool bCut = false;
-    if (!LoadGValInfo(g_GValInfo, lpPath, &bCut)) {
+    if (!LoadGValInfo(g_GValInfo, lpPath)) {
         ReportLoadFailure(lpPath);
         return 0;
     }
-    // The editor writes the names back: it asks before it replaces a list it read only in part.
-    if (bCut && LoadFailureTextsInUse() == LoadFailureTexts::Editor)
-        AskBeforeReplacing(lpPath, std::string(lpPath) + " の読み込みに失敗しました！" + LoadFailureReason(lpPath) +
-                                       "\n読めたところまでの名前で続けます。");
     return 1;
 }
 

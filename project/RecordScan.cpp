@@ -41,11 +41,13 @@ public:
         return false;
     }
     static bool Bad() { return false; }
+    // A count: a negative one (as a signed number) is no count of any list.
+    bool Count(std::uint32_t& n) { return U32(n) && (static_cast<std::int32_t>(n) >= 0 || Bad()); }
     // A counted list: u32 count, then that many elements, each taken by readOne().
     template <class F> bool Each(F readOne)
     {
         std::uint32_t nCount = 0;
-        if (!U32(nCount))
+        if (!Count(nCount))
             return false;
         for (std::uint32_t i = 0; i < nCount; ++i) {
             if (!readOne())
@@ -112,13 +114,11 @@ bool cRecordScan::Registered(cCursor& c, const Shape& shape) const
     return true;
 }
 
-// Inherit flags: u32 count, then that many bytes; a count of 0 or below (as signed) holds none.
+// Inherit flags: u32 count, then that many bytes.
 bool cRecordScan::Flags(cCursor& c) const
 {
     std::uint32_t nCount = 0;
-    if (!c.U32(nCount))
-        return false;
-    return static_cast<std::int32_t>(nCount) <= 0 || c.Take(nCount);
+    return c.Count(nCount) && c.Take(nCount);
 }
 
 bool cRecordScan::Conds(cCursor& c) const
@@ -133,17 +133,15 @@ bool cRecordScan::Flows(cCursor& c, int nDepth) const
 }
 
 // A flow: its registered part, conditions, key conditions (each its registered part and u32
-// count + key bytes, none for a count of 0 or below) and commands.
+// count + key bytes) and commands.
 bool cRecordScan::Flow(cCursor& c, int nDepth) const
 {
     std::uint32_t nKeys = 0;
-    if (!Registered(c, m_Flow) || !Conds(c) || !c.U32(nKeys))
+    if (!Registered(c, m_Flow) || !Conds(c) || !c.Count(nKeys))
         return false;
     for (std::uint32_t i = 0; i < nKeys; ++i) {
         std::uint32_t nBytes = 0;
-        if (!Registered(c, m_FlowKey) || !c.U32(nBytes))
-            return false;
-        if (static_cast<std::int32_t>(nBytes) > 0 && !c.Take(nBytes))
+        if (!Registered(c, m_FlowKey) || !c.Count(nBytes) || !c.Take(nBytes))
             return false;
     }
     return Cmds(c, nDepth);
@@ -156,7 +154,7 @@ bool cRecordScan::Cmds(cCursor& c, int nDepth) const
 
 // A command: its registered part, the movement and shot records each behind a presence flag, the
 // condition list behind its flag (from 764; its conditions from 766), the nested flows and the
-// parameters (u32 count + i32 each, none for a count of 0 or below).
+// parameters (u32 count + i32 each).
 bool cRecordScan::Cmd(cCursor& c, int nDepth) const
 {
     std::uint32_t nFlag = 0;
@@ -170,9 +168,7 @@ bool cRecordScan::Cmd(cCursor& c, int nDepth) const
             return false;
     }
     std::uint32_t nParams = 0;
-    if (!Flows(c, nDepth) || !c.U32(nParams))
-        return false;
-    return static_cast<std::int32_t>(nParams) <= 0 || c.Take(static_cast<std::uint64_t>(nParams) * 4);
+    return Flows(c, nDepth) && c.Count(nParams) && c.Take(static_cast<std::uint64_t>(nParams) * 4);
 }
 
 cRecordScan::Result cRecordScan::Placed(Kind kind, const unsigned char* p, const unsigned char* lpLimit,

@@ -34,17 +34,15 @@ namespace {
 // Fewest bytes one placed cell takes in a file: its cell index and a record's two counts.
 constexpr std::size_t kMinPlacedBytes = 4 + kMinRecordBytes;
 
-// Reads the ranking items: u32 count, then that many i32. A count of 0 or below (as signed) leaves
-// the vector as it was.
+// Reads the ranking items: u32 count, then that many i32. A count of 0 leaves the vector as it was;
+// a negative count, or one the file cannot hold, is damage.
 int ReadRankItems(cVector<int32_t>& vItems, cDataFile& file)
 {
     uint32_t nCount = 0;
-    if (!file.ReadU32(nCount))
+    if (!file.ReadCount(nCount, 4))
         return 0;
-    if (static_cast<int32_t>(nCount) <= 0)
+    if (nCount == 0)
         return 1;
-    if (nCount > file.Remaining() / 4)
-        return 0;
     cVector<int32_t> vRead(nCount);
     for (int32_t& n : vRead) {
         if (!file.ReadI32(n))

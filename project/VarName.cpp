@@ -1,7 +1,6 @@
 #include "project/VarName.h"
 
 #include "common/DataFile.h"
-#include "project/LoadFailure.h"
 
 cVarName::cVarName()
 {
@@ -20,25 +19,16 @@ void cVarName::RegisterMembers(std::uint32_t)
     Add(m_Name);
 }
 
-int LoadGValInfo(cVector<cVarName>& names, const char* lpPath, bool* lpCut)
+int LoadGValInfo(cVector<cVarName>& names, const char* lpPath)
 {
     cDataFile* lpFile = OpenDataFileRead(lpPath);
     if (!lpFile)
         return 0;
     cVector<cVarName> loaded;
-    std::int32_t nCount = 0;
-    if (lpFile->ReadI32(nCount)) {
-        // The list grows only by names actually read, so a damaged count allocates nothing extra.
-        for (std::int32_t i = 0; i < nCount; ++i) {
-            cVarName name;
-            if (!name.Load(*lpFile))
-                break;
-            loaded.push_back(name);
-        }
-    }
+    const int bOk = LoadRecordVector(*lpFile, loaded);
     CloseDataFile(lpFile);
-    if (lpCut)
-        *lpCut = loaded.Size() < nCount;
+    if (!bOk)
+        return 0;
     FitGValInfo(loaded);
     names.swap(loaded);
     return 1;
@@ -46,8 +36,6 @@ int LoadGValInfo(cVector<cVarName>& names, const char* lpPath, bool* lpCut)
 
 int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
 {
-    if (IsFileKept(lpPath))
-        return 0;
     cDataFile* lpFile = OpenDataFileWrite(lpPath);
     if (!lpFile)
         return 0;

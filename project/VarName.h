@@ -28,14 +28,12 @@ public:
 constexpr int kGValCount = 1000;
 
 // Reads the names of lpPath into names and makes the list exactly kGValCount long (a longer list
-// is cut, a shorter one filled with empty names). A count of zero or below yields no stored names;
-// a count that the file cannot hold, or a damaged name, ends the list at the last whole name.
+// is cut, a shorter one filled with empty names). A count of zero yields no stored names.
 // Returns 0, leaving names unchanged, when the file cannot be opened (missing, or of a newer data
-// version: g_TooNewFlag tells); the caller reports it with ReportLoadFailure. *lpCut, when given,
-// tells whether the list ended before the count the file gives.
-int LoadGValInfo(cVector<cVarName>& names, const char* lpPath, bool* lpCut = nullptr);
-// Writes every name to lpPath; 0 when the file cannot be written (the previous file then stays) or
-// is kept from writing (IsFileKept).
+// version: g_TooNewFlag tells) or is damaged (a negative count, one the file cannot hold, a damaged
+// name); the caller reports it with ReportLoadFailure.
+int LoadGValInfo(cVector<cVarName>& names, const char* lpPath);
+// Writes every name to lpPath; 0 when the file cannot be written (the previous file then stays).
 int SaveGValInfo(cVector<cVarName>& names, const char* lpPath);
 // Cuts or pads the list to exactly kGValCount names.
 void FitGValInfo(cVector<cVarName>& names);

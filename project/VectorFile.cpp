@@ -59,9 +59,13 @@ int ReadStringVector(std::vector<std::string>& vTexts, cDataFile& file)
     uint32_t nCount = 0;
     if (!file.ReadCount(nCount, 4))
         return 0;
-    std::vector<std::string> vRead(nCount);
-    for (std::string& text : vRead) {
-        if (!file.ReadString(text, /*bZeroIsEmpty=*/true))
+    // The texts are made as their bytes arrive: a damaged count costs no memory the file does not
+    // hold.
+    std::vector<std::string> vRead;
+    vRead.reserve(nCount < 1024 ? nCount : 1024);
+    for (uint32_t i = 0; i < nCount; ++i) {
+        vRead.emplace_back();
+        if (!file.ReadString(vRead.back(), /*bZeroIsEmpty=*/true))
             return 0;
     }
     vTexts.swap(vRead);

@@ -1,7 +1,7 @@
 #pragma once
 // Vectors of plain values and of texts in a data file: a u32 count, then the elements. A reader
-// replaces the vector only when every element was read; a count that the rest of the file cannot
-// hold, or a damaged text, gives 0 and leaves the vector as it was.
+// replaces the vector only when every element was read; a negative count, one that the rest of the
+// file cannot hold, or a damaged text, gives 0 and leaves the vector as it was.
 #include <cstdint>
 #include <string>
 #include <vector>

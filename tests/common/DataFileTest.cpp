@@ -88,6 +88,53 @@ TEST_F(DataFileTest, CountsAreBoundedByTheBytesLeftAndFailuresStick)
     EXPECT_EQ(f->ReadU32(v), 0);
     EXPECT_EQ(v, 1u);
     CloseDataFile(f);
+
+    // A negative count is no count, even where the bytes left could hold that many: a reader that
+    // takes 3 GB for its end (only the count is read from it).
+    const std::string bytes = U32(0x80000000u) + U32(0);
+    std::unique_ptr<cDataFile> huge = cDataFile::OpenMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                            std::size_t(3) << 30, 890);
+    n = 0;
+    EXPECT_EQ(huge->ReadCount(n, 1), 0);
+    EXPECT_EQ(n, 0u);
+    EXPECT_TRUE(huge->Failed());
+}
+
+// A file whose version is above the program's is of a newer version only when it plausibly is one:
+// a version that a stage file's three digits can name, followed by a count (of a record's plain
+// members or of a vector's elements) that the rest of the file can hold. Anything else is refused
+// as damaged, without the flag.
+TEST_F(DataFileTest, OnlyAPlausibleHeaderIsOfANewerVersion)
+{
+    const struct
+    {
+        const char* lpLabel;
+        std::string bytes;
+        bool bOpens;
+        int bTooNew;
+    } rows[] = {
+        {"this version", U32(890) + U32(0), true, 0},
+        {"an older version", U32(55) + U32(1) + U32(7) + U32(0), true, 0},
+        {"the next version", U32(891) + U32(1) + U32(7) + U32(0), false, 1},
+        {"the highest version", U32(999) + U32(0), false, 1},
+        {"a count the rest just holds", U32(891) + U32(4) + "abcd", false, 1},
+        {"a version past three digits", U32(1000) + U32(0), false, 0},
+        {"random bytes", std::string("\x9C\x41\xE7\x02\x10\x88\x00\x5B", 8), false, 0},
+        {"a count beyond the rest", U32(891) + U32(5) + "abcd", false, 0},
+        {"a negative count", U32(891) + U32(0xFFFFFFFFu) + "abcd", false, 0},
+        {"the header alone", U32(891), false, 0},
+        {"the count cut", U32(891) + "ab", false, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        ASSERT_TRUE(WriteFileBytes(m_Path, row.bytes));
+        g_TooNewFlag = row.bTooNew ? 0 : 1;
+        cDataFile* f = OpenDataFileRead(m_Path.c_str());
+        EXPECT_EQ(f != nullptr, row.bOpens);
+        EXPECT_EQ(g_TooNewFlag, row.bTooNew);
+        CloseDataFile(f);
+    }
+    g_TooNewFlag = 0;
 }
 
 TEST_F(DataFileTest, HeadersAndModes)

@@ -139,6 +139,7 @@ TEST_F(DatabaseTest, DamagedTableFailsCleanly)
         {"cut in the last entry", good.substr(0, good.size() - 3)},
         {"cut in the count", good.substr(0, 6)},
         {"count beyond the file", cFileBytes::File(890).U32(0x7FFFFFFF).Str() + good.substr(8)},
+        {"negative count", cFileBytes::File(890).U32(0xFFFFFFFF).Str() + good.substr(8)},
         {"bad text length", cFileBytes::File(890).U32(1).U32(1).I32(0).U32(2).U32(0xFFFFFFF0).Str()},
     };
     for (const auto& row : rows) {
@@ -149,7 +150,8 @@ TEST_F(DatabaseTest, DamagedTableFailsCleanly)
         cBoxRecorder boxes;
         EXPECT_EQ(0, db.Load());
         ASSERT_EQ(1u, boxes.Count());
-        EXPECT_EQ(0u, boxes.Last().text.find("data\\database\\Sound.dat "));
+        EXPECT_EQ(boxes.Last().text, "data\\database\\Sound.dat の読み込みに失敗しました！"
+                                     "\nファイルが壊れています（途中で切れているか、読めない値があります）。");
         ASSERT_EQ(2, db.m_Sounds.Size());
         EXPECT_EQ("keep", db.m_Sounds[1].m_Name);
         EXPECT_EQ(5, db.m_Animes.Size()); // read before the damaged table

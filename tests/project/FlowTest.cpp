@@ -129,7 +129,6 @@ TEST(EdFlowKey, StoredKeyCountIsKept)
         std::size_t nKeys;
     } rows[] = {
         {"no keys stored keeps 19", 0, 19},
-        {"negative count keeps 19", 0xFFFFFFFFu, 19},
         {"short vector keeps its length", 4, 4},
         {"all keys", 19, 19},
     };
@@ -144,6 +143,16 @@ TEST(EdFlowKey, StoredKeyCountIsKept)
         EXPECT_EQ(key.m_bbKeys.size(), row.nKeys);
         EXPECT_EQ(key.m_sPressMax, 30);
         EXPECT_EQ(key.m_byKeyJudge, 2);
+    }
+    // A negative count is damage, as is one beyond the file.
+    for (uint32_t nCount : {0xFFFFFFFFu, 0x80000000u, 20u}) {
+        SCOPED_TRACE(nCount);
+        cFileBytes b;
+        b.U32(5).U8(1).I16(2).I16(30).U8(0).U8(2).U32(0).U32(nCount).Raw(std::string(19, '\x01'));
+        cEdFlowKey key;
+        EXPECT_FALSE(LoadFromBytes(key, b.Str()));
+        EXPECT_EQ(key.m_bbKeys.size(), 19u);
+        EXPECT_EQ(key.m_sPressMax, 0);
     }
 }
 

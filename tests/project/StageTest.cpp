@@ -408,6 +408,24 @@ TEST_F(StageTest, LargeGridsReadOnThreadsAsInOrder)
                      .IsOccupied());
     EXPECT_EQ(again.m_vBlockGrid[static_cast<std::size_t>(again.CellIndex(4, 0))].m_strName, "b00004");
 
+    // Where the placed items lie: before the background layers, the variable names and the end
+    // mark, each the same size.
+    cTempDir dir;
+    cDataFile* lpTail = OpenDataFileWrite(dir.File("tail.dat").c_str());
+    ASSERT_NE(lpTail, nullptr);
+    ASSERT_TRUE(SaveRecordVector(*lpTail, back.m_vBackLayer) && SaveRecordVector(*lpTail, back.m_vVarName));
+    ASSERT_EQ(CloseDataFile(lpTail), 1);
+    const std::size_t nItemsEnd = file.size() - ReadFileBytes(dir.File("tail.dat")).size();
+    cEdItem item = stage.m_vItemGrid[0];
+    const std::size_t nItem = SaveRecordToBytes(item).size();
+    auto itemAt = [&](int n) { return nItemsEnd - static_cast<std::size_t>(kWidth * kHeight - n) * nItem; };
+    ASSERT_EQ(U32At(file, itemAt(0) - 4), static_cast<uint32_t>(kWidth * kHeight));
+    // The last counts of a block (its conditions after its inherit flags) and of an item (the
+    // parameters of its command).
+    const std::size_t nFlags = block.m_bbInherit.size();
+    ASSERT_EQ(U32At(file, blockAt(26001) - 8 - nFlags), nFlags);
+    ASSERT_EQ(U32At(file, itemAt(30001) - 8), 1u);
+
     // Damage far inside the grids is refused, and the stage keeps what it held.
     const std::string kept = SaveRecordToBytes(back);
     auto withU32 = [&file](std::size_t nOffset, uint32_t nValue) {
@@ -424,6 +442,10 @@ TEST_F(StageTest, LargeGridsReadOnThreadsAsInOrder)
         {"a cell index far outside", withU32(blockAt(12345), 0x80000000u)},
         {"a text length of 0", withU32(blockAt(20000) + nTextLength, 0)},
         {"a plain count beyond the layout", withU32(blockAt(33333) + 4, 200)},
+        {"a negative inherit flag count", withU32(blockAt(26001) - 8 - nFlags, 0xFFFFFFFFu)},
+        {"a negative condition count", withU32(blockAt(26001) - 4, 0xFFFFFFFFu)},
+        {"a negative parameter count", withU32(itemAt(30001) - 8, 0xFFFFFFFFu)},
+        {"a parameter count beyond the file", withU32(itemAt(30001) - 8, 0x40000000u)},
         {"the file cut inside the characters", file.substr(0, nCharas + (file.size() - nCharas) / 3)},
         {"the file cut inside the blocks", file.substr(0, blockAt(22222) + 7)},
         // The grids all read and finished, the records of the stage held before still there.

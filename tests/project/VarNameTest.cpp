@@ -1,5 +1,7 @@
 #include "project/VarName.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/FileBytes.h"
@@ -45,9 +47,6 @@ TEST_F(VarNameTest, ListIsFittedToOneThousandNames)
         {"1200 names", 1200, 1200, 1000},
         {"3 names", 3, 3, 3},
         {"count 0", 0, 0, 0},
-        {"negative count", -5, 2, 0},
-        {"count beyond the file", 0x7FFFFFFF, 3, 3},
-        {"count above the names", 50, 4, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
@@ -61,15 +60,31 @@ TEST_F(VarNameTest, ListIsFittedToOneThousandNames)
     }
 }
 
-// A name cut short by the end of the file ends the list at the last whole name.
-TEST_F(VarNameTest, DamagedNameEndsTheList)
+// A count that cannot be right, or a name cut short, makes the file damaged: the load fails and the
+// list keeps the names it held.
+TEST_F(VarNameTest, DamagedFileLeavesTheListUnchanged)
 {
-    std::string bytes = GValFile(3, 3);
-    bytes.resize(bytes.size() - 2);
-    ASSERT_EQ(1, Load(bytes));
-    ASSERT_EQ(kGValCount, m_Names.Size());
-    EXPECT_EQ("v1", m_Names[1].m_Name);
-    EXPECT_EQ("", m_Names[2].m_Name);
+    std::string cut = GValFile(3, 3);
+    cut.resize(cut.size() - 2);
+    const struct
+    {
+        const char* lpLabel;
+        std::string bytes;
+    } rows[] = {
+        {"negative count", GValFile(-1, 2)},
+        {"most negative count", GValFile(INT32_MIN, 2)},
+        {"count beyond the file", GValFile(0x7FFFFFFF, 3)},
+        {"count above the names", GValFile(50, 4)},
+        {"a name cut short", cut},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        m_Names.assign(5, cVarName("old"));
+        EXPECT_EQ(0, Load(row.bytes));
+        EXPECT_EQ(0, g_TooNewFlag);
+        ASSERT_EQ(5, m_Names.Size());
+        EXPECT_EQ("old", m_Names[4].m_Name);
+    }
 }
 
 TEST_F(VarNameTest, UnreadableFileLeavesTheListUnchanged)

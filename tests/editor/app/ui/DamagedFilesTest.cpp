@@ -5,6 +5,7 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,11 @@ std::string Failed(const std::string& path, const std::string& reason)
 
 enum class Damage
 {
-    Cut,     // the first half of the file (20 bytes of a picture) is left
-    TooNew,  // the version in the header is above the program's
-    Missing, // the file is deleted
+    Cut,           // the first half of the file (20 bytes of a picture) is left
+    TooNew,        // the version in the header is the next one
+    Missing,       // the file is deleted
+    NegativeCount, // the count after the header (of names, of entries) is -1
+    Random,        // 556 random bytes
 };
 
 // Where the editor meets the file.
@@ -79,8 +82,14 @@ const Row kRows[] = {
      {Failed("data\\PrjOption.dat", kDamaged), kProjectFailed}},
     {"the variable names missing", "data\\GValInfo.dat", Damage::Missing, Reach::Start, 0, false,
      {Failed("data\\GValInfo.dat", std::string(kMissing) + kCopyHint), kProjectMoved}},
-    {"the variable names cut short, kept", "data\\GValInfo.dat", Damage::Cut, Reach::Start, 0, true,
-     {Failed("data\\GValInfo.dat", kDamaged) + "\n読めたところまでの名前で続けます。" + kQuestion}},
+    {"the variable names cut short", "data\\GValInfo.dat", Damage::Cut, Reach::Start, 0, false,
+     {Failed("data\\GValInfo.dat", kDamaged), kProjectFailed}},
+    {"the variable names with a negative count", "data\\GValInfo.dat", Damage::NegativeCount, Reach::Start, 0, false,
+     {Failed("data\\GValInfo.dat", kDamaged), kProjectFailed}},
+    {"a database table with a negative count", "data\\database\\Sound.dat", Damage::NegativeCount, Reach::Start, 0,
+     false, {Failed("data\\database\\Sound.dat", kDamaged), kProjectFailed}},
+    {"the project options of random bytes", "data\\PrjOption.dat", Damage::Random, Reach::Start, 0, false,
+     {Failed("data\\PrjOption.dat", kDamaged), kProjectFailed}},
     {"the colour palette cut short", "bmp\\plt\\Palette.bmp", Damage::Cut, Reach::Start, 0, false,
      {"パレットの生成に失敗！\n" + Failed("bmp\\plt\\Palette.bmp", kDamaged), kProjectFailed}},
     {"the editor's configuration cut short, kept", "e_data\\EditConfig.dat", Damage::Cut, Reach::Start, IDNO, true,
@@ -95,6 +104,8 @@ const Row kRows[] = {
      {"ステージファイル " + Failed("data\\stgk\\03-1.stgk_890", kTooNew)}},
     {"a stage palette cut short", "data\\pltk\\Cut.pltk", Damage::Cut, Reach::StagePalette, 0, true,
      {Failed("data\\pltk\\Cut.pltk", kDamaged)}},
+    {"an opened stage of random bytes", "data\\stgk\\03-1.stgk_890", Damage::Random, Reach::OpenStage, 0, true,
+     {"ステージファイル " + Failed("data\\stgk\\03-1.stgk_890", kDamaged)}},
 };
 
 bool Damaged(const Row& row)
@@ -107,13 +118,24 @@ bool Damaged(const Row& row)
         bytes.resize(std::string(row.lpFile).find(".bmp") != std::string::npos ? 20 : bytes.size() / 2);
         return WriteFileBytes(row.lpFile, bytes);
     case Damage::TooNew:
-        if (bytes.size() < 4)
+        if (bytes.size() < 8)
             return false;
-        bytes[0] = static_cast<char>(0xFF);
-        bytes[1] = static_cast<char>(0xFF);
+        bytes.replace(0, 4, "\x7B\x03\0\0", 4); // 891
+        return WriteFileBytes(row.lpFile, bytes);
+    case Damage::NegativeCount:
+        if (bytes.size() < 8)
+            return false;
+        bytes.replace(4, 4, "\xFF\xFF\xFF\xFF", 4);
         return WriteFileBytes(row.lpFile, bytes);
     case Damage::Missing:
         return DeleteFileA(row.lpFile) != FALSE;
+    case Damage::Random: {
+        std::mt19937 random(556);
+        bytes.assign(556, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        return WriteFileBytes(row.lpFile, bytes);
+    }
     }
     return false;
 }
