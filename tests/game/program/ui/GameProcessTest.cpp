@@ -327,7 +327,9 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             shot = CaptureClient(hGame, &w, &h);
             return w == 640 && h == 480;
         };
-        ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
+        // The title ends the start (see the damaged-file walk).
+        ASSERT_TRUE(game.PumpUntilSinceStart(
+            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs));
         game.Pump(1000);
         ASSERT_TRUE(capture());
         const std::vector<unsigned> titleMenu = shot;
@@ -1132,7 +1134,11 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << seen();
             SetForegroundWindow(hGame);
             game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
-            ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
+            // The title ends the start, which goes on after the window shows (pictures, fonts, sounds,
+            // the title's first frames with Direct3D's shaders made on the processor): 10 s on a busy
+            // 8-core machine, over 30 s on two busy cores. It is waited for within the start's time.
+            ASSERT_TRUE(game.PumpUntilSinceStart(
+                [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
                 << "the title" << seen();
             game.Pump(1000);
         }
