@@ -360,7 +360,10 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
         };
         ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
-        ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
+        // Up to the first row, and resting there: a held Up repeats, and a release between two slow
+        // frames carried the cursor on to "やっぱりやめる", which every Z then answered.
+        const auto questionCursor = [&] { return cursorOn(0) ? 0 : cursorOn(1) ? 1 : -1; };
+        ASSERT_TRUE(MoveCursorTo(game, questionCursor, 0, 10000));
         // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
         game.Pump(300);
         ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
