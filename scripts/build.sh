@@ -6,6 +6,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 "$root/scripts/setup.sh"
+# A build folder configured in another place (a checkout moved or copied with its build folder)
+# keeps a cache that names the old source and build folders, and CMake refuses it. Such a folder is
+# configured again: the cache and CMake's files go, and so does Ninja's record of the old paths. The
+# Wine prefix, the sample and the objects stay (the objects are rebuilt, as their commands name the
+# new folders).
+cache=$build/CMakeCache.txt
+if [ -f "$cache" ]; then
+  cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -n 1; }
+  same_dir() { [ -n "$1" ] && [ "$(realpath -m "$1")" = "$(realpath -m "$2")" ]; }
+  if ! same_dir "$(cached CMAKE_HOME_DIRECTORY)" "$root" || ! same_dir "$(cached CMAKE_CACHEFILE_DIR)" "$build"; then
+    echo "build: $(realpath -m "$build") was configured in $(cached CMAKE_CACHEFILE_DIR) for" \
+      "$(cached CMAKE_HOME_DIRECTORY); configuring it again for $root"
+    rm -rf "$cache" "$build/CMakeFiles" "$build/.ninja_deps" "$build/.ninja_log"
+  fi
+fi
 # A compiler cache, where the machine has one, makes rebuilds of other folders and branches cheap.
 launcher=()
 if command -v ccache >/dev/null; then

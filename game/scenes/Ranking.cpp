@@ -22,6 +22,10 @@ constexpr int kBmpAccessory = 50;
 constexpr int kTermCategory = 5;   // System texts 5..9: the category labels
 constexpr int kTermSwitchHint = 25; // "Vキーでジャンルの切り替え"
 constexpr int kPathSize = 260;
+// The heading's place in the panel drawn at (x, y): inside the box (the window at (x + 1, y + 1) in
+// its frame), its glyphs clear of the frame's top-left corner and of the first place's row at y + 16.
+constexpr int kHeadingDx = 8;
+constexpr int kHeadingDy = 3;
 // Files up to this version may hold other than five rankings, and rankings 3 and 4 in order 0.
 constexpr std::uint32_t kLastOldRankingVersion = 180;
 // The order of each category's ranking: a shorter clear time ranks higher, larger values otherwise.
@@ -260,10 +264,10 @@ void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y
     std::string title;
     if (g_SystemIni.m_nEnglish) {
         StrFormat(title, "Ranking     %s", g_SystemData.Term(kTermCategory + nCategory));
-        DrawLiteral(lpSurface, x, y, title.c_str());
+        DrawLiteral(lpSurface, x + kHeadingDx, y + kHeadingDy, title.c_str());
     } else {
         StrFormat(title, "ランキング    %s", g_SystemData.Term(kTermCategory + nCategory));
-        Font16.DrawText(lpSurface, x, y, title.c_str());
+        Font16.DrawText(lpSurface, x + kHeadingDx, y + kHeadingDy, title.c_str());
     }
     const int nPlaces = static_cast<int>(ranking.m_vEntries.size());
     if (nPlaces == 0)

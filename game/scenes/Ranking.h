@@ -96,9 +96,10 @@ int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSe
 // 1 when the file was written; a failed write (a path that does not fit included) is told in the
 // box that names the file (UserFile.h).
 int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
-// The ranking panel of category nCategory at (x, y) in Font16: window, title, the used places
-// (number, name, value) and, for highlight >= 0, the place icon beside that place. A ranking
-// without places draws only the window and the title.
+// The ranking panel of category nCategory at (x, y) in Font16: window (inside its frame of the
+// font's thickness, from (x + 1, y + 1)), the title inside it at (x + 8, y + 3), the used places
+// (number, name, value) on the rows y + 16 (i + 1) and, for highlight >= 0, the place icon beside
+// that place. A ranking without places draws only the window and the title.
 void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y, int nCategory, int nHighlight);
 // The number of ranking categories enabled for a play mode in the System data (0 outside 0..2).
 int CountRankCategories(int nMode);

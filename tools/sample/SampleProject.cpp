@@ -189,6 +189,11 @@ void FillSystemData(cSystemData& sys)
     sys.m_nChallengeWorlds = 3;
     sys.m_bChallengeAllWorlds = 0;
     sys.m_bReplaySave = 1;
+    // The story is played with three lives, shared by the whole story: a miss asks "リトライ" or
+    // "マップへ戻る" and costs one, and the miss with none left is game over. The challenge list and
+    // free play keep infinite lives, to try a stage again and again.
+    sys.m_vLives.At(kSampleStoryMode) = kSampleStoryLives;
+    sys.m_vInfiniteLives.At(kSampleStoryMode) = 0;
 }
 
 // ---- palette entries --------------------------------------------------------------------------

@@ -27,6 +27,10 @@ constexpr int kVillagerY = 12;
 constexpr int kVillagerPaletteEntry = 4;
 // The editor's undo steps ("元に戻せる回数") of every sample stage: the most it allows.
 constexpr int kSampleUndoSteps = 9;
+// The story's lives ("初期人数"; the System data's play mode 0): the only mode with a number of lives,
+// the challenge list and free play have infinite ones.
+constexpr int kSampleStoryMode = 0;
+constexpr int kSampleStoryLives = 3;
 
 // Writes the whole sample project into the folder root (created when missing, its parent must
 // exist; a trailing backslash is optional). Files already there are written over, so start from

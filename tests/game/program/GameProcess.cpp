@@ -82,6 +82,7 @@ cGameProcess::cGameProcess(const std::string& folder, int nShowCmd, const std::s
     for (int nTry = 0; nTry < 2 && !m_bStarted; ++nTry) {
         if (nTry)
             Sleep(1000);
+        m_nStartTick = GetTickCount();
         m_bStarted = CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
                                     folder.c_str(), &si, &m_Info) != 0;
         if (!m_bStarted)
@@ -166,6 +167,13 @@ void cGameProcess::AnswerBoxes()
 bool cGameProcess::PumpUntil(const std::function<bool()>& done, DWORD nMs)
 {
     return PumpWithin(done, ScaledWait(nMs));
+}
+
+bool cGameProcess::PumpUntilSinceStart(const std::function<bool()>& done, DWORD nMs)
+{
+    const DWORD nLimit = ScaledWait(nMs);
+    const DWORD nSpent = GetTickCount() - m_nStartTick;
+    return PumpWithin(done, nSpent < nLimit ? nLimit - nSpent : 0);
 }
 
 bool cGameProcess::PumpWithin(const std::function<bool()>& done, DWORD nMs)

@@ -95,6 +95,10 @@ public:
     bool PumpUntil(const std::function<bool()>& done, DWORD nMs);
     // The same for exactly nMs, not scaled.
     bool PumpWithin(const std::function<bool()>& done, DWORD nMs);
+    // As PumpUntil, with the scaled time counted from the process's start instead of from now: for
+    // what ends the game's start (its title), which comes as long after the window shows as the rest
+    // of the start takes.
+    bool PumpUntilSinceStart(const std::function<bool()>& done, DWORD nMs);
     // Pumps for the time.
     void Pump(DWORD nMs) { PumpWithin([] { return false; }, nMs); }
     // Why the process could not be made (GetLastError), when it could not.
@@ -111,6 +115,7 @@ private:
 
     bool m_bStarted = false;
     DWORD m_nStartError = 0;
+    DWORD m_nStartTick = 0;
     PROCESS_INFORMATION m_Info{};
     std::vector<ExpectedBox> m_Expected;
     std::vector<BoxRecord> m_Boxes;

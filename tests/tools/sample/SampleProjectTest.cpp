@@ -626,6 +626,14 @@ TEST_F(SampleProjectTest, ShowcaseSettings)
         bool bHolds;
     } rows[] = {
         {"space opens the stage menu", g_SystemData.m_bSpacePause == 1},
+        // Game over is part of the showcase; the challenge list and free play are tried at will.
+        {"the story has a few lives",
+         g_SystemData.m_vInfiniteLives.At(kSampleStoryMode) == 0 &&
+             g_SystemData.m_vLives.At(kSampleStoryMode) == kSampleStoryLives && kSampleStoryLives >= 2 &&
+             kSampleStoryLives <= 5},
+        {"a miss in the story asks リトライ or マップへ戻る", g_SystemData.m_bStoryMapAfterDeath == 1},
+        {"the challenge list and free play have infinite lives",
+         g_SystemData.m_vInfiniteLives.At(1) == 1 && g_SystemData.m_vInfiniteLives.At(2) == 1},
         {"every option row has a label", std::all_of(g_SystemData.m_vOptionMenu.begin(), g_SystemData.m_vOptionMenu.end(),
                                                      [](const cSysText& row) { return !row.m_strText.empty(); })},
         {"the editor's last stage is the first stage", config.m_strLastStage == SampleStagePaths().front()},
@@ -642,6 +650,7 @@ TEST_F(SampleProjectTest, ShowcaseSettings)
         SCOPED_TRACE(path);
         ASSERT_EQ(LoadStageThreaded(path.c_str(), false), 1);
         EXPECT_GT(g_Stage.m_nUndoCount, 1);
+        EXPECT_EQ(g_Stage.m_bShowGameOver, 1);
         if (path != kSampleDefaultStage && !g_Stage.m_bTimeLimit) {
             EXPECT_EQ(g_Stage.m_vRankItem.At(1), 0); // "残り時間"
         }

@@ -334,7 +334,9 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             shot = CaptureClient(hGame, &w, &h);
             return w == 640 && h == 480;
         };
-        ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000));
+        // The title ends the start (see the damaged-file walk).
+        ASSERT_TRUE(game.PumpUntilSinceStart(
+            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs));
         game.Pump(1000);
         ASSERT_TRUE(capture());
         const std::vector<unsigned> titleMenu = shot;
@@ -365,7 +367,10 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
         };
         ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
-        ASSERT_TRUE(HoldKeyUntil(game, VK_UP, [&] { return cursorOn(0); }, 10000));
+        // Up to the first row, and resting there: a held Up repeats, and a release between two slow
+        // frames carried the cursor on to "やっぱりやめる", which every Z then answered.
+        const auto questionCursor = [&] { return cursorOn(0) ? 0 : cursorOn(1) ? 1 : -1; };
+        ASSERT_TRUE(MoveCursorTo(game, questionCursor, 0, 10000));
         // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
         game.Pump(300);
         ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
@@ -1274,7 +1279,11 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << seen();
             SetForegroundWindow(hGame);
             game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
-            ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
+            // The title ends the start, which goes on after the window shows (pictures, fonts, sounds,
+            // the title's first frames with Direct3D's shaders made on the processor): 10 s on a busy
+            // 8-core machine, over 30 s on two busy cores. It is waited for within the start's time.
+            ASSERT_TRUE(game.PumpUntilSinceStart(
+                [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
                 << "the title" << seen();
             game.Pump(1000);
         }

@@ -14,43 +14,28 @@
 #include <string>
 
 #include "common/BgmPlayer.h"
-#include "common/FrameTimer.h"
 #include "common/MainWnd.h"
 #include "common/UiSeam.h"
 #include "common/vox/VoxStreamVoice.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/GameProgram.h"
-#include "game/display/MenuCursor.h"
-#include "game/scenes/PadState.h"
-#include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
 #include "project/Database.h"
 #include "project/Globals.h"
-#include "project/LoadFailure.h"
 #include "project/Stage.h"
-#include "project/StageLoad.h"
 #include "project/SystemData.h"
-#include "tests/support/BoxRecorder.h"
-#include "tests/support/BuildTree.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/WaitScale.h"
-#include "tools/gamerun/GameDrive.h"
-#include "tools/gamerun/GameRun.h"
+#include "tests/tools/sample/ui/SampleGameFixture.h"
 
 namespace {
 
-// Scene states: the map's walking and its entry question, the map menu's rows and its question of
-// the way to the title, the challenge list, the options' list (the title's menu: kTitleMenuState,
-// the stage's play: kStagePlayState).
-constexpr int kMapWalking = 1;
-constexpr int kMapQuestion = 2;
+// Scene states: the map menu's rows and its question of the way to the title, the challenge list,
+// the options' list (the title's menu: kTitleMenuState, the stage's play: kStagePlayState, the map's:
+// kMapWalking and kMapQuestion).
 constexpr int kMapMenuRows = 1;
 constexpr int kMapMenuTitleQuestion = 5;
 constexpr int kSelectList = 1;
 constexpr int kOptionList = 1;
-// The title's rows (the sample shows every command): はじめから, つづきから, チャレンジ, フリー,
-// リプレイ, オプション, しゅうりょう.
-constexpr int kRowNewGame = 0;
+// The title's rows (the sample shows every command; kRowNewGame is the first).
 constexpr int kRowChallenge = 2;
 constexpr int kRowFree = 3;
 constexpr int kRowReplay = 4;
@@ -79,49 +64,20 @@ BOOL AnswerFileDialog(FileDialogKind kind, OPENFILENAMEA* lpOfn)
     return TRUE;
 }
 
-class SampleMusicPlayTest : public ::testing::Test
+class SampleMusicPlayTest : public SampleGameFixture
 {
 protected:
     void SetUp() override
     {
-        GetCurrentDirectoryA(MAX_PATH, m_szPrevDir);
-        ASSERT_TRUE(CopyTree(BuildFolder("sample"), m_Dir.File("project")));
-        ASSERT_TRUE(SetCurrentDirectoryA(m_Dir.File("project").c_str()));
-        ReleaseKeys();
         s_OpenAnswer.clear();
         s_SavedReplay.clear();
         m_lpPrevFileHook = SetFileDialogHook(&AnswerFileDialog);
-        SetGameProcessRules();
-        FreshGameState();
-        SetMillisecondSource(&FrameStepClock);
-        SetKeyStateSource(&HeldKeys);
-        m_hWnd = StartGameHere();
-        ASSERT_NE(m_hWnd, nullptr) << Where();
+        SampleGameFixture::SetUp();
     }
     void TearDown() override
     {
-        ReleaseKeys();
-        if (m_hWnd)
-            EndGameHere(m_hWnd);
-        FreshGameState();
-        SetKeyStateSource(nullptr);
-        SetMillisecondSource(nullptr);
+        SampleGameFixture::TearDown();
         SetFileDialogHook(m_lpPrevFileHook);
-        SetStageLoadProgram(StageLoadProgram::Editor);
-        SetLoadFailureTexts(LoadFailureTexts::Editor);
-        SetCurrentDirectoryA(m_szPrevDir);
-    }
-
-    // Where the walk stands, and the boxes shown so far.
-    std::string Where() const
-    {
-        const cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene);
-        std::string texts = "scene " + std::to_string(g_SceneManager.m_nCurScene) + " state " +
-                            std::to_string(lpScene ? lpScene->State() : -9) + " cursor " +
-                            std::to_string(g_MenuCursor.Row()) + "; boxes ";
-        for (const RecordedBox& box : m_Boxes.Boxes())
-            texts += "[" + box.text + "] ";
-        return texts;
     }
 
     // The scene's song: the slot the music layer plays, the file the sample's data names for it,
@@ -163,11 +119,7 @@ protected:
         EXPECT_EQ(lpVoice->IsPlaying(), 1);
     }
 
-    cTempDir m_Dir;
-    cBoxRecorder m_Boxes{IDOK};
-    char m_szPrevDir[MAX_PATH] = "";
     FileDialogHook m_lpPrevFileHook = nullptr;
-    HWND m_hWnd = nullptr;
 };
 
 TEST_F(SampleMusicPlayTest, EverySceneWithASongPlaysItsOgg)

@@ -1,0 +1,75 @@
+#pragma once
+// The game started in the test's process on a fresh copy of the sample project, as the game program
+// starts it, and driven with keys from the injected key source on the frame-step clock (the walks of
+// tools/gamerun). Every box the game shows is recorded and answered with OK.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/FrameTimer.h"
+#include "game/app/GameProgram.h"
+#include "game/display/MenuCursor.h"
+#include "game/scenes/PadState.h"
+#include "game/scenes/SceneManager.h"
+#include "project/LoadFailure.h"
+#include "project/StageLoad.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/BuildTree.h"
+#include "tests/support/TempDir.h"
+#include "tools/gamerun/GameDrive.h"
+#include "tools/gamerun/GameRun.h"
+
+// The world map's states while the walker walks and while its entry question is open; the title's
+// row "はじめから" (the sample shows every command, in the System data's order).
+constexpr int kMapWalking = 1;
+constexpr int kMapQuestion = 2;
+constexpr int kRowNewGame = 0;
+
+class SampleGameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetCurrentDirectoryA(MAX_PATH, m_szPrevDir);
+        ASSERT_TRUE(CopyTree(BuildFolder("sample"), m_Dir.File("project")));
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Dir.File("project").c_str()));
+        ReleaseKeys();
+        SetGameProcessRules();
+        FreshGameState();
+        SetMillisecondSource(&FrameStepClock);
+        SetKeyStateSource(&HeldKeys);
+        m_hWnd = StartGameHere();
+        ASSERT_NE(m_hWnd, nullptr) << Where();
+    }
+    void TearDown() override
+    {
+        ReleaseKeys();
+        if (m_hWnd)
+            EndGameHere(m_hWnd);
+        FreshGameState();
+        SetKeyStateSource(nullptr);
+        SetMillisecondSource(nullptr);
+        SetStageLoadProgram(StageLoadProgram::Editor);
+        SetLoadFailureTexts(LoadFailureTexts::Editor);
+        SetCurrentDirectoryA(m_szPrevDir);
+    }
+
+    // Where the walk stands, and the boxes shown so far.
+    std::string Where() const
+    {
+        const cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene);
+        std::string texts = "scene " + std::to_string(g_SceneManager.m_nCurScene) + " state " +
+                            std::to_string(lpScene ? lpScene->State() : -9) + " cursor " +
+                            std::to_string(g_MenuCursor.Row()) + "; boxes ";
+        for (const RecordedBox& box : m_Boxes.Boxes())
+            texts += "[" + box.text + "] ";
+        return texts;
+    }
+
+    cTempDir m_Dir;
+    cBoxRecorder m_Boxes{IDOK};
+    char m_szPrevDir[MAX_PATH] = "";
+    HWND m_hWnd = nullptr;
+};
