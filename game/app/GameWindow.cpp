@@ -72,14 +72,19 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 // stages, saves, replays, rankings, options, key configuration, the launcher's choice). What the
 // player's own machine wrote falls back without a word: a damaged save is an empty slot, damaged
 // rankings are empty ones, damaged options, keys or launcher choice are the defaults. A sound or
-// song that cannot be played is left out. Any other failure is told in its error box, shown by the
-// window thread over the game window whichever thread met it, one box at a time. A failure the
-// player can turn back from (a stage chosen on the map or in the challenge list, a replay chosen on
-// the title) leaves the game where the choice was made; any other ends the game: its close is a
-// fault's close (PostCloseMainWindow), which asks no quit question and ends the program with 0. A
-// close that comes while a box of the window thread is open never opens a box over it: the player's
-// close is dropped (the quit question is open already, or an error box waits for its answer), a
-// fault's close is carried out once no box is open.
+// song that cannot be played is left out, and so is an optional picture that is simply absent.
+// Any other failure is told in its error box, shown by the window thread over the game window
+// whichever thread met it, one box at a time. One failure is one box: the loader that meets it names
+// the file and what is wrong with it, and its callers add none. An optional picture (a stage or map
+// background, a character sheet) that is there but cannot be read is told once a run and play goes
+// on without it; a stage to start at once (FreeStage, a test play's argument) that is not there is
+// told and the title opens. A failure the player can turn back from (a stage chosen on the map or
+// in the challenge list, a replay chosen on the title) leaves the game where the choice was made
+// (on the map no entry question opens; the next visit tries again); any other ends the game: its
+// close is a fault's close (PostCloseMainWindow), which asks no quit question and ends the program
+// with 0. A close that comes while a box of the window thread is open never opens a box over it:
+// the player's close is dropped (the quit question is open already, or an error box waits for its
+// answer), a fault's close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {
     if (WindowBoxOpen()) {
