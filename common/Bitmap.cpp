@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "common/MsgBox.h"
@@ -27,12 +28,15 @@ int s_TransparentIndex = 0;
 int s_MaskIndex = 0;
 std::uint8_t s_TransparentColour[3] = {0, 0, 0}; // blue, green, red
 
-const char kCannotRead[] = "%s が読み込めません！";
-const char kUnsupported[] =
-    "%s の読み込みに失敗しました！\n256色と24bit色以外の形式には対応していません。";
+const char kCannotRead[] = "%s が読み込めません！%s";
+const char kFailed[] = "%s の読み込みに失敗しました！%s";
+const char kReasonMissing[] = "\nファイルが見つかりません。";
+const char kReasonDamaged[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+const char kReasonFormat[] = "\n256色と24bit色以外の形式には対応していません。";
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kCoreHeaderSize = 12;
 
 // Largest pixel block of one DIB (the DIB section's own limit is near 2 GiB).
 constexpr std::uint64_t kMaxImageBytes = 0x7FFFFFFF;
@@ -84,8 +88,10 @@ BmpCheck CheckBmpHeaders(const std::uint8_t* lpHead, std::uint64_t nFileSize, Bm
     const std::uint32_t nCompression = ReadU32(info + 16);
     const std::uint32_t nColours = ReadU32(info + 32);
 
+    if (nInfoSize == kCoreHeaderSize)
+        return BmpCheck::Unsupported; // the old core header
     if (nInfoSize < kInfoHeaderSize)
-        return BmpCheck::Unsupported; // the old 12-byte core header
+        return BmpCheck::Damaged;
     if (nBits != 8 && nBits != 24 && nBits != 32)
         return BmpCheck::Unsupported;
     const bool bMasks = nCompression == BI_BITFIELDS && nBits == 32;
@@ -133,6 +139,27 @@ struct FileCloser
             fclose(fp);
     }
 };
+
+// The headers of an open BMP file checked against the file's size.
+BmpCheck ReadBmpHeaders(FILE* fp, BmpLayout* lpOut)
+{
+    const std::int64_t nFileSize = FileSize(fp);
+    std::uint8_t head[kFileHeaderSize + kInfoHeaderSize];
+    if (nFileSize < static_cast<std::int64_t>(sizeof(head)) || std::fread(head, 1, sizeof(head), fp) != sizeof(head))
+        return BmpCheck::Damaged;
+    return CheckBmpHeaders(head, static_cast<std::uint64_t>(nFileSize), lpOut);
+}
+
+// The error box of a picture that cannot be read: what is wrong with the file, as BmpFailureReason
+// tells it (a missing file, or one that reads but cannot be made into an image, "が読み込めません").
+void ShowLoadFailure(const char* lpPath)
+{
+    const std::string reason = BmpFailureReason(lpPath);
+    if (reason.empty() || reason == kReasonMissing)
+        ShowError(kCannotRead, lpPath, reason.c_str());
+    else
+        ShowError(kFailed, lpPath, reason.c_str());
+}
 
 bool SameColour(const std::uint8_t* p, const std::uint8_t* key)
 {
@@ -321,7 +348,7 @@ int cBitmap::Load(const BitmapLoadDesc& desc)
     cBitmap image;
     if (std::strcmp(lpPath, "E") == 0) {
         if (!image.Create(desc.nWidth, desc.nHeight, desc.nBits, desc.bMask)) {
-            ShowError(kCannotRead, lpPath);
+            ShowError(kCannotRead, lpPath, "");
             return 0;
         }
         TakeImage(image);
@@ -330,32 +357,23 @@ int cBitmap::Load(const BitmapLoadDesc& desc)
 
     FILE* fp = std::fopen(lpPath, "rb");
     if (!fp) {
-        ShowError(kCannotRead, lpPath);
+        ShowLoadFailure(lpPath);
         return 0;
     }
     FileCloser closer{fp};
-    const std::int64_t nFileSize = FileSize(fp);
-    std::uint8_t head[kFileHeaderSize + kInfoHeaderSize];
     BmpLayout layout;
-    BmpCheck check = BmpCheck::Damaged;
-    if (nFileSize >= static_cast<std::int64_t>(sizeof(head)) &&
-        std::fread(head, 1, sizeof(head), fp) == sizeof(head))
-        check = CheckBmpHeaders(head, static_cast<std::uint64_t>(nFileSize), &layout);
-    if (check == BmpCheck::Unsupported) {
-        ShowError(kUnsupported, lpPath);
-        return 0;
-    }
-    if (check != BmpCheck::Ok || !image.Create(layout.nWidth, layout.nHeight, layout.nBits, desc.bMask) ||
+    if (ReadBmpHeaders(fp, &layout) != BmpCheck::Ok ||
+        !image.Create(layout.nWidth, layout.nHeight, layout.nBits, desc.bMask) ||
         image.Pitch() != static_cast<int>(layout.nRowBytes) ||
         _fseeki64(fp, layout.nPixelOffset, SEEK_SET) != 0) {
-        ShowError(kCannotRead, lpPath);
+        ShowLoadFailure(lpPath);
         return 0;
     }
     for (int i = 0; i < layout.nHeight; ++i) {
         const int nRow = layout.bTopDown ? i : layout.nHeight - 1 - i;
         if (std::fread(image.m_lpBits + static_cast<std::size_t>(nRow) * layout.nRowBytes, 1,
                        layout.nRowBytes, fp) != layout.nRowBytes) {
-            ShowError(kCannotRead, lpPath);
+            ShowLoadFailure(lpPath);
             return 0;
         }
     }
@@ -596,6 +614,21 @@ int GetBmpPalette(RGBQUAD* lpOut, const char* lpPath)
         return 0;
     std::memcpy(lpOut, table, nColours * sizeof(RGBQUAD));
     return 1;
+}
+
+std::string BmpFailureReason(const char* lpPath)
+{
+    if (!lpPath || GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES)
+        return kReasonMissing;
+    BmpPixels image;
+    if (ReadBmpPixels(lpPath, &image))
+        return std::string();
+    FILE* fp = std::fopen(lpPath, "rb");
+    if (!fp)
+        return kReasonDamaged;
+    FileCloser closer{fp};
+    BmpLayout layout;
+    return ReadBmpHeaders(fp, &layout) == BmpCheck::Unsupported ? kReasonFormat : kReasonDamaged;
 }
 
 int ReadBmpPixels(const char* lpPath, BmpPixels* lpOut)

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/StrUtil.h"
@@ -48,7 +49,8 @@ public:
                  int nHeight = 0);
     // Reads a BMP file (8, 24 or 32 bits, uncompressed) or makes an empty bitmap for "E";
     // mirrors cell by cell and builds the mask as the descriptor asks. On failure an error box
-    // names the file, 0 is returned and the bitmap keeps what it held before.
+    // names the file and what is wrong with it (BmpFailureReason), 0 is returned and the bitmap
+    // keeps what it held before.
     int Load(const BitmapLoadDesc& desc);
     // Deselects and deletes the image and mask DIBs and their DCs.
     void Release();
@@ -135,6 +137,10 @@ struct BmpPixels
     RGBQUAD Table[256];
     std::vector<std::uint8_t> Bits;
 };
+// Why a BMP file cannot be read, as a line that starts with '\n': the file is missing ("ファイルが
+// 見つかりません。"), of a format that is not read, or damaged (cut short, or a header whose values
+// the file cannot hold); "" when the file reads (ReadBmpPixels).
+std::string BmpFailureReason(const char* lpPath);
 // Reads a BMP file with the header checks of cBitmap::Load (an 8-bit file must also hold its whole
 // colour table), showing nothing. 1 on success; 0 when the file is missing, damaged or of another
 // format, and then *lpOut is unchanged.

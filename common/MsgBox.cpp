@@ -17,9 +17,11 @@ void SetFullScreenBoxHook(const FullScreenBoxHook& hook)
     s_FullScreenBox = hook;
 }
 
-void SetBoxRelay(BoxRelay relay)
+BoxRelay SetBoxRelay(BoxRelay relay)
 {
+    const BoxRelay previous = s_BoxRelay;
     s_BoxRelay = relay;
+    return previous;
 }
 
 int MsgBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType)

@@ -16,9 +16,10 @@ struct FullScreenBoxHook
 void SetFullScreenBoxHook(const FullScreenBoxHook& hook);
 
 // A program whose boxes belong to one thread installs a relay: MsgBox asks it first, and a relay
-// that takes the box (true) has shown it on that thread and stored the button in *lpResult.
+// that takes the box (true) has shown it on that thread (or holds it to show later) and stored the
+// button in *lpResult. Returns the relay installed before.
 using BoxRelay = bool (*)(const char* lpText, const char* lpCaption, UINT uType, int* lpResult);
-void SetBoxRelay(BoxRelay relay);
+BoxRelay SetBoxRelay(BoxRelay relay);
 
 // The system box over the owner, or the full-screen box while it is active. Returns the button.
 int MsgBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType);

@@ -91,8 +91,10 @@ bool IsCompleteCopy(const std::string& source, const std::string& target)
 
 } // namespace
 
-int CreateDefaultData(HWND hOwner)
+int CreateDefaultData(HWND hOwner, bool* lpTold)
 {
+    if (lpTold)
+        *lpTold = false;
     const std::string data = WithoutTrailingSlash(g_PathTable[kPathData]);
     const std::string templ = WithoutTrailingSlash(g_PathTable[kPathDefault]);
 
@@ -103,6 +105,8 @@ int CreateDefaultData(HWND hOwner)
         // A file in the folder's place is the user's; it is neither replaced nor removed.
         ReportProjectError(
             "「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
+        if (lpTold)
+            *lpTold = true;
         return 0;
     case Entry::Missing:
         break;

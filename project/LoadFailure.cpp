@@ -38,6 +38,11 @@ void ClearLastLoadFailure()
     s_LastFailure = LoadFailureKind::None;
 }
 
+void NoteLoadFailure(LoadFailureKind kind)
+{
+    s_LastFailure = kind;
+}
+
 std::string LoadFailureReason(const char* lpPath)
 {
     const std::string path = lpPath ? lpPath : "";
@@ -88,9 +93,7 @@ void ForgetKeptFiles()
 
 void ReportLoadFailure(const char* lpPath)
 {
-    std::string reason = LoadFailureReason(lpPath);
-    if (s_Texts == LoadFailureTexts::Game && !g_TooNewFlag)
-        reason.clear();
+    const std::string reason = LoadFailureReason(lpPath);
     char text[kLineBufferSize];
     FormatBounded(text, sizeof(text), "%s の読み込みに失敗しました！%s", ShownPath(lpPath).c_str(), reason.c_str());
     ReportProjectError(text);

@@ -23,6 +23,8 @@ enum class LoadFailureKind
 LoadFailureKind LastLoadFailure();
 // Back to None, before a load whose failures are to be told apart.
 void ClearLastLoadFailure();
+// Records the kind of a failure that its own loader told (a picture's box), for LastLoadFailure.
+void NoteLoadFailure(LoadFailureKind kind);
 
 // Why the file lpPath (relative to the project folder) that just failed to load could not be used,
 // as a line that starts with '\n': of a newer version when g_TooNewFlag is set (the last open
@@ -43,8 +45,8 @@ bool IsFileKept(const char* lpPath);
 void ForgetKeptFiles();
 
 // Reports that the project data file lpPath failed to load: to the report log and in an error box,
-// "<path> の読み込みに失敗しました！" and the reason. With the game's texts a file that is not of a
-// newer version gets no reason line. The loaders call it and then stop loading.
+// "<path> の読み込みに失敗しました！" and the reason (LoadFailureReason). The loaders call it and then
+// stop loading; their callers add no box of their own.
 void ReportLoadFailure(const char* lpPath);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the

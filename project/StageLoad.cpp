@@ -99,7 +99,7 @@ int CheckStageFileEnd(const char* lpPath)
 {
     if (StageFileIsWhole(lpPath))
         return 1;
-    ShowError("ステージファイル %s が破損しています！", lpPath);
+    ShowError("ステージファイル %s が破損しています！", ShownPath(lpPath).c_str());
     return 0;
 }
 
@@ -108,10 +108,10 @@ bool HasPlayerStart(const cStage& stage)
     return stage.HasPlayer();
 }
 
-int CheckAndRecoverFile(const char* lpPath)
+StageRepair CheckAndRecoverFile(const char* lpPath)
 {
     if (StageFileIsWhole(lpPath))
-        return 1;
+        return StageRepair::Whole;
     std::string backup = lpPath;
     StripToFileNameInPlace(backup);
     backup = std::string(g_PathTable[kPathWork]) + backup;
@@ -123,10 +123,14 @@ int CheckAndRecoverFile(const char* lpPath)
         std::string text;
         StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…", lpPath);
         MsgBoxActive(text.c_str(), "ファイルの復旧", MB_OK | MB_ICONINFORMATION);
-        return 1;
+        return StageRepair::Repaired;
     }
+    return StageRepair::Unrepaired;
+}
+
+void TellStageUnrepaired(const char* lpPath)
+{
     ShowError("破損ファイル %s を復旧できませんでした！", lpPath);
-    return 1;
 }
 
 int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings)
@@ -134,15 +138,23 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
     const bool bGame = s_Program == StageLoadProgram::Game;
     std::string path = lpPath ? lpPath : "";
     if (bPickNewest) {
+        const std::string asked = path;
         path = NewestStageFile(path.c_str());
-        if (path.empty())
+        if (path.empty()) {
+            ShowError("ステージファイル %s の読み込みに失敗しました！\nファイルが見つかりません。",
+                      ShownPath(asked.c_str()).c_str());
             return 0;
+        }
     }
+    // The game reads (and names in its boxes) the file relative to the project, as the editor does.
+    if (bGame)
+        MakeRelativePathInPlace(path);
+    StageRepair repair = StageRepair::Whole;
     if (bGame) {
         if (!CheckStageFileEnd(path.c_str()))
             return 0;
     } else {
-        CheckAndRecoverFile(path.c_str());
+        repair = CheckAndRecoverFile(path.c_str());
     }
 
     g_Stage.m_bLoaded = 0;
@@ -165,12 +177,14 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
     }
 
     if (!g_Stage.m_bLoaded) {
-        // The editor says what is wrong with the file.
-        const std::string reason = bGame ? std::string() : LoadFailureReason(path.c_str());
-        const std::string shown = bGame ? path : ShownPath(path.c_str());
-        ShowError("ステージファイル %s の読み込みに失敗しました！%s", shown.c_str(), reason.c_str());
+        // One box, with what is wrong with the file (a damaged file that could not be repaired is
+        // told here alone).
+        ShowError("ステージファイル %s の読み込みに失敗しました！%s", ShownPath(path.c_str()).c_str(),
+                  LoadFailureReason(path.c_str()).c_str());
         return 0;
     }
+    if (repair == StageRepair::Unrepaired)
+        TellStageUnrepaired(path.c_str());
     if (bGame) {
         if (!HasPlayerStart(g_Stage)) {
             ShowErrorText("主人公が配置されていないのでプレイできません！");

@@ -38,20 +38,31 @@ int CheckStageFileEnd(const char* lpPath);
 // record's operation byte is 0.
 bool HasPlayerStart(const cStage& stage);
 
+// What the editor's test before a load found.
+enum class StageRepair
+{
+    Whole,      // the file ends with its end mark, or needs none
+    Repaired,   // the damaged file was replaced by its safety copy
+    Unrepaired, // the file is damaged and stays as it is
+};
 // The editor's test before a load: a damaged file is replaced by its safety copy
 // data\work\<file name> ("ファイルの復旧" box); without a copy, or when the copy cannot be put in
-// place, nothing is deleted and the user is told that the file could not be repaired. Always 1:
-// the load that follows reports its own failure.
-int CheckAndRecoverFile(const char* lpPath);
+// place, nothing is deleted and nothing is shown: the caller tells it once, by the load's failure
+// box when the file then does not load, or by TellStageUnrepaired when it does.
+StageRepair CheckAndRecoverFile(const char* lpPath);
+// "破損ファイル %s を復旧できませんでした！".
+void TellStageUnrepaired(const char* lpPath);
 
 // Loads g_Stage from a stage file on the stage worker (g_WorkerThread). With bPickNewest the path
 // names the stage without its version ("data\stgk\A" or "data\stgk\A.stgk") and the newest
-// numbered file is used; 0 without a message when there is none. The file is tested (editor:
-// repaired) first. A WM_QUIT taken while waiting stops the worker, is posted again for the caller's
-// loop and gives 0. A failed load shows "ステージファイル %s の読み込みに失敗しました！" (the editor
-// adds what is wrong with the file, LoadFailureReason) and gives 0.
-// The game also refuses a stage without a player character (its box) and, when lpReplaySettings is
-// given, copies the loaded stage's settings into it. Nothing here closes the program: a caller that
-// cannot go on without the stage asks for the close (PostCloseMainWindow).
+// numbered file is used. The file is tested (editor: repaired) first. A WM_QUIT taken while waiting
+// stops the worker, is posted again for the caller's loop and gives 0 without a box.
+// Every other failure is told here in one box that names the file and what is wrong with it, and
+// gives 0: no numbered file ("の読み込みに失敗しました！" and "ファイルが見つかりません。"), a file
+// the game refuses as damaged (CheckStageFileEnd), a record that does not load (LoadFailureReason),
+// a stage without a player character (the game). Callers add no box of their own.
+// When lpReplaySettings is given, the game copies the loaded stage's settings into it. Nothing here
+// closes the program: a caller that cannot go on without the stage asks for the close
+// (PostCloseMainWindow).
 // 1 when g_Stage holds the loaded stage.
 int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings = nullptr);

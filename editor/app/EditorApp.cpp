@@ -4,6 +4,9 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/DataFile.h"
 #include "common/Dlg.h"
@@ -45,6 +48,43 @@ namespace {
 const char kLoadFailedPlain[] = "プロジェクトのロードに失敗しました！";
 const char kLoadFailed[] =
     "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
+
+// The error boxes of the project load, held while it runs, so that the file that cannot be used and
+// the start-up's verdict are told in one box. Questions (the replace-or-keep ones) are asked at once.
+std::vector<std::string> s_HeldErrors;
+
+bool HoldErrorBox(const char* lpText, const char* lpCaption, UINT uType, int* lpResult)
+{
+    if ((uType & MB_TYPEMASK) != MB_OK || !lpCaption || std::strcmp(lpCaption, "エラー") != 0)
+        return false;
+    s_HeldErrors.push_back(lpText ? lpText : "");
+    *lpResult = IDOK;
+    return true;
+}
+
+// LoadProject with its error boxes held: false after one box that tells what failed and, for a
+// file that is not there, that files may have been moved or renamed.
+bool LoadProjectTelling()
+{
+    s_HeldErrors.clear();
+    const BoxRelay previous = SetBoxRelay(&HoldErrorBox);
+    const bool bLoaded = LoadProject() != 0;
+    SetBoxRelay(previous);
+    std::vector<std::string> held;
+    held.swap(s_HeldErrors);
+    if (bLoaded) {
+        for (const std::string& text : held)
+            ShowErrorText(text.c_str());
+        return true;
+    }
+    // The hint about moved files does not fit a file that is there but cannot be used.
+    std::string text;
+    for (const std::string& line : held)
+        text += line + "\n";
+    text += LastLoadFailure() == LoadFailureKind::Missing ? kLoadFailed : kLoadFailedPlain;
+    ShowErrorText(text.c_str());
+    return false;
+}
 
 // The frame window: client 640 x 480 (tracking 100 x 100 to 640 x 480) with caption and sizing
 // frame in its layout, created with style 0 at (9999, 9999), off the screen.
@@ -97,11 +137,7 @@ bool AppInit()
     ForgetKeptFiles();
     LoadEditConfig();
 
-    if (!LoadProject()) {
-        // The hint about moved files does not fit a file that is there but cannot be used.
-        const LoadFailureKind failure = LastLoadFailure();
-        ShowErrorText(failure == LoadFailureKind::Damaged || failure == LoadFailureKind::TooNew ? kLoadFailedPlain
-                                                                                                : kLoadFailed);
+    if (!LoadProjectTelling()) {
         EditConfig.m_strLastStage.clear();
         SaveEditConfig();
         return false;

@@ -83,8 +83,16 @@ std::string BackgroundFile(int nIndex)
     return g_WorldMap.m_strBgImage;
 }
 
-// Every picture of the table. A picture that cannot be read ends the load (cBitmap::Load has shown
-// "%s が読み込めません！"), except the two backgrounds, which may be missing.
+// A picture whose load failed (cBitmap::Load told it): missing, or there but not usable.
+void NotePictureFailure(const char* lpPath)
+{
+    if (std::strcmp(lpPath, "E") != 0)
+        NoteLoadFailure(GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES ? LoadFailureKind::Missing
+                                                                                : LoadFailureKind::Damaged);
+}
+
+// Every picture of the table. A picture that cannot be read ends the load (cBitmap::Load has told
+// what is wrong with it), except the two backgrounds, which may be missing.
 int LoadEditorBitmaps()
 {
     for (int i = 0; i < kEditorBmpCount; ++i) {
@@ -99,8 +107,10 @@ int LoadEditorBitmaps()
             lstrcpynA(g_EditorBmpTable[i].szPath, file.c_str(), sizeof(g_EditorBmpTable[i].szPath));
         }
         if (!g_EditorBitmaps[i].Load(g_EditorBmpTable[i])) {
-            if (!bBackground)
+            if (!bBackground) {
+                NotePictureFailure(g_EditorBmpTable[i].szPath);
                 return 0;
+            }
             g_EditorBitmaps[i].Release();
         }
     }
@@ -173,9 +183,10 @@ int LoadCharaBmpImages(cVector<cBitmap>& images, const cVector<cDbCharaBmp>& tab
         int nBand = 32;
         if (entry.m_bGiant && entry.m_nGiantSize > 0 && entry.m_nGiantSize <= 64)
             nBand = 32 * entry.m_nGiantSize;
+        // The load's own box tells the file and what is wrong with it.
         if (!images.At(2 * i).LoadFile(entry.m_Path.c_str(), 8, 1, 0, 0) ||
             !images.At(2 * i + 1).LoadFile(entry.m_Path.c_str(), 8, 1, nBand, 0)) {
-            ShowError("%s の読み込みに失敗！", entry.m_Path.c_str());
+            NotePictureFailure(entry.m_Path.c_str());
             return 0;
         }
     }
@@ -203,8 +214,10 @@ int AfterProjectLoad(const std::string& lastStage)
     g_StageDoc.g_StageOpen = 0;
     g_StageDoc.m_strPath.clear();
     if (!lastStage.empty()) {
-        CheckAndRecoverFile(lastStage.c_str());
+        const StageRepair repair = CheckAndRecoverFile(lastStage.c_str());
         if (g_Stage.LoadFromPath(lastStage.c_str())) {
+            if (repair == StageRepair::Unrepaired)
+                TellStageUnrepaired(lastStage.c_str());
             bOpen = 1;
             g_StageDoc.g_StageOpen = 1;
             g_StageDoc.m_strPath = lastStage;

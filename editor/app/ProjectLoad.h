@@ -50,7 +50,8 @@ int LoadProject();
 // be read is reported (a missing one is not).
 int AfterProjectLoad(const std::string& lastStage);
 // Rebuilds the special character bitmaps from the table: each file plain and mirrored in 32-pixel
-// bands (a giant character in bands of its width). 0 after "%s の読み込みに失敗！".
+// bands (a giant character in bands of its width). 0 when a file cannot be read, after the one box
+// of the picture's load (cBitmap::Load), which names the file and what is wrong with it.
 int LoadCharaBmpImages(cVector<cBitmap>& images, const cVector<cDbCharaBmp>& table);
 // When data\stgk\ holds no "Default.stgk_NNN", copies the newest one of default\stgk\ there under
 // its own name (an existing file is never replaced). 1 when a file was copied.

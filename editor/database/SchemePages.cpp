@@ -30,7 +30,6 @@ constexpr int kPathLimit = 260;
 constexpr int kInnerListMax = 99;
 constexpr int kPreviewSize = 32;
 const char kLoadFailedText[] = "読み込み失敗！";
-const char kCharaBmpFailedText[] = "キャラの専用bmpの生成に失敗しました！";
 
 void SwordPosLine(cString* lpLine, int /*nIndex*/, cDbSwordPos* lpPos)
 {
@@ -218,9 +217,9 @@ void cDlgCharaBmp::PageRefresh()
 void cDlgCharaBmp::WriteBack()
 {
     cFileDbPage::WriteBack();
-    // Entries past a file that cannot be loaded stay unloaded and draw nothing.
-    if (!LoadCharaBmpImages(g_CharaBmpImages, g_Database.m_CharaBmps))
-        ShowError("%s", kCharaBmpFailedText);
+    // Entries past a file that cannot be loaded stay unloaded and draw nothing; the picture's load
+    // has told which file and why.
+    LoadCharaBmpImages(g_CharaBmpImages, g_Database.m_CharaBmps);
 }
 
 // ---- sword types ----

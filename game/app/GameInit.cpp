@@ -24,6 +24,7 @@
 #include "game/display/Font.h"
 #include "game/display/FontCache.h"
 #include "game/display/Palette.h"
+#include "game/display/PictureFailure.h"
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
 #include "game/objects/Arrange.h"
@@ -38,8 +39,11 @@
 #include "project/CmdParamTable.h"
 #include "project/DataPaths.h"
 #include "project/DefaultData.h"
+#include "project/CommonPalette.h"
 #include "project/Globals.h"
+#include "project/SystemData.h"
 #include "project/SystemNames.h"
+#include "project/WorldMap.h"
 
 namespace {
 
@@ -203,7 +207,7 @@ bool SetPaletteAndTransparentColour()
     // picture (before this the start-up ended with an error-log line only, and the player saw nothing).
     if (!DDLoadPaletteFromFile(g_Palette, lpPaletteFile, g_Windowed)) {
         ReportAndTrace("DDLoadPaletteFromFile失敗");
-        ShowError("%s の読み込みに失敗！", lpPaletteFile);
+        TellPictureFailure(lpPaletteFile, false);
         return false;
     }
     std::memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
@@ -211,7 +215,7 @@ bool SetPaletteAndTransparentColour()
     if (sys.m_nBitmapFormat == 0 || g_Display.nBpp == 16) {
         if (!DDSetTransmitFromFile(lpPaletteFile)) {
             ReportAndTrace("DDSetTransmit失敗");
-            ShowError("%s の読み込みに失敗！", lpPaletteFile);
+            TellPictureFailure(lpPaletteFile, false);
             return false;
         }
         if (sys.m_nBitmapFormat != 0)
@@ -244,16 +248,19 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     InitArrangeBounds();
 
     // 4-5
-    if (!CreateDefaultData(hWnd)) {
-        ReportAndShow("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    bool bTold = false;
+    if (!CreateDefaultData(hWnd, &bTold)) {
+        if (!bTold)
+            ReportAndShow("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
         return false;
     }
     for (const char* lpFolder : kGameFolders)
         CreateDirectoryA(lpFolder, nullptr);
 
-    // 6-8
+    // 6-8. Each project file that cannot be used has been told, with what is wrong with it, in one
+    // box by its loader (ReportLoadFailure); the start-up only ends.
     if (!g_Database.Load()) {
-        ReportAndShow("データベースの読み込みに失敗…");
+        ReportAndTrace("データベースの読み込みに失敗…");
         return false;
     }
     g_Database.m_CharaEffectsCopy = g_Database.m_CharaEffects;
@@ -264,10 +271,8 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     PrepareScrEffectInsts(g_ScrEffectInsts, g_ScrEffectInstsRev);
 
     // 9-10
-    if (!g_SystemData.LoadFromPath(g_PathTable[kPathSystem])) {
-        ReportAndShow("%s の読み込みに失敗…", g_PathTable[kPathSystem]);
+    if (!LoadSystemDataFile())
         return false;
-    }
     g_SystemData.ClampMusic(MusicTableSize());
     if (!LoadSystemIni("System.ini", g_SystemIni, g_SystemData.m_vIniKeys))
         ReportAndShow("System.ini の読み込みに失敗しました！");
@@ -365,21 +370,16 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     DSLoadSounds(g_SoundSlots, g_SoundNames, kSoundVolumeTable[g_OptionData.m_nSeVolume]);
 
     // 34-35
-    for (PathId id : {kPathWorldMap, kPathCommonPalette}) {
-        cSerialObj& record = id == kPathWorldMap ? static_cast<cSerialObj&>(g_WorldMap) : g_CommonPalette;
-        if (!record.LoadFromPath(g_PathTable[id])) {
-            ReportAndShow("%s のロードに失敗！", g_PathTable[id]);
-            return false;
-        }
-    }
+    if (!LoadWorldMapFile() || !LoadCommonPaletteFile())
+        return false;
     g_StorySave.Reset(g_SystemData.m_nChallengeWorlds);
 
-    // 36
+    // 36. A stage to start that is not there is told, and the game opens on the title.
     const std::string argument = StageArgument(lpCmdLine);
     if (!bArgumentTaken) {
-        ReportAndTrace("「%s」の読み込みに失敗しました！", argument.c_str());
+        ReportAndShow("「%s」の読み込みに失敗しました！\nファイル名が長すぎます。", argument.c_str());
     } else if (ini.m_szFreeStage[0] && !ResolveFreeStage(ini.m_szFreeStage)) {
-        ReportAndTrace("「%s」の読み込みに失敗しました！", ini.m_szFreeStage);
+        ReportAndShow("「%s」の読み込みに失敗しました！\nファイルが見つかりません。", ini.m_szFreeStage);
         ini.m_szFreeStage[0] = '\0';
     }
     if (ini.m_szFreeStage[0] && !StartFreeStage())

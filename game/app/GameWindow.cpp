@@ -78,15 +78,20 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 // number that does not exist, a name longer than the name dialog takes or a text without its end, a
 // walker on a cell it cannot stand on. A write for the player that fails (a save or autosave, the
 // challenge records, a ranking, a replay, the options, the launcher's choice) is told in a box that
-// names the file, and the game goes on. A sound or
-// song that cannot be played is left out. Any other failure is told in its error box, shown by the
-// window thread over the game window whichever thread met it, one box at a time. A failure the
+// names the file, and the game goes on. A sound or song that cannot be played is left out, and so
+// is an optional picture that is simply absent. Any other failure is told in its error box, shown
+// by the window thread over the game window whichever thread met it, one box at a time. One failure
+// is one box: the loader that meets it names the file and what is wrong with it, and its callers
+// add none. An optional picture (a stage or map background, a character sheet) that is there but
+// cannot be read is told once a run and play goes on without it; a stage to start at once
+// (FreeStage, a test play's argument) that is not there is told and the title opens. A failure the
 // player can turn back from (a stage chosen on the map or in the challenge list, a replay chosen on
-// the title) leaves the game where the choice was made; any other ends the game: its close is a
-// fault's close (PostCloseMainWindow), which asks no quit question and ends the program with 0. A
-// close that comes while a box of the window thread is open never opens a box over it: the player's
-// close is dropped (the quit question is open already, or an error box waits for its answer), a
-// fault's close is carried out once no box is open.
+// the title) leaves the game where the choice was made (on the map no entry question opens; the
+// next visit tries again); any other ends the game: its close is a fault's close
+// (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
+// comes while a box of the window thread is open never opens a box over it: the player's close is
+// dropped (the quit question is open already, or an error box waits for its answer), a fault's
+// close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {
     if (WindowBoxOpen()) {

@@ -13,6 +13,7 @@
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/Palette.h"
+#include "game/display/PictureFailure.h"
 #include "game/display/Scene.h"
 
 namespace {
@@ -52,11 +53,16 @@ bool CreateQuadBuffer(DTEXTUREDATA* lpDT, HRESULT* lpResult)
     return true;
 }
 
+// How many times ReportTextureFailure showed its box: a picture that failed that way is told.
+int s_nTextureFailuresTold = 0;
+
 // Texture creation failed in system memory: the start-up's advice, then the game closes.
 void ReportTextureFailure()
 {
-    if (!g_D3DContext->m_TextureFailText.empty())
+    if (!g_D3DContext->m_TextureFailText.empty()) {
         ShowErrorText(g_D3DContext->m_TextureFailText.c_str());
+        ++s_nTextureFailuresTold;
+    }
     PostCloseMainWindow();
 }
 
@@ -675,17 +681,20 @@ bool LoadSystemSurfaces(DDSURFACEDATA* lpTable, const int* lpIndices, int nCount
         DDSURFACEDATA* lpSD = &lpTable[n];
         DDReleaseSurface(lpSD);
         // A picture the project may leave out stays empty without a word; one that is there but
-        // cannot be read is still reported.
+        // cannot be read is told (once a run), and the game goes on without it.
         if (desc.bOptional && GetFileAttributesA(desc.szFile) == INVALID_FILE_ATTRIBUTES)
             continue;
         if (std::strcmp(desc.szFile, "E") != 0) {
+            const int nTold = s_nTextureFailuresTold;
             const int nResult = DDCreateSurfaceFromFile(lpSD, desc.szFile, desc.bColorKey, g_Display.nBpp,
                                                         desc.nDDMemoryType, desc.nD3DMemoryType, desc.lpSubstitute,
                                                         desc.bPalMap, desc.nMirrorW, desc.nMirrorH, 0);
-            if (!CheckSurfaceResult(nResult) && !desc.bOptional) {
-                ShowError("%s の読み込みに失敗！", desc.szFile);
+            // A texture the device refused is a failure too; its own box may have told it already.
+            const bool bFailed = !CheckSurfaceResult(nResult) || nResult < 0;
+            if (bFailed && s_nTextureFailuresTold == nTold)
+                TellPictureFailure(desc.szFile, desc.bOptional != 0);
+            if (bFailed && !desc.bOptional)
                 return false;
-            }
         } else if (!DDCreateOffScreen(lpSD, desc.nWidth, desc.nHeight, desc.bColorKey, desc.nDDMemoryType,
                                       desc.nD3DMemoryType, desc.lpSubstitute, 0) &&
                    !desc.bOptional) {

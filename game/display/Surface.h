@@ -33,8 +33,11 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* lpFile, int bColorK
 // give false; any other result gives true.
 bool CheckSurfaceResult(int nResult);
 // Makes the table's surfaces at the listed indices from their descriptions (g_Display's system
-// bitmap table, index for index). A failing description that is not optional shows a box and stops
-// the loading with false; an index outside the table stops it with false and no box.
+// bitmap table, index for index). A picture that cannot be made (unreadable, or a texture the
+// device refuses) is told in one box naming the file and what is wrong (TellPictureFailure); a
+// description that is not optional then stops the loading with false, an optional one (told once a
+// run) stays empty and the loading goes on. An optional picture that is simply absent stays empty
+// without a word. An index outside the table stops the loading with false and no box.
 bool LoadSystemSurfaces(DDSURFACEDATA* lpTable, const int* lpIndices, int nCount);
 
 // Run-time surfaces with their descriptions. Add/Append put a new surface at the end, Insert before

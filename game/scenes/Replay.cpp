@@ -17,6 +17,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/Stage.h"
 
 const char kReplayExtension[] = "rplk_890";
@@ -373,7 +374,8 @@ int LoadReplayRequest()
     if (!RunFileSelectDialog(kFileSelectLoadReplay, path) || path.empty())
         return 0;
     if (!g_Replay.ReadReplayFile(path.c_str(), g_Stage, &g_StageSnapshot, g_StorySave)) {
-        ShowError("リプレイファイル %s を読み込めませんでした！", path.c_str());
+        ShowError("リプレイファイル %s を読み込めませんでした！%s", path.c_str(),
+                  LoadFailureReason(path.c_str()).c_str());
         return 0;
     }
     g_PlayStagePath = path;
@@ -385,7 +387,8 @@ int RereadReplay()
 {
     cStage scratch;
     if (!g_Replay.ReadReplayFile(g_PlayStagePath.c_str(), g_Stage, &scratch, g_StorySave)) {
-        ShowError("リプレイファイル %s を読み込めませんでした！", g_PlayStagePath.c_str());
+        ShowError("リプレイファイル %s を読み込めませんでした！%s", g_PlayStagePath.c_str(),
+                  LoadFailureReason(g_PlayStagePath.c_str()).c_str());
         PostCloseMainWindow();
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
 #include "game/display/Fill.h"
+#include "game/display/PictureFailure.h"
 #include "game/display/StripEffects.h"
 #include "game/display/Surface.h"
 #include "project/Globals.h"
@@ -38,9 +39,11 @@ struct SurfacePlan
 
 // Rebuilds a collection: released and emptied, reserved for every surface to come (Direct3D keeps
 // the surface records by address), then each record's surfaces appended and made from the last one
-// backwards. A picture that cannot be made leaves its surface empty and writes the line.
+// backwards. A picture that cannot be made leaves its surface empty and writes the line; a file
+// that the record names is also told (once a run), unless the kind is optional and the file simply
+// absent.
 void LoadCollection(cVector<DDSURFACEDATA>& surfaces, cVector<SystemBmpRecord>& descs,
-                    const std::vector<std::vector<SurfacePlan>>& plans, const char* lpKind)
+                    const std::vector<std::vector<SurfacePlan>>& plans, const char* lpKind, bool bOptional)
 {
     DDReleaseSurfaces(surfaces);
     surfaces.clear();
@@ -73,8 +76,12 @@ void LoadCollection(cVector<DDSURFACEDATA>& surfaces, cVector<SystemBmpRecord>& 
                 bD3D && p.bLinkedOnD3D && p.nSubstitute >= 0 ? &surfaces[nFirst + p.nSubstitute] : nullptr;
             const int nResult = DDCreateSurfaceFromFile(lpSD, p.file.c_str(), 1, g_Display.nBpp, p.nMemory, 0,
                                                         lpSubstitute, 0, p.nMirrorW, 0, 0);
-            if (!CheckSurfaceResult(nResult))
+            if (!CheckSurfaceResult(nResult)) {
                 WriteErrorLogF("%s %s 読み込み失敗！", lpKind, p.file.c_str());
+                const bool bAbsent = GetFileAttributesA(p.file.c_str()) == INVALID_FILE_ATTRIBUTES;
+                if (!p.file.empty() && !(bOptional && bAbsent))
+                    TellPictureFailure(p.file.c_str(), true);
+            }
         }
         for (size_t k = 0; k < plan.size(); ++k) {
             const int n = plan[k].nSubstitute;
@@ -98,7 +105,7 @@ void cStageScene::LoadStageBitmaps()
                          {rec.m_Path, 1, 0, 0, 1},
                          {rec.m_Path, 1, w, 0, 1}});
     }
-    LoadCollection(g_CharaBmpSurfaces, g_CharaBmpRecords, plans, "専用bmp");
+    LoadCollection(g_CharaBmpSurfaces, g_CharaBmpRecords, plans, "専用bmp", false);
 }
 
 void cStageScene::LoadStageSwords()
@@ -110,7 +117,7 @@ void cStageScene::LoadStageSwords()
                          {rec.m_BmpLeft, 1, 0, 0, 1},
                          {rec.m_BmpRight, 1, 0, 1, 1}});
     }
-    LoadCollection(g_SwordSurfaces, g_SwordBmpRecords, plans, "ソード");
+    LoadCollection(g_SwordSurfaces, g_SwordBmpRecords, plans, "ソード", false);
 }
 
 void cStageScene::LoadStageEffects()
@@ -119,7 +126,7 @@ void cStageScene::LoadStageEffects()
     const cVector<cDbEffect>& table = g_Database.m_Effects;
     for (int i = 1; i < table.Size(); ++i)
         plans.push_back({{table[i].m_Path, 0, 0, -1, 0}, {table[i].m_Path, 1, 0, 0, 1}});
-    LoadCollection(g_EffectSurfaces, g_EffectBmpRecords, plans, "エフェクト");
+    LoadCollection(g_EffectSurfaces, g_EffectBmpRecords, plans, "エフェクト", true);
     for (SystemBmpRecord& desc : g_EffectBmpRecords)
         desc.bOptional = 1;
 }

@@ -176,7 +176,7 @@ int cStageScene::TryNextStage()
     const size_t nUnderscore = path.rfind('_');
     const std::string stem = nUnderscore == std::string::npos ? path : path.substr(0, nUnderscore);
     if (!LoadStageForPlay(stem.c_str(), 1, &g_StageSnapshot, &g_PlayerDef))
-        return 0;
+        return -1;
     g_Replay.Clear();
     g_LastReplay.Clear();
     return 1;
@@ -193,11 +193,23 @@ int cStageScene::DecideNext()
         }
     }
     const int32_t nStageNo = s.m_nStageNo;
+    // A next stage that is there but cannot be loaded (its load told it) leaves the world
+    // unfinished: nothing is counted as cleared, and the player goes back as from the pause menu's
+    // return (the world map puts the walker before the entrance).
+    const auto unfinished = [&](int nScene) {
+        s.m_nStageNo = nStageNo;
+        if (nScene == kSceneWorldMap)
+            s.m_bMapReturn = 1;
+        return nScene;
+    };
     switch (g_SceneManager.m_nTitleCmd) {
     case 0:
     case 1: {
-        if (TryNextStage())
+        const int nNext = TryNextStage();
+        if (nNext > 0)
             return kSceneStage;
+        if (nNext < 0)
+            return unfinished(kSceneWorldMap);
         if (s.m_nWorldNo >= 0 && s.m_nWorldNo < s.m_vWorldClear.Size())
             s.m_vWorldClear[s.m_nWorldNo] = 1;
         s.RecordResult(s.m_strWorldPath, s.m_strResultKey, s.m_bVarSet, s.m_nVarSetNo, s.m_nVarSetValue,
@@ -214,8 +226,11 @@ int cStageScene::DecideNext()
         return kSceneWorldMap;
     }
     case 2: {
-        if (TryNextStage())
+        const int nNext = TryNextStage();
+        if (nNext > 0)
             return kSceneStage;
+        if (nNext < 0)
+            return unfinished(kSceneStageSelect);
         // A world number past the records changes none.
         const int nRecord = s.m_nWorldNo - 1;
         if (nRecord >= 0 && nRecord < s.m_vChallenge.Size()) {
@@ -234,7 +249,7 @@ int cStageScene::DecideNext()
     }
     case 3:
         if (s.m_bMultiStage && !g_bDirectStart) {
-            if (TryNextStage())
+            if (TryNextStage() > 0)
                 return kSceneStage;
             s.m_nStageNo = nStageNo;
             return kSceneTitle;

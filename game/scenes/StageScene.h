@@ -512,7 +512,8 @@ public:
     int32_t m_bInCollision = 0;
 
 private:
-    // The next stage of a numbered world loaded into g_Stage: 1; 0 when the world ends here.
+    // The next stage of a numbered world loaded into g_Stage: 1; 0 when the world ends here; -1 when
+    // the next stage is there but cannot be loaded (its load told it in its box).
     int TryNextStage();
     // The name of a registration through the window thread's name dialog.
     void AskRankingName();

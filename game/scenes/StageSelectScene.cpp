@@ -6,7 +6,6 @@
 
 #include "common/DataFile.h"
 #include "common/MainWnd.h"
-#include "common/MsgBox.h"
 #include "game/app/GameGlobals.h"
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
@@ -206,10 +205,10 @@ void cStageSelectScene::List()
     if (pad.m_wButtons & kButtonDecide) {
         const int nRow = g_MenuCursor.Row();
         const std::string path = ChallengeStageFile(nRow + 1);
+        // A stage that cannot be played was told by the load in its one box; the list stays.
         if (m_nCount <= 0 ||
             !LoadStageForPlay(StageFileStem(path).c_str(), 1, &g_StageSnapshot, &g_PlayerDef)) {
             PlaySystemSound(kSoundError);
-            ShowError("ステージファイル %s が読み込めません！", path.c_str());
             return;
         }
         PlaySystemSound(kSoundDecide);

@@ -35,6 +35,7 @@ enum
 constexpr int kSoundDecide = 1;
 constexpr int kSoundCancel = 2;
 constexpr int kSoundCursor = 3;
+constexpr int kSoundError = 3;
 constexpr int kSoundMenu = 4;
 constexpr int kSoundPage = 6;
 constexpr int kBmpWindow = 46;
@@ -412,10 +413,12 @@ bool cWorldMapScene::LoadEntranceStage()
     if (!m_lpPage)
         return false;
     const std::string& path = m_lpPage->m_strStartStage;
-    if (!path.empty() && LoadStageForPlay(StageFileStem(path).c_str(), 1, &g_StageSnapshot, &g_PlayerDef))
-        return true;
-    ShowError("ステージファイル %s が読み込めません！", path.c_str());
-    return false;
+    if (path.empty()) {
+        ShowErrorText("ステージファイルが読み込めません！\nワールドの開始ステージが設定されていません。");
+        return false;
+    }
+    // The load tells its own failure, in one box.
+    return LoadStageForPlay(StageFileStem(path).c_str(), 1, &g_StageSnapshot, &g_PlayerDef) != 0;
 }
 
 void cWorldMapScene::EnterStage()
@@ -459,10 +462,22 @@ void cWorldMapScene::RankingButtons(unsigned nButtons)
     }
 }
 
-void cWorldMapScene::StartConfirmation()
+bool cWorldMapScene::StartConfirmation()
 {
+    if (!LoadEntranceStage()) {
+        // The player stays on the map and walks on; the next visit tries the stage again.
+        PlaySystemSound(kSoundError);
+        if (!m_lpPage || !WorldPagePassable(*m_lpPage, g_StorySave)) {
+            PutCursor(m_Saved);
+            FollowWalker();
+            m_Remembered = TakeCursor();
+        }
+        DrawScreen();
+        return false;
+    }
     g_MenuCursor.Push();
     EnterState(kStateConfirm);
+    return true;
 }
 
 void cWorldMapScene::Walk()
@@ -510,14 +525,10 @@ void cWorldMapScene::Walk()
             DrawRankingWindow();
             m_Remembered = now;
         }
-        if (!WorldPagePassable(*m_lpPage, story)) {
-            if (bArrived) {
-                StartConfirmation();
-                return;
-            }
-        }
-        if ((pad.m_wButtons & kButtonDecide) &&
-            !(WorldPageCleared(*m_lpPage, story) && !m_lpPage->m_bReplayable)) {
+        const bool bAsk = (!WorldPagePassable(*m_lpPage, story) && bArrived) ||
+                          ((pad.m_wButtons & kButtonDecide) &&
+                           !(WorldPageCleared(*m_lpPage, story) && !m_lpPage->m_bReplayable));
+        if (bAsk) {
             StartConfirmation();
             return;
         }
@@ -539,7 +550,6 @@ void cWorldMapScene::Confirm()
     cStorySave& story = g_StorySave;
     if (m_nPhase == 0) {
         PlaySystemSound(kSoundDecide);
-        m_bStageLoaded = LoadEntranceStage();
         g_MenuCursor.Row() = 1;
         m_nPhase = 1;
     }
@@ -551,12 +561,12 @@ void cWorldMapScene::Confirm()
     if (bDecide)
         PlaySystemSound(kSoundDecide);
     if (bDecide && g_MenuCursor.Row() == 0) {
-        if (m_bStageLoaded) {
-            g_MenuCursor.Pop();
-            EnterStage();
-            return;
-        }
-    } else if (bDecide || bCancel) {
+        // The question opens only over a loaded stage.
+        g_MenuCursor.Pop();
+        EnterStage();
+        return;
+    }
+    if (bDecide || bCancel) {
         if (bCancel)
             PlaySystemSound(kSoundCancel);
         g_MenuCursor.Pop();

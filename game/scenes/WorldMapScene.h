@@ -86,13 +86,17 @@ private:
     void LookUpCell();
     // The result key, best score and rankings of the current entrance page.
     void PrepareEntrance();
-    // Loads the current page's start stage; on failure the box, and false.
+    // Loads the current page's start stage; false after the load's box (or, for a page without a
+    // stage file, this scene's).
     bool LoadEntranceStage();
     // The story's values for the loaded stage; next scene the stage, fade-out.
     void EnterStage();
     // Buttons 3 and 4: the ranking view and its category.
     void RankingButtons(unsigned nButtons);
-    void StartConfirmation();
+    // The entry question over the current entrance, once its stage has loaded. A stage that does
+    // not load opens nothing: after its one box the error sound plays and the walker stays on the
+    // map (back on the cell before an entrance it may not stand on); false.
+    bool StartConfirmation();
 
     int32_t m_nViewX = 0;
     int32_t m_nViewY = 0;
@@ -106,7 +110,6 @@ private:
     int32_t m_nBest = 0;
     int32_t m_nFacing = 0;
     uint32_t m_nFrames = 0;
-    bool m_bStageLoaded = false;
     DDSURFACEDATA m_RankSurface;
 };
 

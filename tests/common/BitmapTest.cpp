@@ -10,9 +10,9 @@
 #include "tests/support/TempDir.h"
 
 namespace {
-const char kUnsupportedText[] =
-    " の読み込みに失敗しました！\n256色と24bit色以外の形式には対応していません。";
-const char kCannotReadText[] = " が読み込めません！";
+const char kUnsupportedReason[] = "\n256色と24bit色以外の形式には対応していません。";
+const char kDamagedReason[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+const char kMissingReason[] = "\nファイルが見つかりません。";
 
 void PutU16(std::string& s, std::size_t at, std::uint32_t v)
 {
@@ -325,6 +325,7 @@ TEST_F(BitmapTest, DamagedFilesLoadNothing)
         {"not a BMP", [](std::string& s) { s[0] = 'X'; }, false},
         {"huge width", [](std::string& s) { PutU32(s, 18, 0x7FFFFFFF); }, false},
         {"huge height", [](std::string& s) { PutU32(s, 22, 0x40000000); }, false},
+        {"60000 x 60000", [](std::string& s) { PutU32(s, 18, 60000); PutU32(s, 22, 60000); }, false},
         {"lowest height", [](std::string& s) { PutU32(s, 22, 0x80000000u); }, false},
         {"negative width", [](std::string& s) { PutU32(s, 18, static_cast<std::uint32_t>(-8)); }, false},
         {"zero height", [](std::string& s) { PutU32(s, 22, 0); }, false},
@@ -352,7 +353,10 @@ TEST_F(BitmapTest, DamagedFilesLoadNothing)
         cBoxRecorder boxes;
         EXPECT_EQ(bmp.LoadFile(path.c_str(), 0, 1, 32, 32), 0);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, path + (r.bUnsupported ? kUnsupportedText : kCannotReadText));
+        // The box says what is wrong with the file, as BmpFailureReason does.
+        const std::string reason = r.bUnsupported ? kUnsupportedReason : kDamagedReason;
+        EXPECT_EQ(boxes.Last().text, path + " の読み込みに失敗しました！" + reason);
+        EXPECT_EQ(BmpFailureReason(path.c_str()), reason);
         EXPECT_EQ(boxes.Last().caption, "エラー");
         EXPECT_EQ(bmp.Width(), 3) << "the previous image stays";
         EXPECT_EQ(bmp.BitCount(), 8);
@@ -369,7 +373,9 @@ TEST_F(BitmapTest, DamagedFilesLoadNothing)
     const std::string missing = m_Dir.File("missing.bmp");
     EXPECT_EQ(bmp.LoadFile(missing.c_str(), 0, 0, 0, 0), 0);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, missing + kCannotReadText);
+    EXPECT_EQ(boxes.Last().text, missing + " が読み込めません！" + kMissingReason);
+    EXPECT_EQ(BmpFailureReason(missing.c_str()), kMissingReason);
+    EXPECT_EQ(BmpFailureReason(Write("good.bmp", base).c_str()), "") << "a file that reads";
     EXPECT_EQ(bmp.Bits(), nullptr);
     EXPECT_EQ(bmp.LoadFile("E", 16, 0, 0, 0, 4, 4), 0) << "no 16-bit empty bitmaps";
     EXPECT_EQ(bmp.LoadFile("E", 24, 0, 0, 0, 0, 4), 0) << "no empty size";

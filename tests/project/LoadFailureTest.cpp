@@ -27,7 +27,8 @@ protected:
 
 } // namespace
 
-// The text says what is wrong with the file; only the editor advises, and only a copy that exists.
+// The text says what is wrong with the file, in both programs; only the editor advises, and only a
+// copy that exists.
 TEST_F(LoadFailureTest, TextSaysWhatIsWrongWithTheFile)
 {
     struct Row
@@ -49,8 +50,10 @@ TEST_F(LoadFailureTest, TextSaysWhatIsWrongWithTheFile)
          LoadFailureKind::Damaged},
         {"editor, too new", LoadFailureTexts::Editor, 1, true, true, std::string(kFailed) + kTooNew,
          LoadFailureKind::TooNew},
-        {"game, missing", LoadFailureTexts::Game, 0, false, true, kFailed, LoadFailureKind::Missing},
-        {"game, damaged", LoadFailureTexts::Game, 0, true, true, kFailed, LoadFailureKind::Damaged},
+        {"game, missing", LoadFailureTexts::Game, 0, false, true, std::string(kFailed) + kMissing,
+         LoadFailureKind::Missing},
+        {"game, damaged", LoadFailureTexts::Game, 0, true, true, std::string(kFailed) + kDamaged,
+         LoadFailureKind::Damaged},
         {"game, too new", LoadFailureTexts::Game, 1, true, true, std::string(kFailed) + kTooNew,
          LoadFailureKind::TooNew},
     };

@@ -70,8 +70,15 @@ TEST_F(StageLoadTest, PicksTheNewestNumberedFile)
         EXPECT_EQ(g_Stage.m_strLoadPath, "data\\stgk\\A.stgk_890");
         EXPECT_TRUE(g_Stage.HasPlayer());
     }
-    EXPECT_EQ(LoadStageThreaded("data\\stgk\\B", true), 0);
     EXPECT_EQ(boxes.Count(), 0u);
+    // A stage without any numbered file is told, in both programs.
+    for (StageLoadProgram program : {StageLoadProgram::Editor, StageLoadProgram::Game}) {
+        SetStageLoadProgram(program);
+        EXPECT_EQ(LoadStageThreaded("data\\stgk\\B.stgk", true), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\B.stgk の読み込みに失敗しました！\nファイルが見つかりません。");
+        boxes.Clear();
+    }
 }
 
 TEST_F(StageLoadTest, EditorRestoresADamagedFileFromItsCopy)
@@ -91,23 +98,41 @@ TEST_F(StageLoadTest, EditorRestoresADamagedFileFromItsCopy)
               "破損ファイル data\\stgk\\A.stgk_890 を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
 }
 
-TEST_F(StageLoadTest, EditorWithoutACopyDeletesNothing)
+// A damaged file without a safety copy is told once: by the load's failure when it does not load,
+// by "could not be repaired" when it does. Nothing is deleted.
+TEST_F(StageLoadTest, EditorWithoutACopyTellsOnceAndDeletesNothing)
 {
-    const std::string damaged = StageFile("damaged").substr(0, 300);
+    const std::string whole = StageFile("damaged");
     const char* lpPath = "data\\stgk\\A.stgk_890";
-    ASSERT_TRUE(WriteFileBytes(lpPath, damaged));
     // The file that "the path without its first two characters" would name.
     CreateDirectoryA("ta", nullptr);
     CreateDirectoryA("ta\\stgk", nullptr);
     ASSERT_TRUE(WriteFileBytes("ta\\stgk\\A.stgk_890", "other"));
-    cBoxRecorder boxes;
-    EXPECT_EQ(LoadStageThreaded(lpPath, false), 0);
-    EXPECT_EQ(ReadFileBytes(lpPath), damaged);
-    EXPECT_EQ(ReadFileBytes("ta\\stgk\\A.stgk_890"), "other");
-    ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "破損ファイル data\\stgk\\A.stgk_890 を復旧できませんでした！");
-    EXPECT_EQ(boxes.Boxes()[1].text, "ステージファイル data\\stgk\\A.stgk_890 の読み込みに失敗しました！"
-                                     "\nファイルが壊れています（途中で切れているか、読めない値があります）。");
+    struct Row
+    {
+        const char* lpLabel;
+        std::string bytes;
+        int nLoaded;
+        std::string box;
+    };
+    std::string unmarked = whole;
+    unmarked.back() = static_cast<char>(unmarked.back() ^ 0x55);
+    const Row rows[] = {
+        {"cut", whole.substr(0, 300), 0,
+         "ステージファイル data\\stgk\\A.stgk_890 の読み込みに失敗しました！"
+         "\nファイルが壊れています（途中で切れているか、読めない値があります）。"},
+        {"its end mark changed", unmarked, 1, "破損ファイル data\\stgk\\A.stgk_890 を復旧できませんでした！"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        ASSERT_TRUE(WriteFileBytes(lpPath, row.bytes));
+        cBoxRecorder boxes;
+        EXPECT_EQ(LoadStageThreaded(lpPath, false), row.nLoaded);
+        EXPECT_EQ(ReadFileBytes(lpPath), row.bytes);
+        EXPECT_EQ(ReadFileBytes("ta\\stgk\\A.stgk_890"), "other");
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, row.box);
+    }
 }
 
 TEST_F(StageLoadTest, OldFilesNeedNoEndMark)

@@ -101,11 +101,12 @@ TEST(EditorStart, ProjectLoadFailuresStopTheStartAndForgetTheLastStage)
         const char* lpLabel;
         const char* lpFile;
         bool bTooNew;           // the file is made newer instead of removed
-        std::string firstBox;   // "" when not checked (the load-failure report names the file)
-        std::string lastBox;
+        std::string failure; // what failed, the box's first lines ("" when not checked)
+        std::string verdict; // the box's last line
     };
     const Row rows[] = {
-        {"character picture", "bmp\\Character8.bmp", false, "bmp\\Character8.bmp が読み込めません！", kLong},
+        {"character picture", "bmp\\Character8.bmp", false,
+         "bmp\\Character8.bmp が読み込めません！\nファイルが見つかりません。", kLong},
         {"second palette", "bmp\\plt\\Palette2.bmp", false,
          "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp の読み込みに失敗しました！\nファイルが見つかりません。", kLong},
         {"newer System data", "data\\System.dat", true, "", "プロジェクトのロードに失敗しました！"},
@@ -127,13 +128,16 @@ TEST(EditorStart, ProjectLoadFailuresStopTheStartAndForgetTheLastStage)
             ASSERT_TRUE(DeleteFileA(row.lpFile));
         }
 
+        // One box tells what failed and that the project did not load.
         cBoxRecorder boxes;
         EXPECT_FALSE(AppInit());
-        ASSERT_EQ(boxes.Count(), 2u);
-        if (!row.firstBox.empty()) {
-            EXPECT_EQ(boxes.Boxes()[0].text, row.firstBox);
+        ASSERT_EQ(boxes.Count(), 1u);
+        const std::string& text = boxes.Last().text;
+        if (!row.failure.empty()) {
+            EXPECT_EQ(text, row.failure + "\n" + row.verdict);
         }
-        EXPECT_EQ(boxes.Last().text, row.lastBox);
+        ASSERT_GE(text.size(), row.verdict.size() + 1);
+        EXPECT_EQ(text.substr(text.size() - row.verdict.size() - 1), "\n" + row.verdict);
         EXPECT_EQ(boxes.Last().caption, "エラー");
         EXPECT_EQ(g_hMainWnd, nullptr);
 
@@ -174,9 +178,9 @@ TEST(ProjectLoad, SpecialCharacterBitmapsPlainAndMirroredByTheirWidth)
     EXPECT_EQ(at(7, 0), at(6, 31));
     EXPECT_EQ(at(7, 32), at(6, 63));
 
-    // A file that cannot be read stops the rebuild with the load's own message, then this one.
+    // A file that cannot be read stops the rebuild with the load's own box alone.
     table.At(2).m_Path = "bmp\\Missing.bmp";
     EXPECT_EQ(LoadCharaBmpImages(images, table), 0);
-    ASSERT_GE(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "bmp\\Missing.bmp の読み込みに失敗！");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "bmp\\Missing.bmp が読み込めません！\nファイルが見つかりません。");
 }

@@ -245,7 +245,8 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
         PressPad(scene, 0, 1); // stage 12 has no file
         EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\12-1.stgk_890 が読み込めません！");
+        EXPECT_EQ(boxes.Last().text,
+                  "ステージファイル data\\stgk\\12-1.stgk の読み込みに失敗しました！\nファイルが見つかりません。");
         EXPECT_EQ(scene.State(), 1);
         PressPad(scene, kDown, 0);
         PressPad(scene, 0, 1);
@@ -270,6 +271,38 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
     // Cancel leads to the title.
     PressPad(scene, 0, 2);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneTitle);
+}
+
+// A challenge stage that cannot be played is told in one box, with what is wrong with it; the
+// error sound plays and the list stays, and the same row is played once its file is mended.
+TEST_F(ProgressSceneTest, AChallengeStageThatDoesNotLoadIsToldOnceAndTheListStays)
+{
+    g_SystemData.m_nChallengeWorlds = 3;
+    g_SystemData.m_bChallengeAllWorlds = 1;
+    g_StorySave.Reset(3);
+    cBoxRecorder boxes;
+    for (StageFault fault : {StageFault::Missing, StageFault::Cut, StageFault::NoPlayer}) {
+        SCOPED_TRACE(StageFaultName(fault));
+        const std::string told = MakeFaultyStage(ChallengeStageFile(2).c_str(), fault);
+        g_MenuCursor.Reset();
+        g_SceneManager.m_nSelectCursor = 0;
+        g_SceneManager.m_nSelectTop = 0;
+        cStageSelectScene scene;
+        Enter(scene);
+        PressPad(scene, kDown, 0);
+        boxes.Clear();
+        m_Sounds.Take();
+        PressPad(scene, 0, 1);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, told);
+        EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
+        EXPECT_EQ(scene.State(), 1);
+        WriteChallengeStage(2);
+        PressPad(scene, 0, 1);
+        EXPECT_EQ(scene.State(), 2);
+        EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneStage);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
 }
 
 TEST(SceneFactories, EverySceneTypeMakesItsScene)

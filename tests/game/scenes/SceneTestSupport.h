@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "game/app/GameGlobals.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneManager.h"
@@ -66,4 +68,54 @@ inline void WritePlayerStage(const char* lpPath)
     g_Stage.PlaceChara(g_Stage.CellIndex(1, 1), player);
     ASSERT_EQ(g_Stage.SaveToPath(lpPath), 1);
     g_Stage.ResetToDefault();
+}
+
+// The ways a stage file chosen for play fails to load, each told in one box.
+enum class StageFault
+{
+    Missing,  // no file of the stage's name
+    Cut,      // cut to 300 bytes: no end mark
+    NoPlayer, // whole, without a player character
+};
+
+// Makes the stage file at lpPath ("<name>.stgk_890") fail the given way; the text of the one box
+// that tells it.
+inline std::string MakeFaultyStage(const char* lpPath, StageFault fault)
+{
+    const std::string path = lpPath;
+    DeleteFileA(lpPath);
+    switch (fault) {
+    case StageFault::Missing:
+        return "ステージファイル " + path.substr(0, path.rfind('_')) + " の読み込みに失敗しました！\nファイルが見つかりません。";
+    case StageFault::Cut: {
+        WritePlayerStage(lpPath);
+        HANDLE hFile = CreateFileA(lpPath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(hFile, INVALID_HANDLE_VALUE);
+        SetFilePointer(hFile, 300, nullptr, FILE_BEGIN);
+        SetEndOfFile(hFile);
+        CloseHandle(hFile);
+        return "ステージファイル " + path + " が破損しています！";
+    }
+    case StageFault::NoPlayer:
+        g_Stage.ResetToDefault();
+        EXPECT_EQ(g_Stage.SetSize(20, 15, 0, 0), 1);
+        EXPECT_EQ(g_Stage.SaveToPath(lpPath), 1);
+        g_Stage.ResetToDefault();
+        return "主人公が配置されていないのでプレイできません！";
+    }
+    return std::string();
+}
+
+// The label of a fault, for a scoped trace.
+inline const char* StageFaultName(StageFault fault)
+{
+    switch (fault) {
+    case StageFault::Missing:
+        return "missing";
+    case StageFault::Cut:
+        return "cut";
+    case StageFault::NoPlayer:
+        return "no player";
+    }
+    return "";
 }

@@ -328,6 +328,44 @@ TEST_F(StageResultTest, NumberedWorldGoesOnThenEnds)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+// A next stage that is there but cannot be loaded is told once, and the world is left unfinished:
+// nothing counts as cleared; the story goes back to the map as from a return, the challenge to the
+// list.
+TEST_F(StageResultTest, ANextStageThatDoesNotLoadLeavesTheWorldUnfinished)
+{
+    cInFolder folder;
+    cBoxRecorder boxes;
+    SetStageLoadProgram(StageLoadProgram::Game);
+    WriteWorld(2);
+    const std::string second = ReadFileBytes("data\\stgk\\forest-2.stgk_890");
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\forest-2.stgk_890", second.substr(0, 300)));
+    const char kTold[] = "ステージファイル data\\stgk\\forest-2.stgk_890 が破損しています！";
+
+    g_SceneManager.m_nTitleCmd = 0;
+    g_StorySave.m_nWorldNo = 1;
+    g_StorySave.m_nStageNo = 1;
+    g_StorySave.m_bMapReturn = 0;
+    g_StorySave.m_vWorldClear.assign(4, 0);
+    Scene().m_nNextStage = 2;
+    EXPECT_EQ(Scene().DecideNext(), kSceneWorldMap);
+    EXPECT_EQ(g_StorySave.m_vWorldClear[1], 0);
+    EXPECT_EQ(g_StorySave.m_bMapReturn, 1);
+    EXPECT_EQ(g_StorySave.m_nStageNo, 1);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, kTold);
+
+    g_SceneManager.m_nTitleCmd = 2;
+    g_SystemData.m_nChallengeWorlds = 2;
+    g_StorySave.m_vChallenge.assign(2, cChallengeStage());
+    g_StorySave.m_nOpenStages = 1;
+    Scene().m_nNextStage = 2;
+    EXPECT_EQ(Scene().DecideNext(), kSceneStageSelect);
+    EXPECT_EQ(g_StorySave.m_vChallenge[0].m_bCleared, 0);
+    EXPECT_EQ(g_StorySave.m_nOpenStages, 1);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, kTold);
+}
+
 TEST_F(StageResultTest, RegistrationHappensOnceAndOnlyWithAPlace)
 {
     cInFolder folder;

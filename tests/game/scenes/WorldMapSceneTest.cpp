@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
@@ -24,6 +26,7 @@ namespace
 constexpr WORD kLeft = 1;
 constexpr WORD kRight = 2;
 constexpr WORD kUp = 4;
+constexpr WORD kDown = 8;
 
 cWorldEventPage Page(int nType, int nWorld)
 {
@@ -232,9 +235,10 @@ TEST_F(WorldMapTest, AnUnclearedEntranceAsksAtOnceAndEntersItsStage)
 
 TEST_F(WorldMapTest, AClearedOrNumberlessEntranceIsPassedAndEnteredOnlyByDecide)
 {
+    WritePlayerStage("data\\stgk\\N-1.stgk_890");
     cWorldEventPage page = Page(kWorldEventWorld, 0);
     page.m_bReplayable = 1;
-    page.m_strStartStage = "data\\stgk\\Missing-1.stgk_890";
+    page.m_strStartStage = "data\\stgk\\N-1.stgk_890";
     Place(3, 3, page);
     cWorldEventPage done = Page(kWorldEventWorld, 1);
     Place(4, 3, done);
@@ -244,23 +248,75 @@ TEST_F(WorldMapTest, AClearedOrNumberlessEntranceIsPassedAndEnteredOnlyByDecide)
     PressPad(scene, kRight, 0);
     EXPECT_EQ(scene.State(), 1);
     EXPECT_EQ(WalkerX(), 3);
-    // Decide asks; the missing stage file is reported and only "やっぱりやめる" leads anywhere.
-    cBoxRecorder boxes;
+    // Decide asks; "やっぱりやめる" keeps the walker on a passable entrance.
     PressPad(scene, 0, 1);
     ASSERT_EQ(scene.State(), 2);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\Missing-1.stgk_890 が読み込めません！");
-    PressPad(scene, kUp, 0);
-    PressPad(scene, 0, 1);
-    EXPECT_EQ(scene.State(), 2);
     PressPad(scene, 0, 2);
     EXPECT_EQ(scene.State(), 1);
-    EXPECT_EQ(WalkerX(), 3); // a passable entrance keeps the walker
+    EXPECT_EQ(WalkerX(), 3);
     // A cleared world that cannot be played again is only passed.
     PressPad(scene, kRight, 0);
     EXPECT_EQ(WalkerX(), 4);
     PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 1);
+}
+
+// A start stage that cannot be loaded, on an entrance the walker steps onto (uncleared) or decides
+// on (passable): one box, with what is wrong; no entry question; the error sound; the walker on the
+// map (back a cell from an entrance it may not stand on), free to walk on. The next visit loads the
+// stage again, and once it loads the question opens and "ステージに挑む" enters it.
+TEST_F(WorldMapTest, AStageThatDoesNotLoadIsToldOnceAndTheNextVisitTriesAgain)
+{
+    const char kStage[] = "data\\stgk\\W-1.stgk_890";
+    cBoxRecorder boxes;
+    for (StageFault fault : {StageFault::Missing, StageFault::Cut, StageFault::NoPlayer}) {
+        for (bool bPassable : {false, true}) {
+            SCOPED_TRACE(std::string(StageFaultName(fault)) + (bPassable ? ", passable" : ", uncleared"));
+            g_WorldMap.m_vEvents.clear();
+            cWorldEventPage page = Page(kWorldEventWorld, 2);
+            page.m_bPassable = bPassable ? 1 : 0;
+            page.m_strStartStage = kStage;
+            Place(3, 3, page);
+            g_StorySave.m_nMapX = 2;
+            g_StorySave.m_nMapY = 3;
+            const std::string told = MakeFaultyStage(kStage, fault);
+            cWorldMapScene scene;
+            scene.Frame();
+            boxes.Clear();
+            m_Sounds.Take();
+            // The first visit.
+            PressPad(scene, kRight, 0);
+            if (bPassable) {
+                EXPECT_EQ(scene.State(), 1);
+                EXPECT_EQ(boxes.Count(), 0u);
+                PressPad(scene, 0, 1);
+            }
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, told);
+            EXPECT_EQ(scene.State(), 1) << "no entry question";
+            EXPECT_EQ(WalkerX(), bPassable ? 3 : 2);
+            const std::vector<int> sounds = m_Sounds.Take();
+            EXPECT_NE(std::find(sounds.begin(), sounds.end(), 3), sounds.end()) << "the error sound";
+            // The walker walks on.
+            PressPad(scene, kUp, 0);
+            EXPECT_EQ(WalkerY(), 2);
+            PressPad(scene, 0, 0);
+            PressPad(scene, 0, 0);
+            EXPECT_EQ(boxes.Count(), 1u);
+            // The next visit, with the stage mended: the question, and "ステージに挑む" enters.
+            WritePlayerStage(kStage);
+            PressPad(scene, kDown, 0);
+            PressPad(scene, bPassable ? 0 : kRight, bPassable ? 1 : 0);
+            ASSERT_EQ(scene.State(), 2) << "the entry question";
+            EXPECT_EQ(g_MenuCursor.Row(), 1);
+            PressPad(scene, kUp, 0);
+            PressPad(scene, 0, 1);
+            EXPECT_EQ(scene.State(), 3);
+            EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneStage);
+            EXPECT_EQ(boxes.Count(), 1u);
+            g_SceneManager.m_nNextScene = kSceneWorldMap;
+        }
+    }
 }
 
 TEST_F(WorldMapTest, ArrivalOnAnUnclearedEntranceEntersOnlyFromTheStageOrTheTitle)

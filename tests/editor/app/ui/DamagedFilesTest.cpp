@@ -38,6 +38,12 @@ std::string Failed(const std::string& path, const std::string& reason)
     return path + " の読み込みに失敗しました！" + reason;
 }
 
+// The one box of a start-up that cannot go on: what failed, then the start-up's verdict.
+std::string Stopped(const std::string& failure, const char* lpVerdict)
+{
+    return failure + "\n" + lpVerdict;
+}
+
 enum class Damage
 {
     Cut,           // the first half of the file (20 bytes of a picture) is left
@@ -45,6 +51,7 @@ enum class Damage
     Missing,       // the file is deleted
     NegativeCount, // the count after the header (of names, of entries) is -1
     Random,        // 556 random bytes
+    Huge,          // a picture whose header claims 60000 x 60000 pixels
 };
 
 // Where the editor meets the file.
@@ -69,29 +76,37 @@ struct Row
 
 const Row kRows[] = {
     {"a database table cut short", "data\\database\\AnimeSet.dat", Damage::Cut, Reach::Start, 0, false,
-     {Failed("data\\database\\AnimeSet.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\database\\AnimeSet.dat", kDamaged), kProjectFailed)}},
     {"a database table missing", "data\\database\\Bgm.dat", Damage::Missing, Reach::Start, 0, false,
-     {Failed("data\\database\\Bgm.dat", std::string(kMissing) + kCopyHint), kProjectMoved}},
+     {Stopped(Failed("data\\database\\Bgm.dat", std::string(kMissing) + kCopyHint), kProjectMoved)}},
     {"System data of a newer version", "data\\System.dat", Damage::TooNew, Reach::Start, 0, false,
-     {Failed("data\\System.dat", kTooNew), kProjectFailed}},
+     {Stopped(Failed("data\\System.dat", kTooNew), kProjectFailed)}},
     {"the common palette cut short", "data\\CommonPalette.cpltk", Damage::Cut, Reach::Start, 0, false,
-     {Failed("data\\CommonPalette.cpltk", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\CommonPalette.cpltk", kDamaged), kProjectFailed)}},
     {"the world map cut short", "data\\WorldMap.dat", Damage::Cut, Reach::Start, 0, false,
-     {Failed("data\\WorldMap.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\WorldMap.dat", kDamaged), kProjectFailed)}},
     {"the project options cut short", "data\\PrjOption.dat", Damage::Cut, Reach::Start, 0, false,
-     {Failed("data\\PrjOption.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\PrjOption.dat", kDamaged), kProjectFailed)}},
     {"the variable names missing", "data\\GValInfo.dat", Damage::Missing, Reach::Start, 0, false,
-     {Failed("data\\GValInfo.dat", std::string(kMissing) + kCopyHint), kProjectMoved}},
+     {Stopped(Failed("data\\GValInfo.dat", std::string(kMissing) + kCopyHint), kProjectMoved)}},
     {"the variable names cut short", "data\\GValInfo.dat", Damage::Cut, Reach::Start, 0, false,
-     {Failed("data\\GValInfo.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\GValInfo.dat", kDamaged), kProjectFailed)}},
     {"the variable names with a negative count", "data\\GValInfo.dat", Damage::NegativeCount, Reach::Start, 0, false,
-     {Failed("data\\GValInfo.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\GValInfo.dat", kDamaged), kProjectFailed)}},
     {"a database table with a negative count", "data\\database\\Sound.dat", Damage::NegativeCount, Reach::Start, 0,
-     false, {Failed("data\\database\\Sound.dat", kDamaged), kProjectFailed}},
+     false, {Stopped(Failed("data\\database\\Sound.dat", kDamaged), kProjectFailed)}},
     {"the project options of random bytes", "data\\PrjOption.dat", Damage::Random, Reach::Start, 0, false,
-     {Failed("data\\PrjOption.dat", kDamaged), kProjectFailed}},
+     {Stopped(Failed("data\\PrjOption.dat", kDamaged), kProjectFailed)}},
     {"the colour palette cut short", "bmp\\plt\\Palette.bmp", Damage::Cut, Reach::Start, 0, false,
-     {"パレットの生成に失敗！\n" + Failed("bmp\\plt\\Palette.bmp", kDamaged), kProjectFailed}},
+     {Stopped("パレットの生成に失敗！\n" + Failed("bmp\\plt\\Palette.bmp", kDamaged), kProjectFailed)}},
+    // A picture that is there but cannot be read is called damaged, without the advice about moved
+    // files; a missing one gets that advice.
+    {"the item picture claiming 60000 x 60000", "bmp\\Item.bmp", Damage::Huge, Reach::Start, 0, false,
+     {Stopped(Failed("bmp\\Item.bmp", kDamaged), kProjectFailed)}},
+    {"the item picture missing", "bmp\\Item.bmp", Damage::Missing, Reach::Start, 0, false,
+     {Stopped(std::string("bmp\\Item.bmp が読み込めません！") + kMissing, kProjectMoved)}},
+    {"a character picture cut short", "bmp\\Character2.bmp", Damage::Cut, Reach::Start, 0, false,
+     {Stopped(Failed("bmp\\Character2.bmp", kDamaged), kProjectFailed)}},
     {"the editor's configuration cut short, kept", "e_data\\EditConfig.dat", Damage::Cut, Reach::Start, IDNO, true,
      {Failed("e_data\\EditConfig.dat", kDamaged) + kConfigQuestion}},
     {"the editor's configuration of a newer version, replaced", "e_data\\EditConfig.dat", Damage::TooNew,
@@ -100,6 +115,11 @@ const Row kRows[] = {
      {Failed("e_data\\SheetSize.dat", kDamaged) + "\n画面の大きさを測り直して、このファイルを作り直します。"}},
     {"the last session's stage of a newer version", "data\\stgk\\02-1.stgk_890", Damage::TooNew, Reach::LastStage,
      0, true, {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", kTooNew)}},
+    // Damaged, without a safety copy: told once, by the load.
+    {"the last session's stage cut short", "data\\stgk\\02-1.stgk_890", Damage::Cut, Reach::LastStage, 0, true,
+     {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", kDamaged)}},
+    {"an opened stage cut short", "data\\stgk\\03-1.stgk_890", Damage::Cut, Reach::OpenStage, 0, true,
+     {"ステージファイル " + Failed("data\\stgk\\03-1.stgk_890", kDamaged)}},
     {"an opened stage of a newer version", "data\\stgk\\03-1.stgk_890", Damage::TooNew, Reach::OpenStage, 0, true,
      {"ステージファイル " + Failed("data\\stgk\\03-1.stgk_890", kTooNew)}},
     {"a stage palette cut short", "data\\pltk\\Cut.pltk", Damage::Cut, Reach::StagePalette, 0, true,
@@ -136,6 +156,13 @@ bool Damaged(const Row& row)
             c = static_cast<char>(random());
         return WriteFileBytes(row.lpFile, bytes);
     }
+    case Damage::Huge:
+        if (bytes.size() < 26)
+            return false;
+        for (size_t nOffset : {18, 22})
+            for (int i = 0; i < 4; ++i)
+                bytes[nOffset + i] = static_cast<char>((60000u >> (8 * i)) & 0xFF);
+        return WriteFileBytes(row.lpFile, bytes);
     }
     return false;
 }

@@ -682,11 +682,9 @@ TEST_F(DatabaseWindow, CharaBitmapPageAndTheRebuildOnSave)
 
     cBoxRecorder boxes;
     ASSERT_TRUE(Close(PSBTN_OK));
-    // The bitmap load's own report comes first; the rebuild's two texts end the run.
-    const size_t n = boxes.Count();
-    ASSERT_GE(n, 2u);
-    EXPECT_EQ(boxes.Boxes()[n - 2].text, ".\\bmp\\chara_sp\\missing.bmp の読み込みに失敗！");
-    EXPECT_EQ(boxes.Boxes()[n - 1].text, "キャラの専用bmpの生成に失敗しました！");
+    // The rebuild stops at the file that cannot be read: one box, with what is wrong with it.
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, ".\\bmp\\chara_sp\\missing.bmp が読み込めません！\nファイルが見つかりません。");
     cVector<cDbCharaBmp> saved;
     ASSERT_EQ(cDatabase::LoadTable(saved, DbDataPath(kDbCharaBmp)), 1);
     ASSERT_EQ(saved.Size(), 3);

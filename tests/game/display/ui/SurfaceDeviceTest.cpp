@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/display/PictureFailure.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 #include "tests/game/display/DisplayFixtures.h"
@@ -274,7 +275,7 @@ TEST_F(Surfaces, SystemSurfacesFromTheirDescriptions)
     const int last[] = {2};
     EXPECT_FALSE(LoadSystemSurfaces(table, last, 1));
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, descs[2].szFile + std::string(" の読み込みに失敗！"));
+    EXPECT_EQ(boxes.Last().text, descs[2].szFile + std::string(" の読み込みに失敗！\nファイルが見つかりません。"));
     EXPECT_NE(ReportText().find("LoadImage Err " + std::string(descs[2].szFile)), std::string::npos) << ReportText();
     // The release takes the table's surfaces too.
     DDRelease();
@@ -282,6 +283,62 @@ TEST_F(Surfaces, SystemSurfacesFromTheirDescriptions)
     EXPECT_EQ(table[1].lpDT, nullptr);
     g_Display.lpSystemSurfaces = nullptr;
     g_Display.lpSystemBmps = nullptr;
+}
+
+// A picture that is there but cannot be read (its header claims 60000 x 60000) is told in one box
+// naming it and the damage, on both paths: an optional one once a run, and the loading goes on
+// without it; one that is not optional stops the loading. An optional picture that is simply
+// absent stays silent.
+TEST_F(Surfaces, AnUnreadablePictureIsToldAnOptionalOneOnceAndTheLoadingGoesOn)
+{
+    std::string huge = SolidBmp(8, 8, 24, kGreen);
+    for (size_t nOffset : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[nOffset + i] = static_cast<char>((60000u >> (8 * i)) & 0xFF);
+    const std::string told = " の読み込みに失敗！\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(Start(bUseD3D));
+        ForgetToldPictures();
+        cBoxRecorder boxes;
+        DDSURFACEDATA table[3];
+        SystemBmpRecord descs[3];
+        std::memset(table, 0, sizeof(table));
+        std::memset(descs, 0, sizeof(descs));
+        // The display lets go of the table however the checks below end.
+        struct Release
+        {
+            ~Release()
+            {
+                DDRelease();
+                g_Display.lpSystemSurfaces = nullptr;
+                g_Display.lpSystemBmps = nullptr;
+            }
+        } release;
+        const std::string good = Fixture("good.bmp", SolidBmp(12, 6, 8, kGreen));
+        const std::string damaged = Fixture("back.bmp", huge);
+        lstrcpynA(descs[0].szFile, damaged.c_str(), MAX_PATH);
+        descs[0].bOptional = 1;
+        lstrcpynA(descs[1].szFile, good.c_str(), MAX_PATH);
+        lstrcpynA(descs[2].szFile, m_Dir.File("absent.bmp").c_str(), MAX_PATH);
+        descs[2].bOptional = 1;
+        g_Display.lpSystemSurfaces = table;
+        g_Display.lpSystemBmps = descs;
+        g_Display.nSystemCount = 3;
+        const int indices[] = {0, 1, 2};
+        EXPECT_TRUE(LoadSystemSurfaces(table, indices, 3));
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, damaged + told);
+        EXPECT_EQ(table[1].nWidth, 12) << "the pictures after it are made";
+        // The stage starts again: no second box.
+        EXPECT_TRUE(LoadSystemSurfaces(table, indices, 3));
+        EXPECT_EQ(boxes.Count(), 1u);
+        // Not optional: told each time, and the loading stops.
+        descs[0].bOptional = 0;
+        EXPECT_FALSE(LoadSystemSurfaces(table, indices, 1));
+        ASSERT_EQ(boxes.Count(), 2u);
+        EXPECT_EQ(boxes.Last().text, damaged + told);
+    }
 }
 
 // Damaged pictures load nothing on either path, and nothing crashes.

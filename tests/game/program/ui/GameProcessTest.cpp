@@ -223,11 +223,14 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
         const char* lpLabel;
         std::string argument;
         std::string reportLine; // "" : no such line
+        std::vector<ExpectedBox> boxes;
     };
     const Case cases[] = {
-        {"whole game", "", ""},
+        {"whole game", "", "", {}},
+        // The stage to start is not there: told, and the title opens.
         {"an argument naming no file", "data\\stgk\\None.stgk_890",
-         "「data\\stgk\\None.stgk_890」の読み込みに失敗しました！"},
+         "「data\\stgk\\None.stgk_890」の読み込みに失敗しました！",
+         {{"エラー", "「data\\stgk\\None.stgk_890」の読み込みに失敗しました！\nファイルが見つかりません。", IDOK}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
@@ -243,6 +246,8 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        for (const ExpectedBox& box : c.boxes)
+            game.Expect(box);
         ASSERT_TRUE(game.PumpUntil([&] { return !editor.Received().empty(); }, kStartMs));
         const CopyDataRecord first = editor.Received().front();
         EXPECT_EQ(first.nCode, 1u);
@@ -277,12 +282,12 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
                 nChanged += at(shot, x, y) != at(title, x, y);
         EXPECT_GT(nChanged, 27 * 19 / 2) << "the menu window starts at (192, 240)";
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
-        EXPECT_TRUE(game.Boxes().empty());
+        EXPECT_EQ(game.Boxes().size(), c.boxes.size());
 
         // The title closes without the quit question.
         PostMessageA(hGame, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitExit(kStartMs), 0);
-        EXPECT_TRUE(game.Boxes().empty());
+        EXPECT_EQ(game.Boxes().size(), c.boxes.size());
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
 
         const std::vector<std::string> lines = ReadFileLines(project.Path() + "Report_Game.txt");
@@ -455,6 +460,7 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         bool bRemoveData;
         std::string argument;
         std::vector<ExpectedBox> boxes;
+        bool bDataFile = false; // a file named "data" stands where the folder would be made
     };
     const Case cases[] = {
         {"16-bit window on a 32-bit desktop",
@@ -468,6 +474,13 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
          "",
          {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
           {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+        // The one box that names what is in the way, and no second one after it.
+        {"a file named data",
+         {"Direct3D=1", "WindowMode=1"},
+         true,
+         "",
+         {{"エラー", "「data」という名前のファイルがあるため、「data」フォルダを作成できません！", IDOK}},
+         true},
         {"stage file without its end mark",
          {"Direct3D=1", "WindowMode=1"},
          false,
@@ -485,6 +498,9 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         ASSERT_TRUE(WriteFileBytes(project.Path() + kDamagedStage, stage.substr(0, stage.size() - 1)));
         if (c.bRemoveData)
             RemoveTree(project.Path() + "data");
+        if (c.bDataFile) {
+            ASSERT_TRUE(WriteFileBytes(project.Path() + "data", "mine"));
+        }
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
@@ -1134,14 +1150,16 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
 // The game's rule for a file it cannot use during play, walked through the real program on damaged
 // copies of the sample: each failure shows its boxes, answered here by their texts, and the game then
 // either goes on where the player was (a key still changes the screen, and the close asks as usual)
-// or ends with 0 within 10 s of the last answer. No box is ever stacked on one of its own: a box the
-// table does not name fails the row.
+// or ends with 0 within 10 s of the last answer. One failure is one box, with what is wrong: a box
+// the table does not name fails the row.
 TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 {
     // Where the player goes: the title alone, the title's "リプレイ" with the file of the row chosen in
-    // its dialog, onto the first world's flag on the map (the entry asks at once and loads the stage),
-    // or into the first stage from that question (until its hero shows, when no box is expected).
-    enum class Route { Title, Replay, MapFlag, Stage1 };
+    // its dialog, the title's "チャレンジ" with its first stage chosen, the title's "フリー" with the
+    // file of the row chosen in its dialog, onto the first world's flag on the map (the entry loads
+    // the stage, then asks), or into the first stage from that question (until its hero shows, when
+    // no box is expected).
+    enum class Route { Title, Replay, Challenge, Free, MapFlag, Stage1 };
     struct Case
     {
         const char* lpLabel;
@@ -1187,16 +1205,40 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         ASSERT_GT(strandedSave.size(), 20u);
         strandedSave.replace(12, 8, std::string(8, '\0'));
     }
+    // A picture whose header claims 60000 x 60000 pixels.
+    std::string hugePicture;
+    {
+        cGameProject sample;
+        hugePicture = ReadFileBytes(sample.Path() + "bmp\\back\\Meadow.bmp");
+        ASSERT_GE(hugePicture.size(), 26u);
+        for (size_t nOffset : {18, 22})
+            for (int i = 0; i < 4; ++i)
+                hugePicture[nOffset + i] = static_cast<char>((60000u >> (8 * i)) & 0xFF);
+    }
+    const char kStageLoadDialog[] = "ステージファイルの読み込み";
+    const char kDamagedText[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
     const Case cases[] = {
-        {"a cut stage file entered from the map",
-         kStage1,
-         "",
-         Route::MapFlag,
-         {{"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています", IDOK},
-          {"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が読み込めません", IDOK}},
-         true},
+        // A stage that cannot be loaded, on each way into it: one box, with what is wrong.
+        {"a cut stage file entered from the map", kStage1, "", Route::MapFlag,
+         {{"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}}, true},
+        {"a cut challenge stage chosen in the list", "data\\stgk\\01-1.stgk_890", "", Route::Challenge,
+         {{"エラー", "ステージファイル data\\stgk\\01-1.stgk_890 が破損しています！", IDOK}}, true},
+        {"a cut stage file chosen for free play", kStage1, "", Route::Free,
+         {{kStageLoadDialog, "", 0}, {"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}},
+         false},
+        {"a damaged database table at the start", "data\\database\\Anime.dat", junk, Route::Title,
+         {{"エラー", std::string("data\\database\\Anime.dat の読み込みに失敗しました！") + kDamagedText, IDOK}},
+         false},
+        // A background picture that is there but cannot be read is told; the stage plays on.
+        {"a stage background claiming 60000 x 60000", "bmp\\back\\Meadow.bmp", hugePicture, Route::Stage1,
+         {{"エラー", std::string("bmp\\back\\Meadow.bmp の読み込みに失敗！") + kDamagedText, IDOK}}, true},
+        // A stage to start that is not there is told; the title opens.
+        {"System.ini's FreeStage naming no file", "data\\stgk\\Grass-1.stgk_890", "keep", Route::Title,
+         {{"エラー", "「data\\stgk\\None.stgk」の読み込みに失敗しました！\nファイルが見つかりません。", IDOK}},
+         true,
+         {"Direct3D=1", "WindowMode=1", "FreeStage=data\\stgk\\None.stgk"}},
         {"a missing character picture", "bmp\\Character1.bmp", "-", Route::Stage1,
-         {{"エラー", "bmp\\Character1.bmp の読み込みに失敗", IDOK}}, false},
+         {{"エラー", "bmp\\Character1.bmp の読み込みに失敗！\nファイルが見つかりません。", IDOK}}, false},
         {"a missing sound", "wave\\Jump.wav", "-", Route::Title, {}, true},
         // Its defaults mean the launcher and full screen, which plain Xvfb cannot give: a window.
         {"a missing System.ini", "System.ini", "-", Route::Title,
@@ -1225,7 +1267,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         {"a cut stage song", "bgm\\Stage.ogg", "", Route::Stage1, {}, true},
         {"a missing title song", "bgm\\Title.ogg", "-", Route::Title, {}, true},
         {"a missing common palette", "data\\CommonPalette.cpltk", "-", Route::Title,
-         {{"エラー", "data\\CommonPalette.cpltk のロードに失敗", IDOK}},
+         {{"エラー", "data\\CommonPalette.cpltk の読み込みに失敗しました！\nファイルが見つかりません。", IDOK}},
          false},
     };
     for (const Case& c : cases) {
@@ -1234,7 +1276,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         ASSERT_TRUE(project.Ready());
         ASSERT_TRUE(project.WriteSystemIni(c.ini));
         const std::string file = project.Path() + c.lpFile;
-        if (c.bytes == "-") {
+        if (c.bytes == "keep") {
+        } else if (c.bytes == "-") {
             ASSERT_TRUE(DeleteFileA(file.c_str()));
         } else if (c.bytes.empty()) {
             ASSERT_TRUE(WriteFileBytes(file, ReadFileBytes(file).substr(0, 300)));
@@ -1272,8 +1315,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
         };
         // A start-up that cannot go on ends after its boxes, whether its window showed or not.
-        const bool bOnTitle = c.route == Route::Title || c.route == Route::Replay;
-        if (!bOnTitle || c.bGoesOn) {
+        const bool bViaMap = c.route == Route::MapFlag || c.route == Route::Stage1;
+        if (c.route != Route::Title || c.bGoesOn) {
             ASSERT_TRUE(game.PumpUntil(
                 [&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
                 << seen();
@@ -1287,16 +1330,30 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 << "the title" << seen();
             game.Pump(1000);
         }
-        if (c.route == Route::Replay) {
-            // Down to "リプレイ", the title menu's fifth row, then Z until its dialog shows.
-            const auto titleCursor = [&] { return capture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
-            ASSERT_TRUE(MoveCursorTo(game, titleCursor, 4, 30000)) << titleCursor() << seen();
+        const auto titleCursor = [&] { return capture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
+        if (c.route == Route::Replay || c.route == Route::Free) {
+            // Down to "リプレイ" (the title menu's fifth row) or "フリー" (the fourth), then Z until
+            // its dialog shows.
+            const char* lpDialog = c.route == Route::Replay ? kReplayLoadDialog : kStageLoadDialog;
+            ASSERT_TRUE(MoveCursorTo(game, titleCursor, c.route == Route::Replay ? 4 : 3, 30000))
+                << titleCursor() << seen();
             ASSERT_TRUE(HoldKeyUntil(
-                game, 'Z', [&] { return FindProcessDialog(game.Id(), kReplayLoadDialog, 0) != nullptr; }, 30000))
+                game, 'Z', [&] { return FindProcessDialog(game.Id(), lpDialog, 0) != nullptr; }, 30000))
                 << "the cursor on row " << titleCursor() << seen();
-            ASSERT_TRUE(AnswerFileDialog(game, kReplayLoadDialog, file)) << seen();
+            ASSERT_TRUE(AnswerFileDialog(game, lpDialog, file)) << seen();
         }
-        if (!bOnTitle) {
+        if (c.route == Route::Challenge) {
+            // "チャレンジ", the third row: the list with its cursor on the first stage, which Z chooses.
+            ASSERT_TRUE(MoveCursorTo(game, titleCursor, 2, 30000)) << titleCursor() << seen();
+            const auto inList = [&] {
+                return capture() && shot[60 * 640 + 100] != title[60 * 640 + 100] &&
+                       CellShownIn(shot, w, h, 0, 600, 0, 440, bigCursor);
+            };
+            ASSERT_TRUE(HoldKeyUntil(game, 'Z', inList, 30000)) << "the challenge list" << seen();
+            game.Pump(300);
+            ASSERT_TRUE(TapKeyUntil(game, 'Z', answered, 30000)) << "the stage's box" << seen();
+        }
+        if (bViaMap) {
             ASSERT_TRUE(capture());
             const std::vector<unsigned> titleMenu = shot;
             ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
@@ -1325,17 +1382,36 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             game.Pump(500);
             ASSERT_TRUE(capture()) << seen();
             const std::vector<unsigned> before = shot;
-            // Down moves the title's cursor; on the map X leaves the entry question; in the stage Right
-            // walks.
-            const WORD wKey = bOnTitle ? VK_DOWN : (c.route == Route::Stage1 ? VK_RIGHT : 'X');
+            // Down moves the title's cursor; on the map X opens the map menu; in the stage Right walks;
+            // in the challenge list X goes back to the title.
+            const WORD wKey = bViaMap ? (c.route == Route::Stage1 ? VK_RIGHT : 'X')
+                                      : (c.route == Route::Challenge ? 'X' : VK_DOWN);
             EXPECT_TRUE(HoldKeyUntil(game, wKey, [&] { return capture() && shot != before; }, 10000))
                 << "a key changes the screen" << seen();
-            if (!bOnTitle)
+            // The close is given on the title itself, where the game asks nothing.
+            if (c.route == Route::Challenge) {
+                EXPECT_TRUE(game.PumpUntil(
+                    [&] {
+                        return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100] &&
+                               TitleCursorRow(shot, w, h, bigCursor) >= 0;
+                    },
+                    30000))
+                    << "the title" << seen();
+            }
+            if (bViaMap)
                 game.Expect({"終了確認", "終了しますか？", IDYES});
             PostMessageA(hGame, WM_CLOSE, 0, 0);
         }
         EXPECT_EQ(game.WaitExit(10000), 0) << seen();
         EXPECT_TRUE(game.Unexpected().empty()) << seen();
+        // The replay's one box (it names the file by the path the dialog gave) says what is wrong.
+        if (c.route == Route::Replay) {
+            const std::string reason = kDamagedText + 1;
+            const std::string text = game.Boxes().empty() ? std::string() : game.Boxes().back().text;
+            EXPECT_TRUE(text.size() >= reason.size() &&
+                        text.compare(text.size() - reason.size(), reason.size(), reason) == 0)
+                << seen();
+        }
     }
 }
 

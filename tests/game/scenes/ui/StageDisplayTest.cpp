@@ -15,6 +15,7 @@
 #include "game/display/Font.h"
 #include "game/display/FontCache.h"
 #include "game/display/Palette.h"
+#include "game/display/PictureFailure.h"
 #include "game/display/Scene.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
@@ -29,6 +30,7 @@
 #include "project/WorldMap.h"
 #include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
+#include "tests/support/BoxRecorder.h"
 
 namespace {
 
@@ -315,6 +317,59 @@ TEST_F(StageDisplayTest, StageResourcesAndTheViewMask)
         DDRelease();
     }
     db = saved;
+}
+
+// The database's pictures of a stage: one that is there but cannot be read (its header claims
+// 60000 x 60000) and a named sword picture that is not there are each told once a run, however
+// many surfaces and stage starts load them; an effect picture that is simply absent is left out
+// without a word. The stage loads on.
+TEST_F(StageDisplayTest, ADatabasePictureThatCannotBeReadIsToldOnceARun)
+{
+    std::string huge = MakeBmp(32, 32, 24, [](int, int) { return kGreen; });
+    for (size_t nOffset : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[nOffset + i] = static_cast<char>((60000u >> (8 * i)) & 0xFF);
+    Fixture("bmp\\bad.bmp", huge);
+    Picture("bmp\\chara.bmp", 32, 32, [](int, int) { return kRed; });
+    cDatabase& db = g_Database;
+    const cDatabase saved = db;
+    db.m_CharaBmps.assign(3, cDbCharaBmp());
+    db.m_CharaBmps[1].m_Path = "bmp\\chara.bmp";
+    db.m_CharaBmps[2].m_Path = "bmp\\bad.bmp";
+    db.m_SwordTypes.assign(2, cDbSwordType());
+    db.m_SwordTypes[1].m_BmpLeft = "bmp\\nosword.bmp";
+    db.m_SwordTypes[1].m_BmpRight = "bmp\\chara.bmp";
+    db.m_Effects.assign(2, cDbEffect());
+    db.m_Effects[1].m_Path = "bmp\\noeffect.bmp";
+    ForgetToldPictures();
+    cBoxRecorder boxes;
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                           kSystemBmpCount, 0));
+        cStageScene scene;
+        for (int nStart = 0; nStart < 2; ++nStart) {
+            scene.LoadStageBitmaps();
+            scene.LoadStageSwords();
+            scene.LoadStageEffects();
+        }
+        EXPECT_EQ(g_CharaBmpSurfaces[0].nWidth, 32) << "the good picture is made";
+        DDReleaseSurfaces(g_CharaBmpSurfaces);
+        DDReleaseSurfaces(g_SwordSurfaces);
+        DDReleaseSurfaces(g_EffectSurfaces);
+        g_CharaBmpSurfaces.clear();
+        g_SwordSurfaces.clear();
+        g_EffectSurfaces.clear();
+        DDRelease();
+    }
+    db = saved;
+    std::vector<std::string> shown;
+    for (const RecordedBox& box : boxes.Boxes())
+        shown.push_back(box.text);
+    const std::vector<std::string> told = {
+        "bmp\\bad.bmp の読み込みに失敗！\nファイルが壊れています（途中で切れているか、読めない値があります）。",
+        "bmp\\nosword.bmp の読み込みに失敗！\nファイルが見つかりません。"};
+    EXPECT_EQ(shown, told);
 }
 
 TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersPicturesAndEffectsAndKeepsTheOthers)

@@ -1,0 +1,40 @@
+#include "game/display/PictureFailure.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "common/Bitmap.h"
+#include "common/Log.h"
+#include "common/MsgBox.h"
+
+namespace {
+
+std::mutex s_Lock;
+std::set<std::string> s_Told;
+
+} // namespace
+
+void TellPictureFailure(const char* lpFile, bool bOncePerRun)
+{
+    const std::string file = lpFile ? lpFile : "";
+    if (bOncePerRun) {
+        std::lock_guard<std::mutex> lock(s_Lock);
+        if (!s_Told.insert(file).second) {
+            WriteErrorLogF("%s の読み込みに失敗！", file.c_str());
+            return;
+        }
+    }
+    std::string reason = BmpFailureReason(file.c_str());
+    if (reason.empty())
+        reason = "\n画像を表示用に作成できませんでした。";
+    const std::string text = file + " の読み込みに失敗！" + reason;
+    ReportAndTrace("%s", text.c_str());
+    ShowErrorText(text.c_str());
+}
+
+void ForgetToldPictures()
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    s_Told.clear();
+}
