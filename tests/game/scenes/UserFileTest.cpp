@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr WORD kDown = 8;
 const char kSlotFile[] = "user_data\\story\\Story01.dat";
 const char kReplayFile[] = "user_data\\rplk\\a.rplk_890";
 const char kRankingWorld[] = "data\\stgk\\forest.";
@@ -412,7 +411,7 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
              scene.Frame();
              PressPad(scene, 0, 1);     // "セーブ"
              PressPad(scene, 0, 1);     // slot 1, the question on "やっぱりやめる"
-             PressPad(scene, kDown, 0); // "セーブする"
+             PressPad(scene, kPadDown, 0); // "セーブする"
              PressPad(scene, 0, 1);
              // Back on the slot list, the slot still empty.
              return scene.State() == 2 && scene.Phase() == 1 && g_StorySlots[0].m_bUsed == 0 &&
@@ -423,9 +422,9 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
              g_StorySave.m_nSlot = 5;
              cMapMenuScene scene;
              scene.Frame();
-             PressPad(scene, kDown, 0); // "オートセーブ"
+             PressPad(scene, kPadDown, 0); // "オートセーブ"
              PressPad(scene, 0, 1);
-             PressPad(scene, kDown, 0); // "オートセーブＯＮ"
+             PressPad(scene, kPadDown, 0); // "オートセーブＯＮ"
              PressPad(scene, 0, 1);
              return scene.State() == 1;
          }},
