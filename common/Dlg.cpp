@@ -48,7 +48,8 @@ WORD CtrlFromCommandIn(const std::vector<cCtrl*>& ctrls, WPARAM wParam)
     WORD id = LOWORD(wParam);
     WORD code = HIWORD(wParam);
     for (const cCtrl* c : ctrls) {
-        if (c && c->GetId() == id && CommandChangesValue(c->GetKind(), code))
+        // A control busy putting a text of the program's into itself notifies no change of value.
+        if (c && c->GetId() == id && CommandChangesValue(c->GetKind(), code) && !c->IsBusy())
             return id;
     }
     return 0;

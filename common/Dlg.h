@@ -30,7 +30,9 @@ WORD GetScrollBarIdVert();
 // button on BN_CLICKED, an edit on EN_UPDATE, a check box or slider on any code, a combo box on
 // CBN_SELCHANGE.
 bool CommandChangesValue(int nKind, WORD nCode);
-// The id of the first control that the command's notification changes; 0 when none.
+// The id of the first control that the command's notification changes; 0 when none, also for the
+// notification of a control busy putting a text of the program's into itself (a value shown is
+// not a value changed).
 WORD CtrlFromCommandIn(const std::vector<cCtrl*>& ctrls, WPARAM wParam);
 
 // The bar position that a scroll code asks for, before the system clamps it to the range.

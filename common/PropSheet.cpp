@@ -204,8 +204,24 @@ int cPropSheet::Create()
 
 void cPropSheet::SelectPage(int nIndex)
 {
-    if (m_hWnd)
-        SendMessageA(m_hWnd, PSM_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+    if (!m_hWnd)
+        return;
+    SendMessageA(m_hWnd, PSM_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+    // The sheet leaves the focus where it was: on a control of the page it has just hidden, when
+    // it opens on another page than its first. The keys and the next click then went to a control
+    // no one sees; the page shown takes the focus instead, on its first control that takes it (the
+    // tab control when it has none), as the dialog manager gives it.
+    const HWND hFocus = GetFocus();
+    if (hFocus && (hFocus != m_hWnd && !IsChild(m_hWnd, hFocus)))
+        return;
+    if (hFocus && hFocus != m_hWnd && IsWindowVisible(hFocus))
+        return;
+    const HWND hPage = reinterpret_cast<HWND>(SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hFirst = hPage ? GetNextDlgTabItem(hPage, nullptr, FALSE) : nullptr;
+    if (!hFirst || !IsChild(hPage, hFirst))
+        hFirst = reinterpret_cast<HWND>(SendMessageA(m_hWnd, PSM_GETTABCONTROL, 0, 0));
+    if (hFirst)
+        SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFirst), TRUE);
 }
 
 int cPropSheet::CurPage() const

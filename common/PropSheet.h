@@ -37,6 +37,8 @@ public:
     void AddPage(cDlg* lpPage);
     // Builds and shows the sheet (always modeless); 1 when its window exists.
     int Create();
+    // Shows the page; a focus left on a control the sheet hid (or on nothing of the sheet) goes to
+    // the shown page's first control that takes it.
     void SelectPage(int nIndex);
     // The index of the current page; -1 without a window.
     int CurPage() const;

@@ -69,6 +69,14 @@ int ShownValue(cCtrlEditVal<T>& edit)
     return std::clamp<int>(v, edit.GetMin(), edit.GetMax());
 }
 
+// Whether the edit shows a stored value as it would show it (held within its range): a stored value
+// outside the range is shown at the nearer end and stays stored as it is.
+template <class T>
+bool ShowsStored(cCtrlEditVal<T>& edit, int nStored)
+{
+    return ShownValue(edit) == std::clamp<int>(nStored, edit.GetMin(), edit.GetMax());
+}
+
 } // namespace
 
 // ---- the sample fields of both pages ----
@@ -132,7 +140,7 @@ void cAnimePageBase<T>::PageRefresh()
     const int d = this->m_List.GetCurData();
     if (d >= 0 && d < this->m_vWork.Size()) {
         const cDbAnime& stored = SampleOf(this->m_vWork.At(d));
-        if (stored.m_sSampleNo != Shown(m_Number) || stored.m_sSampleStart != Shown(m_Start))
+        if (!ShowsStored(m_Number, stored.m_sSampleNo) || !ShowsStored(m_Start, stored.m_sSampleStart))
             m_bResync = 1;
     }
     DrawPreview(0);
@@ -149,9 +157,9 @@ void cAnimePageBase<T>::Tick()
         return;
     m_bResync = 0;
     const cDbAnime& stored = SampleOf(this->m_vWork.At(d));
-    if (Shown(m_Number) != stored.m_sSampleNo)
+    if (!ShowsStored(m_Number, stored.m_sSampleNo))
         m_Number.SetValue(stored.m_sSampleNo);
-    if (Shown(m_Start) != stored.m_sSampleStart)
+    if (!ShowsStored(m_Start, stored.m_sSampleStart))
         m_Start.SetValue(stored.m_sSampleStart);
 }
 

@@ -102,6 +102,7 @@ public:
     {
         if (m_lpTable)
             m_vSource = *m_lpTable;
+        m_nLoaded = m_vSource.Size();
         // The copy grows to the minimum, never the table: Cancel leaves it as loaded.
         GrowToMinimum(m_vSource, m_Info.nFirst);
         m_vWork = m_vSource;
@@ -115,7 +116,7 @@ public:
         if (!m_hWnd || !m_lpTable)
             return;
         m_List.StoreCtrl();
-        *m_lpTable = m_vSource;
+        *m_lpTable = TableToStore(m_vSource, m_nLoaded);
     }
 
     void LoadCurrent() override
@@ -142,6 +143,8 @@ protected:
     // hands it to the table.
     cVector<T> m_vSource;
     cVector<T> m_vWork;
+    // The entries the table held when the page was made (before the growth to the minimum).
+    int m_nLoaded = 0;
     T m_Cur;
     cCtrlList<T> m_List;
 

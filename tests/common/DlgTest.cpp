@@ -39,6 +39,9 @@ TEST(Dlg, CtrlFromCommandFindsTheFirstChangedControl)
     EXPECT_EQ(CtrlFromCommandIn(ctrls, MAKEWPARAM(12, BN_CLICKED)), 12);
     EXPECT_EQ(CtrlFromCommandIn(ctrls, MAKEWPARAM(13, BN_CLICKED)), 0);
     EXPECT_EQ(CtrlFromCommandIn({}, MAKEWPARAM(12, BN_CLICKED)), 0);
+    // An edit putting the program's text into itself: its notification changes no value.
+    b.SetBusy(1);
+    EXPECT_EQ(CtrlFromCommandIn(ctrls, MAKEWPARAM(10, EN_UPDATE)), 0);
 }
 
 TEST(Dlg, ScrollArithmetic)

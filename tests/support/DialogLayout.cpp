@@ -120,8 +120,29 @@ bool AreBuddies(HWND a, HWND b)
     return hBuddy ? hBuddy == b : GetWindow(a, GW_HWNDPREV) == b;
 }
 
+// Pixels at 96 dots per inch, at the screen's resolution.
+int Scaled(HDC hDC, int nPixels)
+{
+    return MulDiv(nPixels, GetDeviceCaps(hDC, LOGPIXELSX), 96);
+}
+
+// The room a check box or radio button keeps before its text: the check mark and the gap the
+// system leaves after it, the wider of the plain layout (a mark of 12 pixels and one, then half a
+// digit of the font) and the themed one (the mark the system metrics give, then 6 pixels); and
+// after the text one pixel, where the focus rectangle is drawn around it.
+void CheckTextRoom(HDC hDC, int* lpBefore, int* lpAfter)
+{
+    INT nDigit = 0;
+    GetCharWidth32A(hDC, '0', '0', &nDigit);
+    const int nPlain = Scaled(hDC, 12) + 1 + nDigit / 2;
+    const int nThemed = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(hDC, 6);
+    *lpBefore = nPlain > nThemed ? nPlain : nThemed;
+    *lpAfter = 1;
+}
+
 // The DrawText format and the area the control draws its text in, as the system's static and
-// button controls do: the client rectangle less a push button's frame or a check box's glyph.
+// button controls do: the client rectangle less a push button's frame, a group box's margins or a
+// check box's mark.
 UINT TextFormat(const Control& c, RECT* lpArea, HDC hDC)
 {
     const LONG style = GetWindowLongA(c.hWnd, GWL_STYLE);
@@ -147,51 +168,82 @@ UINT TextFormat(const Control& c, RECT* lpArea, HDC hDC)
             format |= DT_EDITCONTROL;
         return format;
     }
+    if (c.kind == Kind::GroupBox) {
+        // One line, 7 pixels in from both sides of the box.
+        const int nMargin = Scaled(hDC, 7);
+        InflateRect(lpArea, -nMargin, 0);
+        return format | DT_SINGLELINE;
+    }
     format |= (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
     if (c.kind == Kind::PushButton) {
         // The raised frame, and the dark outline of the default button.
         const int nEdge = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? 3 : 2;
         InflateRect(lpArea, -nEdge, -nEdge);
     } else {
-        // The glyph (12 pixels at 96 dots per inch, and one) and half a digit's width of space.
-        INT nDigit = 0;
-        GetCharWidth32A(hDC, '0', '0', &nDigit);
-        const int nGlyph = MulDiv(12, GetDeviceCaps(hDC, LOGPIXELSX), 96) + 1 + nDigit / 2;
-        if (style & BS_LEFTTEXT)
-            lpArea->right -= nGlyph;
-        else
-            lpArea->left += nGlyph;
+        int nBefore = 0;
+        int nAfter = 0;
+        CheckTextRoom(hDC, &nBefore, &nAfter);
+        if (style & BS_LEFTTEXT) {
+            lpArea->right -= nBefore;
+            lpArea->left += nAfter;
+        } else {
+            lpArea->left += nBefore;
+            lpArea->right -= nAfter;
+        }
     }
     return format;
 }
 
-// Empty when the control's text fits its area; otherwise what the text needs.
-std::string TextOverflow(const Control& c)
+// What the text needs in the format, drawn with the font (width x height).
+SIZE TextNeeds(HDC hDC, HFONT hFont, const std::string& text, const RECT& area, UINT format)
+{
+    HGDIOBJ hOld = SelectObject(hDC, hFont);
+    RECT need = area;
+    need.bottom = need.top;
+    DrawTextA(hDC, text.c_str(), -1, &need, format);
+    SelectObject(hDC, hOld);
+    return {need.right - need.left, need.bottom - need.top};
+}
+
+// Empty when the control's text fits its area with its own font and with each of the other faces;
+// otherwise what the text needs with the widest.
+std::string TextOverflow(const Control& c, const std::vector<std::string>* lpFaces)
 {
     if (c.text.empty())
         return "";
     HDC hDC = GetDC(c.hWnd);
-    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(c.hWnd, WM_GETFONT, 0, 0)));
+    const HFONT hOwn = reinterpret_cast<HFONT>(SendMessageA(c.hWnd, WM_GETFONT, 0, 0));
+    HGDIOBJ hOld = SelectObject(hDC, hOwn ? static_cast<HGDIOBJ>(hOwn) : GetStockObject(SYSTEM_FONT));
     RECT area;
     const UINT format = TextFormat(c, &area, hDC);
-    RECT need = area;
-    need.bottom = need.top;
-    DrawTextA(hDC, c.text.c_str(), -1, &need, format);
     SelectObject(hDC, hOld);
+    SIZE need = TextNeeds(hDC, hOwn ? hOwn : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), c.text, area, format);
+    LOGFONTA lf = {};
+    if (lpFaces && hOwn && GetObjectA(hOwn, sizeof lf, &lf)) {
+        for (const std::string& face : *lpFaces) {
+            LOGFONTA other = lf;
+            lstrcpynA(other.lfFaceName, face.c_str(), LF_FACESIZE);
+            HFONT hOther = CreateFontIndirectA(&other);
+            if (!hOther)
+                continue;
+            const SIZE n = TextNeeds(hDC, hOther, c.text, area, format);
+            DeleteObject(hOther);
+            if (n.cx > need.cx || (n.cx == need.cx && n.cy > need.cy))
+                need = n;
+        }
+    }
     ReleaseDC(c.hWnd, hDC);
-    const int nNeedW = need.right - need.left;
-    const int nNeedH = need.bottom - need.top;
-    if (nNeedW <= area.right - area.left && nNeedH <= area.bottom - area.top)
+    if (need.cx <= area.right - area.left && need.cy <= area.bottom - area.top)
         return "";
     std::ostringstream out;
-    out << "text needs " << nNeedW << " x " << nNeedH << ", has " << (area.right - area.left) << " x "
+    out << "text needs " << need.cx << " x " << need.cy << ", has " << (area.right - area.left) << " x "
         << (area.bottom - area.top);
     return out.str();
 }
 
 } // namespace
 
-std::vector<std::string> LayoutFindings(HWND hWnd)
+std::vector<std::string> LayoutFindings(HWND hWnd, const std::vector<std::string>* lpFaces)
 {
     std::vector<Control> controls;
     for (HWND h = GetWindow(hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
@@ -213,8 +265,8 @@ std::vector<std::string> LayoutFindings(HWND hWnd)
             out << Describe(a) << " outside the client area [0,0," << client.right << "," << client.bottom << "]";
             findings.push_back(out.str());
         }
-        if (a.kind != Kind::Other && a.kind != Kind::GroupBox) {
-            const std::string overflow = TextOverflow(a);
+        if (a.kind != Kind::Other) {
+            const std::string overflow = TextOverflow(a, lpFaces);
             if (!overflow.empty())
                 findings.push_back(Describe(a) + " " + overflow);
         }

@@ -58,6 +58,42 @@ TEST(DatabaseRules, GrowToMinimumGrowsTheCopyOnly)
     EXPECT_EQ(big.Size(), 7);
 }
 
+// A table grown to the page's minimum goes back at its loaded size while the grown entries hold
+// their defaults, frames and animations included; any change to them keeps them.
+TEST(DatabaseRules, GrownEntriesGoBackOnlyWhenUntouched)
+{
+    cVector<cDbPicture> pictures(1);
+    GrowToMinimum(pictures, 1);
+    EXPECT_EQ(TableToStore(pictures, 1).Size(), 1);
+    pictures.At(1).m_Name = "絵";
+    EXPECT_EQ(TableToStore(pictures, 1).Size(), 2);
+
+    cVector<cDbAnime> animes(1);
+    GrowToMinimum(animes, 1);
+    EXPECT_EQ(TableToStore(animes, 1).Size(), 1);
+    animes.At(1).m_Frames.At(0).m_nTime = 5;
+    EXPECT_EQ(TableToStore(animes, 1).Size(), 2);
+
+    cVector<cDbAnimeSet> sets;
+    GrowToMinimum(sets, 0);
+    EXPECT_EQ(TableToStore(sets, 0).Size(), 0);
+    sets.At(0).m_Entries.At(3).m_Frames.push_back(cDbAnimeFrame());
+    EXPECT_EQ(TableToStore(sets, 0).Size(), 1);
+
+    cVector<cDbEffect> effects(1);
+    GrowToMinimum(effects, 1);
+    effects.At(1).m_Frames.clear();
+    EXPECT_EQ(TableToStore(effects, 1).Size(), 2);
+    cVector<cDbSwordType> swords;
+    GrowToMinimum(swords, 0);
+    EXPECT_EQ(TableToStore(swords, 0).Size(), 0);
+    swords.At(0).m_Positions.clear();
+    EXPECT_EQ(TableToStore(swords, 0).Size(), 1);
+    // A table that needed no growth goes back whole.
+    cVector<cDbSound> sounds(3);
+    EXPECT_EQ(TableToStore(sounds, 3).Size(), 3);
+}
+
 TEST(DatabaseRules, PreviewSequencePlaysTimesTimesSixAndLoops)
 {
     cDbAnime anime;
