@@ -85,8 +85,12 @@ std::string StrMid(const std::string& text, int nStart, int nCount)
 int StageFileIsWhole(const char* lpPath)
 {
     cDataFile* lpFile = OpenDataFileRead(lpPath);
-    if (!lpFile)
-        return 1;
+    if (!lpFile) {
+        // A missing file or one of a newer version is the loader's to tell; a file whose header is
+        // no data file's is damaged.
+        const DWORD nAttr = GetFileAttributesA(lpPath);
+        return g_TooNewFlag || nAttr == INVALID_FILE_ATTRIBUTES || (nAttr & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    }
     const uint32_t nVersion = lpFile->Version();
     CloseDataFile(lpFile);
     if (nVersion < kFirstMarkedVersion)

@@ -26,8 +26,9 @@ StageLoadProgram GetStageLoadProgram();
 // -1, or one that passes the end, gives the rest of the text.
 std::string StrMid(const std::string& text, int nStart, int nCount);
 
-// 1 when the stage file ends with its end mark or needs none (it cannot be opened, is of a newer
-// version, or was written before data version 174); 0 when it is damaged.
+// 1 when the stage file ends with its end mark or needs none (it is missing, is of a newer version,
+// or was written before data version 174); 0 when it is damaged (cut, its end mark changed, or a
+// header that is no data file's).
 int StageFileIsWhole(const char* lpPath);
 
 // The game's test before a load: 1 when the file may be read (StageFileIsWhole); otherwise the box

@@ -86,16 +86,21 @@ TEST_F(StageLoadTest, EditorRestoresADamagedFileFromItsCopy)
     const std::string good = StageFile("backup");
     const std::string damaged = StageFile("damaged");
     const char* lpPath = "data\\stgk\\A.stgk_890";
-    ASSERT_TRUE(WriteFileBytes(lpPath, damaged.substr(0, damaged.size() - 100)));
-    ASSERT_TRUE(WriteFileBytes("data\\work\\A.stgk_890", good));
-    cBoxRecorder boxes;
-    ASSERT_EQ(LoadStageThreaded(lpPath, false), 1);
-    EXPECT_EQ(g_Stage.m_strName, "backup");
-    EXPECT_EQ(ReadFileBytes(lpPath), good);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().caption, "ファイルの復旧");
-    EXPECT_EQ(boxes.Last().text,
-              "破損ファイル data\\stgk\\A.stgk_890 を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+    // Cut short, or a header that is no data file's (random bytes are damage, not a newer version).
+    for (const std::string& bytes : {damaged.substr(0, damaged.size() - 100), std::string("\xA7\x3C\x91\xE2garbage!")}) {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(WriteFileBytes(lpPath, bytes));
+        ASSERT_TRUE(WriteFileBytes("data\\work\\A.stgk_890", good));
+        cBoxRecorder boxes;
+        g_Stage = cStage();
+        ASSERT_EQ(LoadStageThreaded(lpPath, false), 1);
+        EXPECT_EQ(g_Stage.m_strName, "backup");
+        EXPECT_EQ(ReadFileBytes(lpPath), good);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, "ファイルの復旧");
+        EXPECT_EQ(boxes.Last().text,
+                  "破損ファイル data\\stgk\\A.stgk_890 を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+    }
 }
 
 // A damaged file without a safety copy is told once: by the load's failure when it does not load,
@@ -159,14 +164,21 @@ TEST_F(StageLoadTest, GameRefusesDamagedStagesAndStagesWithoutPlayer)
     EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\D.stgk_890 が破損しています！");
     // Nothing is repaired by the game.
     EXPECT_EQ(ReadFileBytes("data\\stgk\\D.stgk_890").size(), file.size() - 1);
+    // Random bytes in place of the header are damage too, told once.
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\D.stgk_890", "\xA7\x3C\x91\xE2garbage!"));
+    boxes.Clear();
+    EXPECT_EQ(LoadStageThreaded("data\\stgk\\D", true), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\D.stgk_890 が破損しています！");
+    boxes.Clear();
     EXPECT_EQ(LoadStageThreaded("data\\stgk\\N", true), 0);
     EXPECT_EQ(boxes.Last().text, "主人公が配置されていないのでプレイできません！");
-    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Count(), 1u);
 
     cStage replay;
     ASSERT_EQ(LoadStageThreaded("data\\stgk\\P", true, &replay), 1);
     EXPECT_EQ(replay.m_strName, "play");
-    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Count(), 1u);
 }
 
 TEST_F(StageLoadTest, QuitDuringALoadReachesTheCallersLoop)

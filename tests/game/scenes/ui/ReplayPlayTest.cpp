@@ -110,6 +110,18 @@ protected:
         Scene().UpdatePlay();
     }
     std::pair<double, double> Pos() { return {Player().m_dX, Player().m_dY}; }
+    // data\stgk\Walk-1.stgk_890: a floor, the player walking right while the key is held.
+    void WriteWalkStage()
+    {
+        g_Stage.ResetToDefault();
+        ASSERT_EQ(g_Stage.SetSize(30, 15, 0, 0), 1);
+        for (int x = 0; x < 30; ++x)
+            PlaceBlock(x, 12, BlockRec());
+        cEdChara player = PlayerRec();
+        player.m_vFlow.push_back(WalkRightFlow());
+        PlaceChara(2, 11, player);
+        ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Walk-1.stgk_890"), 1);
+    }
     // A new stage scene entered as Init enters one from another scene (without the pictures).
     void Enter()
     {
@@ -130,15 +142,7 @@ protected:
 
 TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
 {
-    // The stage: a floor, the player walking right while the key is held.
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(g_Stage.SetSize(30, 15, 0, 0), 1);
-    for (int x = 0; x < 30; ++x)
-        PlaceBlock(x, 12, BlockRec());
-    cEdChara player = PlayerRec();
-    player.m_vFlow.push_back(WalkRightFlow());
-    PlaceChara(2, 11, player);
-    ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Walk-1.stgk_890"), 1);
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
 
     // A direct start played with the keys: standing, walking, standing. (The file of a numbered
     // world gives the world base path "data\stgk\Walk." that names the replay.)
@@ -203,14 +207,7 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
 
 TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
 {
-    g_Stage.ResetToDefault();
-    ASSERT_EQ(g_Stage.SetSize(30, 15, 0, 0), 1);
-    for (int x = 0; x < 30; ++x)
-        PlaceBlock(x, 12, BlockRec());
-    cEdChara player = PlayerRec();
-    player.m_vFlow.push_back(WalkRightFlow());
-    PlaceChara(2, 11, player);
-    ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Walk-1.stgk_890"), 1);
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
     g_bDirectStart = 1;
     g_SceneManager.m_nTitleCmd = 3;
     g_SceneManager.m_nPlayMode = 2;
