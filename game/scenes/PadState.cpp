@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 KeyConfig g_KeyConfig;
 
@@ -24,6 +25,55 @@ constexpr int kFixedButtonKeys[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 MMRESULT QueryJoySource(UINT uJoyId, JOYINFOEX* lpInfo)
 {
     return s_JoySource ? s_JoySource(uJoyId, lpInfo) : joyGetPosEx(uJoyId, lpInfo);
+}
+
+// A joystick that is not there takes milliseconds to say so (the system looks for it among the
+// devices each time), which a frame cannot spare: an absent joystick is looked for by a thread of
+// its own, one per joystick number, and the frames read the answer once it has come.
+struct JoyProbe
+{
+    HANDLE hThread;
+    UINT uJoyId;
+    JoystickSource source; // the source when the probe began
+    MMRESULT nResult;
+};
+JoyProbe s_Probes[16];
+
+DWORD WINAPI JoyProbeBody(LPVOID lpParam)
+{
+    JoyProbe& probe = *static_cast<JoyProbe*>(lpParam);
+    JOYINFOEX info;
+    std::memset(&info, 0, sizeof(info));
+    info.dwSize = sizeof(JOYINFOEX);
+    info.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
+    probe.nResult = probe.source ? probe.source(probe.uJoyId, &info) : joyGetPosEx(probe.uJoyId, &info);
+    return 0;
+}
+
+// 1 when the absent joystick has come back, 0 when it is still absent, -1 while the answer is not
+// in (the first call starts the probe).
+int ProbeJoystick(int nJoystick)
+{
+    if (nJoystick < 0 || nJoystick >= static_cast<int>(std::size(s_Probes)))
+        return 0;
+    JoyProbe& probe = s_Probes[nJoystick];
+    if (!probe.hThread) {
+        probe.uJoyId = static_cast<UINT>(nJoystick);
+        probe.source = s_JoySource;
+        probe.nResult = JOYERR_UNPLUGGED;
+        probe.hThread = CreateThread(nullptr, 0, JoyProbeBody, &probe, 0, nullptr);
+        if (!probe.hThread) {
+            // No thread to spare: ask here.
+            JoyProbeBody(&probe);
+            return probe.nResult == JOYERR_NOERROR ? 1 : 0;
+        }
+        return -1;
+    }
+    if (WaitForSingleObject(probe.hThread, 0) != WAIT_OBJECT_0)
+        return -1;
+    CloseHandle(probe.hThread);
+    probe.hThread = nullptr;
+    return probe.nResult == JOYERR_NOERROR ? 1 : 0;
 }
 
 void PushRun(cVector<PadRun>& runs, int nState)
@@ -59,6 +109,17 @@ KeyStateSource SetKeyStateSource(KeyStateSource source)
     KeyStateSource previous = s_KeySource;
     s_KeySource = source;
     return previous;
+}
+
+void FinishJoystickProbes()
+{
+    for (JoyProbe& probe : s_Probes) {
+        if (!probe.hThread)
+            continue;
+        WaitForSingleObject(probe.hThread, INFINITE);
+        CloseHandle(probe.hThread);
+        probe.hThread = nullptr;
+    }
 }
 
 JoystickSource SetJoystickSource(JoystickSource source)
@@ -163,6 +224,16 @@ int cPadState::QueryJoystick(int nJoystick, int nRetry, JOYINFOEX& info)
     std::memset(&info, 0, sizeof(info));
     info.dwSize = sizeof(JOYINFOEX);
     info.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
+    if (!m_bJoyConnected) {
+        // Unplugged: the probe looks for it; while its answer is not in, the next frame asks again.
+        const int nAnswer = ProbeJoystick(nJoystick);
+        if (nAnswer < 0)
+            return 0;
+        if (nAnswer == 0) {
+            m_nRetryCountdown = 2 * nRetry;
+            return 0;
+        }
+    }
     if (QueryJoySource(static_cast<UINT>(nJoystick), &info) != JOYERR_NOERROR) {
         m_bJoyConnected = 0;
         m_nRetryCountdown = 2 * nRetry;

@@ -65,6 +65,8 @@ typedef SHORT (*KeyStateSource)(int nVirtKey);
 typedef MMRESULT (*JoystickSource)(UINT uJoyId, JOYINFOEX* lpInfo);
 KeyStateSource SetKeyStateSource(KeyStateSource source);
 JoystickSource SetJoystickSource(JoystickSource source);
+// Waits for the threads still looking for absent joysticks (a test that changes the source).
+void FinishJoystickProbes();
 
 // One run of a held or released state: state 1 held, 0 not held, and its length in frames.
 struct PadRun
@@ -99,7 +101,8 @@ public:
     void SetRepeat(int nFirstDelay, int nInterval);
 
     // Fixed input: joystick nJoystick (flags bit 1) and then the keyboard (flags bit 2) for what
-    // the joystick did not give. An unplugged joystick is queried again after 2 x nRetry frames.
+    // the joystick did not give. An unplugged joystick is looked for again after 2 x nRetry frames,
+    // by a thread (an absent joystick is slow to answer); the frame after its answer reads it.
     // Returns 0 when the configured input mode is in effect (nothing read), else 1.
     int PollJoystick(int nJoystick, int nFlags, int nRetry);
     // Configured input through g_KeyConfig. Returns 0 when the fixed mode is in effect, else 1.

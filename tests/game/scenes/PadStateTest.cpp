@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 
@@ -12,9 +13,13 @@ namespace {
 
 // The keys held and the joysticks plugged in for the sources below.
 std::set<int> s_Held;
-bool s_bJoyPlugged[8];
+// (Read by the thread that looks for an absent joystick, too.)
+std::atomic<bool> s_bJoyPlugged[8];
 JOYINFOEX s_JoyData[8];
-int s_nJoyQueries;
+std::atomic<int> s_nJoyQueries;
+// Queries that found no joystick on the thread that polls (the frame's).
+std::atomic<int> s_nAbsentOnPoller;
+DWORD s_dwPoller;
 
 SHORT TestKeyState(int nKey)
 {
@@ -24,8 +29,11 @@ SHORT TestKeyState(int nKey)
 MMRESULT TestJoystick(UINT uId, JOYINFOEX* lpInfo)
 {
     ++s_nJoyQueries;
-    if (uId >= 8 || !s_bJoyPlugged[uId])
+    if (uId >= 8 || !s_bJoyPlugged[uId]) {
+        if (GetCurrentThreadId() == s_dwPoller)
+            ++s_nAbsentOnPoller;
         return JOYERR_UNPLUGGED;
+    }
     const DWORD dwSize = lpInfo->dwSize;
     const DWORD dwFlags = lpInfo->dwFlags;
     *lpInfo = s_JoyData[uId];
@@ -41,6 +49,8 @@ protected:
     {
         s_Held.clear();
         s_nJoyQueries = 0;
+        s_nAbsentOnPoller = 0;
+        s_dwPoller = GetCurrentThreadId();
         for (int j = 0; j < 8; ++j) {
             s_bJoyPlugged[j] = false;
             std::memset(&s_JoyData[j], 0, sizeof(JOYINFOEX));
@@ -53,8 +63,20 @@ protected:
         m_Pad.InitButtonMasks();
         m_Pad.SetRepeat(18, 6);
     }
+    // The fixed poll, frame after frame, until the condition holds after one (at most 10 s).
+    template <typename Pred> void PollUntil(Pred done)
+    {
+        for (int i = 0; i < 10000; ++i) {
+            m_Pad.PollJoystick(0, 3, 60);
+            if (done())
+                return;
+            Sleep(1);
+        }
+        ADD_FAILURE() << "the joystick's probe never answered";
+    }
     void TearDown() override
     {
+        FinishJoystickProbes();
         SetKeyStateSource(nullptr);
         SetJoystickSource(nullptr);
         g_KeyConfig = m_SavedConfig;
@@ -103,7 +125,9 @@ TEST_F(PadStateTest, FixedJoystickWinsAndUnpluggedRetry)
     s_JoyData[0].dwXpos = 60000; // right
     s_JoyData[0].dwButtons = 4;  // joystick button 3
     s_Held = {VK_LEFT, 'Z'};
-    m_Pad.PollJoystick(0, 3, 60);
+    // Not yet known: looked for first, away from the frame, and read the frame its answer comes.
+    PollUntil([&] { return m_Pad.m_bJoyConnected != 0; });
+    EXPECT_EQ(s_nJoyQueries, 2);
     EXPECT_EQ(m_Pad.m_wDir, 2);
     EXPECT_EQ(m_Pad.m_nDirNumber, 6);
     EXPECT_EQ(m_Pad.m_wButtons, 4); // the keyboard's Z is not read
@@ -116,7 +140,8 @@ TEST_F(PadStateTest, FixedJoystickWinsAndUnpluggedRetry)
     EXPECT_EQ(m_Pad.m_wDir, 1);
     EXPECT_EQ(m_Pad.m_wButtons, 1);
 
-    // Unplugged: no query for 120 frames, then the next one.
+    // Unplugged: no query for 120 frames, then the probe's, away from the frame: the frames go on
+    // with the keyboard until its answer, which starts the next 120.
     s_bJoyPlugged[0] = false;
     s_nJoyQueries = 0;
     m_Pad.PollJoystick(0, 3, 60);
@@ -125,8 +150,21 @@ TEST_F(PadStateTest, FixedJoystickWinsAndUnpluggedRetry)
     for (int i = 0; i < 120; ++i)
         m_Pad.PollJoystick(0, 3, 60);
     EXPECT_EQ(s_nJoyQueries, 1);
-    m_Pad.PollJoystick(0, 3, 60);
+    PollUntil([&] { return m_Pad.m_nRetryCountdown > 0; });
+    EXPECT_EQ(m_Pad.m_wDir, 1);
     EXPECT_EQ(s_nJoyQueries, 2);
+    EXPECT_EQ(m_Pad.m_nRetryCountdown, 120);
+    EXPECT_EQ(m_Pad.m_bJoyConnected, 0);
+    EXPECT_EQ(s_nAbsentOnPoller, 1) << "only the frame that found it gone waited for the answer";
+
+    // Plugged in again: the next probe finds it, and that frame reads it.
+    s_bJoyPlugged[0] = true;
+    for (int i = 0; i < 120; ++i)
+        m_Pad.PollJoystick(0, 3, 60);
+    PollUntil([&] { return m_Pad.m_bJoyConnected != 0; });
+    EXPECT_EQ(m_Pad.m_bJoyConnected, 1);
+    EXPECT_EQ(s_nJoyQueries, 4);
+    EXPECT_EQ(m_Pad.m_wButtons, 1); // the neutral joystick leaves Z to the keyboard
 
     // The configured mode leaves the fixed poll alone, and the other way round.
     g_KeyConfig.nMode = 1;
@@ -149,6 +187,11 @@ TEST_F(PadStateTest, ConfiguredAssignments)
     s_JoyData[1].dwButtons = 0x10;
     s_JoyData[3].dwButtons = 0x10;
     s_Held = {'X', 'C', VK_UP, 'F'};
+    // The joysticks are looked for first, away from the frame.
+    for (int i = 0; i < 5000 && !m_Pad.m_bJoyConnected; ++i) {
+        ASSERT_EQ(m_Pad.PollAllJoysticks(1, 60), 1);
+        Sleep(1);
+    }
     ASSERT_EQ(m_Pad.PollAllJoysticks(1, 60), 1);
     EXPECT_EQ(m_Pad.m_wDir, 1 | 4);
     EXPECT_EQ(m_Pad.m_nDirNumber, 1);
@@ -157,7 +200,7 @@ TEST_F(PadStateTest, ConfiguredAssignments)
     // A count far above 12 still reads eight buttons; one below 4 reads none.
     g_KeyConfig.nCount = 200;
     g_KeyConfig.nJoysticks = 200;
-    for (bool& bPlugged : s_bJoyPlugged)
+    for (std::atomic<bool>& bPlugged : s_bJoyPlugged)
         bPlugged = true;
     m_Pad.PollAllJoysticks(1, 60);
     EXPECT_EQ(m_Pad.m_wButtons, 1 | 8 | 128);
