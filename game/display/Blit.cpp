@@ -130,6 +130,66 @@ int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA*
     return 1;
 }
 
+// The drawable copy of a system-memory texture, brought up to date when the texture was locked
+// since; null when it cannot be made.
+IDirect3DTexture9* ShownTexture(DTEXTUREDATA* lpDT)
+{
+    if (!lpDT->lpShownTexture) {
+        const D3DSURFACE_DESC& desc = lpDT->Desc;
+        if (FAILED(lpDevice->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_DEFAULT,
+                                           &lpDT->lpShownTexture, nullptr))) {
+            lpDT->lpShownTexture = nullptr;
+            return nullptr;
+        }
+        lpDT->bShownStale = 1;
+    }
+    if (lpDT->bShownStale) {
+        if (FAILED(lpDevice->UpdateTexture(lpDT->lpTexture, lpDT->lpShownTexture)))
+            return nullptr;
+        lpDT->bShownStale = 0;
+    }
+    return lpDT->lpShownTexture;
+}
+
+// The pixels of a copy from a system-memory texture into a render target, as CopyPixels gives them
+// for equal sizes: each destination pixel (x + k, y + j) inside the destination takes the source
+// pixel (sx + k, sy + j) inside the source as it is, alpha included; with the colour key flag the
+// pixels whose alpha is 0 are left out. Drawn as one quad without blending from the texture's
+// drawable copy. False (nothing drawn) when the copy cannot be made this way.
+bool CopySystemTexture(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy,
+                       DWORD dwFlags)
+{
+    DTEXTUREDATA* lpDT = lpSrc->lpDT;
+    const int k0 = std::max({0, -x, -sx});
+    const int k1 = std::min({w, lpDest->nWidth - x, lpSrc->nWidth - sx});
+    const int j0 = std::max({0, -y, -sy});
+    const int j1 = std::min({h, lpDest->nHeight - y, lpSrc->nHeight - sy});
+    if (k0 >= k1 || j0 >= j1)
+        return true;
+    IDirect3DTexture9* lpTexture = ShownTexture(lpDT);
+    if (!lpTexture)
+        return false;
+    QuadVertex quad[4];
+    BuildQuad(quad, x + k0, y + j0, k1 - k0, j1 - j0, sx + k0, sy + j0, k1 - k0, j1 - j0, lpSrc->nTexWidth,
+              lpSrc->nTexHeight, 0xFFFFFFFFu);
+    if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
+        return false;
+    const bool bKey = (dwFlags & DDBLTFAST_SRCCOLORKEY) != 0;
+    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    if (bKey) {
+        lpDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        lpDevice->SetRenderState(D3DRS_ALPHAREF, 0);
+        lpDevice->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    }
+    SetQuadStage(D3DTOP_SELECTARG1, D3DTOP_SELECTARG1, lpTexture);
+    const bool bDrawn = DrawQuadStrip(quad);
+    if (bKey)
+        lpDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    RestoreRestTarget();
+    return bDrawn;
+}
+
 // Draws one batch of records [first, first + count) with one call.
 bool DrawRecordBatch(const cVector<cDrawRecord>& records, const DrawBatch& batch)
 {
@@ -220,8 +280,16 @@ int D3DBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFA
         return 0;
     const bool bQuad = lpDest->lpDT->bRenderTarget && lpSrc->lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM &&
                        lpSrc->lpDT->lpTexture;
-    if (!bQuad)
+    if (!bQuad) {
+        // The pixel copy would read the whole render target back and write it again.
+        const bool bSystemToTarget = lpDest->lpDT->bRenderTarget && lpDest->lpDT->lpSurface &&
+                                     lpSrc->lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && lpSrc->lpDT->lpTexture &&
+                                     g_Display.nBpp == 32 && sw == nWidth && sh == nHeight && nWidth > 0 &&
+                                     nHeight > 0;
+        if (bSystemToTarget && CopySystemTexture(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, dwFlags))
+            return 1;
         return CopyPixels(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, sw, sh, dwFlags);
+    }
     if (!ClipCopyRect(lpDest->nWidth, lpDest->nHeight, &x, &y, &nWidth, &nHeight, lpSrc->nWidth, lpSrc->nHeight, &sx,
                       &sy, &sw, &sh, true))
         return 0;
@@ -441,6 +509,15 @@ void DDSetAlphaOp(DWORD dwOp)
 void DDResetAlphaOp()
 {
     DDSetAlphaOp(D3DTOP_SELECTARG1);
+}
+
+void D3DReleaseShownCopy(DTEXTUREDATA* lpDT)
+{
+    if (!lpDT || !lpDT->lpShownTexture)
+        return;
+    lpDT->lpShownTexture->Release();
+    lpDT->lpShownTexture = nullptr;
+    lpDT->bShownStale = 1;
 }
 
 void D3DCopyVirBackBuffer(DDSURFACEDATA* lpBackBuffer, DDSURFACEDATA* lpVirBackBuffer)

@@ -49,6 +49,9 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
                 ShowDebugBox("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
                 return false;
             }
+            // The pixels may change: the drawable copy of a system-memory texture is made again
+            // before its next use.
+            lpDT->bShownStale = 1;
         }
         m_lpSD = lpSD;
         m_nDepth = nDepth;
