@@ -193,17 +193,32 @@ int DDFade_UnPal(DDSURFACEDATA* lpDest, int nWeight, BYTE bRed, BYTE bGreen, BYT
     const int w = std::min(dest.Surface()->nWidth, src.Surface()->nWidth);
     const int h = std::min(dest.Surface()->nHeight, src.Surface()->nHeight);
     auto blend = [nWeight](int nColour, int nSource) { return (nColour * (256 - nWeight) + nWeight * nSource) >> 8; };
+    if (nDepth == 32) {
+        // Each channel's 256 blends once, then the rows.
+        std::uint8_t blue[256];
+        std::uint8_t green[256];
+        std::uint8_t red[256];
+        for (int v = 0; v < 256; ++v) {
+            blue[v] = static_cast<std::uint8_t>(blend(bBlue, v));
+            green[v] = static_cast<std::uint8_t>(blend(bGreen, v));
+            red[v] = static_cast<std::uint8_t>(blend(bRed, v));
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* d = dest.Pixel(0, y);
+            const std::uint8_t* s = src.Pixel(0, y);
+            for (int x = 0; x < w; ++x, d += 4, s += 4) {
+                d[0] = blue[s[0]];
+                d[1] = green[s[1]];
+                d[2] = red[s[2]];
+            }
+        }
+        return 1;
+    }
     const PixelLayout& l = g_TexLayout;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* d = dest.Pixel(x, y);
             const std::uint8_t* s = src.Pixel(x, y);
-            if (nDepth == 32) {
-                d[0] = static_cast<std::uint8_t>(blend(bBlue, s[0]));
-                d[1] = static_cast<std::uint8_t>(blend(bGreen, s[1]));
-                d[2] = static_cast<std::uint8_t>(blend(bRed, s[2]));
-                continue;
-            }
             const std::uint32_t v = ReadPixel(s, 16);
             const int r = blend(bRed, ExpandChannel(RedOf(v, l), l.nRedMax));
             const int g = blend(bGreen, ExpandChannel(GreenOf(v, l), l.nGreenMax));

@@ -785,6 +785,15 @@ void DDReleaseSurface(DDSURFACEDATA* lpSD)
     ClearSurfaceRecord(lpSD);
 }
 
+void DDSettleSurface(DDSURFACEDATA* lpSD)
+{
+    if (g_D3DContext || !lpSD || !lpSD->lpDDS || !lpSD->lpDDS->lpSurface)
+        return;
+    HDC hDC = nullptr;
+    if (SUCCEEDED(lpSD->lpDDS->lpSurface->GetDC(&hDC)))
+        lpSD->lpDDS->lpSurface->ReleaseDC(hDC);
+}
+
 void DDReleaseSurfaces(cVector<DDSURFACEDATA>& surfaces)
 {
     for (DDSURFACEDATA& sd : surfaces)

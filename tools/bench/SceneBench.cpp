@@ -25,8 +25,9 @@
 // a value being edited; the continue slot list; the new game's slot list; the world map, the
 // entry question at the first stage with and without its ranking; the map menu, its save slots and
 // its question before the title; the challenge list with and without its ranking; then its first
-// stage: played standing, its menu, walked to the right through the villager's message to the
-// clear, the result and the ranking screen after an automatic registration with the fixed name.
+// stage: the play standing, a message that stops the play until the key, the stage's menu, the
+// walk to the right to the clear, the result and the ranking screen after an automatic
+// registration with the fixed name.
 // The pause and ranking threads are answered with Z after N frames.
 #include <windows.h>
 
@@ -45,6 +46,7 @@
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
 #include "game/display/MenuCursor.h"
+#include "game/objects/MessageObj.h"
 #include "game/scenes/OptionData.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
@@ -351,6 +353,30 @@ bool MapMenuToTitle(int n)
     return TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) && TapUntil(s_hWnd, 'Z', Title);
 }
 
+// A message that stops the play until the key, as the command "メッセージ" shows one with its
+// pause on: its window over the frozen stage, drawn by the pause thread (answered in OnFrameMark).
+// The sample's villager greets over the play, which goes on.
+void ShowMessage()
+{
+    cStageScene& scene = *g_pStageScene;
+    cMessageParams params;
+    params.lpText = "ようこそ！\n←→で歩く　Zでジャンプ　Xでアタック";
+    params.nCoordX = 4;
+    params.nCoordY = 5;
+    params.bWindow = 1;
+    params.bPause = 1;
+    const cMessageObj* lpMessage = &scene.AddMessage(scene.m_lMessages.end(), params);
+    scene.SetPauseRequest(cStageScene::kPauseMessage, 1, 0, 0);
+    scene.RunBlockingThread(thPause, &PauseThreadProc, true);
+    for (auto it = scene.m_lMessages.begin(); it != scene.m_lMessages.end(); ++it) {
+        if (&*it == lpMessage) {
+            it->ReleaseSurface();
+            scene.EraseMessage(it);
+            break;
+        }
+    }
+}
+
 bool ChallengeStage(int n)
 {
     if (!ChooseOnTitle(s_hWnd, kTitleChallenge, [] { return InScene(kSceneStageSelect, kListState); }))
@@ -363,12 +389,13 @@ bool ChallengeStage(int n)
     if (!TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) || !TapUntil(s_hWnd, 'Z', StagePlaying))
         return false;
     Idle(n);
+    ShowMessage();
     if (!TapUntil(s_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenuState); }))
         return false;
     Browse(n);
     if (!TapUntil(s_hWnd, 'X', StagePlaying))
         return false;
-    // Right through the villager's message (answered in OnFrameMark) to the goal.
+    // Right to the goal.
     if (!HoldUntil(s_hWnd, VK_RIGHT, [] { return InScene(kSceneStage, kResultState); }))
         return false;
     Idle(n);
