@@ -86,6 +86,41 @@ int StretchSource(int s, int l, int k, int n)
     return l < 0 ? s + nStep - 1 : s + nStep;
 }
 
+// The unscaled copy of CopyPixels between two locked surfaces of 16 or 32 bits, row by row: the
+// rectangle is cut once to both surfaces, and each row is copied whole, or pixel by pixel leaving
+// out the transparent ones (alpha 0) with the key. The pixels are those of the pixel-by-pixel copy.
+void CopyRows(const cSurfaceLock& to, int x, int y, int w, int h, const cSurfaceLock& from, int sx, int sy, bool bKey)
+{
+    const DDSURFACEDATA* lpTo = to.Surface();
+    const DDSURFACEDATA* lpFrom = from.Surface();
+    const int k0 = std::max({0, -x, -sx});
+    const int k1 = std::min({w, lpTo->nWidth - x, lpFrom->nWidth - sx});
+    const int j0 = std::max({0, -y, -sy});
+    const int j1 = std::min({h, lpTo->nHeight - y, lpFrom->nHeight - sy});
+    if (k0 >= k1 || j0 >= j1)
+        return;
+    const int nBytes = to.Depth() / 8;
+    const int n = k1 - k0;
+    for (int j = j0; j < j1; ++j) {
+        std::uint8_t* d = to.Pixel(x + k0, y + j);
+        const std::uint8_t* s = from.Pixel(sx + k0, sy + j);
+        if (!bKey) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * static_cast<std::size_t>(nBytes));
+        } else if (nBytes == 4) {
+            for (int k = 0; k < n; ++k)
+                if (!IsTransparentTexel32(s + 4 * k))
+                    std::memcpy(d + 4 * k, s + 4 * k, 4);
+        } else {
+            for (int k = 0; k < n; ++k) {
+                std::uint16_t v;
+                std::memcpy(&v, s + 2 * k, 2);
+                if (!IsTransparentTexel16(v))
+                    std::memcpy(d + 2 * k, &v, 2);
+            }
+        }
+    }
+}
+
 // Copies pixel by pixel through locks; every pixel is checked against both surfaces.
 int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw, int sh,
                DWORD dwFlags)
@@ -104,6 +139,10 @@ int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA*
     const DDSURFACEDATA* lpFrom = from.Surface();
     const int nDepth = destLock.Depth();
     const bool bConvert = nDepth == 16 && IsFullScreenBackBuffer(lpTo);
+    if (!bSame && !bConvert && sw == w && sh == h && (nDepth == 16 || nDepth == 32)) {
+        CopyRows(destLock, x, y, w, h, from, sx, sy, (dwFlags & DDBLTFAST_SRCCOLORKEY) != 0);
+        return 1;
+    }
     for (int j = 0; j < h; ++j) {
         const int dy = y + j;
         const int ry = StretchSource(sy, sh, j, h);

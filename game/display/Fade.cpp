@@ -8,6 +8,7 @@
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/DrawQueue.h"
+#include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 
@@ -31,18 +32,16 @@ enum QuadResult
 // diffuse when lpSrc is null).
 QuadResult DrawColourQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, D3DCOLOR dwColour)
 {
-    DDSURFACEDATA* lpVBOwner = lpSrc ? lpSrc : lpDest;
-    if (!lpDevice || !lpDest->lpDT || !lpVBOwner->lpDT)
+    DDSURFACEDATA* lpSizeOwner = lpSrc ? lpSrc : lpDest;
+    if (!lpDevice || !lpDest->lpDT || !lpSizeOwner->lpDT)
         return kQuadDrawn;
-    IDirect3DVertexBuffer9* lpVB = lpVBOwner->lpDT->lpVB;
-    void* lpData = nullptr;
-    if (!lpVB || FAILED(lpVB->Lock(0, 4 * sizeof(QuadVertex), &lpData, 0)))
-        return kQuadDrawn;
-    const int nTexW = lpVBOwner->nTexWidth > 0 ? lpVBOwner->nTexWidth : lpDest->nWidth;
-    const int nTexH = lpVBOwner->nTexHeight > 0 ? lpVBOwner->nTexHeight : lpDest->nHeight;
-    BuildQuad(static_cast<QuadVertex*>(lpData), 0, 0, lpDest->nWidth, lpDest->nHeight, 0, 0, lpDest->nWidth,
-              lpDest->nHeight, nTexW, nTexH, dwColour);
-    lpVB->Unlock();
+    const int nTexW = lpSizeOwner->nTexWidth > 0 ? lpSizeOwner->nTexWidth : lpDest->nWidth;
+    const int nTexH = lpSizeOwner->nTexHeight > 0 ? lpSizeOwner->nTexHeight : lpDest->nHeight;
+    // The vertices go with the draw: locking a vertex buffer the device may still be drawing from
+    // would wait for all the frame's drawing so far.
+    QuadVertex quad[4];
+    BuildQuad(quad, 0, 0, lpDest->nWidth, lpDest->nHeight, 0, 0, lpDest->nWidth, lpDest->nHeight, nTexW, nTexH,
+              dwColour);
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
         return kQuadFailed;
     const DWORD dwOp = lpSrc ? D3DTOP_MODULATE : D3DTOP_SELECTARG2;
@@ -53,9 +52,7 @@ QuadResult DrawColourQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, D3DCOLOR 
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     lpDevice->SetTexture(0, lpSrc ? lpSrc->lpDT->lpTexture : nullptr);
-    lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetFVF(kQuadFvf);
-    lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    DrawQuadStrip(quad);
     if (g_D3DContext->m_lpRestTarget && !D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget))
         return kQuadFailed;
     return kQuadDrawn;

@@ -18,8 +18,11 @@
 // frame before the next one begins. The screen of a frame is read from the game's state as the
 // frame begins. The frames that set a scene up (its pictures loaded) and those that hand over to
 // the next scene (its music asked for, settings saved) have rows of their own, in brackets: they
-// are not frames of a screen. The frames in which the game thread waits for a pause thread are
-// not counted (the pause thread's frames are).
+// are not frames of a screen; nor are the frames that load the stage to be played, "(stage loads)".
+// The frames that answer a key just pressed (a cursor step; in the challenge list, its list drawn
+// again) have rows of their own, "SCREEN: key pressed" (not in a fade, which takes no keys), so that the 95th percentile of a screen's
+// row does not hide them. The frames in which the game thread waits for a pause thread are not
+// counted (the pause thread's frames are).
 //
 // The walk, as a player would: the title menu with its cursor moving; the options, browsed and with
 // a value being edited; the continue slot list; the new game's slot list; the world map, the
@@ -96,7 +99,12 @@ int s_nFrames = kDefaultFrames;
 // The frame begun: its screen (null: not counted), its thread, its scene and its start.
 const char* s_lpBegun = nullptr;
 int s_nBegunScene = 0;
+int s_nBegunState = 0;
+int s_nBegunPhase = 0;
+bool s_bBegunOnKey = false;
 DWORD s_nBegunThread = 0;
+// The keys held as the frame before began.
+bool s_bHeldBefore[256] = {};
 double s_dBegun = 0;
 // Frames of the pause or ranking thread running now.
 int s_nThreadFrames = 0;
@@ -115,6 +123,36 @@ int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
 // over to the next scene (music requested, settings saved). Shown in the table, not screens.
 const char* const kSetUps = "(scene set-ups)";
 const char* const kChanges = "(scene changes)";
+// The frames that load the stage to be played (its file read and its objects made): the world
+// map's entry question as it opens, the challenge list's decision.
+const char* const kStageLoads = "(stage loads)";
+
+// True when the frame that ends now loaded a stage for play.
+bool LoadedAStage()
+{
+    if (s_nBegunScene == kSceneWorldMap)
+        return s_nBegunState == kConfirmState && s_nBegunPhase == 0;
+    if (s_nBegunScene == kSceneStageSelect) {
+        const cGameScene* lpScene = g_SceneManager.Scene(kSceneStageSelect);
+        return s_nBegunState == kListState && lpScene && lpScene->State() != kListState &&
+               g_SceneManager.m_nNextScene == kSceneStage;
+    }
+    return false;
+}
+
+// True when a key the walk holds went down since the frame before began: the frame answers a key
+// (a cursor step, and in the challenge list the list drawn again).
+bool KeyGoesDown()
+{
+    bool bDown = false;
+    for (int k = 0; k < 256; ++k) {
+        const bool bHeld = (HeldKeys(k) & 0x8000) != 0;
+        if (bHeld && !s_bHeldBefore[k])
+            bDown = true;
+        s_bHeldBefore[k] = bHeld;
+    }
+    return bDown;
+}
 
 const char* FadeName(int nScene)
 {
@@ -207,16 +245,16 @@ const char* CurrentScreen()
     }
 }
 
-void Record(const char* lpScreen, double dMs, double dPresentMs)
+void Record(const std::string& name, double dMs, double dPresentMs)
 {
     for (Screen& screen : s_Screens) {
-        if (screen.name == lpScreen) {
+        if (screen.name == name) {
             screen.ms.push_back(dMs);
             screen.presentMs.push_back(dPresentMs);
             return;
         }
     }
-    s_Screens.push_back({lpScreen, {dMs}, {dPresentMs}});
+    s_Screens.push_back({name, {dMs}, {dPresentMs}});
 }
 
 // A pause or ranking thread ends on a new press of Z: after N frames, Z goes down and up every
@@ -239,6 +277,10 @@ void OnFrameMark(FrameMark nMark)
         s_lpBegun = CurrentScreen();
         s_nBegunThread = GetCurrentThreadId();
         s_nBegunScene = g_SceneManager.m_nCurScene;
+        const cGameScene* lpScene = g_SceneManager.Scene(s_nBegunScene);
+        s_nBegunState = lpScene ? lpScene->State() : -1;
+        s_nBegunPhase = lpScene ? lpScene->Phase() : 0;
+        s_bBegunOnKey = KeyGoesDown();
         s_Times.Clear();
         s_dBegun = NowMs();
         return;
@@ -247,9 +289,14 @@ void OnFrameMark(FrameMark nMark)
     // A present without its begin on this thread (the loading picture, the frame that ran a pause
     // thread) is not a frame of one screen.
     if (s_lpBegun && s_nBegunThread == GetCurrentThreadId()) {
+        std::string screen = s_lpBegun;
         if (s_nBegunThread == s_nWalkThread && g_SceneManager.m_nCurScene != s_nBegunScene)
-            s_lpBegun = kChanges;
-        Record(s_lpBegun, dMs, s_Times.Ms(kPassFlip));
+            screen = kChanges;
+        else if (s_nBegunThread == s_nWalkThread && LoadedAStage())
+            screen = kStageLoads;
+        else if (screen[0] != '(' && s_bBegunOnKey && screen.find(": fades") == std::string::npos)
+            screen += ": key pressed";
+        Record(screen, dMs, s_Times.Ms(kPassFlip));
     }
     s_lpBegun = nullptr;
     // The game waits out the rest of its 1/60 s, in which the device shows the frame: so does the
