@@ -86,6 +86,41 @@ int StretchSource(int s, int l, int k, int n)
     return l < 0 ? s + nStep - 1 : s + nStep;
 }
 
+// The unscaled copy of CopyPixels between two locked surfaces of 16 or 32 bits, row by row: the
+// rectangle is cut once to both surfaces, and each row is copied whole, or pixel by pixel leaving
+// out the transparent ones (alpha 0) with the key. The pixels are those of the pixel-by-pixel copy.
+void CopyRows(const cSurfaceLock& to, int x, int y, int w, int h, const cSurfaceLock& from, int sx, int sy, bool bKey)
+{
+    const DDSURFACEDATA* lpTo = to.Surface();
+    const DDSURFACEDATA* lpFrom = from.Surface();
+    const int k0 = std::max({0, -x, -sx});
+    const int k1 = std::min({w, lpTo->nWidth - x, lpFrom->nWidth - sx});
+    const int j0 = std::max({0, -y, -sy});
+    const int j1 = std::min({h, lpTo->nHeight - y, lpFrom->nHeight - sy});
+    if (k0 >= k1 || j0 >= j1)
+        return;
+    const int nBytes = to.Depth() / 8;
+    const int n = k1 - k0;
+    for (int j = j0; j < j1; ++j) {
+        std::uint8_t* d = to.Pixel(x + k0, y + j);
+        const std::uint8_t* s = from.Pixel(sx + k0, sy + j);
+        if (!bKey) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * static_cast<std::size_t>(nBytes));
+        } else if (nBytes == 4) {
+            for (int k = 0; k < n; ++k)
+                if (!IsTransparentTexel32(s + 4 * k))
+                    std::memcpy(d + 4 * k, s + 4 * k, 4);
+        } else {
+            for (int k = 0; k < n; ++k) {
+                std::uint16_t v;
+                std::memcpy(&v, s + 2 * k, 2);
+                if (!IsTransparentTexel16(v))
+                    std::memcpy(d + 2 * k, &v, 2);
+            }
+        }
+    }
+}
+
 // Copies pixel by pixel through locks; every pixel is checked against both surfaces.
 int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw, int sh,
                DWORD dwFlags)
@@ -104,6 +139,10 @@ int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA*
     const DDSURFACEDATA* lpFrom = from.Surface();
     const int nDepth = destLock.Depth();
     const bool bConvert = nDepth == 16 && IsFullScreenBackBuffer(lpTo);
+    if (!bSame && !bConvert && sw == w && sh == h && (nDepth == 16 || nDepth == 32)) {
+        CopyRows(destLock, x, y, w, h, from, sx, sy, (dwFlags & DDBLTFAST_SRCCOLORKEY) != 0);
+        return 1;
+    }
     for (int j = 0; j < h; ++j) {
         const int dy = y + j;
         const int ry = StretchSource(sy, sh, j, h);
@@ -128,6 +167,66 @@ int CopyPixels(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA*
         }
     }
     return 1;
+}
+
+// The drawable copy of a system-memory texture, brought up to date when the texture was locked
+// since; null when it cannot be made.
+IDirect3DTexture9* ShownTexture(DTEXTUREDATA* lpDT)
+{
+    if (!lpDT->lpShownTexture) {
+        const D3DSURFACE_DESC& desc = lpDT->Desc;
+        if (FAILED(lpDevice->CreateTexture(desc.Width, desc.Height, 1, 0, desc.Format, D3DPOOL_DEFAULT,
+                                           &lpDT->lpShownTexture, nullptr))) {
+            lpDT->lpShownTexture = nullptr;
+            return nullptr;
+        }
+        lpDT->bShownStale = 1;
+    }
+    if (lpDT->bShownStale) {
+        if (FAILED(lpDevice->UpdateTexture(lpDT->lpTexture, lpDT->lpShownTexture)))
+            return nullptr;
+        lpDT->bShownStale = 0;
+    }
+    return lpDT->lpShownTexture;
+}
+
+// The pixels of a copy from a system-memory texture into a render target, as CopyPixels gives them
+// for equal sizes: each destination pixel (x + k, y + j) inside the destination takes the source
+// pixel (sx + k, sy + j) inside the source as it is, alpha included; with the colour key flag the
+// pixels whose alpha is 0 are left out. Drawn as one quad without blending from the texture's
+// drawable copy. False (nothing drawn) when the copy cannot be made this way.
+bool CopySystemTexture(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy,
+                       DWORD dwFlags)
+{
+    DTEXTUREDATA* lpDT = lpSrc->lpDT;
+    const int k0 = std::max({0, -x, -sx});
+    const int k1 = std::min({w, lpDest->nWidth - x, lpSrc->nWidth - sx});
+    const int j0 = std::max({0, -y, -sy});
+    const int j1 = std::min({h, lpDest->nHeight - y, lpSrc->nHeight - sy});
+    if (k0 >= k1 || j0 >= j1)
+        return true;
+    IDirect3DTexture9* lpTexture = ShownTexture(lpDT);
+    if (!lpTexture)
+        return false;
+    QuadVertex quad[4];
+    BuildQuad(quad, x + k0, y + j0, k1 - k0, j1 - j0, sx + k0, sy + j0, k1 - k0, j1 - j0, lpSrc->nTexWidth,
+              lpSrc->nTexHeight, 0xFFFFFFFFu);
+    if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
+        return false;
+    const bool bKey = (dwFlags & DDBLTFAST_SRCCOLORKEY) != 0;
+    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    if (bKey) {
+        lpDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        lpDevice->SetRenderState(D3DRS_ALPHAREF, 0);
+        lpDevice->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    }
+    SetQuadStage(D3DTOP_SELECTARG1, D3DTOP_SELECTARG1, lpTexture);
+    const bool bDrawn = DrawQuadStrip(quad);
+    if (bKey)
+        lpDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    RestoreRestTarget();
+    return bDrawn;
 }
 
 // Draws one batch of records [first, first + count) with one call.
@@ -220,8 +319,16 @@ int D3DBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFA
         return 0;
     const bool bQuad = lpDest->lpDT->bRenderTarget && lpSrc->lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM &&
                        lpSrc->lpDT->lpTexture;
-    if (!bQuad)
+    if (!bQuad) {
+        // The pixel copy would read the whole render target back and write it again.
+        const bool bSystemToTarget = lpDest->lpDT->bRenderTarget && lpDest->lpDT->lpSurface &&
+                                     lpSrc->lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && lpSrc->lpDT->lpTexture &&
+                                     g_Display.nBpp == 32 && sw == nWidth && sh == nHeight && nWidth > 0 &&
+                                     nHeight > 0;
+        if (bSystemToTarget && CopySystemTexture(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, dwFlags))
+            return 1;
         return CopyPixels(lpDest, x, y, nWidth, nHeight, lpSrc, sx, sy, sw, sh, dwFlags);
+    }
     if (!ClipCopyRect(lpDest->nWidth, lpDest->nHeight, &x, &y, &nWidth, &nHeight, lpSrc->nWidth, lpSrc->nHeight, &sx,
                       &sy, &sw, &sh, true))
         return 0;
@@ -441,6 +548,15 @@ void DDSetAlphaOp(DWORD dwOp)
 void DDResetAlphaOp()
 {
     DDSetAlphaOp(D3DTOP_SELECTARG1);
+}
+
+void D3DReleaseShownCopy(DTEXTUREDATA* lpDT)
+{
+    if (!lpDT || !lpDT->lpShownTexture)
+        return;
+    lpDT->lpShownTexture->Release();
+    lpDT->lpShownTexture = nullptr;
+    lpDT->bShownStale = 1;
 }
 
 void D3DCopyVirBackBuffer(DDSURFACEDATA* lpBackBuffer, DDSURFACEDATA* lpVirBackBuffer)

@@ -5,9 +5,12 @@
 // Flags are the DirectDraw blit-fast flags on both paths: 0 copies opaquely, 1 (DDBLTFAST_SRCCOLORKEY)
 // leaves the source's transparent pixels out. Direct3D copies from a render target or managed
 // texture into a render target are textured quads (queued while a draw group is open and active);
-// copies from system-memory textures, into surfaces that are not render targets or from surfaces
-// without a texture go pixel by pixel through cSurfaceLock. A copy that clips away draws nothing
-// and gives 0.
+// copies into surfaces that are not render targets, stretched or mirrored copies from system-memory
+// textures, copies from surfaces without a texture and every copy from a system-memory texture
+// below 32 bits go pixel by pixel through cSurfaceLock. A copy of the same size from a system-memory
+// texture into a render target at 32 bits gives the pixels of that pixel copy (each pixel as it
+// is, the transparent ones left out with flags 1) drawn at once from the texture's drawable copy,
+// without reading the render target back. A copy that clips away draws nothing and gives 0.
 //
 // Draw groups (Direct3D): DDBeginDrawGroup pushes a group on g_DrawGroups, DDEndDrawGroup draws and
 // pops it; each Begin is matched by one End. A Begin refused because kMaxDrawGroups groups are open
@@ -56,6 +59,10 @@ int D3DBltModulate(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight,
 // clipping, a size is not positive or a lock fails.
 int DDStretchBlt(DDSURFACEDATA* lpDest, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrc, int sx, int sy,
                  int sw, int sh, DWORD dwFlags);
+
+// Releases the drawable copy of a system-memory texture (device reset, release of the texture);
+// the next copy from the texture makes it again.
+void D3DReleaseShownCopy(DTEXTUREDATA* lpDT);
 
 // ClipCopyRect with the two surfaces' sizes on the running path.
 bool ClipBltRect(DDSURFACEDATA* lpDest, int* x, int* y, int* w, int* h, DDSURFACEDATA* lpSrc, int* sx, int* sy,

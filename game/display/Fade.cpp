@@ -8,6 +8,7 @@
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/DrawQueue.h"
+#include "game/display/QuadBatch.h"
 #include "game/display/Scene.h"
 #include "game/display/SurfaceLock.h"
 
@@ -31,18 +32,16 @@ enum QuadResult
 // diffuse when lpSrc is null).
 QuadResult DrawColourQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, D3DCOLOR dwColour)
 {
-    DDSURFACEDATA* lpVBOwner = lpSrc ? lpSrc : lpDest;
-    if (!lpDevice || !lpDest->lpDT || !lpVBOwner->lpDT)
+    DDSURFACEDATA* lpSizeOwner = lpSrc ? lpSrc : lpDest;
+    if (!lpDevice || !lpDest->lpDT || !lpSizeOwner->lpDT)
         return kQuadDrawn;
-    IDirect3DVertexBuffer9* lpVB = lpVBOwner->lpDT->lpVB;
-    void* lpData = nullptr;
-    if (!lpVB || FAILED(lpVB->Lock(0, 4 * sizeof(QuadVertex), &lpData, 0)))
-        return kQuadDrawn;
-    const int nTexW = lpVBOwner->nTexWidth > 0 ? lpVBOwner->nTexWidth : lpDest->nWidth;
-    const int nTexH = lpVBOwner->nTexHeight > 0 ? lpVBOwner->nTexHeight : lpDest->nHeight;
-    BuildQuad(static_cast<QuadVertex*>(lpData), 0, 0, lpDest->nWidth, lpDest->nHeight, 0, 0, lpDest->nWidth,
-              lpDest->nHeight, nTexW, nTexH, dwColour);
-    lpVB->Unlock();
+    const int nTexW = lpSizeOwner->nTexWidth > 0 ? lpSizeOwner->nTexWidth : lpDest->nWidth;
+    const int nTexH = lpSizeOwner->nTexHeight > 0 ? lpSizeOwner->nTexHeight : lpDest->nHeight;
+    // The vertices go with the draw: locking a vertex buffer the device may still be drawing from
+    // would wait for all the frame's drawing so far.
+    QuadVertex quad[4];
+    BuildQuad(quad, 0, 0, lpDest->nWidth, lpDest->nHeight, 0, 0, lpDest->nWidth, lpDest->nHeight, nTexW, nTexH,
+              dwColour);
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
         return kQuadFailed;
     const DWORD dwOp = lpSrc ? D3DTOP_MODULATE : D3DTOP_SELECTARG2;
@@ -53,9 +52,7 @@ QuadResult DrawColourQuad(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc, D3DCOLOR 
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     lpDevice->SetTexture(0, lpSrc ? lpSrc->lpDT->lpTexture : nullptr);
-    lpDevice->SetStreamSource(0, lpVB, 0, sizeof(QuadVertex));
-    lpDevice->SetFVF(kQuadFvf);
-    lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    DrawQuadStrip(quad);
     if (g_D3DContext->m_lpRestTarget && !D3DSetRenderTarget(0, g_D3DContext->m_lpRestTarget))
         return kQuadFailed;
     return kQuadDrawn;
@@ -193,17 +190,32 @@ int DDFade_UnPal(DDSURFACEDATA* lpDest, int nWeight, BYTE bRed, BYTE bGreen, BYT
     const int w = std::min(dest.Surface()->nWidth, src.Surface()->nWidth);
     const int h = std::min(dest.Surface()->nHeight, src.Surface()->nHeight);
     auto blend = [nWeight](int nColour, int nSource) { return (nColour * (256 - nWeight) + nWeight * nSource) >> 8; };
+    if (nDepth == 32) {
+        // Each channel's 256 blends once, then the rows.
+        std::uint8_t blue[256];
+        std::uint8_t green[256];
+        std::uint8_t red[256];
+        for (int v = 0; v < 256; ++v) {
+            blue[v] = static_cast<std::uint8_t>(blend(bBlue, v));
+            green[v] = static_cast<std::uint8_t>(blend(bGreen, v));
+            red[v] = static_cast<std::uint8_t>(blend(bRed, v));
+        }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* d = dest.Pixel(0, y);
+            const std::uint8_t* s = src.Pixel(0, y);
+            for (int x = 0; x < w; ++x, d += 4, s += 4) {
+                d[0] = blue[s[0]];
+                d[1] = green[s[1]];
+                d[2] = red[s[2]];
+            }
+        }
+        return 1;
+    }
     const PixelLayout& l = g_TexLayout;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* d = dest.Pixel(x, y);
             const std::uint8_t* s = src.Pixel(x, y);
-            if (nDepth == 32) {
-                d[0] = static_cast<std::uint8_t>(blend(bBlue, s[0]));
-                d[1] = static_cast<std::uint8_t>(blend(bGreen, s[1]));
-                d[2] = static_cast<std::uint8_t>(blend(bRed, s[2]));
-                continue;
-            }
             const std::uint32_t v = ReadPixel(s, 16);
             const int r = blend(bRed, ExpandChannel(RedOf(v, l), l.nRedMax));
             const int g = blend(bGreen, ExpandChannel(GreenOf(v, l), l.nGreenMax));

@@ -1,6 +1,7 @@
 #include "game/display/Fill.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 #include "common/Log.h"
@@ -53,6 +54,32 @@ int FillRectDD(DDSURFACEDATA* lpSD, int x, int y, int w, int h, DWORD dwColour)
     return ColourFillDD(lpSD, x, y, w, h, dwColour);
 }
 
+// n pixels of nBytes bytes from p on, each the value v written as WritePixel writes it.
+void FillRow(std::uint8_t* p, int n, int nBytes, std::uint32_t v)
+{
+    switch (nBytes) {
+    case 4: {
+        const std::uint32_t w = v;
+        for (int i = 0; i < n; ++i)
+            std::memcpy(p + 4 * i, &w, 4);
+        break;
+    }
+    case 2: {
+        const std::uint16_t w = static_cast<std::uint16_t>(v);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(p + 2 * i, &w, 2);
+        break;
+    }
+    case 1:
+        std::memset(p, static_cast<int>(v & 0xFF), static_cast<std::size_t>(n));
+        break;
+    default:
+        for (int i = 0; i < n; ++i)
+            WritePixel(p + nBytes * i, nBytes * 8, v);
+        break;
+    }
+}
+
 // Direct3D, a texture that is not a render target: the pixels through a lock.
 int FillLocked(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR dwColour)
 {
@@ -79,14 +106,15 @@ int FillLocked(DDSURFACEDATA* lpSD, int x, int y, int w, int h, D3DCOLOR dwColou
                 (static_cast<std::uint32_t>(NarrowChannel(a, l.nAlphaMax)) << l.nAlphaShift);
         }
     }
-    const DDSURFACEDATA* lpLocked = lock.Surface();
-    for (int j = y; j < y + h; ++j) {
-        if (j < 0 || j >= lpLocked->nHeight)
-            continue;
-        for (int i = x; i < x + w; ++i)
-            if (i >= 0 && i < lpLocked->nWidth)
-                WritePixel(lock.Pixel(i, j), nDepth, v);
-    }
+    if (nDepth != 8 && nDepth != 16 && nDepth != 24 && nDepth != 32)
+        return 1;
+    // The rectangle cut to the surface once, then filled row by row (a whole screen is 300 000
+    // pixels: a redrawn list must not pay a call for each).
+    if (!ClipToSurface(lock.Surface(), &x, &y, &w, &h))
+        return 1;
+    const int nBytes = nDepth / 8;
+    for (int j = y; j < y + h; ++j)
+        FillRow(lock.Pixel(x, j), w, nBytes, v);
     return 1;
 }
 

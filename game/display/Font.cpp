@@ -210,6 +210,7 @@ void Font::Release()
 {
     m_lpFastFont_Half.reset();
     m_lpFastFont_FullAdd.reset();
+    m_lpTextImages.reset();
     DDReleaseSurface(&m_WorkSD);
     ReleaseCom(m_lpSprite);
     ReleaseCom(m_lpD3DXFont);
@@ -275,6 +276,7 @@ int Font::Create(const FontSpec* lpSpec)
             DDCreateOffScreen(&m_WorkSD, g_Display.nWidth, g_Display.nHeight, 1, DDMEMORYTYPE_VIDEO,
                               DTMEMORYTYPE_VIDEO_RT, nullptr, 0);
         m_nNumber = static_cast<unsigned>(g_D3DContext->m_nFontCount++);
+        m_lpTextImages.reset(new cTextImageCache());
     } else if (g_DDContext) {
         if (m_hFont)
             DeleteObject(m_hFont);
@@ -289,6 +291,8 @@ int Font::Create(const FontSpec* lpSpec)
             }
         }
         m_nNumber = static_cast<unsigned>(g_DDContext->m_nId++);
+        // At 8 bits a text takes the colours of the palette shown when it is composed.
+        m_lpTextImages.reset(g_Display.nBpp != 8 ? new cTextImageCache() : nullptr);
     }
     if (!m_bListed) {
         g_FontList.push_back(this);
@@ -423,6 +427,8 @@ void Font::OnResetDevice()
         return true;
     };
     restoreIfLost(m_WorkSD);
+    if (m_lpTextImages)
+        m_lpTextImages->ForgetLost();
     if (m_lpFastFont_Half && restoreIfLost(m_lpFastFont_Half->m_Surface))
         FillHalfCache(1);
     if (m_lpFastFont_FullAdd && restoreIfLost(m_lpFastFont_FullAdd->m_Surface))
@@ -437,6 +443,33 @@ int Font::BracketShift() const
 bool Font::SymbolsLoaded() const
 {
     return HasPicture(m_lpSymbolBmp);
+}
+
+bool Font::ComposesOnWork(const char* lpText) const
+{
+    if (m_nCellW == 0)
+        return *lpText != '\0';
+    thread_local std::vector<TextCell> t_Cells;
+    LayoutTextCells(lpText, m_nCellW, m_nCellH, m_bSymbols && SymbolsLoaded(), BracketShift(), t_Cells);
+    const cFontCache* lpFull = m_bCaches ? m_lpFastFont_FullAdd.get() : nullptr;
+    const cFontCache* lpHalf = m_bCaches ? m_lpFastFont_Half.get() : nullptr;
+    for (const TextCell& cell : t_Cells) {
+        if (cell.nWhat != TextCell::kGlyph)
+            continue;
+        if (cell.nCount == 2) {
+            // A character not yet cached is added to the cache while there is room.
+            if (!lpFull || (!lpFull->Find(cell.szChar) && lpFull->m_nCount >= lpFull->m_nCapacity))
+                return true;
+        } else if (!lpHalf) {
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned Font::ComposeState() const
+{
+    return (m_bSymbols && SymbolsLoaded() ? 1u : 0u) | (m_bCentre ? 2u : 0u);
 }
 
 void Font::RenderGlyphs(DDSURFACEDATA* lpSurface, const std::vector<TextCell>& cells)
@@ -656,8 +689,17 @@ int Font::DrawText(DDSURFACEDATA* lpDest, int x, int y, const char* lpText)
         const int sy = bTarget ? y : 0;
         int w = 0;
         int h = 0;
+        // A destination that is not a render target takes the composed rectangle of the work
+        // surface pixel by pixel; a text composed before (without glyph caches) is taken from its
+        // image instead of the device.
+        cTextImageCache* lpImages = !bTarget && !m_bCaches ? m_lpTextImages.get() : nullptr;
         if (!bTarget) {
             Measure(lpText, &w, &h);
+            const cTextImageCache::Image* lpImage = lpImages ? lpImages->Find(lpText, ComposeState(), w, h) : nullptr;
+            if (lpImage) {
+                cTextImageCache::DrawPixels(lpDest, x, y, *lpImage);
+                return 1;
+            }
             DDFillRectPal(&m_WorkSD, 0, 0, w, h, 0);
         }
         const bool bSprite = !m_bCaches;
@@ -673,8 +715,14 @@ int Font::DrawText(DDSURFACEDATA* lpDest, int x, int y, const char* lpText)
             m_lpSprite->End();
         DrawSymbols(lpS, sx, sy, lpText);
         RestTarget();
-        if (!bTarget)
-            DDBlt(lpDest, x, y, w, h, &m_WorkSD, 0, 0, DDBLTFAST_SRCCOLORKEY);
+        if (!bTarget) {
+            const cTextImageCache::Image* lpImage =
+                lpImages ? lpImages->Add(lpText, ComposeState(), &m_WorkSD, w, h) : nullptr;
+            if (lpImage)
+                cTextImageCache::DrawPixels(lpDest, x, y, *lpImage);
+            else
+                DDBlt(lpDest, x, y, w, h, &m_WorkSD, 0, 0, DDBLTFAST_SRCCOLORKEY);
+        }
         return 1;
     }
     if (!g_DDContext)
@@ -682,6 +730,19 @@ int Font::DrawText(DDSURFACEDATA* lpDest, int x, int y, const char* lpText)
     int w = 0;
     int h = 0;
     Measure(lpText, &w, &h);
+    // Cached glyphs are copied onto the destination as the layout is walked; the others are
+    // composed on the work surface, whose rectangle is then copied over them with the colour key.
+    // Nothing to compose: no work surface. Composed before: its image.
+    const bool bCompose = ComposesOnWork(lpText);
+    cTextImageCache::Image* lpImage =
+        bCompose && m_lpTextImages ? m_lpTextImages->Find(lpText, ComposeState(), w, h) : nullptr;
+    if (!bCompose || lpImage) {
+        DrawLayoutText(&m_WorkSD, nullptr, 0, 0, lpDest, x, y, lpText, m_bSymbols);
+        if (lpImage)
+            DDBlt(lpDest, x, y, w, h, &lpImage->surface, 0, 0, DDBLTFAST_SRCCOLORKEY);
+        DrawSymbols(lpDest, x, y, lpText);
+        return 1;
+    }
     DDFillRectPal(&m_WorkSD, 0, 0, w, h, 0);
     IDirectDrawSurface7* lpWork = m_WorkSD.lpDDS ? m_WorkSD.lpDDS->lpSurface : nullptr;
     HDC hDC = nullptr;
@@ -692,6 +753,8 @@ int Font::DrawText(DDSURFACEDATA* lpDest, int x, int y, const char* lpText)
         DrawLayoutText(&m_WorkSD, hDC, 0, 0, lpDest, x, y, lpText, m_bSymbols);
         SelectObject(hDC, hOld);
         lpWork->ReleaseDC(hDC);
+        if (m_lpTextImages && w > 0 && h > 0)
+            m_lpTextImages->Add(lpText, ComposeState(), &m_WorkSD, w, h);
     }
     if (w > 0 && h > 0)
         DDBlt(lpDest, x, y, w, h, &m_WorkSD, 0, 0, DDBLTFAST_SRCCOLORKEY);

@@ -16,6 +16,7 @@
 #include "game/display/FontCache.h"
 #include "game/display/FontSpec.h"
 #include "game/display/SurfaceData.h"
+#include "game/display/TextImageCache.h"
 
 // One placed character of a text's cell layout: a glyph (one or two bytes) or a symbol image.
 struct TextCell
@@ -115,6 +116,9 @@ public:
     int m_bCaches;
     std::unique_ptr<cFontCache> m_lpFastFont_Half;
     std::unique_ptr<cFontCache> m_lpFastFont_FullAdd;
+    // DirectDraw above 8 bits: the texts composed on the work surface, for the frames that draw
+    // them again (null otherwise).
+    std::unique_ptr<cTextImageCache> m_lpTextImages;
 
 private:
     int BracketShift() const;
@@ -122,6 +126,11 @@ private:
     bool m_bListed;
 
     bool SymbolsLoaded() const;
+    // DirectDraw: true when some glyph of the text is rendered on the work surface (one the caches
+    // do not hold and cannot take), false when the caches give every glyph.
+    bool ComposesOnWork(const char* lpText) const;
+    // What a composed text depends on beside its bytes: the symbol images and the centring.
+    unsigned ComposeState() const;
     // Draws a list of glyphs onto a surface through the system renderer: the Direct3D scene,
     // render target and sprite, or the surface's device context with the font selected.
     void RenderGlyphs(DDSURFACEDATA* lpSurface, const std::vector<TextCell>& cells);

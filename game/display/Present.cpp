@@ -97,6 +97,21 @@ int DDFlip(int nFps, int, int)
     return 0;
 }
 
+void D3DWaitForDrawing()
+{
+    if (!g_D3DContext || !lpDevice)
+        return;
+    IDirect3DQuery9* lpQuery = nullptr;
+    if (FAILED(lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &lpQuery)) || !lpQuery)
+        return;
+    if (SUCCEEDED(lpQuery->Issue(D3DISSUE_END))) {
+        const DWORD dwStart = GetTickCount();
+        while (lpQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount() - dwStart < 200)
+            Sleep(0);
+    }
+    lpQuery->Release();
+}
+
 int DDRestoreSurface()
 {
     if (!g_D3DContext) {
@@ -126,7 +141,11 @@ int DDRestoreSurface()
     lpDevice->SetIndices(nullptr);
     for (DDSURFACEDATA* lpSD : g_D3DSurfaceList) {
         DTEXTUREDATA* lpDT = lpSD->lpDT;
-        if (!lpDT || lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM)
+        if (!lpDT)
+            continue;
+        // A system-memory texture keeps its pixels; only its drawable copy lives with the device.
+        D3DReleaseShownCopy(lpDT);
+        if (lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM)
             continue;
         ReleaseCom(lpDT->lpSurface);
         ReleaseCom(lpDT->lpTexture);

@@ -25,6 +25,10 @@ DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
 // so that a present which does not wait for the vertical blank still gives the frame rate. 1 when shown (or without a Direct3D context), 0 when the device is
 // lost (full screen: the game window is minimised). The two last arguments are not used.
 int DDFlip(int nFps, int nUnused1, int nUnused2);
+// Direct3D: waits until the device has done the drawing asked of it so far (at most about 200 ms),
+// so that a scene's set-up, which loads and draws its pictures, leaves none of that work to its
+// first frames. Nothing on DirectDraw, whose surfaces take their pictures as they are copied.
+void D3DWaitForDrawing();
 // Direct3D, on the window thread: 1 when the device works again, 0 when it cannot be reset yet.
 // While the device answers D3D_OK nothing is released and the result is 1. DirectDraw writes that
 // it has no such recovery and gives 1.

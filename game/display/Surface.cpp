@@ -145,6 +145,7 @@ bool CreateOffScreenD3D(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColor
     }
     if (lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && !lpDT->lpTexture) {
         lpDT->bRenderTarget = 0;
+        D3DReleaseShownCopy(lpDT);
         const HRESULT hr = D3DXCreateTexture(lpDevice, static_cast<UINT>(nTexW), static_cast<UINT>(nTexH), 1,
                                              D3DUSAGE_DYNAMIC, con.m_TextureFormat, D3DPOOL_SYSTEMMEM,
                                              &lpDT->lpTexture);
@@ -546,6 +547,7 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, in
         }
         if (lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && !lpDT->lpTexture) {
             lpDT->bRenderTarget = 0;
+            D3DReleaseShownCopy(lpDT);
             const HRESULT hr =
                 LoadTexture(lpFile, nTexW, nTexH, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM, key, &lpDT->lpTexture);
             if (FAILED(hr)) {
@@ -558,6 +560,10 @@ int CreateFromFileD3D(DDSURFACEDATA* lpSD, const char* lpFile, int bColorKey, in
         if (!lpDT->lpTexture)
             return SURFACE_CREATE_ERR;
         ZeroKeyedTexels(lpDT->lpTexture);
+        // The device takes a managed picture in now, while its scene sets itself up, rather than
+        // in the first frame that draws it.
+        if (lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_RT)
+            lpDT->lpTexture->PreLoad();
         ReleaseCom(lpDT->lpSurface);
         if (FAILED(lpDT->lpTexture->GetSurfaceLevel(0, &lpDT->lpSurface))) {
             lpDT->lpSurface = nullptr;
@@ -770,6 +776,7 @@ void DDReleaseSurface(DDSURFACEDATA* lpSD)
         return;
     if (DTEXTUREDATA* lpDT = lpSD->lpDT) {
         if (!lpSD->lpSubstitute) {
+            D3DReleaseShownCopy(lpDT);
             ReleaseCom(lpDT->lpTexture);
             ReleaseCom(lpDT->lpVB);
             ReleaseCom(lpDT->lpSystemSurface);
@@ -785,6 +792,15 @@ void DDReleaseSurface(DDSURFACEDATA* lpSD)
         delete lpHolder;
     }
     ClearSurfaceRecord(lpSD);
+}
+
+void DDSettleSurface(DDSURFACEDATA* lpSD)
+{
+    if (g_D3DContext || !lpSD || !lpSD->lpDDS || !lpSD->lpDDS->lpSurface)
+        return;
+    HDC hDC = nullptr;
+    if (SUCCEEDED(lpSD->lpDDS->lpSurface->GetDC(&hDC)))
+        lpSD->lpDDS->lpSurface->ReleaseDC(hDC);
 }
 
 void DDReleaseSurfaces(cVector<DDSURFACEDATA>& surfaces)

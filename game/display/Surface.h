@@ -78,6 +78,12 @@ int IsBitmapLargerThan(int* lpLarger, const char* lpFile, int nWidth, int nHeigh
 // DirectDraw: locks the whole surface (waiting) into lpDesc; *lpBits = its memory. Direct3D writes
 // "D3DではDDLockは未対応" and gives false with *lpBits null.
 bool DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, void** lpBits, int nBpp);
+// DirectDraw: hands a surface that copies and fills have drawn once through its device context,
+// for a surface that is then copied with its colour key frame after frame (a message window). On
+// Wine's DirectDraw such a surface is otherwise prepared for the key anew at every copy from it,
+// while a surface whose pixels went through a device context is prepared once. Nothing on
+// Direct3D or for a surface not made.
+void DDSettleSurface(DDSURFACEDATA* lpSD);
 
 // Gives the surface its texture record (Direct3D) or DirectDraw holder when it has none.
 void EnsureSurfaceHolder(DDSURFACEDATA* lpSD);

@@ -41,6 +41,11 @@ struct DTEXTUREDATA
     int bColorKey;                       // the transparent colour is honoured when drawing
     int bRenderTarget;
     std::uint8_t* lpPalIndexMap;         // palette number per pixel (MakeTransmitData), or null
+    // System-memory textures: a default-pool copy of the texture that the device can draw from,
+    // made when the texture is first copied onto a render target (null until then, and again after
+    // a device reset). A lock of the texture marks the copy stale; the next copy updates it.
+    IDirect3DTexture9* lpShownTexture;
+    int bShownStale;
 };
 
 // The DirectDraw side of a surface, owned by its DDSURFACEDATA.

@@ -8,6 +8,15 @@
 #include "game/display/Scene.h"
 #include "game/display/Surface.h"
 
+namespace {
+unsigned long long s_nTargetLocks = 0;
+}
+
+unsigned long long RenderTargetLockCount()
+{
+    return s_nTargetLocks;
+}
+
 cSurfaceLock::cSurfaceLock()
     : m_lpSD(nullptr), m_lpBits(nullptr), m_nDepth(32), m_nBytesPerPixel(4), m_nRowLength(0), m_lPitch(0),
       m_lpDDSurface(nullptr)
@@ -49,7 +58,12 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
                 ShowDebugBox("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
                 return false;
             }
+            // The pixels may change: the drawable copy of a system-memory texture is made again
+            // before its next use.
+            lpDT->bShownStale = 1;
         }
+        if (lpDT->bRenderTarget)
+            ++s_nTargetLocks;
         m_lpSD = lpSD;
         m_nDepth = nDepth;
         m_nBytesPerPixel = nDepth / 8;

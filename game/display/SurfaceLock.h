@@ -42,5 +42,10 @@ private:
     IDirectDrawSurface7* m_lpDDSurface; // what the DirectDraw path unlocks
 };
 
+// Direct3D: the locks of render targets (the back buffer included) so far. Each reads the target
+// back from the device and, at its unlock, writes it again: a frame that makes none leaves its
+// drawing to the device.
+unsigned long long RenderTargetLockCount();
+
 // True when the surface is the back-buffer record and the game runs full screen (whatever path).
 bool IsFullScreenBackBuffer(const DDSURFACEDATA* lpSD);

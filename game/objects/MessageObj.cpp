@@ -244,6 +244,8 @@ void cMessageObj::RenderText()
         Font16.DrawTextBox(m_lpSurface, 1, 1, m_nWidth - 2, m_nHeight - 2, m_strText.c_str(), 0);
     else
         Font16.DrawText(m_lpSurface, 1, 1, m_strText.c_str());
+    // Copied onto the screen every frame while shown.
+    DDSettleSurface(m_lpSurface);
 }
 
 int cMessageObj::End()

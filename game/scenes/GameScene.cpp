@@ -9,6 +9,7 @@
 #include "game/display/Fade.h"
 #include "game/display/Fill.h"
 #include "game/display/Palette.h"
+#include "game/display/Present.h"
 #include "game/scenes/SceneManager.h"
 
 void cGameScene::RunFrame(int nButtonMask)
@@ -18,7 +19,8 @@ void cGameScene::RunFrame(int nButtonMask)
         pad.RepeatDirections();
         pad.ButtonEdges(nButtonMask);
     }
-    if (m_nState == -1) {
+    const bool bSetUp = m_nState == -1;
+    if (bSetUp) {
         try {
             Init();
         } catch (const char* lpText) {
@@ -34,6 +36,10 @@ void cGameScene::RunFrame(int nButtonMask)
         Handler handler = m_vHandlers[m_nState];
         (this->*handler)();
     }
+    // The device takes in the pictures the set-up loaded and draws its first frame now, not in
+    // the frames after it.
+    if (bSetUp)
+        D3DWaitForDrawing();
 }
 
 void cGameScene::SetHandlers(const cVector<Handler>& vOwnHandlers)

@@ -29,6 +29,13 @@ cSceneManager g_SceneManager;
 namespace {
 
 SceneFactory s_Factories[kSceneTypeCount] = {};
+FrameMarkHook s_FrameMarkHook = nullptr;
+
+void MarkFrame(FrameMark nMark)
+{
+    if (s_FrameMarkHook)
+        s_FrameMarkHook(nMark);
+}
 
 const char* const kSceneNames[kSceneTypeCount] = {"タイトル",       "ワールドマップ", "マップメニュー",
                                                   "ステージセレクト", "ステージ",       "オプション"};
@@ -87,6 +94,13 @@ uint32_t Argb(int r, int g, int b)
 InvincibleColor kInvincibleColors[10] = {
     {0, 0}, {0xFF000000u, 7}, {0xFF000000u, 10}, {0xFF000000u, 7}, {0xFF000000u, 7},
     {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}, {0xFF000000u, 7}};
+
+FrameMarkHook SetFrameMarkHook(FrameMarkHook hook)
+{
+    FrameMarkHook previous = s_FrameMarkHook;
+    s_FrameMarkHook = hook;
+    return previous;
+}
 
 SceneFactory RegisterSceneFactory(int nType, SceneFactory factory)
 {
@@ -203,15 +217,24 @@ void cSceneManager::DestroyAll()
 
 void cSceneManager::WaitFrame()
 {
-    if (!DirectDrawUp())
-        return;
-    while (!::WaitFrame(m_nFrameRate))
-        Sleep(1);
+    if (DirectDrawUp()) {
+        while (!::WaitFrame(m_nFrameRate))
+            Sleep(1);
+    }
+    MarkFrame(kFrameBegins);
 }
 
 void cSceneManager::Present()
 {
-    const cPassTimer timer(kPassFlip);
+    {
+        const cPassTimer timer(kPassFlip);
+        PresentBackBuffer();
+    }
+    MarkFrame(kFrameShown);
+}
+
+void cSceneManager::PresentBackBuffer()
+{
     if (g_DisplayReady && g_D3DContext) {
         // A lost device in a window: the window thread recovers it while this thread waits.
         if (!DDFlip(m_nFrameRate, 0, 0) && g_Display.nWindowMode != 0)

@@ -35,6 +35,19 @@ enum SceneType : int
     kSceneTypeCount = 6,
 };
 
+// The marks of a frame for a program that times frames (the benchmark): kFrameBegins once the
+// frame's pacing is over (cSceneManager::WaitFrame), kFrameShown once it has been presented
+// (cSceneManager::Present). Both come on the thread that draws: the game thread, or a pause or
+// ranking thread while it runs.
+enum FrameMark : int
+{
+    kFrameBegins,
+    kFrameShown,
+};
+typedef void (*FrameMarkHook)(FrameMark nMark);
+// Installs the hook (null: none, the default) and returns the previous one.
+FrameMarkHook SetFrameMarkHook(FrameMarkHook hook);
+
 // Makes a new scene object of one type (owned by the caller); each scene registers its own. The
 // factory of kSceneStage makes a cStageScene.
 typedef cGameScene* (*SceneFactory)();
@@ -62,9 +75,10 @@ public:
     void SwitchScene(int nType);
     // Destroys every scene object.
     void DestroyAll();
-    // DirectDraw pacing: sleeps in 1 ms steps until the next frame at m_nFrameRate is due.
+    // DirectDraw pacing: sleeps in 1 ms steps until the next frame at m_nFrameRate is due. Then
+    // the frame begins (kFrameBegins).
     void WaitFrame();
-    // Shows the back buffer.
+    // Shows the back buffer (then kFrameShown).
     void Present();
     // DirectDraw: restores lost surfaces; false when they cannot be restored.
     bool RestoreLostSurfaces();
@@ -106,6 +120,9 @@ public:
     int32_t m_bNoFlip = 0;
 
 private:
+    // The present of Present: DDFlip on Direct3D, the DirectDraw flip or copy.
+    void PresentBackBuffer();
+
     cGameScene* m_lpScenes[kSceneTypeCount] = {};
     // The type whose missing scene was reported last (-1 none), so the report comes once.
     int32_t m_nMissingReported = -1;

@@ -41,6 +41,8 @@ public:
     // The work surface: heading, total, column heading, rows and the ranking.
     void DrawSurface();
 
+    // The list as drawn, which every frame shows.
+    DDSURFACEDATA* WorkSurface() { return &m_Work; }
     int Top() const { return m_nTop; }
     int Count() const { return m_nCount; }
     int Visible() const { return m_nVisible; }

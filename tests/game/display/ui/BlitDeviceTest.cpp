@@ -270,4 +270,128 @@ TEST_F(Blits, ModulatedCopiesTakeTheirColourForThisCopyOnly)
     EXPECT_EQ(PixelOf(lpDest, 14, 1), 0xFF000000u | Rgb32(Column(0, 0)));
 }
 
+// A texel of every kind of alpha: opaque, none and between, as text composed with smooth edges
+// holds them.
+std::uint32_t MixedTexel(int x, int y)
+{
+    static const std::uint32_t kAlpha[4] = {0x00, 0x40, 0x9F, 0xFF};
+    return (kAlpha[(x * 7 + y * 3) % 4] << 24) | (static_cast<std::uint32_t>(x * 6 & 0xFF) << 16) |
+           (static_cast<std::uint32_t>(y * 12 & 0xFF) << 8) | 0x5Au;
+}
+
+void WriteTexels(DDSURFACEDATA* lpSD, int w, int h, std::uint32_t (*texel)(int, int))
+{
+    cSurfaceLock lock;
+    ASSERT_TRUE(lock.Lock(lpSD));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            WritePixel(lock.Pixel(x, y), 32, texel(x, y));
+}
+
+constexpr int kSrcW = 40;
+constexpr int kSrcH = 20;
+constexpr std::uint32_t kBackground = 0xFF204060u;
+
+// Copies from a system-memory texture (MixedTexel) into a 64 x 32 destination, each pixel checked
+// against the pixel copy's rule: inside the rectangle and the source, and with the key not
+// transparent, the source pixel as it is; else the background. A render-target destination is not
+// read back from the device.
+void ExpectCopiesAsThePixelRule(DDSURFACEDATA* lpDest, DDSURFACEDATA* lpSrc)
+{
+    struct Copy
+    {
+        const char* label;
+        int x, y, w, h, sx, sy;
+        DWORD dwFlags;
+    } copies[] = {
+        {"opaque: every pixel as it is, alpha too", 0, 0, kSrcW, kSrcH, 0, 0, 0},
+        {"keyed: pixels without alpha left out", 10, 5, kSrcW, kSrcH, 0, 0, DDBLTFAST_SRCCOLORKEY},
+        {"over the left and top edges", -5, -3, 30, 15, 2, 1, DDBLTFAST_SRCCOLORKEY},
+        {"from left of and above the source", 30, 10, 20, 10, -4, -2, 0},
+        {"past the source's right and bottom", 2, 2, 30, 20, 25, 8, DDBLTFAST_SRCCOLORKEY},
+        {"over the right and bottom edges", 50, 25, kSrcW, kSrcH, 0, 0, 0},
+    };
+    for (const Copy& c : copies) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(DDFillSurfaceLocked(lpDest, kBackground), 1);
+        const unsigned long long nLocks = RenderTargetLockCount();
+        EXPECT_EQ(DDBlt(lpDest, c.x, c.y, c.w, c.h, lpSrc, c.sx, c.sy, c.dwFlags), 1);
+        EXPECT_EQ(RenderTargetLockCount(), nLocks) << "the target was read back";
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(lpDest));
+        int nCopied = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const int k = x - c.x;
+                const int j = y - c.y;
+                const int rx = c.sx + k;
+                const int ry = c.sy + j;
+                std::uint32_t expected = kBackground;
+                if (k >= 0 && k < c.w && j >= 0 && j < c.h && rx >= 0 && rx < kSrcW && ry >= 0 && ry < kSrcH &&
+                    !((c.dwFlags & DDBLTFAST_SRCCOLORKEY) && (MixedTexel(rx, ry) >> 24) == 0)) {
+                    expected = MixedTexel(rx, ry);
+                    ++nCopied;
+                }
+                ASSERT_EQ(ReadPixel(lock.Pixel(x, y), 32), expected) << x << ", " << y;
+            }
+        }
+        EXPECT_GT(nCopied, 0);
+    }
+}
+
+TEST_F(Blits, SystemMemoryCopiesIntoRenderTargetsKeepEachPixelAsItIsWithoutReadingTheTargetBack)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpSrc = NewRecord();
+    ASSERT_TRUE(DDCreateOffScreen(lpSrc, kSrcW, kSrcH, 0, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+    WriteTexels(lpSrc, kSrcW, kSrcH, MixedTexel);
+    ExpectCopiesAsThePixelRule(Empty(64, 32), lpSrc);
+    // The back buffer shows the colours; the source's new pixels show in the next copy.
+    WriteTexels(lpSrc, kSrcW, kSrcH, [](int x, int y) { return MixedTexel(y, x) | 0xFF000000u; });
+    const unsigned long long nLocks = RenderTargetLockCount();
+    EXPECT_EQ(DDBlt(&g_BackBufferSD, 100, 50, kSrcW, kSrcH, lpSrc, 0, 0, 0), 1);
+    EXPECT_EQ(RenderTargetLockCount(), nLocks) << "the back buffer was read back";
+    for (const POINT& p : {POINT{0, 0}, POINT{13, 7}, POINT{39, 19}})
+        EXPECT_EQ(PixelOf(&g_BackBufferSD, 100 + p.x, 50 + p.y) & 0xFFFFFF, MixedTexel(p.y, p.x) & 0xFFFFFF)
+            << p.x << ", " << p.y;
+}
+
+// Between system-memory textures (a list's work surface, a font's texts) the copies go row by row
+// and the fills too: the pixels are still those of the pixel rule, at every edge.
+TEST_F(Blits, SystemMemoryCopiesAndFillsBetweenSystemTexturesKeepThePixelRuleAtEveryEdge)
+{
+    ASSERT_TRUE(Start(1));
+    DDSURFACEDATA* lpSrc = NewRecord();
+    ASSERT_TRUE(DDCreateOffScreen(lpSrc, kSrcW, kSrcH, 0, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+    WriteTexels(lpSrc, kSrcW, kSrcH, MixedTexel);
+    DDSURFACEDATA* lpDest = NewRecord();
+    ASSERT_TRUE(DDCreateOffScreen(lpDest, 64, 32, 0, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0));
+    ExpectCopiesAsThePixelRule(lpDest, lpSrc);
+
+    struct Fill
+    {
+        const char* label;
+        int x, y, w, h;
+    } fills[] = {
+        {"inside", 3, 4, 10, 5},
+        {"over the left and top edges", -7, -2, 12, 6},
+        {"over the right and bottom edges", 58, 29, 20, 20},
+        {"the whole surface and beyond", -1, -1, 70, 40},
+        {"outside", 64, 0, 5, 5},
+    };
+    constexpr std::uint32_t kFill = 0x80C0A030u;
+    for (const Fill& f : fills) {
+        SCOPED_TRACE(f.label);
+        ASSERT_EQ(DDFillSurfaceLocked(lpDest, kBackground), 1);
+        EXPECT_EQ(DDFillRectLocked(lpDest, f.x, f.y, f.w, f.h, kFill), 1);
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(lpDest));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool bIn = x >= f.x && x < f.x + f.w && y >= f.y && y < f.y + f.h;
+                ASSERT_EQ(ReadPixel(lock.Pixel(x, y), 32), bIn ? kFill : kBackground) << x << ", " << y;
+            }
+    }
+}
+
 } // namespace

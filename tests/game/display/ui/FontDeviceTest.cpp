@@ -1,6 +1,7 @@
 // The game fonts on a real device: caches, placement of cell copies and glyph renders (recorded),
 // text that reaches the picture on both paths, symbols and window boxes.
 #include <cstring>
+#include <vector>
 
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
@@ -132,6 +133,53 @@ TEST_F(Fonts, TextReachesThePictureWithAndWithoutCaches)
                 EXPECT_EQ(PixelOf(lpSystem, 28, 12) & 0xFFFFFF, 0xFFFFFFu);
                 EXPECT_EQ(PixelOf(lpSystem, 4, 12) & 0xFFFFFF, 0u);
             }
+            m_Font.Release();
+            ReleaseMade();
+            DDRelease();
+        }
+    }
+}
+
+TEST_F(Fonts, TextsDrawnAgainGiveThePixelsOfTheirFirstComposition)
+{
+    // Half- and full-width characters, one of them outside the caches' first list.
+    const char* const kText = "Ab■あ12亜";
+    for (int bUseD3D : {1, 0}) {
+        for (int nCache : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (bUseD3D ? "Direct3D" : "DirectDraw") << " caches " << nCache);
+            ASSERT_TRUE(Start(bUseD3D));
+            const FontSpec desc = Desc(16, nCache);
+            ASSERT_EQ(m_Font.Create(&desc), 1);
+            ASSERT_NE(m_Font.m_lpTextImages, nullptr);
+            // Direct3D composes the text for a destination in system memory, DirectDraw for any.
+            DDSURFACEDATA* lpDest = NewRecord();
+            ASSERT_TRUE(DDCreateOffScreen(lpDest, 160, 32, 0, 0, bUseD3D ? DTMEMORYTYPE_SYSTEM : 0, nullptr, 0));
+            auto draw = [&] {
+                DDFillSurfacePal(lpDest, 0);
+                m_Font.DrawText(lpDest, 7, 5, kText);
+                std::vector<std::uint32_t> pixels;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 160; ++x)
+                        pixels.push_back(PixelOf(lpDest, x, y) & 0xFFFFFF);
+                return pixels;
+            };
+            // As each text was composed before the images were kept.
+            m_Font.m_lpTextImages.reset();
+            const std::vector<std::uint32_t> composed = draw();
+            m_Font.m_lpTextImages.reset(new cTextImageCache());
+            EXPECT_EQ(draw(), composed) << "composed and kept";
+            const unsigned long long nLocks = RenderTargetLockCount();
+            EXPECT_EQ(draw(), composed) << "from its image";
+            if (bUseD3D && nCache == 0) {
+                EXPECT_EQ(RenderTargetLockCount(), nLocks) << "the work surface was read back again";
+            }
+            // With caches every glyph is copied from them (DirectDraw) or the destination takes the
+            // cells from them (Direct3D): no image.
+            EXPECT_EQ(m_Font.m_lpTextImages->Count(), nCache ? 0 : 1);
+            int nLit = 0;
+            for (std::uint32_t c : composed)
+                nLit += c == 0xFFFFFFu;
+            EXPECT_GT(nLit, 50);
             m_Font.Release();
             ReleaseMade();
             DDRelease();

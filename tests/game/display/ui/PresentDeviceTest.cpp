@@ -204,6 +204,11 @@ TEST_F(Recovery, FadeOutReachesBlackOnTheTenthCall)
             if (i == 0) {
                 EXPECT_EQ(PixelOf(&g_BackBufferSD, 10, 10) & 0xFFFFFF, 0xFFFFFFu);
             }
+            // DirectDraw blends each channel toward black by 256 sin(angle): the fifth call's
+            // angle is 50 degrees, weight 196.
+            if (i == 4 && !bUseD3D) {
+                EXPECT_EQ(PixelOf(&g_BackBufferSD, 10, 10) & 0xFFFFFF, 0xC3C3C3u);
+            }
         }
         EXPECT_NE(PixelOf(&g_BackBufferSD, 10, 10) & 0xFFFFFF, 0u);
         EXPECT_TRUE(FadeOutScreen(g_BasePalette, 0, 255, 0, 0, 0, 10.0, g_Palette, 0));

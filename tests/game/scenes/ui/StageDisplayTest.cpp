@@ -17,11 +17,14 @@
 #include "game/display/Palette.h"
 #include "game/display/PictureFailure.h"
 #include "game/display/Scene.h"
+#include "game/display/Sound.h"
+#include "game/display/SurfaceLock.h"
 #include "game/objects/NpcChara.h"
 #include "game/objects/PlayerChara.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/StageSelectScene.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/WorldMapScene.h"
 #include "project/Cmd.h"
@@ -30,6 +33,7 @@
 #include "project/WorldMap.h"
 #include "tests/game/display/FontFixtures.h"
 #include "tests/game/display/ui/DrawDeviceTest.h"
+#include "tests/game/scenes/SceneTestSupport.h"
 #include "tests/support/BoxRecorder.h"
 
 namespace {
@@ -848,6 +852,83 @@ TEST_F(StageDisplayTest, TheWorldMapsLivesBoxShowsInfinityForInfiniteLives)
         DDRelease();
     }
     g_WorldMap = savedMap;
+    g_Palette[241] = savedInk;
+}
+
+// The challenge list on both paths: every frame shows the list exactly as drawn on its work
+// surface (the window, the texts with their smooth edges, the cleared sign), and a cursor step
+// draws the same list again from the texts composed before. On Direct3D neither the frames nor
+// the redrawn list read a render target back from the device.
+TEST_F(StageDisplayTest, TheChallengeListShowsItsListAsDrawn)
+{
+    const PALETTEENTRY savedInk = g_Palette[241];
+    g_Palette[241] = PALETTEENTRY{255, 255, 255, 0};
+    g_SystemData.m_nChallengeWorlds = 4;
+    g_SystemData.m_bChallengeAllWorlds = 1;
+    g_SystemData.m_bChallengeHighScore = 1;
+    g_SystemData.m_bChallengeTotalScore = 1;
+    g_StorySave.Reset(4);
+    g_StorySave.m_vChallenge.At(1).m_bCleared = 1;
+    g_StorySave.m_vChallenge.At(1).m_nBest = 4500;
+    g_StorySave.m_nTotalScore = 4500;
+    g_SceneManager.m_bRanking = 0;
+    g_SceneManager.m_nSelectCursor = 0;
+    g_SceneManager.m_nSelectTop = 0;
+    g_Pads.assign(1, cPadState());
+    auto pixels = [](DDSURFACEDATA* lpSD) {
+        std::vector<std::uint32_t> v;
+        cSurfaceLock lock;
+        EXPECT_TRUE(lock.Lock(lpSD));
+        for (int y = 0; lock.Surface() && y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                v.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
+        return v;
+    };
+    for (int bUseD3D : {1, 0}) {
+        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
+        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                           kSystemBmpCount, 0));
+        DDSetTransmit(kMagenta.r, kMagenta.g, kMagenta.b);
+        // The fonts as the game makes them by default: the 32-dot one without glyph caches, the
+        // 16-dot one with them on DirectDraw only.
+        const FontSpec big = TestFontDesc(32, 0);
+        const FontSpec small = TestFontDesc(16, bUseD3D ? 0 : 1);
+        ASSERT_EQ(g_Fonts[2].Create(&big), 1);
+        ASSERT_EQ(Font16.Create(&small), 1);
+        {
+            cStageSelectScene scene;
+            for (int i = 0; i < 30 && scene.State() != 1; ++i)
+                scene.Frame();
+            ASSERT_EQ(scene.State(), 1);
+            const std::vector<std::uint32_t> list = pixels(scene.WorkSurface());
+            ASSERT_EQ(list.size(), 640u * 480u);
+            // The texts (their smooth edges and, on Direct3D, their insides too in shades of the ink)
+            // on the list's blue.
+            EXPECT_GT(list.size() - std::count(list.begin(), list.end(), Rgb32(kBlue)), 2000u) << "the texts";
+            const unsigned long long nLocks = RenderTargetLockCount();
+            scene.Frame();
+            if (bUseD3D) {
+                EXPECT_EQ(RenderTargetLockCount(), nLocks) << "the frame read a render target back";
+            }
+            // Row 0's cursor (the accessory's cell 0, 0: transparent here) leaves the list as it is.
+            EXPECT_EQ(pixels(&g_BackBufferSD), list);
+            // Down and up again: the list is drawn twice from the texts composed before.
+            const unsigned long long nBeforeSteps = RenderTargetLockCount();
+            PressPad(scene, kPadDown, 0);
+            EXPECT_EQ(g_MenuCursor.Row(), 1);
+            PressPad(scene, kPadUp, 0);
+            EXPECT_EQ(g_MenuCursor.Row(), 0);
+            if (bUseD3D) {
+                EXPECT_EQ(RenderTargetLockCount(), nBeforeSteps) << "a redrawn list read a render target back";
+            }
+            EXPECT_EQ(pixels(scene.WorkSurface()), list);
+        }
+        g_Fonts[2].Release();
+        Font16.Release();
+        for (DDSURFACEDATA& sd : g_SystemSurfaces)
+            DDReleaseSurface(&sd);
+        DDRelease();
+    }
     g_Palette[241] = savedInk;
 }
 
