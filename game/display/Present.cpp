@@ -10,6 +10,7 @@
 #include "game/display/Palette.h"
 #include "game/display/Scene.h"
 #include "game/display/Surface.h"
+#include "game/display/SurfaceLock.h"
 
 namespace
 {
@@ -110,6 +111,19 @@ void D3DWaitForDrawing()
             Sleep(0);
     }
     lpQuery->Release();
+}
+
+void WaitUntilShown()
+{
+    if (g_D3DContext) {
+        D3DWaitForDrawing();
+        return;
+    }
+    // A lock waits until the surface's copies and the flip that shows it are done.
+    if (g_DisplayReady) {
+        cSurfaceLock lock;
+        lock.Lock(&g_BackBufferSD);
+    }
 }
 
 int DDRestoreSurface()

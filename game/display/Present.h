@@ -29,6 +29,10 @@ int DDFlip(int nFps, int nUnused1, int nUnused2);
 // so that a scene's set-up, which loads and draws its pictures, leaves none of that work to its
 // first frames. Nothing on DirectDraw, whose surfaces take their pictures as they are copied.
 void D3DWaitForDrawing();
+// After a present, on both paths: waits until the device has drawn and shown the frame (at most
+// about 200 ms on Direct3D), so that the work a scene's set-up left to the device is done in the
+// set-up's own frame and not at the start of the next.
+void WaitUntilShown();
 // Direct3D, on the window thread: 1 when the device works again, 0 when it cannot be reset yet.
 // While the device answers D3D_OK nothing is released and the result is 1. DirectDraw writes that
 // it has no such recovery and gives 1.

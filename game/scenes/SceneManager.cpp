@@ -128,7 +128,9 @@ bool cSceneManager::Frame()
     } catch (const char* lpText) {
         WriteEcLogAndClose(g_hMainWnd, "%s", lpText ? lpText : "");
     }
-    if (cGameScene* lpScene = Scene(m_nCurScene))
+    cGameScene* lpScene = Scene(m_nCurScene);
+    const bool bSetUp = lpScene && lpScene->State() == -1;
+    if (lpScene)
         lpScene->Frame();
     const int nFps = GetFps(1);
     const int nElapsed = static_cast<int>(NowMilliseconds() - GetStartTime());
@@ -143,7 +145,7 @@ bool cSceneManager::Frame()
         }
         DrawFrameRate(nFps);
     }
-    Present();
+    Present(bSetUp);
     return true;
 }
 
@@ -224,12 +226,16 @@ void cSceneManager::WaitFrame()
     MarkFrame(kFrameBegins);
 }
 
-void cSceneManager::Present()
+void cSceneManager::Present(bool bWaitShown)
 {
     {
         const cPassTimer timer(kPassFlip);
         PresentBackBuffer();
     }
+    // A set-up's frame (pictures loaded, the scene's first picture drawn) is shown before the
+    // next begins: the device's share of that work stays in the set-up.
+    if (bWaitShown && g_DisplayReady)
+        WaitUntilShown();
     MarkFrame(kFrameShown);
 }
 

@@ -78,8 +78,8 @@ public:
     // DirectDraw pacing: sleeps in 1 ms steps until the next frame at m_nFrameRate is due. Then
     // the frame begins (kFrameBegins).
     void WaitFrame();
-    // Shows the back buffer (then kFrameShown).
-    void Present();
+    // Shows the back buffer (then kFrameShown); with bWaitShown, once the device has shown it.
+    void Present(bool bWaitShown = false);
     // DirectDraw: restores lost surfaces; false when they cannot be restored.
     bool RestoreLostSurfaces();
     // The frame's recovery step: RestoreLostSurfaces while DirectDraw runs; true otherwise.
