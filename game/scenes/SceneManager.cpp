@@ -145,7 +145,8 @@ bool cSceneManager::Frame()
         }
         DrawFrameRate(nFps);
     }
-    Present(bSetUp);
+    Present(bSetUp || m_bShowBeforeNext);
+    m_bShowBeforeNext = false;
     return true;
 }
 
@@ -318,15 +319,29 @@ void cSceneManager::RequestBgm(int nBgm, int bLoop, int nCode)
     SendMessageA(g_hMainWnd, WM_GAME_BGM, static_cast<WPARAM>(nCode), 0);
 }
 
+namespace {
+
+// Sounds are played by the window thread. The drawing threads do not wait for it: it can be busy
+// for milliseconds (a song's buffers, a paint), which a frame cannot spare. On the window's own
+// thread the sound is played at once.
+LRESULT RequestSound(WPARAM wSlot)
+{
+    if (GetWindowThreadProcessId(g_hMainWnd, nullptr) == GetCurrentThreadId())
+        return SendMessageA(g_hMainWnd, WM_GAME_SOUND, wSlot, 0);
+    return PostMessageA(g_hMainWnd, WM_GAME_SOUND, wSlot, 0);
+}
+
+} // namespace
+
 LRESULT PlaySystemSound(int nSlot)
 {
-    return SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSlot), 0);
+    return RequestSound(static_cast<WPARAM>(nSlot));
 }
 
 void PlaySoundEffect(int16_t nSound)
 {
     if (nSound > 0)
-        SendMessageA(g_hMainWnd, WM_GAME_SOUND, static_cast<WPARAM>(nSound + 16), 0);
+        RequestSound(static_cast<WPARAM>(nSound + 16));
 }
 
 bool LoadSchemeBlendTable(int nScheme)

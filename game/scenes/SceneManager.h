@@ -112,6 +112,9 @@ public:
     int32_t m_bRanking = 0;
     // Frames per second aimed at; a stage sets its own (30..120).
     int32_t m_nFrameRate = 60;
+    // Set during a frame that loaded a stage for play: like a scene's set-up, that frame is shown
+    // before the next begins.
+    bool m_bShowBeforeNext = false;
     int32_t m_nFadeSpeed = 10;
     int32_t m_nLastBgm = 0;
     int32_t m_bLastBgmLoop = 0;
@@ -133,7 +136,8 @@ private:
 
 extern cSceneManager g_SceneManager;
 
-// Plays system sound slot n (0..16); the window procedure's answer.
+// Plays system sound slot n (0..16) on the window thread, without waiting for it from another
+// thread; the window procedure's answer on the window's own thread, else whether it was asked.
 LRESULT PlaySystemSound(int nSlot);
 // Plays database sound n (1-based); 0 and negative numbers play nothing.
 void PlaySoundEffect(int16_t nSound);

@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "game/app/GameGlobals.h"
+#include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
 #include "project/WorldMap.h"
@@ -60,6 +61,7 @@ int LoadStageForPlay(const char* lpPath, int bNewest, cStage* lpSnapshot, cEdCha
     }
     if (lpPlayer)
         *lpPlayer = g_Stage.m_vCharaGrid.At(nPlayer);
+    g_SceneManager.m_bShowBeforeNext = true;
     return 1;
 }
 

@@ -118,11 +118,12 @@ protected:
             const DWORD dwNow = GetTickCount();
             const DWORD dwLeft = static_cast<int>(dwEnd - dwNow) > 0 ? dwEnd - dwNow : 0;
             const DWORD r = MsgWaitForMultipleObjects(1, &m_hGame, FALSE, dwLeft, QS_ALLINPUT);
-            if (r == WAIT_OBJECT_0)
-                return true;
+            // What the thread posted before it ended (its sounds) is answered too.
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&msg);
+            if (r == WAIT_OBJECT_0)
+                return true;
             if (r == WAIT_TIMEOUT)
                 return false;
         }
