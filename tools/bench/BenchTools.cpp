@@ -257,3 +257,19 @@ void ProjectTable(const char* lpTitle, char cPrefix, int nSize, int nRuns,
     PrintRow({(std::string(lpTitle) + " load").c_str(), dProjLoad, dProjRawRead, "ReadFile", nProject});
     PrintRow({(std::string(lpTitle) + " save").c_str(), dProjSave, dProjRawWrite, "WriteFile", nProject});
 }
+
+namespace {
+int s_nBoxesAnswered = 0;
+} // namespace
+
+int BenchAnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
+{
+    ++s_nBoxesAnswered;
+    std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
+    return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
+}
+
+int BenchBoxesAnswered()
+{
+    return s_nBoxesAnswered;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Timing, raw file reads and writes and fresh-process loads that the record layer tables of
 // kestrel_bench share (BenchMain.cpp, VariedStage.cpp).
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,11 @@ double TimeMedian(int nRuns, F&& f)
     }
     return Median(times);
 }
+
+// The message box hook of the game runs: prints the box to stderr and answers No to a question,
+// OK otherwise; BenchBoxesAnswered counts them.
+int BenchAnswerBox(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType);
+int BenchBoxesAnswered();
 
 // Prints "kestrel_bench: WHAT" and ends the program with 1.
 [[noreturn]] void Fail(const char* lpWhat);

@@ -67,6 +67,7 @@
 #include "project/Globals.h"
 #include "project/Stage.h"
 #include "tools/bench/Bench.h"
+#include "tools/bench/BenchTools.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
 
@@ -199,13 +200,6 @@ Figures Summarise(std::vector<double> v)
 
 // ---- one play, in its own process ------------------------------------------------------------
 
-int s_nBoxes = 0;
-int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
-{
-    ++s_nBoxes;
-    std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
-    return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
-}
 
 // One line per frame of the characters' state (box, speeds, HP, flags, flow runs, the frame their
 // animes would show now) folded into a hash, for comparing the plays of two builds: with
@@ -271,7 +265,7 @@ private:
 
 int Play(int nFrames, int nCount, const char* lpOut)
 {
-    SetMessageBoxHook(&AnswerBox);
+    SetMessageBoxHook(&BenchAnswerBox);
     SetMillisecondSource(&FrameStepClock);
     SetGameProcessRules();
     StartReportLog("Report_Game.txt", std::to_string(kDataVersion).c_str());
@@ -365,7 +359,7 @@ int Play(int nFrames, int nCount, const char* lpOut)
         const Figures fl = Summarise(vFlip);
         const Figures fr = Summarise(vFrame);
         std::fprintf(lpFile, "%d %d %d %d %d %d %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f\n", nCount,
-                     nPlayed, nCharasAtStart, nCharasAtEnd, nLeftPlay, s_nBoxes, o.dMedian, o.dP95, c.dMedian, c.dP95,
+                     nPlayed, nCharasAtStart, nCharasAtEnd, nLeftPlay, BenchBoxesAnswered(), o.dMedian, o.dP95, c.dMedian, c.dP95,
                      p.dMedian, p.dP95, dr.dMedian, dr.dP95, fl.dMedian, fl.dP95, fr.dMedian, fr.dP95);
         // The second line: allocations per frame after the warm-up (mean and most), then the
         // steps' medians.

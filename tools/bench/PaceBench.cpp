@@ -36,16 +36,11 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "tools/bench/Bench.h"
+#include "tools/bench/BenchTools.h"
 #include "tools/gamerun/GameRun.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
-
-int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
-{
-    std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
-    return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
-}
 
 // The walker's keys: Right alone held.
 SHORT RightHeld(int nVirtKey)
@@ -67,7 +62,7 @@ HWND StartSample(const std::string& folder, int nWindowMode, const std::string& 
     const std::string ini = "Direct3D=1\nWindowMode=" + std::to_string(nWindowMode) + "\n" + extraIni + "Exit\n";
     if (!WriteWholeFile("System.ini", ini))
         return nullptr;
-    SetMessageBoxHook(&AnswerBox);
+    SetMessageBoxHook(&BenchAnswerBox);
     SetGameProcessRules();
     StartReportLog("Report_Game.txt", "pace");
     HWND hWnd = StartGameHere();

@@ -111,13 +111,6 @@ int s_nThreadFrames = 0;
 // The present's share of the frame (cSceneManager::Present times itself into it).
 cPassTimes s_Times;
 
-int s_nBoxes = 0;
-int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
-{
-    ++s_nBoxes;
-    std::fprintf(stderr, "box: %s / %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
-    return (uType & 0xF) == MB_YESNO || (uType & 0xF) == MB_YESNOCANCEL ? IDNO : IDOK;
-}
 
 // The frames between the screens: a scene's set-up (its pictures loaded) and the frame that hands
 // over to the next scene (music requested, settings saved). Shown in the table, not screens.
@@ -510,7 +503,7 @@ int Walk(const std::string& folder, int bD3D, int nFrames, const char* lpOut)
     ini.replace(nKey, 10, "Direct3D=" + std::to_string(bD3D));
     if (!WriteWholeFile("System.ini", ini))
         return 2;
-    SetMessageBoxHook(&AnswerBox);
+    SetMessageBoxHook(&BenchAnswerBox);
     SetMillisecondSource(&FrameStepClock);
     SetKeyStateSource(&HeldKeys);
     SetGameProcessRules();
@@ -543,7 +536,7 @@ int Walk(const std::string& folder, int bD3D, int nFrames, const char* lpOut)
     FILE* lpFile = std::fopen(lpOut, "w");
     if (!lpFile)
         return 2;
-    std::fprintf(lpFile, "%s %d %d\n", bD3DRuns ? "Direct3D" : "DirectDraw", nBpp, s_nBoxes);
+    std::fprintf(lpFile, "%s %d %d\n", bD3DRuns ? "Direct3D" : "DirectDraw", nBpp, BenchBoxesAnswered());
     for (Screen& screen : s_Screens) {
         std::vector<double>& v = screen.ms;
         std::sort(v.begin(), v.end());
