@@ -212,9 +212,7 @@ void cPropSheet::SelectPage(int nIndex)
     // no one sees; the page shown takes the focus instead, on its first control that takes it (the
     // tab control when it has none), as the dialog manager gives it.
     const HWND hFocus = GetFocus();
-    if (hFocus && (hFocus != m_hWnd && !IsChild(m_hWnd, hFocus)))
-        return;
-    if (hFocus && hFocus != m_hWnd && IsWindowVisible(hFocus))
+    if (hFocus && hFocus != m_hWnd && (!IsChild(m_hWnd, hFocus) || IsWindowVisible(hFocus)))
         return;
     const HWND hPage = reinterpret_cast<HWND>(SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
     HWND hFirst = hPage ? GetNextDlgTabItem(hPage, nullptr, FALSE) : nullptr;

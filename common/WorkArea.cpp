@@ -14,10 +14,6 @@ int ClampAxis(int nPos, int nSize, int nLow, int nHigh)
     return nPos;
 }
 
-// Farther from the origin than any monitor, pixels: a remembered place beyond it (a damaged file)
-// is brought to it before its window's edges are added.
-constexpr LONG kFarAway = 1 << 20;
-
 LONG Overlap(LONG nLow1, LONG nHigh1, LONG nLow2, LONG nHigh2)
 {
     return std::max<LONG>(0, std::min(nHigh1, nHigh2) - std::max(nLow1, nLow2));
@@ -122,8 +118,8 @@ RECT PrimaryWorkArea()
 
 bool PlaceRememberedOnMonitors(POINT ptRemembered, int nWidth, int nHeight, int nCaptionH, POINT* lpPlaced)
 {
-    const LONG x = std::clamp<LONG>(ptRemembered.x, -kFarAway, kFarAway);
-    const LONG y = std::clamp<LONG>(ptRemembered.y, -kFarAway, kFarAway);
+    const LONG x = std::clamp<LONG>(ptRemembered.x, -kFarAwayPixels, kFarAwayPixels);
+    const LONG y = std::clamp<LONG>(ptRemembered.y, -kFarAwayPixels, kFarAwayPixels);
     const RECT rcWindow = {x, y, x + nWidth, y + nHeight};
     const std::vector<RECT> works = s_WorkAreaHook ? std::vector<RECT>{s_WorkAreaHook(rcWindow)} : MonitorWorkAreas();
     return PlaceRemembered(rcWindow, nCaptionH, works, lpPlaced);

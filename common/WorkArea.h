@@ -12,6 +12,10 @@
 // left (top) edge.
 POINT ClampToWorkArea(POINT pt, int nWidth, int nHeight, const RECT& rcWork);
 
+// Farther from the screen's origin than any monitor, pixels: a remembered place beyond it (a damaged
+// file) is brought to it before a window's edges are added to it.
+constexpr LONG kFarAwayPixels = 1 << 20;
+
 // Centred in the work area, then kept inside it as ClampToWorkArea keeps it.
 POINT CentreInWorkArea(int nWidth, int nHeight, const RECT& rcWork);
 

@@ -1,6 +1,7 @@
 #include "project/WndPlacement.h"
 
 #include "common/Util.h"
+#include "common/Wnd.h"
 
 cWndPlacementRec::cWndPlacementRec()
 {
@@ -37,4 +38,12 @@ void StoreWndPlacement(cWndPlacementRec& place, int x, int y, int nWidth, int nH
     place.m_nY = y;
     place.m_nWidth = nWidth;
     place.m_nHeight = nHeight;
+}
+
+void cWndPlacementRec::PlaceWindow(cWnd& wnd, POINT ptDefault) const
+{
+    if (m_bValid)
+        wnd.SetRememberedPos({m_nX, m_nY}, ptDefault);
+    else
+        wnd.SetSavedPos(ptDefault.x, ptDefault.y);
 }

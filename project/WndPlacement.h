@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "common/SerialObj.h"
+#include "common/WorkArea.h"
+
+class cWnd;
 
 class cWndPlacementRec : public cSerialObj
 {
@@ -18,9 +21,13 @@ public:
     // damaged file cannot overflow a window's edges: whether it is still on a monitor is decided when
     // the window opens (cWnd::SetRememberedPos), with the monitors as they are then.
     int Load(cDataFile& file) override;
+    // Gives a window about to be made its place: the stored one when valid, held to the monitors as
+    // they are when the window opens (cWnd::SetRememberedPos, ptDefault when they no longer show
+    // it), else ptDefault.
+    void PlaceWindow(cWnd& wnd, POINT ptDefault) const;
 
     // Farther from the screen's origin than any monitor, pixels.
-    static constexpr int32_t kFarAway = 1 << 20;
+    static constexpr int32_t kFarAway = kFarAwayPixels;
 
     int32_t m_bValid = 0;   // 1 once a placement has been stored
     int32_t m_nX = 0;       // screen coordinates, pixels

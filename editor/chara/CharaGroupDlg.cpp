@@ -57,14 +57,10 @@ cCharaGroupDlg::cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager)
     if (lpMain && lpMain->GetHwnd())
         ::GetWindowRect(lpMain->GetHwnd(), &rcMain);
     const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndCharaGroup];
-    const POINT pt = CharaGroupDlgPlace(place, rcMain, WorkAreaOf(rcMain));
-    // Placed at that point, held inside the work area (FitToParent on creation); a remembered place
-    // that the monitors no longer show gives way to the place beside the main window.
+    // The remembered place, held inside the work area (FitToParent on creation); without one, or
+    // where the monitors no longer show it, the place beside the main window.
     SetPlacementOwner(nullptr, 0);
-    if (place.m_bValid)
-        SetRememberedPos(pt, CharaGroupDlgPlace(cWndPlacementRec(), rcMain, WorkAreaOf(rcMain)));
-    else
-        SetSavedPos(pt.x, pt.y);
+    place.PlaceWindow(*this, CharaGroupDlgPlace(cWndPlacementRec(), rcMain, WorkAreaOf(rcMain)));
     m_Boxes.Resize(kCharaGroupNumbers);
     for (int i = 0; i < kCharaGroupNumbers; ++i)
         m_Boxes.At(i).Bind(CharaGroupBoxId(i), &m_abGroups[i]);

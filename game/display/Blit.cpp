@@ -86,24 +86,33 @@ int StretchSource(int s, int l, int k, int n)
     return l < 0 ? s + nStep - 1 : s + nStep;
 }
 
+// The part of an unscaled copy of w x h pixels that lies inside both surfaces: destination pixel
+// (x + k, y + j) takes source pixel (sx + k, sy + j) for k in [k0, k1) and j in [j0, j1).
+struct UnscaledSpan
+{
+    int k0, k1, j0, j1;
+    bool Empty() const { return k0 >= k1 || j0 >= j1; }
+};
+UnscaledSpan SpanInBoth(const DDSURFACEDATA* lpTo, int x, int y, int w, int h, const DDSURFACEDATA* lpFrom, int sx,
+                        int sy)
+{
+    return {std::max({0, -x, -sx}), std::min({w, lpTo->nWidth - x, lpFrom->nWidth - sx}), std::max({0, -y, -sy}),
+            std::min({h, lpTo->nHeight - y, lpFrom->nHeight - sy})};
+}
+
 // The unscaled copy of CopyPixels between two locked surfaces of 16 or 32 bits, row by row: the
 // rectangle is cut once to both surfaces, and each row is copied whole, or pixel by pixel leaving
 // out the transparent ones (alpha 0) with the key. The pixels are those of the pixel-by-pixel copy.
 void CopyRows(const cSurfaceLock& to, int x, int y, int w, int h, const cSurfaceLock& from, int sx, int sy, bool bKey)
 {
-    const DDSURFACEDATA* lpTo = to.Surface();
-    const DDSURFACEDATA* lpFrom = from.Surface();
-    const int k0 = std::max({0, -x, -sx});
-    const int k1 = std::min({w, lpTo->nWidth - x, lpFrom->nWidth - sx});
-    const int j0 = std::max({0, -y, -sy});
-    const int j1 = std::min({h, lpTo->nHeight - y, lpFrom->nHeight - sy});
-    if (k0 >= k1 || j0 >= j1)
+    const UnscaledSpan span = SpanInBoth(to.Surface(), x, y, w, h, from.Surface(), sx, sy);
+    if (span.Empty())
         return;
     const int nBytes = to.Depth() / 8;
-    const int n = k1 - k0;
-    for (int j = j0; j < j1; ++j) {
-        std::uint8_t* d = to.Pixel(x + k0, y + j);
-        const std::uint8_t* s = from.Pixel(sx + k0, sy + j);
+    const int n = span.k1 - span.k0;
+    for (int j = span.j0; j < span.j1; ++j) {
+        std::uint8_t* d = to.Pixel(x + span.k0, y + j);
+        const std::uint8_t* s = from.Pixel(sx + span.k0, sy + j);
         if (!bKey) {
             std::memcpy(d, s, static_cast<std::size_t>(n) * static_cast<std::size_t>(nBytes));
         } else if (nBytes == 4) {
@@ -198,18 +207,16 @@ IDirect3DTexture9* ShownTexture(DTEXTUREDATA* lpDT)
 bool CopySystemTexture(DDSURFACEDATA* lpDest, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy,
                        DWORD dwFlags)
 {
-    DTEXTUREDATA* lpDT = lpSrc->lpDT;
-    const int k0 = std::max({0, -x, -sx});
-    const int k1 = std::min({w, lpDest->nWidth - x, lpSrc->nWidth - sx});
-    const int j0 = std::max({0, -y, -sy});
-    const int j1 = std::min({h, lpDest->nHeight - y, lpSrc->nHeight - sy});
-    if (k0 >= k1 || j0 >= j1)
+    const UnscaledSpan span = SpanInBoth(lpDest, x, y, w, h, lpSrc, sx, sy);
+    if (span.Empty())
         return true;
-    IDirect3DTexture9* lpTexture = ShownTexture(lpDT);
+    IDirect3DTexture9* lpTexture = ShownTexture(lpSrc->lpDT);
     if (!lpTexture)
         return false;
+    const int nW = span.k1 - span.k0;
+    const int nH = span.j1 - span.j0;
     QuadVertex quad[4];
-    BuildQuad(quad, x + k0, y + j0, k1 - k0, j1 - j0, sx + k0, sy + j0, k1 - k0, j1 - j0, lpSrc->nTexWidth,
+    BuildQuad(quad, x + span.k0, y + span.j0, nW, nH, sx + span.k0, sy + span.j0, nW, nH, lpSrc->nTexWidth,
               lpSrc->nTexHeight, 0xFFFFFFFFu);
     if (!D3DBeginScene() || !D3DSetRenderTarget(0, lpDest))
         return false;

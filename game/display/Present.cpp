@@ -59,6 +59,22 @@ bool IsLostDD(DDSURFACEDATA* lpSD)
 {
     return lpSD->lpDDS && lpSD->lpDDS->lpSurface && lpSD->lpDDS->lpSurface->IsLost() == DDERR_SURFACELOST;
 }
+
+// Direct3D: waits until the device has done the drawing asked of it so far (at most about 200 ms).
+void D3DWaitForDrawing()
+{
+    if (!g_D3DContext || !lpDevice)
+        return;
+    IDirect3DQuery9* lpQuery = nullptr;
+    if (FAILED(lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &lpQuery)) || !lpQuery)
+        return;
+    if (SUCCEEDED(lpQuery->Issue(D3DISSUE_END))) {
+        const DWORD dwStart = GetTickCount();
+        while (lpQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount() - dwStart < 200)
+            Sleep(0);
+    }
+    lpQuery->Release();
+}
 }
 
 DeviceAnswerHook SetPresentHook(DeviceAnswerHook hook)
@@ -96,21 +112,6 @@ int DDFlip(int nFps, int, int)
     if (g_Display.nWindowMode == 0)
         ShowWindow(g_Display.hWnd, SW_SHOWMINNOACTIVE);
     return 0;
-}
-
-void D3DWaitForDrawing()
-{
-    if (!g_D3DContext || !lpDevice)
-        return;
-    IDirect3DQuery9* lpQuery = nullptr;
-    if (FAILED(lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &lpQuery)) || !lpQuery)
-        return;
-    if (SUCCEEDED(lpQuery->Issue(D3DISSUE_END))) {
-        const DWORD dwStart = GetTickCount();
-        while (lpQuery->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE && GetTickCount() - dwStart < 200)
-            Sleep(0);
-    }
-    lpQuery->Release();
 }
 
 void WaitUntilShown()

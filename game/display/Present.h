@@ -25,10 +25,6 @@ DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
 // so that a present which does not wait for the vertical blank still gives the frame rate. 1 when shown (or without a Direct3D context), 0 when the device is
 // lost (full screen: the game window is minimised). The two last arguments are not used.
 int DDFlip(int nFps, int nUnused1, int nUnused2);
-// Direct3D: waits until the device has done the drawing asked of it so far (at most about 200 ms),
-// so that a scene's set-up, which loads and draws its pictures, leaves none of that work to its
-// first frames. Nothing on DirectDraw, whose surfaces take their pictures as they are copied.
-void D3DWaitForDrawing();
 // After a present, on both paths: waits until the device has drawn and shown the frame (at most
 // about 200 ms on Direct3D), so that the work a scene's set-up left to the device is done in the
 // set-up's own frame and not at the start of the next.

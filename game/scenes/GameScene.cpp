@@ -9,7 +9,6 @@
 #include "game/display/Fade.h"
 #include "game/display/Fill.h"
 #include "game/display/Palette.h"
-#include "game/display/Present.h"
 #include "game/scenes/SceneManager.h"
 
 void cGameScene::RunFrame(int nButtonMask)
@@ -19,8 +18,7 @@ void cGameScene::RunFrame(int nButtonMask)
         pad.RepeatDirections();
         pad.ButtonEdges(nButtonMask);
     }
-    const bool bSetUp = m_nState == -1;
-    if (bSetUp) {
+    if (m_nState == -1) {
         try {
             Init();
         } catch (const char* lpText) {
@@ -31,15 +29,14 @@ void cGameScene::RunFrame(int nButtonMask)
             PostCloseMainWindow();
         }
         m_nState = 0;
+        // The device takes in the pictures the set-up loaded and draws its first frame in the
+        // set-up's own frame, not in the frames after it.
+        g_SceneManager.m_bShowBeforeNext = true;
     }
     if (m_nState >= 0 && m_nState < m_vHandlers.Size()) {
         Handler handler = m_vHandlers[m_nState];
         (this->*handler)();
     }
-    // The device takes in the pictures the set-up loaded and draws its first frame now, not in
-    // the frames after it.
-    if (bSetUp)
-        D3DWaitForDrawing();
 }
 
 void cGameScene::SetHandlers(const cVector<Handler>& vOwnHandlers)

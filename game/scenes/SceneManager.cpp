@@ -128,9 +128,7 @@ bool cSceneManager::Frame()
     } catch (const char* lpText) {
         WriteEcLogAndClose(g_hMainWnd, "%s", lpText ? lpText : "");
     }
-    cGameScene* lpScene = Scene(m_nCurScene);
-    const bool bSetUp = lpScene && lpScene->State() == -1;
-    if (lpScene)
+    if (cGameScene* lpScene = Scene(m_nCurScene))
         lpScene->Frame();
     const int nFps = GetFps(1);
     const int nElapsed = static_cast<int>(NowMilliseconds() - GetStartTime());
@@ -145,7 +143,7 @@ bool cSceneManager::Frame()
         }
         DrawFrameRate(nFps);
     }
-    Present(bSetUp || m_bShowBeforeNext);
+    Present(m_bShowBeforeNext);
     m_bShowBeforeNext = false;
     return true;
 }
@@ -233,8 +231,8 @@ void cSceneManager::Present(bool bWaitShown)
         const cPassTimer timer(kPassFlip);
         PresentBackBuffer();
     }
-    // A set-up's frame (pictures loaded, the scene's first picture drawn) is shown before the
-    // next begins: the device's share of that work stays in the set-up.
+    // A frame that did a set-up's work (pictures loaded, a scene's first picture drawn, a stage
+    // loaded) is shown before the next begins: the device's share of that work stays in it.
     if (bWaitShown && g_DisplayReady)
         WaitUntilShown();
     MarkFrame(kFrameShown);

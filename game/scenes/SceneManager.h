@@ -112,8 +112,8 @@ public:
     int32_t m_bRanking = 0;
     // Frames per second aimed at; a stage sets its own (30..120).
     int32_t m_nFrameRate = 60;
-    // Set during a frame that loaded a stage for play: like a scene's set-up, that frame is shown
-    // before the next begins.
+    // Set during a frame that did a set-up's work (a scene's set-up, a stage loaded for play): that
+    // frame is shown before the next begins (Present's bWaitShown).
     bool m_bShowBeforeNext = false;
     int32_t m_nFadeSpeed = 10;
     int32_t m_nLastBgm = 0;

@@ -161,10 +161,7 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
     const RECT rcAt = {pt.x, pt.y, pt.x + 1, pt.y + 1};
     m_nMaxClientH = PaletteMaxClientHeight(n, 0, 0, WorkAreaOf(rcAt).bottom);
     SetPlacementOwner(nullptr, 0);
-    if (place.m_bValid)
-        SetRememberedPos(pt, ptDefault);
-    else
-        SetSavedPos(pt.x, pt.y);
+    place.PlaceWindow(*this, ptDefault);
     // The smallest height is one row of cells.
     SetLayout(kPaletteClientW, h, kPaletteClientW, kPaletteMinClientH, kPaletteClientW, m_nMaxClientH, kPaletteStyle,
               1, 1, 1, 0, kOwnBarVert);

@@ -113,10 +113,8 @@ cMainWnd::cMainWnd(int nResId, HWND hParent, int bModeless, cDlgManager* lpManag
         // A stored size outside the limits (a damaged file) is brought back within them.
         w = std::clamp(place.m_nWidth, kDrawMinW, kDrawMaxW);
         h = std::clamp(place.m_nHeight, kDrawMinH, kDrawMaxH);
-        SetRememberedPos({place.m_nX, place.m_nY}, {kDrawDefaultX, kDrawDefaultY});
-    } else {
-        SetSavedPos(kDrawDefaultX, kDrawDefaultY);
     }
+    place.PlaceWindow(*this, {kDrawDefaultX, kDrawDefaultY});
     SetLayout(w, h, kDrawMinW, kDrawMinH, kDrawMaxW, kDrawMaxH, kMainStyle, 1, 1, 1, 0, kOwnBarHorz | kOwnBarVert);
     SetDrawingArea(1);
     m_aTools[kToolPen] = &cMainWnd::ToolPen;

@@ -61,10 +61,7 @@ cEventPaletteDlg::cEventPaletteDlg(cDlg* lpParent, cDlgManager* lpManager)
     }
     const cWndPlacementRec& place = EditConfig.m_aPlacements[cEditConfig::kWndEvents];
     SetPlacementOwner(nullptr, 0);
-    if (place.m_bValid)
-        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
-    else
-        SetSavedPos(ptDefault.x, ptDefault.y);
+    place.PlaceWindow(*this, ptDefault);
     SetLayout(0, 0, kLayoutMin, kLayoutMin, kLayoutMaxW, kLayoutMaxH, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
               0);
     // The list edits the templates themselves; nothing is copied back.

@@ -53,10 +53,8 @@ cMapChipPaletteDlg::cMapChipPaletteDlg(cDlg* lpParent, cDlgManager* lpManager)
         h = place.m_nHeight < kMinClientH ? kMinClientH
                                           : (place.m_nHeight > kChipPaletteMaxClientH ? kChipPaletteMaxClientH
                                                                                      : place.m_nHeight);
-        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
-    } else {
-        SetSavedPos(ptDefault.x, ptDefault.y);
     }
+    place.PlaceWindow(*this, ptDefault);
     SetLayout(kChipPaletteClientW, h, kChipPaletteClientW, kMinClientH, kChipPaletteClientW, kChipPaletteMaxClientH,
               kChipPaletteStyle, 0, 0, 1, 0, kOwnBarVert);
     SetDrawingArea(1);

@@ -97,10 +97,8 @@ cWorldMapWnd::cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager)
     if (place.m_bValid) {
         w = std::clamp(place.m_nWidth, kViewMinW, kViewMaxW);
         h = std::clamp(place.m_nHeight, kViewMinH, kViewMaxH);
-        SetRememberedPos({place.m_nX, place.m_nY}, ptDefault);
-    } else {
-        SetSavedPos(ptDefault.x, ptDefault.y);
     }
+    place.PlaceWindow(*this, ptDefault);
     SetLayout(w, h, kViewMinW, kViewMinH, kViewMaxW, kViewMaxH, kWorldStyle, 1, 1, 1, 0, kOwnBarHorz | kOwnBarVert);
     SetDrawingArea(1);
     m_aTools[0] = &cWorldMapWnd::PenTool;
