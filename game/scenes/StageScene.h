@@ -431,6 +431,10 @@ public:
         int32_t nSpare = 0;
     };
     PauseRequest m_pauseReq;
+    // A replay holds the keys of the play frames only, never the decision key that ended a wait
+    // (a message or picture waiting for the key, the clear display): in a replay each such wait
+    // goes on by itself after this many frames, the viewer's key at once.
+    static constexpr int kReplayWaitFrames = 120;
     // Stores a request: a key wait of a message (kind 1) starts with 10 frames of delay unless
     // bNoDelay; every other request has none.
     void SetPauseRequest(int nKind, int bWaitKey, int nFrames, int bNoDelay);
