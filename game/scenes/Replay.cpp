@@ -351,9 +351,10 @@ int LoadReplayViaDialog()
 
 int SaveReplayRequest(WPARAM wParam)
 {
+    // A name that cannot be proposed (every one taken, or too long) leaves the dialog's name box
+    // empty: the player still chooses one.
     char szName[kPathBytes];
-    if (!MakeReplayFileName(szName, g_StorySave.m_strWorldPath.c_str()))
-        return 0;
+    MakeReplayFileName(szName, g_StorySave.m_strWorldPath.c_str());
     CreateDirectoryA("user_data", nullptr);
     CreateDirectoryA("user_data\\rplk", nullptr);
     std::string path = szName;
@@ -389,7 +390,6 @@ int RereadReplay()
     if (!g_Replay.ReadReplayFile(g_PlayStagePath.c_str(), g_Stage, &scratch, g_StorySave)) {
         ShowError("リプレイファイル %s を読み込めませんでした！%s", g_PlayStagePath.c_str(),
                   LoadFailureReason(g_PlayStagePath.c_str()).c_str());
-        PostCloseMainWindow();
         return 0;
     }
     return 1;

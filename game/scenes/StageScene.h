@@ -260,6 +260,9 @@ public:
     int CheckPauseKey();
     // Set by the window thread when the game closes; read by the play state once per frame.
     std::atomic<int32_t> m_bExit{0};
+    // Set when a replay's file could not be read again for a restart (its box told why): the next
+    // frame leaves for the title.
+    int32_t m_bBackToTitle = 0;
 
     // The play frame (StagePlay.cpp).
     void FadeIn() override;
@@ -307,7 +310,8 @@ public:
     bool TakeLife(cStorySave& story);
     // Builds the runtime stage from g_Stage: bLoadStage first puts back the settings as loaded
     // (g_StageSnapshot); bEnter 1 for a stage entry, 0 for a restart after a miss. 0 when the
-    // set-up failed (the game window was asked to close).
+    // set-up failed: the game window was asked to close, or, when a replay's file could not be read
+    // again, the stage stays as it was and the next frame leaves for the title (m_bBackToTitle).
     int SetStage(int bLoadStage, int bEnter);
     // Removes a computer character from its list and its group list and destroys it; the node
     // after it.
