@@ -294,6 +294,10 @@ TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAnd
     CreateDirectoryA("user_data", nullptr);
     CreateDirectoryA("user_data\\rplk", nullptr);
     ASSERT_TRUE(WriteFileBytes("user_data\\rplk\\Cut.rplk_890", walk));
+    {
+        cReplay empty;
+        ASSERT_EQ(empty.WriteReplayFile("user_data\\rplk\\Nobody.rplk_890", g_Stage, g_Stage, g_StorySave), 1);
+    }
 
     struct Case
     {
@@ -315,6 +319,8 @@ TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAnd
          "リプレイファイル user_data\\rplk\\Cut.rplk_890 を読み込めませんでした！"},
         {"a replay that is not there", true, "user_data\\rplk\\None.rplk_890",
          "リプレイファイル user_data\\rplk\\None.rplk_890 を読み込めませんでした！"},
+        {"a replay of a stage without a player", true, "user_data\\rplk\\Nobody.rplk_890",
+         "主人公が配置されていないのでプレイできません！"},
     };
     g_PlayStagePath = "before";
     cDialogRecorder dialogs;
