@@ -89,8 +89,8 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 // on the map or in the challenge list, any file chosen in one of the game's file dialogs: free
 // play's stage, a replay to play or to save) leaves the game where the choice was made (on the map
 // no entry question opens; the next visit tries again; a failed replay save goes on with the play);
-// a file chosen so that can no longer be read when the stage starts again (free play's stage, the
-// replay) leads back to the title. Any other failure ends the game: its close is a fault's close
+// a file chosen there that can no longer be read when its stage starts again (free play's stage,
+// the replay) leads back to the title. Any other failure ends the game: its close is a fault's close
 // (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
 // comes while a box of the window thread is open never opens a box over it: the player's close is
 // dropped (the quit question is open already, or an error box waits for its answer), a fault's
