@@ -55,10 +55,6 @@ int cDatabase::LoadTable(cVector<T>& table, const char* lpPath)
 template <class T>
 int cDatabase::SaveTable(cVector<T>& table, const char* lpPath)
 {
-    // A table the file already holds is not written again, nor its version raised.
-    cVector<T> stored;
-    if (LoadTable(stored, lpPath) && StoredBytes(stored) == StoredBytes(table))
-        return 1;
     cDataFile* lpFile = OpenDataFileWrite(lpPath);
     if (!lpFile)
         return 0;

@@ -52,9 +52,8 @@ public:
     // is damaged.
     template <class T>
     static int LoadTable(cVector<T>& table, const char* lpPath);
-    // Writes one table file: u32 count and every record, unless the file already holds the same
-    // records (read with LoadTable). 0 when the file cannot be written; the previous file then
-    // stays as it was.
+    // Writes one table file: u32 count and every record. 0 when the file cannot be written; the
+    // previous file then stays as it was.
     template <class T>
     static int SaveTable(cVector<T>& table, const char* lpPath);
 

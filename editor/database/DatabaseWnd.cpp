@@ -90,7 +90,7 @@ int cDatabaseWnd::Save()
     }
     std::vector<std::string> failed;
     g_Database.Save(&failed);
-    if (!SaveWorldMapFileIfChanged())
+    if (!SaveWorldMapFile())
         failed.push_back(g_PathTable[kPathWorldMap]);
     if (failed.empty())
         return 1;

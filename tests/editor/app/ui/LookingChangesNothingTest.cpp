@@ -121,6 +121,7 @@ protected:
             PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kOlderVersion);
             ASSERT_TRUE(WriteFileReplacing(lpPath, bytes.data(), bytes.size()));
         }
+        m_Started = Files();
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         cDialogRecorder dialogs;
@@ -131,6 +132,9 @@ protected:
         ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
         ASSERT_EQ(g_StageDoc.g_StageModified, 0);
     }
+
+    // The project's files before the editor started.
+    FileMap m_Started;
 
 public:
     FileMap Files() const { return ProjectFiles(m_Project.Path()); }
@@ -386,6 +390,10 @@ using namespace looking;
 // The rows in one started editor; then its close and exit ask nothing and write nothing.
 TEST_F(LookingChangesNothing, EveryWindowLeftWithoutAChangeLeavesEveryFileAsItWas)
 {
+    {
+        SCOPED_TRACE("the start and the stage's opening");
+        ExpectSameFiles(m_Started, Files());
+    }
     for (const LookRow& row : kLookRows) {
         SCOPED_TRACE(row.lpLabel);
         const FileMap before = Files();
