@@ -346,6 +346,12 @@ const LookRow kLookRows[] = {
          });
          SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_PLT_DATA_COUNT, 0);
      }, {}, nullptr},
+    {"undo and redo with no step to take back", [](LookingChangesNothing&) {
+         ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+         ASSERT_EQ(g_StageDoc.m_Undo.GetRedoCount(), 0);
+         SendCommand(IDM_UNDO_KEY);
+         SendCommand(IDM_REDO_KEY);
+     }, {}, nullptr},
 
     // Changing: the save check still asks, and Yes writes the change.
     {"stage settings, a new name, OK", [](LookingChangesNothing&) {
