@@ -49,6 +49,17 @@ std::string AfterClose(HWND hGame, const std::string& projectPath)
     return seen;
 }
 
+// What the title's wait last saw of the window's client area: its size, the pixel it compares and
+// the file the capture was kept in.
+std::string TitleCheckSeen(const std::vector<unsigned>& shot, int w, int h, const std::vector<unsigned>& title)
+{
+    const std::size_t nAt = 60 * 640 + 100;
+    const bool bFull = w == 640 && h == 480 && shot.size() > nAt && title.size() > nAt;
+    return "the last capture: " + std::to_string(w) + " x " + std::to_string(h) + ", at (100, 60) " +
+           (bFull ? std::to_string(shot[nAt]) + " where the title has " + std::to_string(title[nAt]) : "nothing") +
+           ", kept in " + SaveCapture(shot, w, h, "title_wait");
+}
+
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
     std::string s;
@@ -341,7 +352,8 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         };
         // The title ends the start (see the damaged-file walk).
         ASSERT_TRUE(game.PumpUntilSinceStart(
-            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs));
+            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
+            << game.StartLog() << TitleCheckSeen(shot, w, h, title);
         game.Pump(1000);
         ASSERT_TRUE(capture());
         const std::vector<unsigned> titleMenu = shot;
@@ -1345,7 +1357,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             // 8-core machine, over 30 s on two busy cores. It is waited for within the start's time.
             ASSERT_TRUE(game.PumpUntilSinceStart(
                 [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
-                << "the title" << seen();
+                << "the title" << seen() << game.StartLog() << TitleCheckSeen(shot, w, h, title);
             game.Pump(1000);
         }
         const auto titleCursor = [&] { return capture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
