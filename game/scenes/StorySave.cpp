@@ -638,7 +638,7 @@ int cStorySave::StampSaveTime(int nSlot)
 void cStorySave::SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue)
 {
     std::string path = lpszPath ? lpszPath : "";
-    m_bVarSet = bVarSet;
+    m_bVarSet = bVarSet ? 1 : 0;
     m_nVarSetNo = nVarNo;
     m_nVarSetValue = nValue;
     bool bMulti = false;
