@@ -461,6 +461,16 @@ void cStorySave::Normalize(std::vector<std::string>* lpChanges)
     intoMap("m_nPrevMapY", m_nPrevMapY, map.m_nHeight, map.m_nStartY);
     const int nChallenge = std::max(g_SystemData.m_nChallengeWorlds, 0);
     NoteChange(lpChanges, "m_vChallenge の数", m_vChallenge.Size(), nChallenge);
+    // The total of the challenge list sums the best scores of its stages: those of the stages cut
+    // leave it.
+    int64_t nCutBest = 0;
+    for (int i = nChallenge; i < m_vChallenge.Size(); ++i)
+        nCutBest += m_vChallenge[i].m_nBest;
+    if (nCutBest > 0) {
+        const int32_t nTotal = static_cast<int32_t>(std::max<int64_t>(m_nTotalScore - nCutBest, 0));
+        NoteChange(lpChanges, "m_nTotalScore", m_nTotalScore, nTotal);
+        m_nTotalScore = nTotal;
+    }
     m_vChallenge.resize(static_cast<size_t>(nChallenge));
     const int32_t nOpen = std::clamp(m_nOpenStages, std::min(1, nChallenge), nChallenge);
     NoteChange(lpChanges, "m_nOpenStages", m_nOpenStages, nOpen);

@@ -113,10 +113,12 @@ public:
     void Reset(int nChallengeStages);
     // What a changed project can leave behind, brought into the project as it is now: a map
     // position (the walker's, or the cell it goes back to) outside the world map goes to its start
-    // cell, the challenge records are sized to the system's challenge stage count and the open
-    // stages raised or cut to it (from 1, or 0 without challenge stages), music past the
-    // database (the current one, the stock's) becomes none; the vectors grow to at least their
-    // new-game sizes. Each value changed is noted in lpChanges when given ("m_nBgm 7 → 0").
+    // cell, the challenge records are sized to the system's challenge stage count (the best
+    // scores of the stages cut leave the total) and the open stages raised or cut to it (from 1,
+    // or 0 without challenge stages), music past the database (the current one, the stock's)
+    // becomes none; the vectors grow to at least their new-game sizes. The stock's character
+    // record brings its own database references in as it loads (cEdChara). Each value changed is
+    // noted in lpChanges when given ("m_nBgm 7 → 0").
     void Normalize(std::vector<std::string>* lpChanges = nullptr);
     // Whether every value is one the game writes under some project: flags 0 or 1; counts,
     // scores, sums, music numbers and open stages not below 0; lives 0 to kInfiniteLives; times

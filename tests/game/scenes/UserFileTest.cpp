@@ -439,11 +439,12 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         std::function<void()> change;
         // The loaded story, of a slot, the challenge records or a replay.
         std::function<void(const cStorySave&, Kind)> expect;
-        // The values brought in for every story file, for the slots besides and for the challenge
-        // records besides.
+        // The values brought in for every story file, and besides for the slots, the challenge
+        // records and the replay.
         std::vector<std::string> notes;
         std::vector<std::string> slotNotes;
         std::vector<std::string> challengeNotes;
+        std::vector<std::string> replayNotes = {};
     };
     const auto walker = [](int x, int y) {
         g_StorySave.m_nMapX = x;
@@ -531,6 +532,20 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
          {},
          {"m_nMapX, m_nMapY (6, 0) → (2, 3)"},
          {}},
+        // The challenge list's total loses the best scores of the stages removed.
+        {"challenge stages removed", [] { g_StorySave.m_nWorldScore = 70; },
+         [] { g_SystemData.m_nChallengeWorlds = 0; },
+         [](const cStorySave& s, Kind kind) {
+             EXPECT_TRUE(s.m_vChallenge.empty());
+             EXPECT_EQ(s.m_nOpenStages, 0);
+             if (kind == Kind::Challenge) {
+                 EXPECT_EQ(s.m_nTotalScore, 0);
+             }
+         },
+         {"m_vChallenge の数 2 → 0"},
+         {"m_nOpenStages 1 → 0"},
+         {"m_nOpenStages 2 → 0", "m_nTotalScore 70 → 0"},
+         {"m_nOpenStages 1 → 0"}},
         // The world the story entered last, its result and its variable setting stay with the story.
         {"worlds removed from the map and challenge stages cut",
          [entrance] {
@@ -675,7 +690,7 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
             if (bTaken) {
                 common(loaded);
                 row.expect(loaded, Kind::Challenge);
-                if (bCleared) {
+                if (bCleared && !loaded.m_vChallenge.empty()) {
                     EXPECT_EQ(loaded.m_vChallenge.At(0).m_bCleared, 1) << "the records stay";
                 }
             }
@@ -697,13 +712,12 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
             EXPECT_EQ(LoadRanking(read, 1, kRankingWorld, 0, 0, 0), 1) << "the ranking";
         }
         // The report log names each file with what was brought in, and refuses none.
-        const std::vector<std::string> none;
         const struct
         {
             const char* lpFile;
             const std::vector<std::string>& extra;
         } files[] = {{kSaveFile, row.slotNotes}, {kAutoSaveFile, row.slotNotes},
-                     {kChallengeSavePath, row.challengeNotes}, {kReplayFile, none}};
+                     {kChallengeSavePath, row.challengeNotes}, {kReplayFile, row.replayNotes}};
         for (const auto& file : files) {
             const char* lpFile = file.lpFile;
             SCOPED_TRACE(lpFile);
