@@ -49,42 +49,45 @@ std::string RankingFileText(int nMode, const char* lpWorldPath, int bVarSet, int
 }
 
 // Whether the ranking of a category holds what the game writes; the first value refused goes to
-// the check under the name "m_vRankings[<category>]...".
+// the check under the name "m_vRankings[<category>]..." (names are made only for it).
 bool RankingAllowed(const cRanking& ranking, int nCategory, cValueCheck& check)
 {
     std::string name;
     StrFormat(name, "m_vRankings[%d]", nCategory);
-    const auto member = [&](const char* lpMember) { return name + lpMember; };
-    if (!check.Range(member(".m_nOrder").c_str(), ranking.m_nOrder, kOrders[nCategory], kOrders[nCategory]) ||
-        !check.Range(member(".m_vEntries の数").c_str(), static_cast<std::int64_t>(ranking.m_vEntries.size()),
+    if (!check.Range((name + ".m_nOrder").c_str(), ranking.m_nOrder, kOrders[nCategory], kOrders[nCategory]) ||
+        !check.Range((name + ".m_vEntries の数").c_str(), static_cast<std::int64_t>(ranking.m_vEntries.size()),
                      cRanking::kPlaces, cRanking::kPlaces))
         return false;
     bool bEmptySeen = false;
     const cRankingEntry* lpPrev = nullptr;
     for (size_t i = 0; i < ranking.m_vEntries.size(); ++i) {
         const cRankingEntry& e = ranking.m_vEntries[i];
-        std::string place;
-        StrFormat(place, "%s.m_vEntries[%d]", name.c_str(), static_cast<int>(i));
-        const auto field = [&](const char* lpField) { return place + lpField; };
+        const auto field = [&](const char* lpField) {
+            std::string text;
+            StrFormat(text, "%s.m_vEntries[%d]%s", name.c_str(), static_cast<int>(i), lpField);
+            return text;
+        };
         if (e.m_bUsed == 0) {
             // An empty place: nothing in it, and none used after it.
-            if (!check.Text(field(".m_strName").c_str(), e.m_strName.empty(), e.m_strName) ||
-                !check.Range(field(".m_nValue").c_str(), e.m_nValue, 0, 0))
-                return false;
+            if (!e.m_strName.empty())
+                return check.Text(field(".m_strName").c_str(), false, e.m_strName);
+            if (e.m_nValue != 0)
+                return check.Range(field(".m_nValue").c_str(), e.m_nValue, 0, 0);
             bEmptySeen = true;
             continue;
         }
-        if (!check.Flag(field(".m_bUsed").c_str(), e.m_bUsed) ||
-            !check.That(field(".m_bUsed").c_str(), !bEmptySeen, "1 (after an empty place)") ||
-            !check.NotBelowZero(field(".m_nValue").c_str(), e.m_nValue) ||
-            !check.Text(field(".m_strName").c_str(), IsRankName(e.m_strName), e.m_strName))
-            return false;
-        if (lpPrev) {
-            const bool bInOrder = ranking.m_nOrder == 0 ? e.m_nValue >= lpPrev->m_nValue : e.m_nValue <= lpPrev->m_nValue;
+        if (e.m_bUsed != 1)
+            return check.Flag(field(".m_bUsed").c_str(), e.m_bUsed);
+        if (bEmptySeen)
+            return check.That(field(".m_bUsed").c_str(), false, "1 (after an empty place)");
+        if (e.m_nValue < 0)
+            return check.NotBelowZero(field(".m_nValue").c_str(), e.m_nValue);
+        if (!IsRankName(e.m_strName))
+            return check.Text(field(".m_strName").c_str(), false, e.m_strName);
+        if (lpPrev && (ranking.m_nOrder == 0 ? e.m_nValue < lpPrev->m_nValue : e.m_nValue > lpPrev->m_nValue)) {
             std::string shown;
             StrFormat(shown, "%d (%d before it)", e.m_nValue, lpPrev->m_nValue);
-            if (!check.That(field(".m_nValue").c_str(), bInOrder, shown))
-                return false;
+            return check.That(field(".m_nValue").c_str(), false, shown);
         }
         lpPrev = &e;
     }

@@ -555,8 +555,11 @@ bool cStorySave::ValuesAllowed(std::string* lpWhy) const
         c.NotBelowZero(Indexed("m_vResults", i, ".m_nValue").c_str(), result.m_nValue);
     }
     for (int i = 0; i < m_vChallenge.Size() && c.Passed(); ++i) {
-        c.Flag(Indexed("m_vChallenge", i, ".m_bCleared").c_str(), m_vChallenge[i].m_bCleared);
-        c.NotBelowZero(Indexed("m_vChallenge", i, ".m_nBest").c_str(), m_vChallenge[i].m_nBest);
+        const cChallengeStage& stage = m_vChallenge[i];
+        if (!IsFlag(stage.m_bCleared))
+            c.Flag(Indexed("m_vChallenge", i, ".m_bCleared").c_str(), stage.m_bCleared);
+        else if (stage.m_nBest < 0)
+            c.NotBelowZero(Indexed("m_vChallenge", i, ".m_nBest").c_str(), stage.m_nBest);
     }
     if (lpWhy)
         *lpWhy = c.Why();
