@@ -70,7 +70,8 @@ public:
 
     bool IsReading() const { return m_bReading; }
     bool IsWriting() const { return !m_bReading; }
-    // The path the file was opened with, for reports that name it; empty for a reader over memory.
+    // The path the file was opened with (for reading too), for reports that name it; empty for a
+    // reader over memory.
     const std::string& Path() const { return m_TargetPath; }
     // The version in the header (read) or the version written (g_DataVersion at the open).
     std::uint32_t Version() const { return m_nVersion; }
@@ -191,8 +192,7 @@ private:
     int m_nNestingDepth = 0;
     std::uint32_t m_nLooseTexts = 0;
     std::unique_ptr<cReadCache> m_lpReadCache;
-    // Writing: the file being written and the target it replaces on a successful close. Reading:
-    // the target is the path opened.
+    // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;
     std::string m_TargetPath;
 };
