@@ -1177,6 +1177,20 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     std::string launcherCaption;
     std::string stageOnly;
     std::string flaggedSave;
+    // Stage 1 of the sample without its hero.
+    std::string stageWithoutPlayer;
+    {
+        cGameProject sample;
+        cStage stage;
+        ASSERT_EQ(stage.LoadFromPath((sample.Path() + kStage1).c_str()), 1);
+        int x = 0, y = 0;
+        ASSERT_TRUE(stage.FindPlayer(x, y));
+        stage.m_vCharaGrid.At(stage.CellIndex(x, y)) = cEdChara();
+        const std::string path = sample.Path() + "data\\stgk\\Nobody.stgk_890";
+        ASSERT_EQ(stage.SaveToPath(path.c_str()), 1);
+        stageWithoutPlayer = ReadFileBytes(path);
+        ASSERT_FALSE(stageWithoutPlayer.empty());
+    }
     {
         cGameProject sample;
         cSystemData sys;
@@ -1220,9 +1234,13 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
          {{"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}}, true},
         {"a cut challenge stage chosen in the list", "data\\stgk\\01-1.stgk_890", "", Route::Challenge,
          {{"エラー", "ステージファイル data\\stgk\\01-1.stgk_890 が破損しています！", IDOK}}, true},
+        // A file chosen in the game's dialog: told, and the player is back on the title.
         {"a cut stage file chosen for free play", kStage1, "", Route::Free,
          {{kStageLoadDialog, "", 0}, {"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}},
-         false},
+         true},
+        {"a stage without its hero chosen for free play", kStage1, stageWithoutPlayer, Route::Free,
+         {{kStageLoadDialog, "", 0}, {"エラー", "主人公が配置されていないのでプレイできません！", IDOK}},
+         true},
         {"a damaged database table at the start", "data\\database\\Anime.dat", junk, Route::Title,
          {{"エラー", std::string("data\\database\\Anime.dat の読み込みに失敗しました！") + kDamagedText, IDOK}},
          false},
