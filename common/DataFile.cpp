@@ -395,6 +395,7 @@ cDataFile* OpenDataFileRead(const char* lpPath)
         return nullptr;
     }
     cDataFile* file = new cDataFile(fp, true);
+    file->m_TargetPath = name;
     file->m_nVersion = g_FileDataVersion;
     file->m_nSize = static_cast<std::uint64_t>(size);
     file->m_nPos = sizeof(header);

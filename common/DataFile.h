@@ -70,6 +70,9 @@ public:
 
     bool IsReading() const { return m_bReading; }
     bool IsWriting() const { return !m_bReading; }
+    // The path the file was opened with (for reading too), for reports that name it; empty for a
+    // reader over memory.
+    const std::string& Path() const { return m_TargetPath; }
     // The version in the header (read) or the version written (g_DataVersion at the open).
     std::uint32_t Version() const { return m_nVersion; }
     // True after the first failed read or write; every later read or write then fails too.

@@ -35,6 +35,7 @@
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TitleScene.h"
+#include "game/scenes/UserFile.h"
 #include "game/scenes/WorldMapScene.h"
 #include "project/CmdParamTable.h"
 #include "project/CommonPalette.h"
@@ -353,7 +354,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
         pad.InitButtonMasks();
     if (!LoadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig))
         SetDefaultKeyConfig(g_KeyConfig);
-    g_OptionData.LoadFromPath(g_PathTable[kPathOption]);
+    LoadUserFile(g_OptionData, g_PathTable[kPathOption]);
     if (g_Display.nBpp == 8 && !LoadHbtPalette(g_OptionData.m_nColor))
         return false;
     if (!g_Windowed)

@@ -70,30 +70,31 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 
 // The game's one rule for a file it cannot use during play (project files, pictures, sounds, music,
 // stages, saves, replays, rankings, options, key configuration, the launcher's choice). What the
-// player's own machine wrote falls back without a word: a damaged save is an empty slot, damaged
-// rankings are empty ones, damaged options, keys or launcher choice are the defaults. A save, the
-// challenge records, a ranking, a replay, the options or the keys are damaged also when they read
-// whole but hold a value the game never writes or the project does not allow: a flag other than 0
-// or 1, a count, score, time or lives out of range, a world, stage, slot, variable, music or key
-// number that does not exist, a name longer than the name dialog takes or a text without its end, a
-// walker on a cell it cannot stand on. A write for the player that fails (a save or autosave, the
-// challenge records, a ranking, a replay, the options, the launcher's choice) is told in a box that
-// names the file, and the game goes on. A sound or song that cannot be played is left out, and so
-// is an optional picture that is simply absent. Any other failure is told in its error box, shown
-// by the window thread over the game window whichever thread met it, one box at a time. One failure
-// is one box: the loader that meets it names the file and what is wrong with it, and its callers
-// add none. An optional picture (a stage or map background, a character sheet) that is there but
-// cannot be read is told once a run and play goes on without it; a stage to start at once
+// player's own machine wrote falls back without a box (the report log says why): a damaged save is
+// an empty slot, damaged rankings are empty ones, damaged options, keys or launcher choice are the
+// defaults. A save, the challenge records, a ranking, a replay, the options or the keys are damaged
+// also when they read whole but hold a value the game never writes under any project: a flag other
+// than 0 or 1, a negative count, score or time, a text with control bytes, a name longer than the
+// name dialog takes, a date that is no date. A value that depends on the project (music, challenge
+// stages, the walker's cell) is brought into the project as it is now and written to the report
+// log: a file the game wrote is never refused. A write for the player that fails (a save or
+// autosave, the challenge records, a ranking, a replay, the options, the launcher's choice) is told
+// in a box that names the file, and the game goes on. A sound or song that cannot be played is left
+// out, and so is an optional picture that is simply absent. Any other failure is told in its error
+// box, shown by the window thread over the game window whichever thread met it, one box at a time.
+// One failure is one box: the loader that meets it names the file and what is wrong with it, and
+// its callers add none. An optional picture (a stage or map background, a character sheet) that is
+// there but cannot be read is told once a run and play goes on without it; a stage to start at once
 // (FreeStage, a test play's argument) that is not there is told and the title opens, one that is
 // there but cannot be played ends the game. A failure the player can turn back from (a stage chosen
 // on the map or in the challenge list, any file chosen in one of the game's file dialogs: free
 // play's stage, a replay to play or to save) leaves the game where the choice was made (on the map
 // no entry question opens; the next visit tries again; a failed replay save goes on with the play);
 // a file chosen there that can no longer be read when its stage starts again (free play's stage,
-// the replay) leads back to the title. Any other failure ends the game: its close is a fault's close
-// (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
-// comes while a box of the window thread is open never opens a box over it: the player's close is
-// dropped (the quit question is open already, or an error box waits for its answer), a fault's
+// the replay) leads back to the title. Any other failure ends the game: its close is a fault's
+// close (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close
+// that comes while a box of the window thread is open never opens a box over it: the player's close
+// is dropped (the quit question is open already, or an error box waits for its answer), a fault's
 // close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {

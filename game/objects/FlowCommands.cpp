@@ -226,7 +226,8 @@ int StageClearCommand(cCharaObj&, cEdCmd& cmd, int)
         scene.m_strNextStage.clear();
         break;
     case 1:
-        scene.m_nNextStage = Param(cmd, 1);
+        // A stage number below 1 ends the world, as "ワールドクリア" does.
+        scene.m_nNextStage = std::max(Param(cmd, 1), 0);
         scene.m_strNextStage.clear();
         break;
     case 2:
@@ -254,15 +255,17 @@ int StageClearCommand(cCharaObj&, cEdCmd& cmd, int)
         save.m_nMapDir = 0;
     }
     if (Param(cmd, 5)) {
+        // Held within the cells the command's settings offer, and the facing left or right: the
+        // story record (and its save) holds no other start.
         save.m_bNextStart = 1;
-        save.m_nNextStartX = Param(cmd, 6);
-        save.m_nNextStartY = Param(cmd, 7);
+        save.m_nNextStartX = std::clamp(Param(cmd, 6), 0, cStorySave::kMaxNextStartCell);
+        save.m_nNextStartY = std::clamp(Param(cmd, 7), 0, cStorySave::kMaxNextStartCell);
         int nDir = Param(cmd, 8);
         if (nDir == 2) {
             const cCharaObj* lpPlayer = ThePlayer();
             nDir = lpPlayer && lpPlayer->m_bRight ? 1 : 0;
         }
-        save.m_nNextStartDir = nDir;
+        save.m_nNextStartDir = nDir != 0 ? 1 : 0;
     } else {
         save.m_bNextStart = 0;
     }

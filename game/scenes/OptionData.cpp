@@ -1,15 +1,7 @@
 #include "game/scenes/OptionData.h"
 
 #include "game/scenes/Ranking.h"
-
-namespace {
-
-bool InRange(std::int32_t nValue, std::int32_t nMax)
-{
-    return nValue >= 0 && nValue <= nMax;
-}
-
-} // namespace
+#include "game/scenes/UserFile.h"
 
 cOptionData::cOptionData() = default;
 
@@ -27,18 +19,30 @@ int cOptionData::Load(cDataFile& file)
 {
     cOptionData loaded(*this);
     const std::uint32_t nLoose = file.LooseTexts();
-    if (!loaded.cSerialObj::Load(file))
-        return 0;
-    if (file.LooseTexts() != nLoose || !loaded.ValuesAllowed()) {
+    if (!loaded.cSerialObj::Load(file) || file.LooseTexts() != nLoose) {
         file.Fail();
+        ReportUserFileRefused(file.Path(), kUserFileCut);
+        return 0;
+    }
+    std::string why;
+    if (!loaded.ValuesAllowed(&why)) {
+        file.Fail();
+        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
         return 0;
     }
     *this = loaded;
     return 1;
 }
 
-bool cOptionData::ValuesAllowed() const
+bool cOptionData::ValuesAllowed(std::string* lpWhy) const
 {
-    return InRange(m_nColor, kColorMax) && InRange(m_bBgm, 1) && InRange(m_nSeVolume, kSeVolumeMax) &&
-           InRange(m_nRankMode, kRankModeMax) && IsRankName(m_strFixedName);
+    cValueCheck check;
+    check.Range("m_nColor", m_nColor, 0, kColorMax);
+    check.Flag("m_bBgm", m_bBgm);
+    check.Range("m_nSeVolume", m_nSeVolume, 0, kSeVolumeMax);
+    check.Range("m_nRankMode", m_nRankMode, 0, kRankModeMax);
+    check.Text("m_strFixedName", IsRankName(m_strFixedName), m_strFixedName);
+    if (lpWhy)
+        *lpWhy = check.Why();
+    return check.Passed();
 }

@@ -12,7 +12,8 @@
 //   offset 28 the fixed ranking name: u32 length with its NUL, then the text and the NUL ("aaa")
 // The same members at every data version. A missing, newer or damaged file leaves the record as it
 // is (the defaults at start-up); a value outside its range, a fixed name the name dialog could not
-// give or a text stored without its NUL makes the file damaged.
+// give or a text stored without its NUL makes the file damaged (the report log says which). No
+// value depends on the project: the colour schemes, modes and volume steps are the game's own.
 #include <cstdint>
 #include <string>
 
@@ -29,11 +30,12 @@ public:
     cOptionData();
 
     void RegisterMembers(std::uint32_t nVersion) override;
-    // The base load on a copy, taken only when every value lies in its range; else 0 and the record
-    // is unchanged.
+    // The base load on a copy, taken only when every value lies in its range; else 0, the record
+    // is unchanged and the report log names the value.
     int Load(cDataFile& file) override;
-    // Whether every value lies in its range and the name is one the name dialog could give.
-    bool ValuesAllowed() const;
+    // Whether every value lies in its range and the name is one the name dialog could give; the
+    // first value refused goes to lpWhy.
+    bool ValuesAllowed(std::string* lpWhy = nullptr) const;
 
     std::int32_t m_nColor = 0;
     std::int32_t m_bBgm = 1;

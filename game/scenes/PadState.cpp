@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
+
+#include "common/StrUtil.h"
+#include "game/scenes/UserFile.h"
 
 KeyConfig g_KeyConfig;
 
@@ -144,36 +148,43 @@ int LoadKeyConfig(const char* lpszPath, KeyConfig& config)
     unsigned char bytes[sizeof(KeyConfig) + 1];
     const size_t nRead = std::fread(bytes, 1, sizeof(bytes), fp);
     std::fclose(fp);
-    if (nRead != sizeof(KeyConfig))
+    if (nRead != sizeof(KeyConfig)) {
+        ReportUserFileRefused(lpszPath, kUserFileCut);
         return 0;
+    }
     KeyConfig read;
     std::memcpy(&read, bytes, sizeof(read));
-    if (!KeyConfigAllowed(read))
+    std::string why;
+    if (!KeyConfigAllowed(read, &why)) {
+        ReportUserFileRefused(lpszPath, kUserFileNeverWritten + why);
         return 0;
+    }
     config = read;
     return 1;
 }
 
-bool KeyConfigAllowed(const KeyConfig& config)
+bool KeyConfigAllowed(const KeyConfig& config, std::string* lpWhy)
 {
-    if (config.nCount < KeyConfig::kMinAssignCount || config.nCount > KeyConfig::kAssignCount ||
-        config.nJoysticks < 0 || config.nJoysticks > KeyConfig::kMaxJoysticks ||
-        (config.nMode != 0 && config.nMode != 1))
-        return false;
-    for (int i = 0; i < config.nCount; ++i) {
+    cValueCheck check;
+    check.Range("nCount", config.nCount, KeyConfig::kMinAssignCount, KeyConfig::kAssignCount);
+    check.Range("nJoysticks", config.nJoysticks, 0, KeyConfig::kMaxJoysticks);
+    check.Flag("nMode", config.nMode);
+    for (int i = 0; check.Passed() && i < config.nCount; ++i) {
         const KeyAssign& a = config.assign[i];
         const int nCode = a.sCode;
+        std::string name;
+        StrFormat(name, "assign[%d]", i);
         if (a.nDevice == KeyConfig::kKeyboard) {
-            if (nCode < 1 || nCode > 254)
-                return false;
-        } else if (a.nDevice < 0 || a.nDevice >= config.nJoysticks) {
-            return false;
-        } else if (!(nCode >= 1 && nCode <= 255) && nCode != 256 && nCode != 512 && nCode != 1024 &&
-                   nCode != 2048) {
-            return false;
+            check.Range((name + ".sCode").c_str(), nCode, 1, 254);
+        } else if (check.Range((name + ".nDevice").c_str(), a.nDevice, 0, config.nJoysticks - 1)) {
+            const bool bCode = (nCode >= 1 && nCode <= 255) || nCode == 256 || nCode == 512 || nCode == 1024 ||
+                               nCode == 2048;
+            check.That((name + ".sCode").c_str(), bCode, std::to_string(nCode));
         }
     }
-    return true;
+    if (lpWhy)
+        *lpWhy = check.Why();
+    return check.Passed();
 }
 
 void SetDefaultKeyConfig(KeyConfig& config)

@@ -7,6 +7,7 @@
 // Direction number: the layout of a telephone keypad, 5 neutral, 4 left, 6 right, 2 up, 8 down,
 // 1 up-left, 3 up-right, 7 down-left, 9 down-right.
 #include <cstdint>
+#include <string>
 
 #include <windows.h>
 
@@ -49,12 +50,14 @@ extern KeyConfig g_KeyConfig;
 
 // Reads the 108 bytes of the file into the record: 1. A missing file, one of another size, or one
 // that fails KeyConfigAllowed gives 0 and leaves the record unchanged: the caller takes the defaults.
+// Why a file that is there was refused is written to the report log.
 int LoadKeyConfig(const char* lpszPath, KeyConfig& config);
 // Whether a configuration holds what a player could set: 6 to 12 assignments, 0 to 8 joysticks, the
 // input mode 0 or 1, and each assignment in use (the first count of them) a virtual key (1-254) of
 // the keyboard, or an axis direction (256, 512, 1024, 2048) or a button mask (1-255) of a joystick
-// that is queried (below the joystick count).
-bool KeyConfigAllowed(const KeyConfig& config);
+// that is queried (below the joystick count). None depends on the project. The first value refused
+// goes to lpWhy.
+bool KeyConfigAllowed(const KeyConfig& config, std::string* lpWhy = nullptr);
 // Arrow keys for the directions, Z X C V A S D F for buttons 1-8 (the reserved bytes are left
 // as they are), count 12, one joystick, fixed input.
 void SetDefaultKeyConfig(KeyConfig& config);

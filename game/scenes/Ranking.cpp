@@ -48,24 +48,47 @@ std::string RankingFileText(int nMode, const char* lpWorldPath, int bVarSet, int
     return kFolders[nMode] + std::string(name.data()) + "rkg";
 }
 
-// Whether the ranking of a category holds what the game writes.
-bool RankingAllowed(const cRanking& ranking, int nCategory)
+// Whether the ranking of a category holds what the game writes; the first value refused goes to
+// the check under the name "m_vRankings[<category>]..." (names are made only for it).
+bool RankingAllowed(const cRanking& ranking, int nCategory, cValueCheck& check)
 {
-    if (ranking.m_nOrder != kOrders[nCategory] || ranking.m_vEntries.size() != static_cast<size_t>(cRanking::kPlaces))
+    std::string name;
+    StrFormat(name, "m_vRankings[%d]", nCategory);
+    if (!check.Range((name + ".m_nOrder").c_str(), ranking.m_nOrder, kOrders[nCategory], kOrders[nCategory]) ||
+        !check.Range((name + ".m_vEntries の数").c_str(), static_cast<std::int64_t>(ranking.m_vEntries.size()),
+                     cRanking::kPlaces, cRanking::kPlaces))
         return false;
     bool bEmptySeen = false;
     const cRankingEntry* lpPrev = nullptr;
-    for (const cRankingEntry& e : ranking.m_vEntries) {
+    for (size_t i = 0; i < ranking.m_vEntries.size(); ++i) {
+        const cRankingEntry& e = ranking.m_vEntries[i];
+        const auto field = [&](const char* lpField) {
+            std::string text;
+            StrFormat(text, "%s.m_vEntries[%d]%s", name.c_str(), static_cast<int>(i), lpField);
+            return text;
+        };
         if (e.m_bUsed == 0) {
-            if (!e.m_strName.empty() || e.m_nValue != 0)
-                return false;
+            // An empty place: nothing in it, and none used after it.
+            if (!e.m_strName.empty())
+                return check.Text(field(".m_strName").c_str(), false, e.m_strName);
+            if (e.m_nValue != 0)
+                return check.Range(field(".m_nValue").c_str(), e.m_nValue, 0, 0);
             bEmptySeen = true;
             continue;
         }
-        if (e.m_bUsed != 1 || bEmptySeen || e.m_nValue < 0 || !IsRankName(e.m_strName))
-            return false;
-        if (lpPrev && (ranking.m_nOrder == 0 ? e.m_nValue < lpPrev->m_nValue : e.m_nValue > lpPrev->m_nValue))
-            return false;
+        if (e.m_bUsed != 1)
+            return check.Flag(field(".m_bUsed").c_str(), e.m_bUsed);
+        if (bEmptySeen)
+            return check.That(field(".m_bUsed").c_str(), false, "1 (after an empty place)");
+        if (e.m_nValue < 0)
+            return check.NotBelowZero(field(".m_nValue").c_str(), e.m_nValue);
+        if (!IsRankName(e.m_strName))
+            return check.Text(field(".m_strName").c_str(), false, e.m_strName);
+        if (lpPrev && (ranking.m_nOrder == 0 ? e.m_nValue < lpPrev->m_nValue : e.m_nValue > lpPrev->m_nValue)) {
+            std::string shown;
+            StrFormat(shown, "%d (%d before it)", e.m_nValue, lpPrev->m_nValue);
+            return check.That(field(".m_nValue").c_str(), false, shown);
+        }
         lpPrev = &e;
     }
     return true;
@@ -152,8 +175,10 @@ int cRankingSet::Load(cDataFile& file)
 int cRankingSet::LoadInPlace(cDataFile& file)
 {
     const std::uint32_t nLoose = file.LooseTexts();
-    if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_vRankings))
+    if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_vRankings)) {
+        ReportUserFileRefused(file.Path(), kUserFileCut);
         return 0;
+    }
     // Every caller indexes five rankings; only the oldest files may hold another number.
     const size_t nRead = m_vRankings.size();
     if (g_FileDataVersion <= kLastOldRankingVersion) {
@@ -165,21 +190,24 @@ int cRankingSet::LoadInPlace(cDataFile& file)
         m_vRankings[3].m_nOrder = 1;
         m_vRankings[4].m_nOrder = 1;
     }
-    if (file.LooseTexts() != nLoose || !ValuesAllowed()) {
+    std::string why;
+    if (file.LooseTexts() != nLoose || !ValuesAllowed(&why)) {
         file.Fail();
+        ReportUserFileRefused(file.Path(), why.empty() ? std::string(kUserFileCut) : kUserFileNeverWritten + why);
         return 0;
     }
     return 1;
 }
 
-bool cRankingSet::ValuesAllowed() const
+bool cRankingSet::ValuesAllowed(std::string* lpWhy) const
 {
-    if (m_vRankings.size() != static_cast<size_t>(kRankings))
-        return false;
-    for (int i = 0; i < kRankings; ++i)
-        if (!RankingAllowed(m_vRankings[static_cast<size_t>(i)], i))
-            return false;
-    return true;
+    cValueCheck check;
+    bool bAllowed = check.Range("m_vRankings の数", static_cast<std::int64_t>(m_vRankings.size()), kRankings, kRankings);
+    for (int i = 0; bAllowed && i < kRankings; ++i)
+        bAllowed = RankingAllowed(m_vRankings[static_cast<size_t>(i)], i, check);
+    if (lpWhy)
+        *lpWhy = check.Why();
+    return check.Passed();
 }
 
 bool IsRankName(const std::string& name)
@@ -229,7 +257,7 @@ int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet
 int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
 {
     char szPath[kPathSize];
-    if (RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue) && set.LoadFromPath(szPath))
+    if (RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue) && LoadUserFile(set, szPath))
         return 1;
     set.Reset();
     return 0;

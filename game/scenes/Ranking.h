@@ -10,7 +10,8 @@
 // other than five rankings (files up to version 180 are brought to five), a ranking in another order
 // than its category's or with other than 20 places, a used flag other than 0 or 1, a used place
 // after an empty one, used places out of their order, a value below 0, a name the name dialog could
-// not give, an empty place with a name or a value, or a text stored without its NUL.
+// not give, an empty place with a name or a value, or a text stored without its NUL. Why is written
+// to the report log (UserFile.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,8 +73,9 @@ public:
 
     std::vector<cRanking> m_vRankings;
 
-    // The values of a set as the game writes them (see the top of the file).
-    bool ValuesAllowed() const;
+    // The values of a set as the game writes them (see the top of the file); the first value
+    // refused goes to lpWhy. None depends on the project.
+    bool ValuesAllowed(std::string* lpWhy = nullptr) const;
 
 private:
     int LoadInPlace(cDataFile& file);

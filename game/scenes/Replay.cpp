@@ -8,6 +8,7 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/RecordOps.h"
 #include "game/app/GameProgram.h"
@@ -16,6 +17,7 @@
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/UserFile.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
@@ -133,8 +135,10 @@ int cReplay::LoadInPlace(cDataFile& file)
     if (!cSerialObj::Load(file) || !ReadLog(file, m_vDirValues) || !ReadLog(file, m_vButtonValues) ||
         !ReadLog(file, m_vDirRuns) || !ReadLog(file, m_vButtonRuns))
         return 0;
-    if (!ValuesAllowed()) {
+    std::string why;
+    if (!ValuesAllowed(&why)) {
         file.Fail();
+        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
         return 0;
     }
     return 1;
@@ -208,15 +212,24 @@ bool cReplay::IsConsistent() const
            nDir == nButtons;
 }
 
-bool cReplay::ValuesAllowed() const
+bool cReplay::ValuesAllowed(std::string* lpWhy) const
 {
-    const auto within = [](const cVector<std::int16_t>& values, std::int16_t nBits) {
-        for (std::int16_t v : values)
-            if ((v & ~nBits) != 0)
-                return false;
+    cValueCheck check;
+    const auto within = [&](const char* lpName, const cVector<std::int16_t>& values, std::int16_t nBits) {
+        for (int i = 0; i < values.Size(); ++i)
+            if ((values[i] & ~nBits) != 0) {
+                std::string name;
+                StrFormat(name, "%s[%d]", lpName, i);
+                return check.Range(name.c_str(), values[i], 0, nBits);
+            }
         return true;
     };
-    return IsConsistent() && within(m_vDirValues, kDirBits) && within(m_vButtonValues, kButtonBits);
+    check.That("m_vDirRuns, m_vButtonRuns", IsConsistent(), "runs out of their rules");
+    within("m_vDirValues", m_vDirValues, kDirBits);
+    within("m_vButtonValues", m_vButtonValues, kButtonBits);
+    if (lpWhy)
+        *lpWhy = check.Why();
+    return check.Passed();
 }
 
 int cReplay::WriteReplayFile(const char* lpPath, cStage& stage, cStage& settings, cStorySave& story)

@@ -10,8 +10,8 @@
 // Each values log is exactly as long as its runs log, every run is at least 1, a value holds only the
 // bits of its word (directions 0x0F, buttons 0xFF) and differs from the one before it (unless that
 // run could not grow further), and the runs of the two logs add up to the same number of frames; a
-// stored record that breaks any of this is refused. The story save at the end is refused as the
-// story save's reader refuses a damaged one (StorySave.h).
+// stored record that breaks any of this is refused. The story save at the end is read as the story
+// save's reader reads one (StorySave.h): refused when damaged, brought into the project otherwise.
 //
 // A replay file (extension "rplk_890", default folder user_data\rplk):
 //   u32 data version (890), the stage as cStage::WriteStageData writes it (ending in the mark
@@ -56,8 +56,9 @@ public:
     std::int64_t FrameCount() const;
     // The logs keep their rules (see the top of the file).
     bool IsConsistent() const;
-    // Those rules, and every value within the bits of its word: what Load takes.
-    bool ValuesAllowed() const;
+    // Those rules, and every value within the bits of its word: what Load takes. The first value
+    // refused goes to lpWhy (Load writes it to the report log).
+    bool ValuesAllowed(std::string* lpWhy = nullptr) const;
 
     // Writes a replay file of the stage with its settings as loaded, this replay and the story save.
     // 1; 0 when the file cannot be written (nothing is left at the path then).

@@ -363,7 +363,7 @@ void cStageScene::ActivateCharas()
 
 void cStageScene::RequestBgmCommand(int nBgm, int bLoop)
 {
-    g_StorySave.m_bBgmLoop = bLoop;
+    g_StorySave.m_bBgmLoop = bLoop ? 1 : 0;
     if (g_hMainWnd)
         SendMessageA(g_hMainWnd, WM_GAME_BGM, 4, nBgm);
 }

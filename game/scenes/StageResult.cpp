@@ -237,7 +237,7 @@ int cStageScene::DecideNext()
             cChallengeStage& rec = s.m_vChallenge[nRecord];
             rec.m_bCleared = 1;
             if (s.m_nWorldScore > rec.m_nBest) {
-                s.m_nTotalScore += s.m_nWorldScore - rec.m_nBest;
+                AddToTotal(s.m_nTotalScore, static_cast<int64_t>(s.m_nWorldScore) - rec.m_nBest);
                 rec.m_nBest = s.m_nWorldScore;
             }
         }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
 #include "game/display/Fill.h"
 #include "game/display/Font.h"
@@ -55,21 +58,41 @@ void GrowTo(cVector<T>& values, int nSize)
         values.resize(nSize);
 }
 
+// "<name> <from> → <to>" when the value changed.
+void NoteChange(std::vector<std::string>* lpChanges, const std::string& name, int32_t nFrom, int32_t nTo)
+{
+    if (!lpChanges || nFrom == nTo)
+        return;
+    std::string text;
+    StrFormat(text, "%s %d → %d", name.c_str(), nFrom, nTo);
+    lpChanges->push_back(text);
+}
+
+void ReportChanges(const std::string& path, const std::vector<std::string>& changes)
+{
+    for (const std::string& change : changes)
+        ReportUserFileBroughtIn(path, change);
+}
+
 bool SystemFlag(const cVector<uint8_t>& flags, int i)
 {
     return i >= 0 && i < flags.Size() && flags[i] != 0;
 }
 
-// The story (mode 0) or challenge (mode 1) lives rule after a load.
-void ApplyLivesRule(cStorySave& save, int nMode)
+// The story (mode 0) or challenge (mode 1) lives rule after a load; each value it changes is noted.
+void ApplyLivesRule(cStorySave& save, int nMode, std::vector<std::string>* lpChanges)
 {
     const cSystemData& sys = g_SystemData;
+    const int32_t nStartLives = save.m_nStartLives;
+    const int32_t nLives = save.m_nLives;
     const bool bInfinite = nMode < sys.m_vInfiniteLives.Size() && sys.m_vInfiniteLives[nMode] != 0;
     if (bInfinite) {
         save.m_nStartLives = save.m_nLives = cStorySave::kInfiniteLives;
     } else if (save.m_nLives == cStorySave::kInfiniteLives && nMode < sys.m_vLives.Size()) {
         save.m_nLives = sys.m_vLives[nMode];
     }
+    NoteChange(lpChanges, "m_nStartLives", nStartLives, save.m_nStartLives);
+    NoteChange(lpChanges, "m_nLives", nLives, save.m_nLives);
 }
 
 bool IsFlag(int32_t n)
@@ -82,30 +105,24 @@ bool InRange(int32_t n, int32_t nMin, int32_t nMax)
     return n >= nMin && n <= nMax;
 }
 
-bool IsLives(int32_t n)
+// A music number the database as it is now does not hold (0 is none, always there).
+bool PastDatabase(int32_t n)
 {
-    return InRange(n, 0, cStorySave::kInfiniteLives);
+    return n > 0 && n >= g_Database.m_Bgms.Size();
 }
 
-// A music number of the database; 0 (none) always is one.
-bool IsBgm(int32_t n)
-{
-    return n == 0 || InRange(n, 1, g_Database.m_Bgms.Size() - 1);
-}
+// The longest world base path: a stage file's path, which fits MAX_PATH with its NUL. A result key
+// may hold the common-variable setting besides ("_cNNN_" and a number, AppendVarKey).
+constexpr size_t kMaxWorldPath = MAX_PATH - 1;
+constexpr size_t kMaxResultKey = kMaxWorldPath + 20;
 
-// A common-variable setting: off, or on with a variable that exists.
-bool IsVarSetting(int32_t bSet, int32_t nVarNo)
-{
-    return IsFlag(bSet) && (!bSet || InRange(nVarNo, 0, cStorySave::kCommonVarCount - 1));
-}
-
-// A world base path or a result key as SetStageFile makes them: empty, or a path that fits the
-// 260-byte buffers of the ranking and replay names, ending in a point, without control bytes.
-bool IsWorldKey(const std::string& key)
+// A world base path or a result key as SetStageFile makes them: empty, or a path of at most nMax
+// bytes ending in a point, without control bytes.
+bool IsWorldKey(const std::string& key, size_t nMax)
 {
     if (key.empty())
         return true;
-    if (key.size() >= MAX_PATH || key.back() != '.')
+    if (key.size() > nMax || key.back() != '.')
         return false;
     for (unsigned char c : key)
         if (c < 0x20)
@@ -123,20 +140,46 @@ bool IsSaveTime(const SYSTEMTIME& t)
     return t.wDayOfWeek <= 6 && SystemTimeToFileTime(&t, &ft) != 0;
 }
 
-bool AllFlags(const cVector<int32_t>& values)
+std::string ShownTime(const SYSTEMTIME& t)
 {
-    for (int32_t n : values)
-        if (!IsFlag(n))
-            return false;
-    return true;
+    std::string text;
+    StrFormat(text, "%u/%u/%u (%u) %u:%u:%u.%u", t.wYear, t.wMonth, t.wDay, t.wDayOfWeek, t.wHour, t.wMinute,
+              t.wSecond, t.wMilliseconds);
+    return text;
 }
 
-// Where the walker may stand: inside the map, on a cell a step could reach or on an event's cell.
+std::string Indexed(const char* lpName, int i, const char* lpMember = "")
+{
+    std::string name;
+    StrFormat(name, "%s[%d]%s", lpName, i, lpMember);
+    return name;
+}
+
+// Every value of the vector 0 or 1; the first other one fails the check.
+void CheckFlags(cValueCheck& check, const char* lpName, const cVector<int32_t>& values)
+{
+    for (int i = 0; i < values.Size(); ++i)
+        if (!IsFlag(values[i])) {
+            check.Flag(Indexed(lpName, i).c_str(), values[i]);
+            return;
+        }
+}
+
+void CheckCount(cValueCheck& check, const char* lpName, int nCount, int nExpected)
+{
+    check.Range((std::string(lpName) + " の数").c_str(), nCount, nExpected, nExpected);
+}
+
+// Where a story's walker may stand on the world map as it is now: inside the map, on a cell a step
+// could end on, on an event's cell (its pages change under a walker standing there), or on the
+// map's start cell (where a new game puts the walker whatever its chip).
 bool WalkerMayStand(int x, int y, const cStorySave& story)
 {
     const cWorldMap& map = g_WorldMap;
     if (!InRange(x, 0, map.m_nWidth - 1) || !InRange(y, 0, map.m_nHeight - 1))
         return false;
+    if (x == map.m_nStartX && y == map.m_nStartY)
+        return true;
     for (const cWorldEvent& event : map.m_vEvents)
         if (event.m_nX == x && event.m_nY == y)
             return true;
@@ -330,10 +373,20 @@ int cStorySave::Load(cDataFile& file)
 {
     cStorySave loaded(*this);
     const uint32_t nLoose = file.LooseTexts();
-    if (!loaded.LoadParts(file) || file.LooseTexts() != nLoose || !loaded.ValuesAllowed()) {
+    if (!loaded.LoadParts(file) || file.LooseTexts() != nLoose) {
         file.Fail();
+        ReportUserFileRefused(file.Path(), kUserFileCut);
         return 0;
     }
+    std::string why;
+    if (!loaded.ValuesAllowed(&why)) {
+        file.Fail();
+        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
+        return 0;
+    }
+    std::vector<std::string> changes;
+    loaded.Normalize(&changes);
+    ReportChanges(file.Path(), changes);
     *this = loaded;
     return 1;
 }
@@ -371,7 +424,7 @@ int cStorySave::LoadParts(cDataFile& file)
     }
     if (v < 804 && !m_vWorldClear.empty())
         m_vWorldClear[0] = 1;
-    Normalize();
+    GrowVectors();
     return 1;
 }
 
@@ -385,65 +438,160 @@ int cStorySave::Save(cDataFile& file)
            WriteIntBlock(file, m_vWorldClear) && WriteIntBlock(file, m_vCommonVars);
 }
 
-void cStorySave::Normalize()
+void cStorySave::GrowVectors()
 {
-    if (m_nMapX < 0 || m_nMapX >= g_WorldMap.m_nWidth)
-        m_nMapX = g_WorldMap.m_nStartX;
-    if (m_nMapY < 0 || m_nMapY >= g_WorldMap.m_nHeight)
-        m_nMapY = g_WorldMap.m_nStartY;
-    const int nChallenge = std::max(g_SystemData.m_nChallengeWorlds, 0);
-    m_vChallenge.resize(static_cast<size_t>(nChallenge));
-    if (m_nOpenStages > nChallenge)
-        m_nOpenStages = nChallenge;
     GrowTo(m_vStockFlags, kStockGroups);
     GrowTo(m_vStock, 1);
     GrowTo(m_vWorldClear, kWorldCount);
     GrowTo(m_vCommonVars, kCommonVarCount);
 }
 
-bool cStorySave::ValuesAllowed() const
+void cStorySave::Normalize(std::vector<std::string>* lpChanges)
 {
+    const cWorldMap& map = g_WorldMap;
+    const auto intoMap = [&](const char* lpName, int32_t& n, int32_t nSize, int32_t nStart) {
+        if (InRange(n, 0, nSize - 1))
+            return;
+        NoteChange(lpChanges, lpName, n, nStart);
+        n = nStart;
+    };
+    intoMap("m_nMapX", m_nMapX, map.m_nWidth, map.m_nStartX);
+    intoMap("m_nMapY", m_nMapY, map.m_nHeight, map.m_nStartY);
+    intoMap("m_nPrevMapX", m_nPrevMapX, map.m_nWidth, map.m_nStartX);
+    intoMap("m_nPrevMapY", m_nPrevMapY, map.m_nHeight, map.m_nStartY);
     const int nChallenge = std::max(g_SystemData.m_nChallengeWorlds, 0);
-    const bool bFlags = IsFlag(m_bStock) && IsFlag(m_bMultiStage) && IsFlag(m_bBgmLoop) && IsFlag(m_bMapReturn) &&
-                        IsFlag(m_bAutoSave) && IsFlag(m_bRankView) && IsFlag(m_bNextStart);
-    const bool bCounts = m_nGameOvers >= 0 && m_nScore >= 0 && m_nWorldScore >= 0 && m_nTotalScore >= 0 &&
-                         m_nSumRestTime >= 0 && m_nSumClearTime >= 0 && m_nSumRestHp >= 0 && m_nSumRestSp >= 0;
-    // A stage of a world, its next start cell and facing as the stage clear command sets them.
-    const bool bNumbers = InRange(m_nWorldNo, 0, kWorldCount - 1) && InRange(m_nStageNo, 0, 999) &&
-                          IsLives(m_nStartLives) && IsLives(m_nLives) && IsBgm(m_nBgm) && InRange(m_nMapDir, 0, 3) &&
-                          InRange(m_nSlot, -1, kSlotCount - 1) && InRange(m_nRankKind, 0, kRankKinds - 1) &&
-                          InRange(m_nOpenStages, std::min(1, nChallenge), nChallenge) &&
-                          InRange(m_nNextStartX, 0, 999) && InRange(m_nNextStartY, 0, 999) &&
-                          InRange(m_nNextStartDir, 0, 1) && IsVarSetting(m_bVarSet, m_nVarSetNo);
-    const bool bTexts = IsWorldKey(m_strWorldPath) && IsWorldKey(m_strResultKey) && IsRankName(m_strRankName) &&
-                        IsSaveTime(m_stSaved);
-    const bool bSizes = m_vStockFlags.Size() == kStockGroups && m_vStock.Size() == 1 &&
-                        m_vWorldClear.Size() == kWorldCount && m_vCommonVars.Size() == kCommonVarCount &&
-                        AllFlags(m_vStockFlags) && AllFlags(m_vWorldClear) && m_vWorldClear[0] == 1;
-    if (!bFlags || !bCounts || !bNumbers || !bTexts || !bSizes)
-        return false;
-    for (const cSavedCharaStatus& stock : m_vStock)
-        if (!InRange(stock.m_nHp, 0, kValueLimit) || !InRange(stock.m_nSp, 0, kValueLimit) ||
-            !InRange(stock.m_nTime, 0, 999) || !IsLives(stock.m_nLivesStock) || !IsBgm(stock.m_nBgmStock))
-            return false;
-    for (const cStageResult& result : m_vResults)
-        if (!IsWorldKey(result.m_strName) || !IsWorldKey(result.m_strKey) ||
-            !IsVarSetting(result.m_bVarSet, result.m_nVarSetNo) || result.m_nValue < 0)
-            return false;
-    for (const cChallengeStage& stage : m_vChallenge)
-        if (!IsFlag(stage.m_bCleared) || stage.m_nBest < 0)
-            return false;
-    return true;
+    NoteChange(lpChanges, "m_vChallenge の数", m_vChallenge.Size(), nChallenge);
+    // The total of the challenge list sums the best scores of its stages: those of the stages cut
+    // leave it.
+    int64_t nCutBest = 0;
+    for (int i = nChallenge; i < m_vChallenge.Size(); ++i)
+        nCutBest += m_vChallenge[i].m_nBest;
+    if (nCutBest > 0) {
+        const int32_t nTotal = static_cast<int32_t>(std::max<int64_t>(m_nTotalScore - nCutBest, 0));
+        NoteChange(lpChanges, "m_nTotalScore", m_nTotalScore, nTotal);
+        m_nTotalScore = nTotal;
+    }
+    m_vChallenge.resize(static_cast<size_t>(nChallenge));
+    const int32_t nOpen = std::clamp(m_nOpenStages, std::min(1, nChallenge), nChallenge);
+    NoteChange(lpChanges, "m_nOpenStages", m_nOpenStages, nOpen);
+    m_nOpenStages = nOpen;
+    if (PastDatabase(m_nBgm)) {
+        NoteChange(lpChanges, "m_nBgm", m_nBgm, 0);
+        m_nBgm = 0;
+    }
+    for (int i = 0; i < m_vStock.Size(); ++i) {
+        int32_t& nBgm = m_vStock[i].m_nBgmStock;
+        if (PastDatabase(nBgm)) {
+            NoteChange(lpChanges, Indexed("m_vStock", i, ".m_nBgmStock"), nBgm, 0);
+            nBgm = 0;
+        }
+    }
+    GrowVectors();
 }
 
-bool cStorySave::SlotAllowed() const
+bool cStorySave::ValuesAllowed(std::string* lpWhy) const
+{
+    cValueCheck c;
+    c.Flag("m_bStock", m_bStock);
+    c.Flag("m_bMultiStage", m_bMultiStage);
+    c.Flag("m_bBgmLoop", m_bBgmLoop);
+    c.Flag("m_bMapReturn", m_bMapReturn);
+    c.Flag("m_bAutoSave", m_bAutoSave);
+    c.Flag("m_bRankView", m_bRankView);
+    c.Flag("m_bNextStart", m_bNextStart);
+    c.NotBelowZero("m_nGameOvers", m_nGameOvers);
+    c.NotBelowZero("m_nScore", m_nScore);
+    c.NotBelowZero("m_nWorldScore", m_nWorldScore);
+    c.NotBelowZero("m_nTotalScore", m_nTotalScore);
+    c.NotBelowZero("m_nSumRestTime", m_nSumRestTime);
+    c.NotBelowZero("m_nSumClearTime", m_nSumClearTime);
+    c.NotBelowZero("m_nSumRestHp", m_nSumRestHp);
+    c.NotBelowZero("m_nSumRestSp", m_nSumRestSp);
+    c.Range("m_nWorldNo", m_nWorldNo, 0, kWorldCount - 1);
+    c.NotBelowZero("m_nStageNo", m_nStageNo);
+    c.Range("m_nStartLives", m_nStartLives, 0, kInfiniteLives);
+    c.Range("m_nLives", m_nLives, 0, kInfiniteLives);
+    c.NotBelowZero("m_nBgm", m_nBgm);
+    c.Range("m_nMapDir", m_nMapDir, 0, 3);
+    c.Range("m_nSlot", m_nSlot, -1, kSlotCount - 1);
+    c.Range("m_nRankKind", m_nRankKind, 0, kRankKinds - 1);
+    c.NotBelowZero("m_nOpenStages", m_nOpenStages);
+    // The next start cell and facing as the stage clear command sets them.
+    c.Range("m_nNextStartX", m_nNextStartX, 0, kMaxNextStartCell);
+    c.Range("m_nNextStartY", m_nNextStartY, 0, kMaxNextStartCell);
+    c.Range("m_nNextStartDir", m_nNextStartDir, 0, 1);
+    c.Flag("m_bVarSet", m_bVarSet);
+    if (m_bVarSet)
+        c.Range("m_nVarSetNo", m_nVarSetNo, 0, kCommonVarCount - 1);
+    c.Text("m_strWorldPath", IsWorldKey(m_strWorldPath, kMaxWorldPath), m_strWorldPath);
+    c.Text("m_strResultKey", IsWorldKey(m_strResultKey, kMaxResultKey), m_strResultKey);
+    c.Text("m_strRankName", IsRankName(m_strRankName), m_strRankName);
+    c.That("m_stSaved", IsSaveTime(m_stSaved), ShownTime(m_stSaved));
+    CheckCount(c, "m_vStockFlags", m_vStockFlags.Size(), kStockGroups);
+    CheckCount(c, "m_vStock", m_vStock.Size(), 1);
+    CheckCount(c, "m_vWorldClear", m_vWorldClear.Size(), kWorldCount);
+    CheckCount(c, "m_vCommonVars", m_vCommonVars.Size(), kCommonVarCount);
+    CheckFlags(c, "m_vStockFlags", m_vStockFlags);
+    CheckFlags(c, "m_vWorldClear", m_vWorldClear);
+    if (!m_vWorldClear.empty())
+        c.Range("m_vWorldClear[0]", m_vWorldClear[0], 1, 1);
+    for (int i = 0; i < m_vStock.Size() && c.Passed(); ++i) {
+        const cSavedCharaStatus& stock = m_vStock[i];
+        c.Range(Indexed("m_vStock", i, ".m_nHp").c_str(), stock.m_nHp, 0, kValueLimit);
+        c.Range(Indexed("m_vStock", i, ".m_nSp").c_str(), stock.m_nSp, 0, kValueLimit);
+        c.Range(Indexed("m_vStock", i, ".m_nTime").c_str(), stock.m_nTime, 0, 999);
+        c.Range(Indexed("m_vStock", i, ".m_nLivesStock").c_str(), stock.m_nLivesStock, 0, kInfiniteLives);
+        c.NotBelowZero(Indexed("m_vStock", i, ".m_nBgmStock").c_str(), stock.m_nBgmStock);
+    }
+    for (int i = 0; i < m_vResults.Size() && c.Passed(); ++i) {
+        const cStageResult& result = m_vResults[i];
+        c.Text(Indexed("m_vResults", i, ".m_strName").c_str(), IsWorldKey(result.m_strName, kMaxWorldPath),
+               result.m_strName);
+        c.Text(Indexed("m_vResults", i, ".m_strKey").c_str(), IsWorldKey(result.m_strKey, kMaxResultKey),
+               result.m_strKey);
+        c.Flag(Indexed("m_vResults", i, ".m_bVarSet").c_str(), result.m_bVarSet);
+        if (result.m_bVarSet)
+            c.Range(Indexed("m_vResults", i, ".m_nVarSetNo").c_str(), result.m_nVarSetNo, 0, kCommonVarCount - 1);
+        c.NotBelowZero(Indexed("m_vResults", i, ".m_nValue").c_str(), result.m_nValue);
+    }
+    for (int i = 0; i < m_vChallenge.Size() && c.Passed(); ++i) {
+        const cChallengeStage& stage = m_vChallenge[i];
+        if (!IsFlag(stage.m_bCleared))
+            c.Flag(Indexed("m_vChallenge", i, ".m_bCleared").c_str(), stage.m_bCleared);
+        else if (stage.m_nBest < 0)
+            c.NotBelowZero(Indexed("m_vChallenge", i, ".m_nBest").c_str(), stage.m_nBest);
+    }
+    if (lpWhy)
+        *lpWhy = c.Why();
+    return c.Passed();
+}
+
+bool cStorySave::SlotAllowed(std::string* lpWhy) const
 {
     static const SYSTEMTIME kNone = {};
-    if (std::memcmp(&m_stSaved, &kNone, sizeof(kNone)) == 0)
-        return false;
-    if (!WalkerMayStand(m_nMapX, m_nMapY, *this))
-        return false;
-    return !m_bMapReturn || WalkerMayStand(m_nPrevMapX, m_nPrevMapY, *this);
+    const bool bSaved = std::memcmp(&m_stSaved, &kNone, sizeof(kNone)) != 0;
+    if (!bSaved && lpWhy)
+        *lpWhy = "m_stSaved = 0";
+    return bSaved;
+}
+
+void cStorySave::BringWalkerIn(std::vector<std::string>* lpChanges)
+{
+    const cWorldMap& map = g_WorldMap;
+    const auto toStart = [&](const char* lpNames, int32_t& x, int32_t& y) {
+        if (WalkerMayStand(x, y, *this))
+            return;
+        if (lpChanges) {
+            std::string text;
+            StrFormat(text, "%s (%d, %d) → (%d, %d)", lpNames, x, y, map.m_nStartX, map.m_nStartY);
+            lpChanges->push_back(text);
+        }
+        x = map.m_nStartX;
+        y = map.m_nStartY;
+    };
+    toStart("m_nMapX, m_nMapY", m_nMapX, m_nMapY);
+    if (m_bMapReturn)
+        toStart("m_nPrevMapX, m_nPrevMapY", m_nPrevMapX, m_nPrevMapY);
 }
 
 int cStorySave::LoadSlot(int nSlot)
@@ -451,17 +599,31 @@ int cStorySave::LoadSlot(int nSlot)
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
     cStorySave loaded(*this);
-    if (loaded.LoadFromPath(szPath) && loaded.SlotAllowed())
-        *this = loaded;
-    ApplyLivesRule(*this, 0);
+    std::string why;
+    if (!LoadUserFile(loaded, szPath)) {
+        ApplyLivesRule(*this, 0, nullptr);
+        return 1;
+    }
+    if (!loaded.SlotAllowed(&why)) {
+        ReportUserFileRefused(szPath, kUserFileNeverWritten + why);
+        ApplyLivesRule(*this, 0, nullptr);
+        return 1;
+    }
+    std::vector<std::string> changes;
+    loaded.BringWalkerIn(&changes);
+    ApplyLivesRule(loaded, 0, &changes);
+    ReportChanges(szPath, changes);
+    *this = loaded;
     return 1;
 }
 
 int cStorySave::LoadChallenge()
 {
-    if (!LoadFromPath(kChallengeSavePath))
+    if (!LoadUserFile(*this, kChallengeSavePath))
         return 0;
-    ApplyLivesRule(*this, 1);
+    std::vector<std::string> changes;
+    ApplyLivesRule(*this, 1, &changes);
+    ReportChanges(kChallengeSavePath, changes);
     return 1;
 }
 
@@ -489,7 +651,7 @@ int cStorySave::StampSaveTime(int nSlot)
 void cStorySave::SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue)
 {
     std::string path = lpszPath ? lpszPath : "";
-    m_bVarSet = bVarSet;
+    m_bVarSet = bVarSet ? 1 : 0;
     m_nVarSetNo = nVarNo;
     m_nVarSetValue = nValue;
     bool bMulti = false;
@@ -527,7 +689,7 @@ void cStorySave::RecordResult(const std::string& strName, const std::string& str
         if (result.m_strKey != strKey)
             continue;
         if (result.m_nValue < nWorldScore) {
-            m_nTotalScore += nWorldScore - result.m_nValue;
+            AddToTotal(m_nTotalScore, static_cast<int64_t>(nWorldScore) - result.m_nValue);
             result.m_nValue = nWorldScore;
         }
         return;
@@ -540,7 +702,7 @@ void cStorySave::RecordResult(const std::string& strName, const std::string& str
     result.m_nVarSetValue = nValue;
     result.m_nValue = nWorldScore;
     m_vResults.push_back(result);
-    m_nTotalScore += nWorldScore;
+    AddToTotal(m_nTotalScore, nWorldScore);
 }
 
 int cStorySave::FindResult(const std::string& strKey) const
@@ -557,8 +719,13 @@ void cStorySave::UpdateTotalScore()
     for (const cStageResult& result : m_vResults)
         if (g_WorldMap.FindWorldStage(result.m_strName.c_str(), result.m_bVarSet, result.m_nVarSetNo,
                                       result.m_nVarSetValue))
-            nTotal += result.m_nValue;
+            AddToTotal(nTotal, result.m_nValue);
     m_nTotalScore = nTotal;
+}
+
+void AddToTotal(int32_t& nTotal, int64_t nAdd)
+{
+    nTotal = static_cast<int32_t>(std::clamp<int64_t>(nTotal + nAdd, INT32_MIN, INT32_MAX));
 }
 
 void cStorySave::KeepStageStart()
@@ -767,17 +934,22 @@ void ReadStorySlots(cStorySlotList& list)
         MakeStorySavePath(szPath, i);
         cDataFile* lpFile = OpenDataFileRead(szPath);
         if (!lpFile) {
+            ReportUserFileNotOpened(szPath);
             list[i].m_bUsed = 0;
             continue;
         }
         // A save that does not load whole (cut, or damaged past its header) or holds values the
         // game never writes is an empty slot: a new game may take it, and nothing is continued
-        // from it.
+        // from it. The loads tell why in the report log.
         scratch.Reset(0);
-        list[i].m_bUsed = scratch.Load(*lpFile) && scratch.SlotAllowed() ? 1 : 0;
+        std::string why;
+        const bool bLoaded = scratch.Load(*lpFile) != 0;
+        CloseDataFile(lpFile);
+        list[i].m_bUsed = bLoaded && scratch.SlotAllowed(&why) ? 1 : 0;
         if (list[i].m_bUsed)
             list[i].m_stSaved = scratch.m_stSaved;
-        CloseDataFile(lpFile);
+        else if (bLoaded)
+            ReportUserFileRefused(szPath, kUserFileNeverWritten + why);
     }
 }
 

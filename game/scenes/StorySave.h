@@ -5,6 +5,7 @@
 // slots. The record has value semantics: a copy copies every member.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -84,6 +85,8 @@ public:
     static constexpr int kRankKinds = 5;
     // Lives that never run out.
     static constexpr int32_t kInfiniteLives = 999999;
+    // The highest column and row of the next stage's start cell that the stage clear command sets.
+    static constexpr int32_t kMaxNextStartCell = 999;
 
     // Stock groups (index into m_vStockFlags and the system's stock lists).
     enum StockGroup
@@ -99,32 +102,44 @@ public:
 
     void RegisterMembers(uint32_t nVersion) override;
     // All or nothing: on damage the record is unchanged and 0 is returned. Older files are
-    // converted, then Normalize runs; a file whose values fail ValuesAllowed is damaged too.
+    // converted; a file that does not read whole or holds a value ValuesAllowed refuses is damaged.
+    // Otherwise Normalize brings in what the project changed since the save. Both are written to
+    // the report log with the file's name (UserFile.h).
     int Load(cDataFile& file) override;
     // Normalize, then the layout above at the current version.
     int Save(cDataFile& file) override;
 
     // New game with n challenge stages.
     void Reset(int nChallengeStages);
-    // What a changed project can leave behind, brought into it: a map position outside the world
-    // map goes to its start cell, the challenge records are sized to the system's challenge stage
-    // count and the open stages cut to it; the vectors grow to at least their new-game sizes.
-    void Normalize();
-    // Whether every value lies where the game puts it and the project allows it: flags 0 or 1;
-    // counts, scores, sums and times not below 0 (times and the stock's values within their
-    // status ranges); lives 0 to kInfiniteLives; world, stage, slot, ranking kind, facing, common
-    // variable and music numbers that exist; open stages from 1 (none without challenge stages)
-    // to the challenge stage count; world paths and result keys that fit a path and end in a
-    // point; a ranking name the name dialog could give; a saved time that is a date, or none;
-    // the vectors at their new-game sizes (one stock entry). Run by Load after Normalize.
-    bool ValuesAllowed() const;
-    // A story slot besides: it was saved at a time, and the walker stands on a cell it may stand
-    // on (as a step onto it would allow, or an event's cell: its pages change under a walker
-    // standing there), as does its previous cell when it goes back there after a return.
-    bool SlotAllowed() const;
+    // What a changed project can leave behind, brought into the project as it is now: a map
+    // position (the walker's, or the cell it goes back to) outside the world map goes to its start
+    // cell, the challenge records are sized to the system's challenge stage count (the best
+    // scores of the stages cut leave the total) and the open stages raised or cut to it (from 1,
+    // or 0 without challenge stages), music past the database (the current one, the stock's)
+    // becomes none; the vectors grow to at least their new-game sizes. The stock's character
+    // record brings its own database references in as it loads (cEdChara). Each value changed is
+    // noted in lpChanges when given ("m_nBgm 7 → 0").
+    void Normalize(std::vector<std::string>* lpChanges = nullptr);
+    // Whether every value is one the game writes under some project: flags 0 or 1; counts,
+    // scores, sums, music numbers and open stages not below 0; lives 0 to kInfiniteLives; times
+    // and the stock's values within their status ranges; world, slot, ranking kind, facing and
+    // common variable numbers within their fixed ranges; the next start cell and facing as the
+    // stage clear command sets them; world paths and result keys as SetStageFile makes them; a
+    // ranking name the name dialog could give; a saved time that is a date, or none; the vectors
+    // at their new-game sizes (one stock entry). What depends on the project is not checked here
+    // (Normalize). The first value refused goes to lpWhy ("m_nLives = -1"). Run by Load.
+    bool ValuesAllowed(std::string* lpWhy = nullptr) const;
+    // A story slot besides: it was saved at a time (StampSaveTime always stores one); else lpWhy.
+    bool SlotAllowed(std::string* lpWhy = nullptr) const;
+    // A story slot's walker on a cell it cannot stand on in the world map as it is now goes to the
+    // map's start cell, and so does the cell it goes back to after a return (m_bMapReturn). It may
+    // stand inside the map on a cell a step could end on, on an event's cell (its pages change
+    // under a walker standing there) and on the start cell, whatever its chip. Changes are noted
+    // in lpChanges when given.
+    void BringWalkerIn(std::vector<std::string>* lpChanges = nullptr);
 
-    // Loads slot i (the record stays as it was when the file is missing, damaged or not
-    // SlotAllowed), then the story lives rule. Returns 1.
+    // Loads slot i (the record stays as it was when the file is missing or damaged), brings the
+    // walker in, then the story lives rule. Returns 1.
     int LoadSlot(int nSlot);
     // Loads user_data\challenge\Challenge.dat; 0 when it cannot be read, else the challenge lives
     // rule and 1.
@@ -213,8 +228,11 @@ public:
     int32_t m_nNextStartDir = 0;
 
 private:
-    // Reads the layout into this record; the caller keeps the old record on failure.
+    // Reads the layout into this record and converts older files; the caller keeps the old record
+    // on failure.
     int LoadParts(cDataFile& file);
+    // The vectors grown to at least their new-game sizes.
+    void GrowVectors();
     // The 4 stored bytes of the entry page: written 0, ignored when read.
     int32_t m_nEntryPageStored = 0;
 };
@@ -232,6 +250,9 @@ public:
 
 typedef cVector<cStorySlotInfo> cStorySlotList;
 
+// nTotal + nAdd, held at the ends of int32: a total of many worlds stops at its highest value
+// instead of wrapping below 0.
+void AddToTotal(int32_t& nTotal, int64_t nAdd);
 // With bVarSet, the common-variable setting "_cNNN_value" joins the key before its final point
 // (world paths and result keys end in one); without, the key is unchanged.
 void AppendVarKey(std::string& key, int bVarSet, int nVarNo, int nValue);
@@ -240,7 +261,7 @@ void MakeStorySavePath(char* lpOut, int nSlot);
 // The challenge file.
 extern const char* const kChallengeSavePath;
 // Marks every slot of the list used or not from its file and takes its save time; a file that
-// does not load whole or is not SlotAllowed is an empty slot.
+// is missing, does not load or is not SlotAllowed is an empty slot (the report log says why).
 void ReadStorySlots(cStorySlotList& list);
 // The slot list as the menus show it: a window of 320 x 16 rows at (x, y) in Font16's frame, a
 // line of colour 240 under every row but the last, and for each row the slot number (first + row

@@ -210,6 +210,14 @@ TEST_F(FlowCommandsTest, StageClearSetsTheNextStageMapPositionAndStart)
     EXPECT_EQ(g_StorySave.m_nNextStartX, 4);
     EXPECT_EQ(g_StorySave.m_nNextStartY, 6);
     EXPECT_EQ(g_StorySave.m_nNextStartDir, 1);
+    // A start cell past the settings' range and a facing other than the three are held to what the
+    // story record holds (its save refuses others); a stage number below 1 ends the world.
+    cEdCmd outside = WithParams(17, {1, -4, 0, 0, 0, 1, 1500, -3, 7});
+    StageClearCommand(a, outside, 0);
+    EXPECT_EQ(m_Scene.m_nNextStage, 0);
+    EXPECT_EQ(g_StorySave.m_nNextStartX, 999);
+    EXPECT_EQ(g_StorySave.m_nNextStartY, 0);
+    EXPECT_EQ(g_StorySave.m_nNextStartDir, 1);
     cEdCmd plain = WithParams(17, {0});
     StageClearCommand(a, plain, 0);
     EXPECT_EQ(g_StorySave.m_bNextStart, 0);

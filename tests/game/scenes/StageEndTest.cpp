@@ -173,6 +173,17 @@ TEST_F(StageEndTest, AClearAddsTheWorldTotalsAndExtraLives)
         EXPECT_TRUE(m_Scene.m_lMessages.empty());
         EXPECT_EQ(cVector<int32_t>(5, -1), m_Scene.m_vRankPos);
     }
+    // The sums of a long world stop at their highest value instead of wrapping below 0, which no
+    // save may hold.
+    cStorySave& save = g_StorySave;
+    save.m_nSumRestTime = save.m_nSumClearTime = save.m_nSumRestHp = save.m_nSumRestSp = INT32_MAX - 1;
+    m_Scene.m_bNoTimeLimit = 0;
+    m_Scene.StageClear();
+    EXPECT_EQ(INT32_MAX, save.m_nSumRestTime);
+    EXPECT_EQ(INT32_MAX, save.m_nSumClearTime);
+    EXPECT_EQ(INT32_MAX, save.m_nSumRestHp);
+    EXPECT_EQ(INT32_MAX, save.m_nSumRestSp);
+    m_Sounds.Take();
 }
 
 TEST_F(StageEndTest, ADirectStartKeepsTheRankingValuesOfItsClear)

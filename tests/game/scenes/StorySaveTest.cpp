@@ -261,6 +261,9 @@ TEST_F(StorySaveTest, StageFileAndResults)
     EXPECT_EQ(save.m_nTotalScore, 170);
     EXPECT_EQ(save.FindResult("k"), 160);
     EXPECT_EQ(save.FindResult("none"), 0);
+    // The total stops at its highest value instead of wrapping below 0.
+    save.RecordResult("u", "i", 0, 0, 0, INT32_MAX);
+    EXPECT_EQ(save.m_nTotalScore, INT32_MAX);
     // No world on the map starts these worlds any more.
     save.UpdateTotalScore();
     EXPECT_EQ(save.m_nTotalScore, 0);

@@ -1,17 +1,24 @@
 // The player's files under user_data\: each file the game writes, with one value set where the game
-// never puts it, is refused by the game's own loader as a damaged one; and each write for the player
-// whose target cannot be written is told in one box that names the file, and the game goes on.
+// never puts it, is refused by the game's own loader as a damaged one; each file the game wrote is
+// taken after the maker changed the project, with what depends on the project brought into it; both
+// are written to the report log; and each write for the player whose target cannot be written is
+// told in one box that names the file, and the game goes on.
 #include "game/scenes/UserFile.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/Log.h"
 #include "game/app/GameGlobals.h"
+#include "game/objects/FlowCommands.h"
 #include "game/scenes/MapMenuScene.h"
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/PadState.h"
@@ -74,6 +81,8 @@ protected:
         g_WorldMap.m_nStartX = 2;
         g_WorldMap.m_nStartY = 3;
         g_Database.m_Bgms.assign(3, cDbBgm());
+        g_SystemData.m_vInfiniteLives.assign(3, 0);
+        g_SystemData.m_vLives.assign(3, 3);
         g_SceneManager.m_bRanking = 0;
         for (const char* lpDir : {"data", "data\\stgk", "user_data", "user_data\\story", "user_data\\challenge",
                                   "user_data\\free", "user_data\\rplk"})
@@ -159,6 +168,19 @@ protected:
         }
     }
 
+    static std::string PathOf(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Slot: return kSlotFile;
+        case Kind::Challenge: return kChallengeSavePath;
+        case Kind::Replay: return kReplayFile;
+        case Kind::Ranking: return "user_data\\challenge\\forest.rkg";
+        case Kind::Options: return "user_data\\Option.dat";
+        case Kind::Keys: return kKeyFile;
+        }
+        return std::string();
+    }
+
     // Whether the game's loader of the kind takes the file; a file not taken leaves what it would
     // have loaded into as it was (checked here).
     static bool Taken(Kind kind)
@@ -226,6 +248,26 @@ protected:
     cScopedCurrentDir m_Dir;
 };
 
+// A fresh report log of its own name in the current folder (the reports are written once per log).
+void FreshReportLog(const std::string& name)
+{
+    ASSERT_EQ(CreateReportLog(name.c_str()), 1);
+}
+
+// The report log's lines that start with the text, in the order written.
+std::vector<std::string> ReportLines(const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFileBytes(GetReportLogPath()));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, start.size(), start) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
 // Replaces the stored name "ab" (its length 3 and the bytes a, b, NUL) by "abc" without its NUL.
 void LooseName(std::string& bytes)
 {
@@ -253,15 +295,13 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
     const auto options = [](std::function<void(cOptionData&)> f) {
         return Change([f](PlayerFiles& p) { f(p.options); });
     };
+    // The open stages at offset 8 + 4 x 26 of a story record (the save itself raises a value below 1).
+    const auto openStagesBelow0 = [](std::string& bytes) {
+        ASSERT_GT(bytes.size(), 116u);
+        bytes.replace(112, 4, std::string("\xff\xff\xff\xff", 4));
+    };
     const Row rows[] = {
-        // Where the walker stands, and when it was saved: the slots.
-        {"the walker in the sea", Kind::Slot, story([](cStorySave& s) { s.m_nMapX = s.m_nMapY = 0; })},
-        {"a return to a cell in the sea", Kind::Slot,
-         story([](cStorySave& s) {
-             s.m_bMapReturn = 1;
-             s.m_nPrevMapX = 2;
-             s.m_nPrevMapY = 0;
-         })},
+        // When it was saved: the slots (the game writes a slot with its time).
         {"no save time", Kind::Slot, story([](cStorySave& s) { s.m_stSaved = SYSTEMTIME{}; })},
         {"a save time in month 13", Kind::Slot, story([](cStorySave& s) { s.m_stSaved.wMonth = 13; })},
         // Every other value of a story record, in a slot.
@@ -283,7 +323,7 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         {"game overs below 0", Kind::Slot, story([](cStorySave& s) { s.m_nGameOvers = -1; })},
         {"world 1000", Kind::Slot, story([](cStorySave& s) { s.m_nWorldNo = 1000; })},
         {"stage -1", Kind::Slot, story([](cStorySave& s) { s.m_nStageNo = -1; })},
-        {"music past the database", Kind::Slot, story([](cStorySave& s) { s.m_nBgm = 3; })},
+        {"music -1", Kind::Slot, story([](cStorySave& s) { s.m_nBgm = -1; })},
         {"facing 4", Kind::Slot, story([](cStorySave& s) { s.m_nMapDir = 4; })},
         {"slot 99", Kind::Slot, story([](cStorySave& s) { s.m_nSlot = 99; })},
         {"slot -2", Kind::Slot, story([](cStorySave& s) { s.m_nSlot = -2; })},
@@ -297,7 +337,6 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         {"a next start facing of 2", Kind::Slot, story([](cStorySave& s) { s.m_nNextStartDir = 2; })},
         {"a variable setting flag of 2", Kind::Slot, story([](cStorySave& s) { s.m_bVarSet = 2; })},
         {"a variable setting on C1001", Kind::Slot, story([](cStorySave& s) { s.m_nVarSetNo = 1001; })},
-        {"no open stage", Kind::Slot, story([](cStorySave& s) { s.m_nOpenStages = 0; })},
         {"a world path without its point", Kind::Slot,
          story([](cStorySave& s) { s.m_strWorldPath = "data\\stgk\\forest"; })},
         {"a world path longer than a path", Kind::Slot,
@@ -310,7 +349,7 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         {"stock HP below 0", Kind::Slot, story([](cStorySave& s) { s.m_vStock.At(0).m_nHp = -1; })},
         {"stock time 1000", Kind::Slot, story([](cStorySave& s) { s.m_vStock.At(0).m_nTime = 1000; })},
         {"stock lives below 0", Kind::Slot, story([](cStorySave& s) { s.m_vStock.At(0).m_nLivesStock = -1; })},
-        {"stock music past the database", Kind::Slot, story([](cStorySave& s) { s.m_vStock.At(0).m_nBgmStock = 3; })},
+        {"stock music -1", Kind::Slot, story([](cStorySave& s) { s.m_vStock.At(0).m_nBgmStock = -1; })},
         {"a best world score below 0", Kind::Slot, story([](cStorySave& s) { s.m_vResults.At(0).m_nValue = -1; })},
         {"a result key without its point", Kind::Slot, story([](cStorySave& s) { s.m_vResults.At(0).m_strKey = "k"; })},
         {"a result's variable setting on C1001", Kind::Slot,
@@ -318,9 +357,9 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         // The challenge records and the story of a replay are read by the same rules.
         {"a cleared flag of 2", Kind::Challenge, story([](cStorySave& s) { s.m_vChallenge.At(0).m_bCleared = 2; })},
         {"a best challenge score below 0", Kind::Challenge, story([](cStorySave& s) { s.m_vChallenge.At(1).m_nBest = -1; })},
-        {"open stages below 0", Kind::Challenge, story([](cStorySave& s) { s.m_nOpenStages = -1; })},
+        {"open stages below 0", Kind::Challenge, Change([openStagesBelow0](PlayerFiles& p) { p.patch = openStagesBelow0; })},
         {"challenge lives below 0", Kind::Challenge, story([](cStorySave& s) { s.m_nLives = -1; })},
-        {"a replay's story with music past the database", Kind::Replay, story([](cStorySave& s) { s.m_nBgm = 7; })},
+        {"a replay's story with a negative score", Kind::Replay, story([](cStorySave& s) { s.m_nScore = -7; })},
         {"a direction value of 16", Kind::Replay, Change([](PlayerFiles& p) { p.replay.m_vDirValues.At(1) = 16; })},
         {"a button value of 256", Kind::Replay, Change([](PlayerFiles& p) { p.replay.m_vButtonValues.At(1) = 256; })},
         {"a value repeating its neighbour", Kind::Replay, Change([](PlayerFiles& p) { p.replay.m_vDirValues.At(2) = 2; })},
@@ -361,38 +400,340 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         {"device -1", Kind::Keys, keys([](KeyConfig& k) { k.assign[2].nDevice = -1; })},
     };
 
-    // As the game writes them, every file is taken.
+    // As the game writes them, every file is taken, and the report log says nothing of it.
+    int nLog = 0;
     for (Kind kind : {Kind::Slot, Kind::Challenge, Kind::Replay, Kind::Ranking, Kind::Options, Kind::Keys}) {
         SCOPED_TRACE(static_cast<int>(kind));
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
         PlayerFiles files = Valid();
         Write(kind, files);
         EXPECT_TRUE(Taken(kind));
+        EXPECT_EQ(ReadFileBytes(GetReportLogPath()), "");
     }
+    // Each refused file is named in the report log with the value refused.
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpLabel);
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
         PlayerFiles files = Valid();
         row.change(files);
         Write(row.kind, files);
         EXPECT_FALSE(Taken(row.kind));
+        const std::vector<std::string> lines = ReportLines(PathOf(row.kind) + " は使えません（");
+        EXPECT_EQ(lines.size(), 1u) << ReadFileBytes(GetReportLogPath());
     }
 }
 
-// A story saved beyond what the project has now is brought into it, not refused: a walker outside
-// a smaller map starts at its start cell, open stages beyond fewer challenge stages are cut.
-TEST_F(UserFileTest, ValuesAChangedProjectLeftBehindAreBroughtIn)
+// Files the game wrote with its own code (a save and an autosave through the world map, the
+// challenge records at the end of a challenge stage, a ranking, a replay), then a change of the
+// project by its maker: every file is taken, the story's values are those of the project as it is
+// now, and the report log names each value brought in, file by file.
+TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
 {
-    PlayerFiles files = Valid();
-    files.story.m_nMapX = 9;
-    files.story.m_nOpenStages = 2;
-    Write(Kind::Slot, files);
-    g_WorldMap.m_nWidth = 5;
-    g_SystemData.m_nChallengeWorlds = 1;
-    cStorySave loaded;
-    loaded.LoadSlot(0);
-    EXPECT_EQ(loaded.m_nMapX, 2);
-    EXPECT_EQ(loaded.m_nMapY, 3);
-    EXPECT_EQ(loaded.m_nOpenStages, 1);
-    EXPECT_EQ(loaded.m_nScore, 5);
+    struct Row
+    {
+        const char* lpLabel;
+        // The project and the story in play before the game writes (after a new game on the start
+        // cell (2, 3) with music 2 playing and in the stock, a result and three lives).
+        std::function<void()> before;
+        // The maker's change.
+        std::function<void()> change;
+        // The loaded story, of a slot, the challenge records or a replay.
+        std::function<void(const cStorySave&, Kind)> expect;
+        // The values brought in for every story file, and besides for the slots, the challenge
+        // records and the replay.
+        std::vector<std::string> notes;
+        std::vector<std::string> slotNotes;
+        std::vector<std::string> challengeNotes;
+        std::vector<std::string> replayNotes = {};
+    };
+    const auto walker = [](int x, int y) {
+        g_StorySave.m_nMapX = x;
+        g_StorySave.m_nMapY = y;
+    };
+    const auto at = [](const cStorySave& s, int x, int y) { return s.m_nMapX == x && s.m_nMapY == y; };
+    const auto entrance = [](int x, int y) {
+        cWorldEvent event;
+        event.m_nX = x;
+        event.m_nY = y;
+        event.m_vPages.assign(1, cWorldEventPage());
+        event.m_vPages.At(0).m_nType = kWorldEventWorld;
+        event.m_vPages.At(0).m_nWorldNo = 5;
+        event.m_vPages.At(0).m_bPassable = 1;
+        event.m_vPages.At(0).m_strStartStage = "data\\stgk\\forest-1.stgk_890";
+        g_WorldMap.m_vEvents.push_back(event);
+    };
+    const Row rows[] = {
+        {"challenge stages added after a save with none",
+         [] { g_SystemData.m_nChallengeWorlds = 0; },
+         [] { g_SystemData.m_nChallengeWorlds = 2; },
+         [](const cStorySave& s, Kind) {
+             EXPECT_EQ(s.m_nOpenStages, 1);
+             EXPECT_EQ(s.m_vChallenge.Size(), 2);
+         },
+         {"m_vChallenge の数 0 → 2", "m_nOpenStages 0 → 1"},
+         {},
+         {}},
+        {"a music entry removed from the database", [] {}, [] { g_Database.m_Bgms.resize(2); },
+         [](const cStorySave& s, Kind) {
+             EXPECT_EQ(s.m_nBgm, 0);
+             EXPECT_EQ(s.m_vStock.At(0).m_nBgmStock, 0);
+         },
+         {"m_nBgm 2 → 0", "m_vStock[0].m_nBgmStock 2 → 0"},
+         {},
+         {}},
+        // The command may put the walker on any cell of the map; a slot brings it to the start.
+        {"the stage clear command's placement in the sea",
+         [] {
+             cCharaObj actor;
+             cEdCmd cmd;
+             cmd.m_vParams.assign(9, 0);
+             cmd.m_vParams.At(2) = 1;
+             cmd.m_vParams.At(3) = 5;
+             cmd.m_vParams.At(4) = 0;
+             EXPECT_EQ(StageClearCommand(actor, cmd, 0), 1);
+             EXPECT_TRUE(g_StorySave.m_nMapX == 5 && g_StorySave.m_nMapY == 0);
+         },
+         [] {},
+         [at](const cStorySave& s, Kind kind) { EXPECT_TRUE(kind == Kind::Slot ? at(s, 2, 3) : at(s, 5, 0)); },
+         {},
+         {"m_nMapX, m_nMapY (5, 0) → (2, 3)"},
+         {}},
+        // A new game begins there, and the walker may step off and come back to it after a return.
+        {"a start cell on an unwalkable chip",
+         [walker] {
+             g_WorldMap.m_nStartY = 0;
+             walker(2, 1);
+             g_StorySave.m_bMapReturn = 1;
+             g_StorySave.m_nPrevMapX = 2;
+             g_StorySave.m_nPrevMapY = 0;
+         },
+         [] {},
+         [at](const cStorySave& s, Kind) {
+             EXPECT_TRUE(at(s, 2, 1));
+             EXPECT_TRUE(s.m_bMapReturn == 1 && s.m_nPrevMapX == 2 && s.m_nPrevMapY == 0);
+         },
+         {},
+         {},
+         {}},
+        {"a cell painted unwalkable after the save", [walker] { walker(4, 4); },
+         [] { g_WorldMap.m_vGrid[WorldMapCellIndex(g_WorldMap, 4, 4)] = 1; },
+         [at](const cStorySave& s, Kind kind) { EXPECT_TRUE(kind == Kind::Slot ? at(s, 2, 3) : at(s, 4, 4)); },
+         {},
+         {"m_nMapX, m_nMapY (4, 4) → (2, 3)"},
+         {}},
+        // An entrance on a sea chip: the walker stood on it.
+        {"an event removed from the walker's cell",
+         [walker, entrance] {
+             entrance(6, 0);
+             walker(6, 0);
+         },
+         [] { g_WorldMap.m_vEvents.clear(); },
+         [at](const cStorySave& s, Kind kind) { EXPECT_TRUE(kind == Kind::Slot ? at(s, 2, 3) : at(s, 6, 0)); },
+         {},
+         {"m_nMapX, m_nMapY (6, 0) → (2, 3)"},
+         {}},
+        // The challenge list's total loses the best scores of the stages removed.
+        {"challenge stages removed", [] { g_StorySave.m_nWorldScore = 70; },
+         [] { g_SystemData.m_nChallengeWorlds = 0; },
+         [](const cStorySave& s, Kind kind) {
+             EXPECT_TRUE(s.m_vChallenge.empty());
+             EXPECT_EQ(s.m_nOpenStages, 0);
+             if (kind == Kind::Challenge) {
+                 EXPECT_EQ(s.m_nTotalScore, 0);
+             }
+         },
+         {"m_vChallenge の数 2 → 0"},
+         {"m_nOpenStages 1 → 0"},
+         {"m_nOpenStages 2 → 0", "m_nTotalScore 70 → 0"},
+         {"m_nOpenStages 1 → 0"}},
+        // The world the story entered last, its result and its variable setting stay with the story.
+        {"worlds removed from the map and challenge stages cut",
+         [entrance] {
+             entrance(6, 4);
+             g_StorySave.m_nWorldNo = 5;
+             g_StorySave.m_vWorldClear.At(5) = 1;
+             g_StorySave.m_vCommonVars.At(5) = 2;
+             g_StorySave.m_nOpenStages = 2;
+         },
+         [] {
+             g_WorldMap.m_vEvents.clear();
+             g_SystemData.m_nChallengeWorlds = 1;
+         },
+         [](const cStorySave& s, Kind kind) {
+             // The challenge records were written with challenge stage 1 played.
+             EXPECT_EQ(s.m_nWorldNo, kind == Kind::Challenge ? 1 : 5);
+             EXPECT_EQ(s.m_vWorldClear.At(5), 1);
+             EXPECT_EQ(s.m_vCommonVars.At(5), 2);
+             EXPECT_TRUE(s.m_bVarSet == 1 && s.m_nVarSetNo == 5 && s.m_nVarSetValue == 2);
+             EXPECT_EQ(s.m_nOpenStages, 1);
+             EXPECT_EQ(s.m_vChallenge.Size(), 1);
+         },
+         {"m_vChallenge の数 2 → 1", "m_nOpenStages 2 → 1"},
+         {},
+         {}},
+        {"the map made smaller",
+         [walker] {
+             walker(9, 7);
+             g_StorySave.m_bMapReturn = 1;
+             g_StorySave.m_nPrevMapX = 8;
+             g_StorySave.m_nPrevMapY = 7;
+         },
+         [] { ASSERT_EQ(g_WorldMap.SetSize(5, 5), 1); },
+         [at](const cStorySave& s, Kind) {
+             EXPECT_TRUE(at(s, 2, 3));
+             EXPECT_TRUE(s.m_nPrevMapX == 2 && s.m_nPrevMapY == 3);
+         },
+         {"m_nMapX 9 → 2", "m_nMapY 7 → 3", "m_nPrevMapX 8 → 2", "m_nPrevMapY 7 → 3"},
+         {},
+         {}},
+        // Story mode's lives rule for the slots, challenge mode's for the challenge records; a replay
+        // starts with the lives of its stage.
+        {"infinite lives switched off",
+         [] {
+             g_SystemData.m_vInfiniteLives.assign(3, 1);
+             g_StorySave.m_nStartLives = g_StorySave.m_nLives = cStorySave::kInfiniteLives;
+         },
+         [] {
+             g_SystemData.m_vInfiniteLives.assign(3, 0);
+             g_SystemData.m_vLives = cVector<int32_t>(std::vector<int32_t>{4, 6, 3});
+         },
+         [](const cStorySave& s, Kind kind) {
+             EXPECT_EQ(s.m_nLives, kind == Kind::Slot ? 4 : kind == Kind::Challenge ? 6 : cStorySave::kInfiniteLives);
+         },
+         {},
+         {"m_nLives 999999 → 4"},
+         {"m_nLives 999999 → 6"}},
+    };
+    const char kSaveFile[] = "user_data\\story\\Story01.dat";
+    const char kAutoSaveFile[] = "user_data\\story\\Story02.dat";
+    const char kRankingFile[] = "user_data\\challenge\\forest.rkg";
+    const cSystemData system = g_SystemData;
+    const cWorldMap map = g_WorldMap;
+    const cDatabase database = g_Database;
+    int nLog = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_SystemData = system;
+        g_WorldMap = map;
+        g_Database = database;
+        g_SystemData.m_vStock.assign(cStorySave::kStockGroups, 0);
+        g_SystemData.m_vStock.At(cStorySave::kStockBgm) = 1;
+        g_StorySave.Reset(2);
+        g_StorySave.m_nMapX = 2;
+        g_StorySave.m_nMapY = 3;
+        g_StorySave.m_nStartLives = g_StorySave.m_nLives = 3;
+        g_StorySave.m_nBgm = 2;
+        g_StorySave.m_strRankName = "ab";
+        g_StorySave.SetStageFile("data\\stgk\\forest-1.stgk_890", 1, 5, 2);
+        g_StorySave.RecordResult(g_StorySave.m_strWorldPath, g_StorySave.m_strResultKey, 1, 5, 2, 300);
+        row.before();
+        g_StorySave.StoreStock(0, cCharaObj(), 0, 0, 0, 0, 0, 0, 3, 2);
+        for (const char* lpFile : {kSaveFile, kAutoSaveFile, kChallengeSavePath, kReplayFile, kRankingFile})
+            DeleteFileA(lpFile);
+        g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+
+        // The game writes: the map menu's save, the autosave of a map entered from a stage, a
+        // replay of the attempt, a ranking and the challenge records of a cleared challenge stage.
+        ASSERT_EQ(g_StorySave.StampSaveTime(0), 1);
+        g_StorySave.m_nSlot = 1;
+        g_StorySave.m_bAutoSave = 1;
+        g_SceneManager.m_nPrevScene = kSceneStage;
+        {
+            cWorldMapScene scene;
+            scene.Frame();
+        }
+        ASSERT_EQ(g_StorySlots.At(1).m_bUsed, 1) << "the autosave";
+        cReplay replay;
+        for (std::uint16_t w : {0, 2, 2, 1})
+            replay.Record(w, 0);
+        g_Stage.ResetToDefault();
+        g_StageSnapshot.CopySettingsFrom(g_Stage);
+        ASSERT_EQ(replay.WriteReplayFile(kReplayFile, g_Stage, g_StageSnapshot, g_StorySave), 1);
+        cRankingSet rankings;
+        rankings.m_vRankings[0].Add("ab", 300);
+        ASSERT_EQ(SaveRanking(rankings, 1, kRankingWorld, 0, 0, 0), 1);
+        g_SceneManager.m_nTitleCmd = 2;
+        g_StorySave.m_nWorldNo = 1;
+        EXPECT_EQ(Scene().DecideNext(), kSceneStageSelect);
+        g_SceneManager.m_nTitleCmd = 0;
+        const bool bCleared = !g_StorySave.m_vChallenge.empty() && g_StorySave.m_vChallenge.At(0).m_bCleared == 1;
+        EXPECT_EQ(bCleared, g_SystemData.m_nChallengeWorlds > 0);
+
+        row.change();
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
+        g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+        ReadStorySlots(g_StorySlots);
+        EXPECT_EQ(g_StorySlots.At(0).m_bUsed, 1);
+        EXPECT_EQ(g_StorySlots.At(1).m_bUsed, 1);
+        const auto common = [&](const cStorySave& s) {
+            EXPECT_EQ(s.m_strRankName, "ab");
+            EXPECT_EQ(s.m_vResults.Size(), 1);
+            EXPECT_EQ(s.m_strWorldPath, "data\\stgk\\forest.");
+        };
+        for (int nSlot : {0, 1}) {
+            SCOPED_TRACE(nSlot == 0 ? "the save" : "the autosave");
+            cStorySave loaded;
+            loaded.m_nScore = 99;
+            loaded.LoadSlot(nSlot);
+            const bool bTaken = loaded.m_nScore != 99;
+            EXPECT_TRUE(bTaken) << "the slot was taken";
+            if (bTaken) {
+                common(loaded);
+                row.expect(loaded, Kind::Slot);
+            }
+        }
+        {
+            SCOPED_TRACE("the challenge records");
+            cStorySave loaded;
+            const bool bTaken = loaded.LoadChallenge() == 1;
+            EXPECT_TRUE(bTaken);
+            if (bTaken) {
+                common(loaded);
+                row.expect(loaded, Kind::Challenge);
+                if (bCleared && !loaded.m_vChallenge.empty()) {
+                    EXPECT_EQ(loaded.m_vChallenge.At(0).m_bCleared, 1) << "the records stay";
+                }
+            }
+        }
+        {
+            SCOPED_TRACE("the replay");
+            cReplay read;
+            cStage stage;
+            cStorySave loaded;
+            const bool bTaken = read.ReadReplayFile(kReplayFile, stage, nullptr, loaded) == 1;
+            EXPECT_TRUE(bTaken);
+            if (bTaken) {
+                common(loaded);
+                row.expect(loaded, Kind::Replay);
+            }
+        }
+        {
+            cRankingSet read;
+            EXPECT_EQ(LoadRanking(read, 1, kRankingWorld, 0, 0, 0), 1) << "the ranking";
+        }
+        // The report log names each file with what was brought in, and refuses none.
+        const struct
+        {
+            const char* lpFile;
+            const std::vector<std::string>& extra;
+        } files[] = {{kSaveFile, row.slotNotes}, {kAutoSaveFile, row.slotNotes},
+                     {kChallengeSavePath, row.challengeNotes}, {kReplayFile, row.replayNotes}};
+        for (const auto& file : files) {
+            const char* lpFile = file.lpFile;
+            SCOPED_TRACE(lpFile);
+            std::vector<std::string> expected;
+            for (const std::vector<std::string>* lpNotes : {&row.notes, &file.extra})
+                for (const std::string& note : *lpNotes)
+                    expected.push_back(std::string(lpFile) + " の値をいまのプロジェクトに合わせました: " + note);
+            std::vector<std::string> lines = ReportLines(std::string(lpFile) + " の");
+            std::sort(lines.begin(), lines.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(lines, expected);
+        }
+        EXPECT_TRUE(ReportLines(kRankingFile).empty());
+        const std::string log = ReadFileBytes(GetReportLogPath());
+        EXPECT_EQ(log.find("は使えません"), std::string::npos) << log;
+    }
 }
 
 TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)

@@ -16,7 +16,6 @@
 #include "game/app/StartupRules.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
-#include "game/scenes/WorldMapScene.h"
 #include "project/Globals.h"
 #include "project/SystemData.h"
 #include "project/WorldMap.h"
@@ -1189,7 +1188,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     // the bytes of the stage file.
     std::string launcherCaption;
     std::string stageOnly;
-    std::string strandedSave;
+    std::string flaggedSave;
     // Stage 1 of the sample without its hero.
     std::string stageWithoutPlayer;
     {
@@ -1211,8 +1210,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         launcherCaption = sys.m_strTitle;
         stageOnly = ReadFileBytes(sample.Path() + kStage1);
         ASSERT_FALSE(stageOnly.empty());
-        // A story save as a new game of the sample writes it, with the bytes of the walker's cell
-        // (offsets 12 and 16) set to 0: the map's corner, in the sea, where no arrow moves him.
+        // A story save as a new game of the sample writes it, with its first flag (the stock's, at
+        // offset 8) set to 2, which no game writes.
         const cSystemData savedSystem = g_SystemData;
         const cWorldMap savedMap = g_WorldMap;
         const cStorySave savedStory = g_StorySave;
@@ -1220,16 +1219,14 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         ASSERT_TRUE(g_WorldMap.LoadFromPath((sample.Path() + "data\\WorldMap.dat").c_str()));
         StartNewStory();
         GetLocalTime(&g_StorySave.m_stSaved);
-        EXPECT_TRUE(WorldMapCellOpen(g_StorySave.m_nMapX, g_StorySave.m_nMapY, g_StorySave));
-        EXPECT_FALSE(WorldMapCellOpen(0, 0, g_StorySave)) << "the corner of the sample's map is sea";
         const std::string savePath = sample.Path() + "Story.dat";
         EXPECT_TRUE(g_StorySave.SaveToPath(savePath.c_str()));
-        strandedSave = ReadFileBytes(savePath);
+        flaggedSave = ReadFileBytes(savePath);
         g_SystemData = savedSystem;
         g_WorldMap = savedMap;
         g_StorySave = savedStory;
-        ASSERT_GT(strandedSave.size(), 20u);
-        strandedSave.replace(12, 8, std::string(8, '\0'));
+        ASSERT_GT(flaggedSave.size(), 20u);
+        flaggedSave[8] = 2;
     }
     // A picture whose header claims 60000 x 60000 pixels.
     std::string hugePicture;
@@ -1281,8 +1278,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         {"damaged window placement", "user_data\\Window.dat", junk, Route::Title, {}, true},
         {"a damaged story save", "user_data\\story\\Story01.dat", junk, Route::MapFlag, {}, true},
         // An empty slot too: the new game takes it.
-        {"a story save with the walker in the sea", "user_data\\story\\Story01.dat", strandedSave,
-         Route::MapFlag, {}, true},
+        {"a story save holding a flag of 2", "user_data\\story\\Story01.dat", flaggedSave, Route::MapFlag, {},
+         true},
         {"damaged challenge records", "user_data\\challenge\\Challenge.dat", junk, Route::Title, {}, true},
         {"a ranking count beyond the file", "user_data\\story\\Grass.rkg", rankings, Route::MapFlag, {}, true},
         {"a replay cut after its stage", "user_data\\rplk\\Cut.rplk_890", stageOnly, Route::Replay,
@@ -1518,4 +1515,90 @@ TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
     PostMessageA(hGame, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
     EXPECT_TRUE(game.Unexpected().empty()) << seen();
+}
+
+// A story the game saved in its first slot, and then the maker took the music it played out of the
+// database: the slot is still used, "つづきから" continues it on the map, where the walk goes on to
+// the first world's question, and the report log names the music brought in.
+TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    const std::string bgmTable = project.Path() + "data\\database\\Bgm.dat";
+    int nRemoved = 0;
+    {
+        // A new game of the sample saved as the game saves it, playing the database's last music.
+        const cSystemData savedSystem = g_SystemData;
+        const cWorldMap savedMap = g_WorldMap;
+        const cStorySave savedStory = g_StorySave;
+        const cDatabase savedDatabase = g_Database;
+        ASSERT_TRUE(g_SystemData.LoadFromPath((project.Path() + "data\\System.dat").c_str()));
+        ASSERT_TRUE(g_WorldMap.LoadFromPath((project.Path() + "data\\WorldMap.dat").c_str()));
+        ASSERT_TRUE(cDatabase::LoadTable(g_Database.m_Bgms, bgmTable.c_str()));
+        ASSERT_GE(g_Database.m_Bgms.Size(), 2);
+        nRemoved = g_Database.m_Bgms.Size() - 1;
+        StartNewStory();
+        g_StorySave.m_nBgm = nRemoved;
+        g_StorySave.m_nSlot = 0;
+        g_StorySave.m_bAutoSave = 1;
+        GetLocalTime(&g_StorySave.m_stSaved);
+        for (const char* lpFolder : {"user_data", "user_data\\story"})
+            CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+        EXPECT_TRUE(g_StorySave.SaveToPath((project.Path() + "user_data\\story\\Story01.dat").c_str()));
+        // The maker removes that entry.
+        g_Database.m_Bgms.pop_back();
+        EXPECT_TRUE(cDatabase::SaveTable(g_Database.m_Bgms, bgmTable.c_str()));
+        g_SystemData = savedSystem;
+        g_WorldMap = savedMap;
+        g_StorySave = savedStory;
+        g_Database = savedDatabase;
+    }
+    const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+    const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
+    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+    const HeroCell bigCursor = SheetCell(accessory, 0, 0);
+    int nTitleW = 0, nTitleH = 0;
+    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+    ASSERT_EQ(nTitleW, 640);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    const auto seen = [&] { return BoxesSeen(game); };
+    HWND hGame = nullptr;
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
+    SetForegroundWindow(hGame);
+    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    int w = 0, h = 0;
+    std::vector<unsigned> shot;
+    const auto capture = [&] {
+        shot = CaptureClient(hGame, &w, &h);
+        return w == 640 && h == 480;
+    };
+    const auto titlePicture = [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; };
+    ASSERT_TRUE(game.PumpUntilSinceStart(titlePicture, kStartMs)) << "the title" << seen();
+    game.Pump(1000);
+
+    // "つづきから", the title menu's second row: the slot list, whose first slot (used) leads to the map.
+    const auto titleCursor = [&] { return titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
+    ASSERT_TRUE(MoveCursorTo(game, titleCursor, 1, 30000)) << titleCursor() << seen();
+    const auto slotList = [&] { return titlePicture() && CellShownIn(shot, w, h, 0, 600, 160, 160, arrow); };
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', slotList, 10000)) << "the slot list" << seen();
+    game.Pump(300);
+    const auto onMap = [&] {
+        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
+    };
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
+    // The walk goes on: right onto the first world, which asks with the cursor on its second row.
+    const auto question = [&] { return capture() && CellShownOnRow(shot, w, h, 160, 320, 276, arrow); };
+    ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, question, kStartMs)) << "the entry question" << seen();
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+    EXPECT_TRUE(game.Unexpected().empty()) << seen();
+    const std::string line = "user_data\\story\\Story01.dat の値をいまのプロジェクトに合わせました: m_nBgm " +
+                             std::to_string(nRemoved) + " → 0";
+    EXPECT_NE(ReadFileBytes(project.Path() + "Report_Game.txt").find(line), std::string::npos)
+        << ReadFileBytes(project.Path() + "Report_Game.txt");
 }
