@@ -225,7 +225,8 @@ TEST_F(BmpConvTool, EachFileThatFailsIsToldOnceWithItsReason)
             HWND h = WaitForDialog(kCaption);
             if (!h)
                 return;
-            SendMessageA(GetDlgItem(h, IDC_BMP_FILE_LIST), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
+            SendMessageA(GetDlgItem(h, IDC_BMP_FILE_LIST), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)),
+                         0);
             // Deleted after it was listed.
             DeleteFileA("bmp\\gone.bmp");
             ClickButton(h, IDC_BMP_CONVERT_RUN);

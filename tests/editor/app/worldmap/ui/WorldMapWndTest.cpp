@@ -833,3 +833,39 @@ TEST_F(WorldMapWindow, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
     SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(Closed());
 }
+
+// A quick hand in the map chip palette: the chip where the click happened is chosen, not the one
+// under the pointer by the time the editor takes the click.
+TEST_F(WorldMapWindow, AChipPaletteClickIsTakenWhereItHappened)
+{
+    g_WorldMap.m_vChipTypes.resize(12);
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    cMapChipPaletteDlg* lpPalette = lpWnd->GetChipPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    SetForegroundWindow(lpPalette->GetHwnd());
+    const auto screen = [&](int nChip) {
+        POINT pt = {lpPalette->GetFrame().nUsableX + nChip % 5 * 32 + 10,
+                    lpPalette->GetFrame().nUsableY + nChip / 5 * 32 + 10};
+        ClientToScreen(lpPalette->GetHwnd(), &pt);
+        return pt;
+    };
+    const POINT at = screen(7);
+    const POINT then = screen(2);
+    SetCursorPos(at.x, at.y);
+    PumpIdle([] { return false; }, 30);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    SetCursorPos(then.x, then.y);
+    PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 50);
+    EXPECT_EQ(g_WorldMapEdit.m_nPaletteIndex, 7);
+    EXPECT_EQ(g_WorldMapEdit.Pen(0, 0), 7);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
