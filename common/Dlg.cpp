@@ -227,7 +227,6 @@ cDlg* cDlg::FromHwnd(HWND hWnd)
 
 void cDlg::HideOthers(int nShowFlags)
 {
-    m_nShowFlags = nShowFlags;
     if (!m_lpManager)
         return;
     if (nShowFlags & kDlgHideOthers)

@@ -164,7 +164,6 @@ protected:
     cCtrlScroll m_ScrollH;
     cCtrlScroll m_ScrollV;
     int m_bModeless = 0;
-    int m_nShowFlags = 0;
     // The windows that HideOthers hid and disabled, for RestoreOthers.
     std::vector<HWND> m_vHidden;
     std::vector<HWND> m_vDisabled;
