@@ -23,6 +23,9 @@
 
 RGBQUAD g_SharedPalette[256];
 
+const char kReadReasonMissing[] = "\nファイルが見つかりません。";
+const char kReadReasonDamaged[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+
 namespace {
 int s_TransparentIndex = 0;
 int s_MaskIndex = 0;
@@ -30,8 +33,6 @@ std::uint8_t s_TransparentColour[3] = {0, 0, 0}; // blue, green, red
 
 const char kCannotRead[] = "%s が読み込めません！%s";
 const char kFailed[] = "%s の読み込みに失敗しました！%s";
-const char kReasonMissing[] = "\nファイルが見つかりません。";
-const char kReasonDamaged[] = "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
 const char kReasonFormat[] = "\n256色と24bit色以外の形式には対応していません。";
 
 constexpr std::size_t kFileHeaderSize = 14;
@@ -155,7 +156,7 @@ BmpCheck ReadBmpHeaders(FILE* fp, BmpLayout* lpOut)
 void ShowLoadFailure(const char* lpPath)
 {
     const std::string reason = BmpFailureReason(lpPath);
-    if (reason.empty() || reason == kReasonMissing)
+    if (reason.empty() || reason == kReadReasonMissing)
         ShowError(kCannotRead, lpPath, reason.c_str());
     else
         ShowError(kFailed, lpPath, reason.c_str());
@@ -166,6 +167,11 @@ bool SameColour(const std::uint8_t* p, const std::uint8_t* key)
     return p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
 }
 } // namespace
+
+std::string ReadFailedText(const std::string& path, const char* lpReason)
+{
+    return path + " の読み込みに失敗しました！" + (lpReason ? lpReason : "");
+}
 
 cBitmap::cBitmap()
 {
@@ -619,16 +625,16 @@ int GetBmpPalette(RGBQUAD* lpOut, const char* lpPath)
 std::string BmpFailureReason(const char* lpPath)
 {
     if (!lpPath || GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES)
-        return kReasonMissing;
+        return kReadReasonMissing;
     BmpPixels image;
     if (ReadBmpPixels(lpPath, &image))
         return std::string();
     FILE* fp = std::fopen(lpPath, "rb");
     if (!fp)
-        return kReasonDamaged;
+        return kReadReasonDamaged;
     FileCloser closer{fp};
     BmpLayout layout;
-    return ReadBmpHeaders(fp, &layout) == BmpCheck::Unsupported ? kReasonFormat : kReasonDamaged;
+    return ReadBmpHeaders(fp, &layout) == BmpCheck::Unsupported ? kReasonFormat : kReadReasonDamaged;
 }
 
 int ReadBmpPixels(const char* lpPath, BmpPixels* lpOut)

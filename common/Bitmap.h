@@ -16,6 +16,13 @@
 // The shared palette in BMP colour-table order (blue, green, red, reserved).
 extern RGBQUAD g_SharedPalette[256];
 
+// The report of a file that cannot be read, as the editor's reports of pictures and data files
+// word it: "<path> の読み込みに失敗しました！" and a reason line, which starts with '\n' (the
+// missing and damaged ones below, or a reason of the caller's).
+std::string ReadFailedText(const std::string& path, const char* lpReason);
+extern const char kReadReasonMissing[];
+extern const char kReadReasonDamaged[];
+
 // What cBitmap::Load makes. The path "E" asks for an empty (white) bitmap of nWidth x nHeight at
 // nBits instead of a file.
 struct BitmapLoadDesc

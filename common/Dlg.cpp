@@ -227,23 +227,26 @@ cDlg* cDlg::FromHwnd(HWND hWnd)
 
 void cDlg::HideOthers(int nShowFlags)
 {
-    m_nShowFlags = nShowFlags;
     if (!m_lpManager)
         return;
     if (nShowFlags & kDlgHideOthers)
-        m_lpManager->ShowAll(0, this);
+        m_vHidden = m_lpManager->HideShown(this);
     if (nShowFlags & kDlgDisableOthers)
-        m_lpManager->EnableAll(0, this);
+        m_vDisabled = m_lpManager->DisableEnabled(this);
 }
 
 void cDlg::RestoreOthers()
 {
+    // Exactly the windows this dialog hid or disabled: a window that was hidden or disabled before
+    // (the stage editor behind the database window) stays so.
+    std::vector<HWND> hidden;
+    std::vector<HWND> disabled;
+    hidden.swap(m_vHidden);
+    disabled.swap(m_vDisabled);
     if (!m_lpManager)
         return;
-    if (m_nShowFlags & kDlgHideOthers)
-        m_lpManager->ShowAll(1, this);
-    if (m_nShowFlags & kDlgDisableOthers)
-        m_lpManager->EnableAll(1, this);
+    m_lpManager->ShowAgain(hidden);
+    m_lpManager->EnableAgain(disabled);
 }
 
 INT_PTR cDlg::DoModal(int nShowFlags)
@@ -273,8 +276,7 @@ int cDlg::CreateModeless(int nShowFlags, int bShow)
     HideOthers(nShowFlags);
     HWND hWnd = CreateDialogParamA(m_hInst, MAKEINTRESOURCEA(m_nResId), m_hParent, m_lpDlgProc, 0);
     if (!hWnd) {
-        if (m_lpManager)
-            m_lpManager->EnableAll(1, this);
+        RestoreOthers();
         ReportNoResources();
         return 0;
     }
@@ -289,6 +291,10 @@ void cDlg::EndDlg(INT_PTR nResult)
     m_Ctrls.clear();
     if (!m_hWnd)
         return;
+    // The other windows come back before this one goes: the system gives the activation to the
+    // owner only when it is enabled then, and otherwise to some other window, maybe another
+    // program's (the editor then stops its idle work until the next input comes).
+    RestoreOthers();
     if (m_bModeless)
         DestroyWindow(m_hWnd);
     else

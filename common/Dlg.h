@@ -90,7 +90,8 @@ public:
     int CreateModeless(int nShowFlags, int bShow);
     // Ends the dialog with the result: destroys a modeless window, ends a modal one.
     void EndDlg(INT_PTR nResult);
-    // Shows or enables the other registered windows again.
+    // Shows or enables again the other registered windows that the dialog's flags hid or disabled
+    // (once: the ending dialog does it before its window goes, and its WM_DESTROY again).
     void RestoreOthers();
     // During a drag with the mouse outside the usable area: steps the own bars; the new positions
     // go to the outputs of the bars that moved. 1 when a bar moved.
@@ -163,7 +164,9 @@ protected:
     cCtrlScroll m_ScrollH;
     cCtrlScroll m_ScrollV;
     int m_bModeless = 0;
-    int m_nShowFlags = 0;
+    // The windows that HideOthers hid and disabled, for RestoreOthers.
+    std::vector<HWND> m_vHidden;
+    std::vector<HWND> m_vDisabled;
     WNDPROC m_lpSavedProc = nullptr;
     INT_PTR m_nResult = 0;
     cDlg* m_lpParentDlg = nullptr;

@@ -78,6 +78,71 @@ void cDlgManager::EnableAll(int bEnable, const cWnd* lpExcept)
     }
 }
 
+std::vector<HWND> cDlgManager::HideShown(const cWnd* lpExcept)
+{
+    std::vector<HWND> hidden;
+    for (cWnd* w : m_Windows) {
+        const HWND h = w->GetHwnd();
+        if (w != lpExcept && h && w->GetKind() != kWndPage && IsWindowVisible(h)) {
+            ShowWindow(h, SW_HIDE);
+            hidden.push_back(h);
+        }
+    }
+    for (const SheetEntry& e : m_Sheets) {
+        const HWND h = e.lpSheet->GetHwnd();
+        if (h && IsWindowVisible(h)) {
+            ShowWindow(h, SW_HIDE);
+            hidden.push_back(h);
+        }
+    }
+    return hidden;
+}
+
+std::vector<HWND> cDlgManager::DisableEnabled(const cWnd* lpExcept)
+{
+    std::vector<HWND> disabled;
+    const auto enabled = [](HWND h) { return h && !(GetWindowLongPtrA(h, GWL_STYLE) & WS_DISABLED); };
+    for (cWnd* w : m_Windows) {
+        if (w != lpExcept && enabled(w->GetHwnd())) {
+            disabled.push_back(w->GetHwnd());
+            w->AddStyle(WS_DISABLED);
+        }
+    }
+    for (const SheetEntry& e : m_Sheets) {
+        if (enabled(e.lpSheet->GetHwnd())) {
+            disabled.push_back(e.lpSheet->GetHwnd());
+            e.lpSheet->AddStyle(WS_DISABLED);
+        }
+    }
+    return disabled;
+}
+
+void cDlgManager::ShowAgain(const std::vector<HWND>& windows)
+{
+    for (HWND h : windows) {
+        if (IsWindow(h))
+            ShowWindow(h, SW_SHOW);
+    }
+}
+
+void cDlgManager::EnableAgain(const std::vector<HWND>& windows)
+{
+    // Through the registered objects, which keep their frames up to date; a window that went
+    // meanwhile is left out.
+    for (HWND h : windows) {
+        if (!h || !IsWindow(h))
+            continue;
+        for (cWnd* w : m_Windows) {
+            if (w->GetHwnd() == h)
+                w->RemoveStyle(WS_DISABLED);
+        }
+        for (const SheetEntry& e : m_Sheets) {
+            if (e.lpSheet->GetHwnd() == h)
+                e.lpSheet->RemoveStyle(WS_DISABLED);
+        }
+    }
+}
+
 int cDlgManager::EndClosedSheets()
 {
     int ended = 0;
@@ -132,15 +197,24 @@ int cDlgManager::PreTranslate(MSG* lpMsg)
     EndClosedSheets();
 
     windows = m_Windows;
+    bool bTaken = false;
     for (cWnd* w : windows) {
-        if (w->GetHwnd() && IsDialogMessageA(w->GetHwnd(), lpMsg))
-            return 1;
+        if (w->GetHwnd() && IsDialogMessageA(w->GetHwnd(), lpMsg)) {
+            bTaken = true;
+            break;
+        }
     }
     std::vector<SheetEntry> sheets = m_Sheets;
     for (const SheetEntry& e : sheets) {
+        if (bTaken)
+            break;
         HWND hSheet = e.lpSheet->GetHwnd();
-        if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(lpMsg)))
-            return 1;
+        bTaken = hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(lpMsg));
     }
-    return 0;
+    if (!bTaken)
+        return 0;
+    // The message may have been the click on OK: the sheet goes now, not with a later message
+    // (none may come while the editor waits for one).
+    EndClosedSheets();
+    return 1;
 }

@@ -37,10 +37,20 @@ public:
     void ShowAll(int bShow, const cWnd* lpExcept = nullptr);
     // Removes or adds WS_DISABLED on every registered window and sheet, except one.
     void EnableAll(int bEnable, const cWnd* lpExcept = nullptr);
+    // What a dialog changes while it runs, given back exactly: HideShown hides the registered
+    // windows (pages aside) and sheets that are shown, except one, and returns them; DisableEnabled
+    // does the same for the enabled ones. ShowAgain and EnableAgain give back those of the list
+    // that still exist; a window that was hidden or disabled before stays so.
+    std::vector<HWND> HideShown(const cWnd* lpExcept = nullptr);
+    std::vector<HWND> DisableEnabled(const cWnd* lpExcept = nullptr);
+    void ShowAgain(const std::vector<HWND>& windows);
+    void EnableAgain(const std::vector<HWND>& windows);
 
     // The main loop's filter, called for every message before it is translated and dispatched:
     // accelerators of the active registered window, the end of sheets that the user closed,
-    // dialog keys of the registered windows and sheets. 1 when the message was consumed.
+    // dialog keys of the registered windows and sheets. 1 when the message was consumed. A sheet
+    // that a consumed message closed (its OK, Cancel or close button) ends before this returns:
+    // no further message has to come for it to go.
     int PreTranslate(MSG* lpMsg);
     // Destroys and deletes every registered sheet whose window reports no current page (closed by
     // its OK, Cancel or close button) and clears its owner's pointer; the number ended.

@@ -1,5 +1,7 @@
 #include "editor/app/DlgGraphicPick.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <new>
 
@@ -79,6 +81,9 @@ INT_PTR cDlgGraphicPick::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         EndDlg(0);
         return 1;
     case WM_LBUTTONDOWN:
+        // The cell where the click happened: the pointer may have gone on before it is taken.
+        m_nPicked =
+            PickerCellIndex(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
         if (m_lpResult)
             *m_lpResult = static_cast<short>(m_nPicked);
         EndDlg(1);

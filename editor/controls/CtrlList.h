@@ -142,10 +142,11 @@ public:
     void SetCopyBufferRecord(const T& record) { m_CopyBuffer.assign(1, record); }
 
 private:
-    // Hides or disables the registered windows for an edit dialog (bRestore 0), or undoes it.
-    static void HideForEdit(cDlgManager* lpRegistry, int nMode, int bRestore);
+    // The show flags of an edit dialog run in mode nMode: the dialog hides or disables the other
+    // registered windows while it runs and gives back exactly those before its window goes.
+    static int ShowFlagsForEdit(int nMode);
     template <class D>
-    INT_PTR RunModal(D* lpDlg, D** lpOut);
+    INT_PTR RunModal(D* lpDlg, D** lpOut, int nShowFlags);
 
     cCtrlListInit<T> m_Bind;
     cVector<T>* m_lpSource = nullptr;

@@ -323,23 +323,22 @@ int cCtrlList<T>::SetCount(int nCount)
 }
 
 template <class T>
-void cCtrlList<T>::HideForEdit(cDlgManager* lpRegistry, int nMode, int bRestore)
+int cCtrlList<T>::ShowFlagsForEdit(int nMode)
 {
-    if (!lpRegistry)
-        return;
     if (nMode == kEditRunHide)
-        lpRegistry->ShowAll(bRestore);
-    else if (nMode == kEditRunDisable)
-        lpRegistry->EnableAll(bRestore);
+        return kDlgHideOthers;
+    if (nMode == kEditRunDisable)
+        return kDlgDisableOthers;
+    return 0;
 }
 
 template <class T>
 template <class D>
-INT_PTR cCtrlList<T>::RunModal(D* lpDlg, D** lpOut)
+INT_PTR cCtrlList<T>::RunModal(D* lpDlg, D** lpOut, int nShowFlags)
 {
     if (lpOut)
         *lpOut = lpDlg;
-    INT_PTR result = lpDlg->DoModal(0);
+    INT_PTR result = lpDlg->DoModal(nShowFlags);
     if (lpOut)
         DeleteOwned(lpOut);
     else
@@ -365,19 +364,15 @@ INT_PTR cCtrlList<T>::RunEditDialog(D** lpOut, int nResId, cDlgManager* lpRegist
 {
     if (GetCurData() < 0)
         return 0;
-    HideForEdit(lpRegistry, nMode, 0);
     D* lpDlg = new (std::nothrow) D(nResId, m_lpDlg, lpRegistry);
     if (!lpDlg) {
         ReportOutOfMemory();
-        HideForEdit(lpRegistry, nMode, 1);
         return 0;
     }
     m_hPlaceOwner = m_hWnd;
     if (bOwner)
         lpDlg->SetPlacementOwner(&m_hPlaceOwner, 1);
-    INT_PTR result = RunModal(lpDlg, lpOut);
-    HideForEdit(lpRegistry, nMode, 1);
-    return result;
+    return RunModal(lpDlg, lpOut, ShowFlagsForEdit(nMode));
 }
 
 template <class T>
@@ -396,11 +391,9 @@ INT_PTR cCtrlList<T>::RunEditDialog(D** lpOut, int nResId, const A& arg, cDlgMan
 {
     if (GetCurData() < 0)
         return 0;
-    HideForEdit(lpRegistry, nMode, 0);
     D* lpDlg = new (std::nothrow) D(nResId, m_lpDlg, arg, lpRegistry);
     if (!lpDlg) {
         ReportOutOfMemory();
-        HideForEdit(lpRegistry, nMode, 1);
         return 0;
     }
     if (lpOwnerCtrl) {
@@ -410,9 +403,7 @@ INT_PTR cCtrlList<T>::RunEditDialog(D** lpOut, int nResId, const A& arg, cDlgMan
         m_hPlaceOwner = m_hWnd;
         lpDlg->SetPlacementOwner(&m_hPlaceOwner, nPlace);
     }
-    INT_PTR result = RunModal(lpDlg, lpOut);
-    HideForEdit(lpRegistry, nMode, 1);
-    return result;
+    return RunModal(lpDlg, lpOut, ShowFlagsForEdit(nMode));
 }
 
 template <class T>

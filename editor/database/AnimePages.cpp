@@ -323,17 +323,15 @@ void cDlgAnime::EditPattern()
     if (m_List.GetCurData() < 0)
         return;
     g_EditAnime = &m_Cur;
-    if (m_lpManager)
-        m_lpManager->EnableAll(0);
     cDlgAnimePattern* lpDlg = new (std::nothrow) cDlgAnimePattern(IDD_DB_ANIME_PATTERN, this, m_lpManager);
     if (lpDlg) {
-        lpDlg->DoModal(0);
+        // The dialog disables the other windows and enables again the ones it disabled before its
+        // window goes, so that the database window takes the activation back.
+        lpDlg->DoModal(kDlgDisableOthers);
         delete lpDlg;
     } else {
         ReportOutOfMemory();
     }
-    if (m_lpManager)
-        m_lpManager->EnableAll(1);
     g_EditAnime = nullptr;
     // The frames (OK) or the default frame an empty animation got go into the working copy.
     m_List.StoreCur();

@@ -1,5 +1,6 @@
 #include "editor/app/bitmap/BmpConvDlg.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/Ctrl.h"
@@ -10,11 +11,20 @@
 #include "editor/app/bitmap/BmpConvert.h"
 #include "editor/app/EditorGlobals.h"
 #include "project/EditConfig.h"
+#include "project/LoadFailure.h"
 #include "resources/EditorResource.h"
 
 cBmpConvDlg* cBmpConvDlg::s_lpLive = nullptr;
 
 namespace {
+// The full path of a path relative to the current folder (the path itself when it cannot be made).
+std::string FullPathOf(const std::string& path)
+{
+    char full[MAX_PATH] = "";
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+    return n > 0 && n < sizeof(full) ? std::string(full) : path;
+}
+
 // The window property that ties the list box to the dialog while the drop forwarder is installed.
 const char kDropProp[] = "BMPCONV_DROP";
 // The result buffer of the multi-select file dialog.
@@ -257,15 +267,45 @@ void cBmpConvDlg::ConvertAll()
         m_bBusy = 0;
         return;
     }
-    std::vector<std::string> outputs;
-    for (const cBmpPath& input : m_Files)
-        outputs.push_back(EditConfig.m_bConvSameAsInput ? std::string(input)
-                                                        : BmpOutputPath(EditConfig.m_strConvOutput, input));
+    // A missing output folder fails every file alike: told once, nothing converted.
+    const std::string& folder = EditConfig.m_strConvOutput;
+    if (!EditConfig.m_bConvSameAsInput && !folder.empty()) {
+        const DWORD attr = GetFileAttributesA(folder.c_str());
+        if (attr == INVALID_FILE_ATTRIBUTES || !(attr & FILE_ATTRIBUTE_DIRECTORY)) {
+            ShowErrorFor(m_hWnd, "出力先のフォルダ %s が見つかりません！", ShownPath(folder.c_str()).c_str());
+            m_bBusy = 0;
+            return;
+        }
+    }
     SetWaitCursor();
-    for (std::size_t i = 0; i < outputs.size() && i < m_Files.size(); ++i)
-        ConvertBmp(outputs[i].c_str(), m_Files[i].c_str());
+    int nConverted = 0;
+    int nFailed = 0;
+    // The outputs written in this run, as full paths: a second file with the same output would
+    // replace the first one's result (two pictures of one name, or one picture listed twice).
+    std::vector<std::string> written;
+    for (const cBmpPath& input : m_Files) {
+        const std::string output =
+            EditConfig.m_bConvSameAsInput ? std::string(input) : BmpOutputPath(folder, input);
+        const std::string full = FullPathOf(output);
+        const bool bTaken = std::any_of(written.begin(), written.end(), [&](const std::string& w) {
+            return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, w.c_str(), -1, full.c_str(), -1) ==
+                   CSTR_EQUAL;
+        });
+        if (bTaken) {
+            ShowErrorText(BmpConvFailureText(BmpConvFailure::SameOutput, input, output).c_str());
+            ++nFailed;
+            continue;
+        }
+        if (ConvertBmp(output.c_str(), input.c_str())) {
+            ++nConverted;
+            written.push_back(full);
+        } else {
+            ++nFailed;
+        }
+    }
     SetArrowCursor();
-    MsgBox(m_hWnd, "変換完了", "変換完了！", MB_OK);
+    const BmpConvSummary summary = BmpConvSummaryFor(nConverted, nFailed);
+    MsgBox(m_hWnd, summary.text.c_str(), summary.caption.c_str(), MB_OK | (summary.bWarning ? MB_ICONWARNING : 0));
     m_bBusy = 0;
 }
 

@@ -52,7 +52,9 @@ public:
     void OnDropFiles(HDROP hDrop);
     // Button 1333: a folder in the current folder becomes the output path.
     void BrowseOutput();
-    // Button 1007: converts every listed file, then "変換完了".
+    // Button 1007: converts every listed file, each failure told in its own box (a file whose
+    // output an earlier file of the run took is not converted), then the closing box with the
+    // counts (BmpConvSummaryFor). A missing output folder is told once and nothing is converted.
     void ConvertAll();
 
     const cVector<cBmpPath>& GetFiles() const { return m_Files; }

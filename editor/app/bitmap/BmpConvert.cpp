@@ -26,47 +26,81 @@
 #include "common/Util.h"
 #include "editor/app/ProjectLoad.h"
 #include "project/EditConfig.h"
+#include "project/LoadFailure.h"
 
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kTableEntries = 256;
 constexpr std::uint32_t kOutputDataOffset = 14 + 40 + 4 * 256;
 // Files above this size are refused as unreadable (an 8-bit picture of 8192 x 8192 is 64 MB).
 constexpr std::uint64_t kMaxInputBytes = 256ull << 20;
 
-const char kLoadFailed[] = "%s のロードに失敗！";
-const char kNot256[] = "%s は256色ではありません！";
-const char kOpenFailed[] = "%s のオープンに失敗！";
+const char kNot256[] = " は256色ではありません！";
+const char kOpenFailed[] = " のオープンに失敗！";
+const char kReasonUnreadable[] = "\nファイルを開けません（ほかのプログラムが使っているか、読む権限がありません）。";
+const char kReasonTooLarge[] = "\nファイルが大きすぎます（256MBまで）。";
+const char kReasonNotBitmap[] = "\nビットマップファイル(.bmp)ではありません。";
+const char kReasonUnsupported[] = "\n圧縮されたビットマップや古い形式のビットマップには対応していません。";
 
 std::uint16_t GetLE16(const unsigned char* p)
 {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-// The whole file, or false when it cannot be opened or read or is too large.
-bool ReadWholeFile(const char* lpPath, std::unique_ptr<unsigned char[]>& data, std::size_t& nSize)
+// The whole file into data; None, or why it could not be read.
+BmpConvFailure ReadWholeFile(const char* lpPath, std::unique_ptr<unsigned char[]>& data, std::size_t& nSize)
 {
     HANDLE h = CreateFileA(lpPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD nError = GetLastError();
+        if (nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND ||
+            GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES)
+            return BmpConvFailure::Missing;
+        return BmpConvFailure::Unreadable;
+    }
+    BmpConvFailure failure = BmpConvFailure::None;
     LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(h, &size) && size.QuadPart >= 0 &&
-              static_cast<std::uint64_t>(size.QuadPart) <= kMaxInputBytes;
-    if (ok) {
+    if (!GetFileSizeEx(h, &size) || size.QuadPart < 0) {
+        failure = BmpConvFailure::Unreadable;
+    } else if (static_cast<std::uint64_t>(size.QuadPart) > kMaxInputBytes) {
+        failure = BmpConvFailure::TooLarge;
+    } else {
         nSize = static_cast<std::size_t>(size.QuadPart);
         data.reset(new (std::nothrow) unsigned char[nSize ? nSize : 1]);
-        ok = data != nullptr;
+        if (!data)
+            failure = BmpConvFailure::NoMemory;
     }
-    for (std::size_t done = 0; ok && done < nSize;) {
+    for (std::size_t done = 0; failure == BmpConvFailure::None && done < nSize;) {
         DWORD got = 0;
-        ok = ReadFile(h, data.get() + done, static_cast<DWORD>(nSize - done), &got, nullptr) && got > 0;
+        if (!ReadFile(h, data.get() + done, static_cast<DWORD>(nSize - done), &got, nullptr))
+            failure = BmpConvFailure::Unreadable;
+        else if (got == 0)
+            failure = BmpConvFailure::Damaged; // shorter than its size said: cut while it was read
         done += got;
     }
     CloseHandle(h);
-    return ok;
+    return failure;
+}
+
+BmpConvFailure FailureOf(BmpParse parse)
+{
+    switch (parse) {
+    case BmpParse::Ok:
+        return BmpConvFailure::None;
+    case BmpParse::NotBitmap:
+        return BmpConvFailure::NotBitmap;
+    case BmpParse::NotEightBit:
+        return BmpConvFailure::NotEightBit;
+    case BmpParse::Unsupported:
+        return BmpConvFailure::Unsupported;
+    case BmpParse::Damaged:
+        break;
+    }
+    return BmpConvFailure::Damaged;
 }
 
 } // namespace
@@ -116,10 +150,17 @@ std::string BmpOutputPath(const std::string& folder, const std::string& input)
 
 BmpParse ParseBmp8(const unsigned char* lpData, std::size_t nSize, Bmp8* lpOut)
 {
-    if (!lpData || nSize < kFileHeaderSize + kInfoHeaderSize)
+    // The signature comes first: the rest of the header means nothing in another kind of file.
+    if (!lpData || nSize == 0)
+        return BmpParse::Damaged;
+    if (lpData[0] != 'B' || (nSize > 1 && lpData[1] != 'M'))
+        return BmpParse::NotBitmap;
+    if (nSize < kFileHeaderSize + kInfoHeaderSize)
         return BmpParse::Damaged;
     const unsigned char* info = lpData + kFileHeaderSize;
     const std::uint64_t nInfoSize = GetLE32(info);
+    if (nInfoSize == kCoreHeaderSize)
+        return BmpParse::Unsupported;
     if (nInfoSize < kInfoHeaderSize)
         return BmpParse::Damaged;
     if (GetLE16(info + 14) != 8)
@@ -128,7 +169,9 @@ BmpParse ParseBmp8(const unsigned char* lpData, std::size_t nSize, Bmp8* lpOut)
     const std::int32_t nHeight = static_cast<std::int32_t>(GetLE32(info + 8));
     const std::uint32_t nCompression = GetLE32(info + 16);
     std::uint64_t nCount = GetLE32(info + 32);
-    if (nCompression != BI_RGB || nWidth <= 0)
+    if (nCompression != BI_RGB)
+        return BmpParse::Unsupported;
+    if (nWidth <= 0)
         return BmpParse::Damaged;
     if (nCount == 0)
         nCount = kTableEntries;
@@ -220,49 +263,85 @@ int ConvertBmpPixels(Bmp8& bmp, const RGBQUAD* lpTarget, const BmpConvOptions& o
     return 1;
 }
 
-int ConvertBmpWith(const char* lpOutput, const char* lpInput, const RGBQUAD* lpTarget, const RGBQUAD* lpShared,
-                   const BmpConvOptions& options)
+std::string BmpConvFailureText(BmpConvFailure failure, const std::string& input, const std::string& output)
 {
-    const char* lpIn = lpInput ? lpInput : "";
-    const char* lpOut = lpOutput ? lpOutput : "";
+    const std::string in = ShownPath(input.c_str());
+    switch (failure) {
+    case BmpConvFailure::None:
+    case BmpConvFailure::NoMemory:
+        return "";
+    case BmpConvFailure::Missing:
+        return ReadFailedText(in, kReadReasonMissing);
+    case BmpConvFailure::Unreadable:
+        return ReadFailedText(in, kReasonUnreadable);
+    case BmpConvFailure::TooLarge:
+        return ReadFailedText(in, kReasonTooLarge);
+    case BmpConvFailure::NotBitmap:
+        return ReadFailedText(in, kReasonNotBitmap);
+    case BmpConvFailure::NotEightBit:
+        return in + kNot256;
+    case BmpConvFailure::Unsupported:
+        return ReadFailedText(in, kReasonUnsupported);
+    case BmpConvFailure::Damaged:
+        return ReadFailedText(in, kReadReasonDamaged);
+    case BmpConvFailure::WriteFailed:
+        return ShownPath(output.c_str()) + kOpenFailed;
+    case BmpConvFailure::SameOutput:
+        return in + " は変換しませんでした！\n出力先 " + ShownPath(output.c_str()) +
+               " には、この変換で既にほかのファイルを書き出しました。";
+    }
+    return "";
+}
+
+BmpConvFailure ConvertBmpFile(const char* lpOutput, const char* lpInput, const RGBQUAD* lpTarget,
+                              const RGBQUAD* lpShared, const BmpConvOptions& options)
+{
     std::unique_ptr<unsigned char[]> data;
     std::size_t nSize = 0;
-    if (!ReadWholeFile(lpIn, data, nSize)) {
-        ShowError(kLoadFailed, lpIn);
-        return 0;
-    }
+    const BmpConvFailure read = ReadWholeFile(lpInput ? lpInput : "", data, nSize);
+    if (read != BmpConvFailure::None)
+        return read;
     std::unique_ptr<Bmp8> bmp(new (std::nothrow) Bmp8);
-    if (!bmp) {
-        ReportOutOfMemory();
-        return 0;
-    }
-    switch (ParseBmp8(data.get(), nSize, bmp.get())) {
-    case BmpParse::Ok:
-        break;
-    case BmpParse::NotEightBit:
-        ShowError(kNot256, lpIn);
-        return 0;
-    case BmpParse::Damaged:
-        ShowError(kLoadFailed, lpIn);
-        return 0;
-    }
+    if (!bmp)
+        return BmpConvFailure::NoMemory;
+    const BmpConvFailure parse = FailureOf(ParseBmp8(data.get(), nSize, bmp.get()));
+    if (parse != BmpConvFailure::None)
+        return parse;
     data.reset();
 
-    if (!ConvertBmpPixels(*bmp, lpTarget, options)) {
-        ReportOutOfMemory();
-        return 0;
-    }
+    if (!ConvertBmpPixels(*bmp, lpTarget, options))
+        return BmpConvFailure::NoMemory;
     RGBQUAD table[kTableEntries];
     BuildOutputTable(table, lpTarget, lpShared);
     const std::vector<unsigned char> file = BuildBmpFile(*bmp, table);
-    if (!WriteFileReplacing(lpOut, file.data(), file.size())) {
-        ShowError(kOpenFailed, lpOut);
-        return 0;
-    }
-    return 1;
+    // Written aside first: the target is replaced only by a complete file.
+    if (!WriteFileReplacing(lpOutput, file.data(), file.size()))
+        return BmpConvFailure::WriteFailed;
+    return BmpConvFailure::None;
+}
+
+int ConvertBmpWith(const char* lpOutput, const char* lpInput, const RGBQUAD* lpTarget, const RGBQUAD* lpShared,
+                   const BmpConvOptions& options)
+{
+    const BmpConvFailure failure = ConvertBmpFile(lpOutput, lpInput, lpTarget, lpShared, options);
+    if (failure == BmpConvFailure::None)
+        return 1;
+    if (failure == BmpConvFailure::NoMemory)
+        ReportOutOfMemory();
+    else
+        ShowErrorText(BmpConvFailureText(failure, lpInput ? lpInput : "", lpOutput ? lpOutput : "").c_str());
+    return 0;
 }
 
 int ConvertBmp(const char* lpOutput, const char* lpInput)
 {
     return ConvertBmpWith(lpOutput, lpInput, g_SecondPalette, g_SharedPalette, BmpConvOptionsFrom(EditConfig));
+}
+
+BmpConvSummary BmpConvSummaryFor(int nConverted, int nFailed)
+{
+    const std::string converted = std::to_string(nConverted) + " 個のファイルを変換しました。";
+    if (nFailed <= 0)
+        return {"変換完了！", "変換完了\n" + converted, false};
+    return {"変換結果", converted + "\n" + std::to_string(nFailed) + " 個のファイルは変換できませんでした。", true};
 }

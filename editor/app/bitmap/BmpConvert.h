@@ -56,14 +56,16 @@ struct Bmp8
 enum class BmpParse
 {
     Ok,
+    NotBitmap,   // no "BM" at its start: another kind of file
     NotEightBit, // a readable header with another bit count
-    Damaged,     // short, compressed, no width, a table or rows beyond the file, ...
+    Unsupported, // a compressed picture, or the old header of 12 bytes
+    Damaged,     // short, no width, a table or rows beyond the file, ...
 };
 
-// Checks the headers against the file's bytes before anything is copied: an information header of
-// at least 40 bytes, bit count 8, no compression, width above 0, the colour table (its stated
-// count, 256 for 0, at most 256) after the information header and the rows at the stated offset
-// within the file. On Ok the picture is in *lpOut; otherwise *lpOut is unchanged.
+// Checks the headers against the file's bytes before anything is copied: the "BM" signature, an
+// information header of at least 40 bytes, bit count 8, no compression, width above 0, the colour
+// table (its stated count, 256 for 0, at most 256) after the information header and the rows at
+// the stated offset within the file. On Ok the picture is in *lpOut; otherwise *lpOut is unchanged.
 BmpParse ParseBmp8(const unsigned char* lpData, std::size_t nSize, Bmp8* lpOut);
 
 // The bytes of the converted file: 54 header bytes (the input's, with the file size, the data
@@ -75,12 +77,49 @@ std::vector<unsigned char> BuildBmpFile(const Bmp8& bmp, const RGBQUAD* lpTable)
 // 0 when the GDI palette cannot be made.
 int ConvertBmpPixels(Bmp8& bmp, const RGBQUAD* lpTarget, const BmpConvOptions& options);
 
-// Converts one file with the given tables and options. Failures show an error box and write
-// nothing: "%s のロードに失敗！" (input), "%s は256色ではありません！" (input), "%s のオープンに
-// 失敗！" (output; also for a failed write). The output is written aside and replaces its target
-// only when complete, so the input may be its own output. 1 on success, 0 on failure.
+// Why a file was not converted.
+enum class BmpConvFailure
+{
+    None,
+    Missing,     // the input is not there (deleted after it was listed)
+    Unreadable,  // the input is there but cannot be opened or read
+    TooLarge,    // the input is larger than the tool reads (256 MB)
+    NotBitmap,   // BmpParse::NotBitmap
+    NotEightBit, // BmpParse::NotEightBit
+    Unsupported, // BmpParse::Unsupported
+    Damaged,     // BmpParse::Damaged
+    WriteFailed, // the output could not be written (its folder is missing, it is read-only, ...)
+    SameOutput,  // an earlier file of the same run was written to the same output
+    NoMemory,
+};
+
+// The box text of a failure (the paths as the reports show them): the input's "の読み込みに失敗しました！"
+// with the reason line of the editor's damaged-file rule where one fits, "%s は256色ではありません！",
+// or the output's "%s のオープンに失敗！". Empty for None and NoMemory (the common out-of-memory
+// report tells that one).
+std::string BmpConvFailureText(BmpConvFailure failure, const std::string& input, const std::string& output);
+
+// Converts one file with the given tables and options and writes nothing on failure. The output is
+// written aside and replaces its target only when complete, so a failure never leaves a half-written
+// file in place of a good one and the input may be its own output. None on success.
+BmpConvFailure ConvertBmpFile(const char* lpOutput, const char* lpInput, const RGBQUAD* lpTarget,
+                              const RGBQUAD* lpShared, const BmpConvOptions& options);
+
+// ConvertBmpFile with its failure told in one error box (BmpConvFailureText, or the out-of-memory
+// report). 1 on success, 0 on failure.
 int ConvertBmpWith(const char* lpOutput, const char* lpInput, const RGBQUAD* lpTarget, const RGBQUAD* lpShared,
                    const BmpConvOptions& options);
 
 // The same with the editor's tables (g_SecondPalette, g_SharedPalette) and configuration.
 int ConvertBmp(const char* lpOutput, const char* lpInput);
+
+// The closing box of a run of the tool: the caption and the text with the number of files
+// converted and, when some were not, their number. "変換完了！" / "変換完了" and the count when
+// every file was converted.
+struct BmpConvSummary
+{
+    std::string caption;
+    std::string text;
+    bool bWarning;
+};
+BmpConvSummary BmpConvSummaryFor(int nConverted, int nFailed);

@@ -1,6 +1,7 @@
 #include "editor/app/palette/PaletteDlg.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 #include <type_traits>
@@ -399,15 +400,26 @@ int cPaletteDlg::HitCell() const
     return PaletteHitCell(GetMouse().x, GetMouse().y, m_nTop);
 }
 
-void cPaletteDlg::OnLButtonDown(WPARAM /*wParam*/, LPARAM /*lParam*/)
+int cPaletteDlg::HitCellAt(LPARAM lParam) const
 {
-    PickCell();
+    return PaletteHitCell(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY,
+                          m_nTop);
+}
+
+void cPaletteDlg::OnLButtonDown(WPARAM /*wParam*/, LPARAM lParam)
+{
+    // The entry where the click happened: the pointer may have gone on before the click is taken.
+    PickCell(HitCellAt(lParam));
     Draw();
 }
 
 void cPaletteDlg::PickCell()
 {
-    const int nCell = HitCell();
+    PickCell(HitCell());
+}
+
+void cPaletteDlg::PickCell(int nCell)
+{
     if (nCell < 0 || nCell >= GetCount())
         return;
     g_StageDoc.PaletteSelection = {m_nPalette, nCell};
@@ -421,10 +433,10 @@ void cPaletteDlg::LoadPen()
 
 // Opening an entry or the popup changes nothing: the data window's write-back and the popup's
 // list commands mark the palette they change.
-void cPaletteDlg::OnRButtonDown(WPARAM /*wParam*/, LPARAM /*lParam*/)
+void cPaletteDlg::OnRButtonDown(WPARAM /*wParam*/, LPARAM lParam)
 {
     if (g_StageDoc.RightClickMode == 0) {
-        const int nCell = HitCell();
+        const int nCell = HitCellAt(lParam);
         if (nCell > 0 && nCell < GetCount())
             EditEntry(nCell);
     }

@@ -39,11 +39,15 @@ public:
     // released.
     void SyncToolButtons(int nTool);
     void SyncRightClickButtons(int nMode);
-    // The entry under the mouse becomes the selection and the pen (nothing off the entries).
+    // The entry under the mouse (or entry nCell) becomes the selection and the pen (nothing off
+    // the entries).
     void PickCell();
+    void PickCell(int nCell);
     void LoadPen();
     // The entry under the last sampled mouse position; -1 outside the columns.
     int HitCell() const;
+    // The entry under the point of a mouse message (client pixels in lParam); -1 outside.
+    int HitCellAt(LPARAM lParam) const;
     int GetCount() const;
 
     // The list operations on the window's own list.

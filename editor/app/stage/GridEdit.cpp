@@ -67,6 +67,34 @@ std::vector<PenCell> LineCells(int x0, int y0, int x1, int y1, int nPenW)
     return cells;
 }
 
+std::vector<GridPoint> StrokeRun(int x0, int y0, int x1, int y1)
+{
+    std::vector<GridPoint> cells;
+    const long long dx = x1 >= x0 ? static_cast<long long>(x1) - x0 : static_cast<long long>(x0) - x1;
+    const long long dy = y1 >= y0 ? static_cast<long long>(y1) - y0 : static_cast<long long>(y0) - y1;
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    const long long nSteps = dx > dy ? dx : dy;
+    cells.reserve(static_cast<std::size_t>(nSteps));
+    long long err = dx - dy;
+    int x = x0;
+    int y = y0;
+    for (long long i = 0; i < nSteps; ++i) {
+        // Each step moves along the longer axis, and along the other one when the error says so.
+        const long long e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+        cells.push_back({x, y});
+    }
+    return cells;
+}
+
 std::vector<PenCell> RectCells(int x0, int y0, int x1, int y1, int nPenW, int nPenH, int nStageW, int nStageH)
 {
     std::vector<PenCell> cells;

@@ -56,6 +56,19 @@ std::vector<PenCell> PenStampCells(int x, int y, int nPenW, int nPenH, int nStag
 std::vector<PenCell> LineCells(int x0, int y0, int x1, int y1, int nPenW);
 constexpr int kLineMaxSteps = 200;
 
+// A cell of a grid.
+struct GridPoint
+{
+    int x;
+    int y;
+};
+
+// The straight run of cells from (x0, y0) to (x1, y1), one cell of the longer axis a step
+// (Bresenham's line): (x0, y0) is left out and (x1, y1) comes last; empty when the two are the same
+// cell. A pen stroke places the pen on each, so that a quick hand, whose moves come several cells
+// apart, leaves no cell of its way empty.
+std::vector<GridPoint> StrokeRun(int x0, int y0, int x1, int y1);
+
 // The rectangle between two corner cells, the pen tiled from its top-left corner; rows stop at the
 // stage's height, columns at its width.
 std::vector<PenCell> RectCells(int x0, int y0, int x1, int y1, int nPenW, int nPenH, int nStageW, int nStageH);

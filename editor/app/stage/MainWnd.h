@@ -74,7 +74,8 @@ public:
     // Grid editing with the mouse. OnMouse takes the seven mouse messages of the window (positions
     // in client pixels): the cursor cell follows the mouse, the current tool gets the message unless
     // a right-button rectangle is being dragged, and the right button drags that rectangle (or, on a
-    // double click, opens the cell's data). Nothing without a stage.
+    // double click, opens the cell's data); a left double click is a press for the tools. Nothing
+    // without a stage.
     void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // The idle step: while a drag is active and the mouse is outside the drawing area, the drag
     // follows the mouse (the buttons read asynchronously, since no message comes from outside) and
@@ -83,7 +84,9 @@ public:
     // The cursor cell from a point relative to the drawing area (held within the stage when the
     // point lies outside the area).
     void UpdateCursorCell(int x, int y);
-    // The tools, each given a mouse message and its key flags (MK_LBUTTON, MK_RBUTTON).
+    // The tools, each given a mouse message and its key flags (MK_LBUTTON, MK_RBUTTON). The pen
+    // places the pen at the press and on every cell of the straight run from the cell it last
+    // placed to each move's cell while the button stays down.
     void ToolPen(UINT uMsg, WPARAM wParam);
     void ToolLine(UINT uMsg, WPARAM wParam);
     void ToolRect(UINT uMsg, WPARAM wParam);
@@ -193,6 +196,8 @@ private:
     // Ends a drag; a right-button rectangle gives back the drawing state of the tool and, with
     // bRestorePen, the pen size from before it began.
     void EndDrag(bool bRestorePen);
+    // The pen with its top-left at cell (x, y), held within the stage.
+    void StampPen(int x, int y);
     // The rectangle between the anchor and the cursor cell: top-left corner and size.
     void SelectionRect(int& x, int& y, int& w, int& h) const;
     void DrawGrids(cBitmap& bmp);
@@ -235,6 +240,9 @@ private:
     // The tools by the document's tool number.
     typedef void (cMainWnd::*ToolHandler)(UINT, WPARAM);
     ToolHandler m_aTools[5] = {};
+    // A pen stroke: pressed in the view and not yet released, and the cell it placed last.
+    int m_bPenStroke = 0;
+    POINT m_ptPenLast = {0, 0};
     // The rectangle tool's size while dragged.
     int m_nRectW = 1;
     int m_nRectH = 1;

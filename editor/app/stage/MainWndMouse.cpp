@@ -51,6 +51,24 @@ bool FacingInherited(const cEdChara& chara)
            chara.m_bbInherit[kCharaGroupFacing] != 0;
 }
 
+// The left button as the user sees it (whatever the left-handed setting), read at once.
+bool LeftButtonHeld()
+{
+    const int nVk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (GetAsyncKeyState(nVk) & 0x8000) != 0;
+}
+
+// True while the pointer is over the drawing area of the window.
+bool PointerInView(HWND hWnd, const FrameLayout& f)
+{
+    POINT pt;
+    if (!GetCursorPos(&pt) || !ScreenToClient(hWnd, &pt))
+        return false;
+    const int x = pt.x - f.nUsableX;
+    const int y = pt.y - f.nUsableY;
+    return x >= 0 && y >= 0 && x < f.nUsableW && y < f.nUsableH;
+}
+
 bool PenHoldsPlayer(const cCharaVector& pen)
 {
     for (int i = 0; i < pen.Size(); ++i)
@@ -82,6 +100,9 @@ void cMainWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (!g_StageDoc.g_StageOpen)
         return;
+    // A quick second click is a double click: for the tools it is a press like the first.
+    if (uMsg == WM_LBUTTONDBLCLK)
+        uMsg = WM_LBUTTONDOWN;
     UpdateCursorCell(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
     // A press of a drawing tool is an edit; the data tool only opens a window, whose OK marks.
     if (uMsg == WM_LBUTTONDOWN && g_StageDoc.m_nTool != kToolData)
@@ -99,14 +120,39 @@ void cMainWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void cMainWnd::ToolPen(UINT uMsg, WPARAM wParam)
 {
-    if (uMsg == WM_LBUTTONDOWN)
+    const int x = g_EditCursor.Column();
+    const int y = g_EditCursor.Row();
+    if (uMsg == WM_LBUTTONDOWN) {
+        // One undo step takes the whole stroke back.
         SaveUndo(kUndoAll);
-    if (uMsg != WM_LBUTTONDOWN && !(uMsg == WM_MOUSEMOVE && (wParam & MK_LBUTTON)))
+        StampPen(x, y);
+        m_bPenStroke = 1;
+        m_ptPenLast = {x, y};
+        RepaintPalettes();
         return;
-    for (const PenCell& c : PenStampCells(g_EditCursor.Column(), g_EditCursor.Row(), g_StageDoc.m_nPenW,
-                                          g_StageDoc.m_nPenH, g_Stage.m_nWidth, g_Stage.m_nHeight))
+    }
+    if (uMsg != WM_MOUSEMOVE || !(wParam & MK_LBUTTON)) {
+        if (uMsg == WM_LBUTTONUP || uMsg == WM_MOUSEMOVE)
+            m_bPenStroke = 0;
+        return;
+    }
+    // Only a stroke pressed in the view paints: a drag that began over another window is no edit.
+    if (!m_bPenStroke)
+        return;
+    // The moves of a quick hand come cells apart: the pen goes on every cell of the way.
+    const std::vector<GridPoint> run = StrokeRun(m_ptPenLast.x, m_ptPenLast.y, x, y);
+    for (const GridPoint& p : run)
+        StampPen(p.x, p.y);
+    m_ptPenLast = {x, y};
+    if (!run.empty())
+        RepaintPalettes();
+}
+
+void cMainWnd::StampPen(int x, int y)
+{
+    for (const PenCell& c :
+         PenStampCells(x, y, g_StageDoc.m_nPenW, g_StageDoc.m_nPenH, g_Stage.m_nWidth, g_Stage.m_nHeight))
         PlacePen(g_Stage.CellIndex(c.x, c.y), c.nElem);
-    RepaintPalettes();
 }
 
 void cMainWnd::ToolLine(UINT uMsg, WPARAM)
@@ -398,6 +444,9 @@ void cMainWnd::OnSelectionKey(WPARAM wParam)
 
 void cMainWnd::Tick()
 {
+    // A pen stroke whose button went up outside the view, where no message tells it, ends there.
+    if (m_bPenStroke && m_hWnd && !LeftButtonHeld() && !PointerInView(m_hWnd, GetFrame()))
+        m_bPenStroke = 0;
     if (!m_bCreated || !m_hWnd || !IsDragging())
         return;
     MouseState(1, kMouseAll);

@@ -1,6 +1,7 @@
 #include "editor/app/worldmap/MapChipPaletteDlg.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 
@@ -185,9 +186,11 @@ INT_PTR cMapChipPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     return nResult;
 }
 
-void cMapChipPaletteDlg::OnLButtonDown(WPARAM /*wParam*/, LPARAM /*lParam*/)
+void cMapChipPaletteDlg::OnLButtonDown(WPARAM /*wParam*/, LPARAM lParam)
 {
-    const int n = ChipPaletteHit(GetMouse().x, GetMouse().y, m_nTopRow);
+    // The chip where the click happened: the pointer may have gone on before the click is taken.
+    const int n = ChipPaletteHit(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY,
+                                 m_nTopRow);
     if (n < 0)
         return;
     cWorldMapEditState& s = g_WorldMapEdit;

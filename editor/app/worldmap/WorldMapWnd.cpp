@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
+#include "editor/app/stage/GridEdit.h"
 #include "editor/app/worldmap/EventPaletteDlg.h"
 #include "editor/app/worldmap/MapChipPaletteDlg.h"
 #include "editor/app/stage/MainWnd.h"
@@ -257,6 +259,8 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
         OnMouse(uMsg, wParam, lParam);
         bRedraw = true;
         break;
@@ -296,6 +300,11 @@ void cWorldMapWnd::UpdateCursor(int x, int y)
 
 void cWorldMapWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // A quick second click is a double click: here it is a press like the first.
+    if (uMsg == WM_LBUTTONDBLCLK)
+        uMsg = WM_LBUTTONDOWN;
+    else if (uMsg == WM_RBUTTONDBLCLK)
+        uMsg = WM_RBUTTONDOWN;
     UpdateCursor(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
     if (IsPress(uMsg))
         Modified() = 1;
@@ -310,6 +319,8 @@ void cWorldMapWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
 {
+    if (uMsg == WM_LBUTTONUP)
+        m_bStroke = 0;
     if (uMsg != WM_MOUSEMOVE && uMsg != WM_LBUTTONDOWN)
         return;
     cWorldMapEditState& s = g_WorldMapEdit;
@@ -322,38 +333,73 @@ void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
         if (s.m_nPaletteMode == kWorldModeChip || !bDialog)
             SaveUndo();
     }
-    if (!(wParam & MK_LBUTTON))
+    if (!(wParam & MK_LBUTTON)) {
+        m_bStroke = 0;
         return;
-    if (s.m_nPaletteMode == kWorldModeChip) {
-        PaintChipPen(g_WorldMap, s, cx, cy);
-    } else if (s.m_nPaletteIndex != -1) {
-        for (int i = 0; i < s.m_nSelH && cy + i < g_WorldMap.m_nHeight; ++i)
-            for (int j = 0; j < s.m_nSelW && cx + j < g_WorldMap.m_nWidth; ++j)
-                PenEvent(cx + j, cy + i);
+    }
+    if (uMsg == WM_LBUTTONDOWN) {
+        m_bStroke = 1;
+        m_ptStroke = {cx, cy};
+        StampPen(cx, cy);
+    } else {
+        // Only a stroke pressed in the view paints; the moves of a quick hand come cells apart, and
+        // the pen goes on every cell of the way.
+        if (!m_bStroke)
+            return;
+        const std::vector<GridPoint> run = StrokeRun(m_ptStroke.x, m_ptStroke.y, cx, cy);
+        m_ptStroke = {cx, cy};
+        for (const GridPoint& p : run) {
+            if (!StampPen(p.x, p.y))
+                break;
+        }
+        if (run.empty())
+            return;
     }
     RefreshPalette();
 }
 
-void cWorldMapWnd::PenEvent(int x, int y)
+bool cWorldMapWnd::StampPen(int x, int y)
+{
+    cWorldMapEditState& s = g_WorldMapEdit;
+    if (s.m_nPaletteMode == kWorldModeChip) {
+        PaintChipPen(g_WorldMap, s, x, y);
+        return true;
+    }
+    if (s.m_nPaletteIndex == -1)
+        return true;
+    for (int i = 0; i < s.m_nSelH && y + i < g_WorldMap.m_nHeight; ++i) {
+        for (int j = 0; j < s.m_nSelW && x + j < g_WorldMap.m_nWidth; ++j) {
+            if (PenEvent(x + j, y + i)) {
+                // The button went up in the dialog: the stroke ends with it.
+                m_bStroke = 0;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool cWorldMapWnd::PenEvent(int x, int y)
 {
     if (!InsideMap(x, y))
-        return;
+        return false;
     cWorldMapEditState& s = g_WorldMapEdit;
     if (Option(kOptEditPlaced) && g_WorldMap.HasEventAt(x, y)) {
         RunEventDialog(g_WorldMap.FindEvent(x, y), 0);
-        return;
+        return true;
     }
     if (!Option(kOptEditBefore)) {
         PlaceNumbered(s.m_PenEvent, x, y);
-        return;
+        return false;
     }
     m_EventBuffer = s.m_PenEvent;
     if (Option(kOptAutoNumber))
         g_WorldMap.NextFreeWorldNumber(m_EventBuffer, g_WorldMap.FindEvent(x, y));
-    if (!RunEventDialog(&m_EventBuffer, 1))
-        return;
-    s.m_lpPopupTarget = nullptr;
-    g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
+    if (RunEventDialog(&m_EventBuffer, 1)) {
+        s.m_lpPopupTarget = nullptr;
+        g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
+    }
+    return true;
 }
 
 int cWorldMapWnd::RunEventDialog(cWorldEvent* lpEvent, int bNew)
@@ -436,7 +482,11 @@ void cWorldMapWnd::Tick()
     CheckPopup();
     cWorldMapEditState& s = g_WorldMapEdit;
     const FrameLayout& f = GetFrame();
-    if ((m.x >= 0 && m.y >= 0 && m.x < f.nUsableW && m.y < f.nUsableH) || !s.m_bDragging)
+    const bool bInView = m.x >= 0 && m.y >= 0 && m.x < f.nUsableW && m.y < f.nUsableH;
+    // A pen stroke whose button went up outside the view, where no message tells it, ends there.
+    if (m_bStroke && !bInView && !m.bLeftDown)
+        m_bStroke = 0;
+    if (bInView || !s.m_bDragging)
         return;
     UpdateCursor(m.x, m.y);
     if (s.m_bPicking) {

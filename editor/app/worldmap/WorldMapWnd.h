@@ -38,9 +38,11 @@ public:
 
     // The cursor record from a view point (pixels from the view's origin).
     void UpdateCursor(int x, int y);
-    // The view's mouse messages (positions in client pixels).
+    // The view's mouse messages (positions in client pixels); a double click counts as a press.
     void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
-    // Tool 0: left press and moves with the left button paint the chip block or place the pen event.
+    // Tool 0: the left press and the moves with the left button held paint the chip block or place
+    // the pen event, at the press and on every cell of the straight run from the cell of the last
+    // message to the move's cell. A world event dialog shown on the way ends the stroke.
     void PenTool(UINT uMsg, WPARAM wParam);
     // The right-button pick of chip mode.
     void PickChips(UINT uMsg);
@@ -107,9 +109,12 @@ private:
     void ClearAll(bool bChips);
     // Places a copy of the event at (x, y), numbered when the option asks for it.
     void PlaceNumbered(const cWorldEvent& event, int x, int y);
+    // The pen with its top-left at cell (x, y): the chip block, or the pen event on each cell of
+    // the selection. False when a world event dialog was shown (the stroke has ended).
+    bool StampPen(int x, int y);
     // The pen of event mode on cell (x, y): the dialog on a placed event, the dialog before placing,
-    // or the pen event placed at once, by the palette's options.
-    void PenEvent(int x, int y);
+    // or the pen event placed at once, by the palette's options. True when a dialog was shown.
+    bool PenEvent(int x, int y);
     void DeletePalettes();
     // A palette window shown without taking the activation from this window.
     static void ShowPalette(cDlg* lpPalette);
@@ -125,6 +130,9 @@ private:
     cWorldEvent m_EventBuffer;
     // The map as last saved or as found at opening: what a failed re-read after No returns to.
     cWorldMap m_Saved;
+    // A pen stroke: pressed in the view and not yet released, and the cell of its last message.
+    int m_bStroke = 0;
+    POINT m_ptStroke = {0, 0};
     // The auto-scroll step counter of a pick dragged outside the view.
     int m_nScrollTick = 0;
     cMapChipPaletteDlg* m_lpChipPalette = nullptr;

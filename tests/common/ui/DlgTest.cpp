@@ -195,19 +195,36 @@ TEST_F(DlgWindow, CreateModelessReopensAndOthersComeBack)
     PumpFor(50, &m_Manager);
     EXPECT_EQ(m_Manager.GetWindows().size(), 1u);
 
+    // A second tool window, hidden and disabled before the dialog opens (as the stage editor is
+    // behind the database window): the dialog gives back only what it hid and disabled.
+    cProbeDlg<3> hidden(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(hidden.CreateModeless(0, 0));
+    hidden.AddStyle(WS_DISABLED);
+    PumpFor(50, &m_Manager);
+
     DlgB modal(IDD_TEST_PLAIN, &m_Manager);
     LONG_PTR styleDuring = 0;
     BOOL visibleDuring = TRUE;
+    LONG_PTR styleAtEnd = WS_DISABLED;
+    BOOL visibleAtEnd = FALSE;
     modal.m_Script = [&](DlgB& d) {
         styleDuring = GetWindowLongPtrA(tool.GetHwnd(), GWL_STYLE);
         visibleDuring = IsWindowVisible(tool.GetHwnd());
         d.EndDlg(1);
+        // Back before the dialog's window goes, so that its owner can take the activation.
+        styleAtEnd = GetWindowLongPtrA(tool.GetHwnd(), GWL_STYLE);
+        visibleAtEnd = IsWindowVisible(tool.GetHwnd());
     };
     EXPECT_EQ(modal.DoModal(kDlgHideOthers | kDlgDisableOthers), 1);
     EXPECT_FALSE(visibleDuring);
     EXPECT_TRUE(styleDuring & WS_DISABLED);
+    EXPECT_TRUE(visibleAtEnd);
+    EXPECT_FALSE(styleAtEnd & WS_DISABLED);
     EXPECT_TRUE(IsWindowVisible(tool.GetHwnd()));
     EXPECT_FALSE(GetWindowLongPtrA(tool.GetHwnd(), GWL_STYLE) & WS_DISABLED);
+    EXPECT_FALSE(IsWindowVisible(hidden.GetHwnd()));
+    EXPECT_TRUE(GetWindowLongPtrA(hidden.GetHwnd(), GWL_STYLE) & WS_DISABLED);
+    hidden.EndDlg(0);
     // The modeless dialog keeps the program's hook.
     EXPECT_TRUE(IsKeyboardHooked());
 

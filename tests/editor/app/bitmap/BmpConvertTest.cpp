@@ -206,57 +206,110 @@ TEST_F(BmpConvert, DamagedFilesWriteNothingAndSayWhy)
 {
     RGBQUAD in[256] = {};
     const std::string good = MakeBmp(3, 2, in, std::vector<std::uint8_t>(8, 1));
-    const std::string loadFailed = m_Dir.File("in.bmp") + " のロードに失敗！";
+    const std::string failed = m_Dir.File("in.bmp") + " の読み込みに失敗しました！";
+    const std::string damaged = failed + "\nファイルが壊れています（途中で切れているか、読めない値があります）。";
+    const std::string notBitmap = failed + "\nビットマップファイル(.bmp)ではありません。";
+    const std::string unsupported = failed + "\n圧縮されたビットマップや古い形式のビットマップには対応していません。";
+    const std::string not256 = m_Dir.File("in.bmp") + " は256色ではありません！";
+    // The first bytes of a PNG file, then a header that would read as an 8-bit one.
+    std::string png = good;
+    std::memcpy(&png[0], "\x89PNG\r\n\x1a\n", 8);
+    // A field of the header set to a value: its offset, its size in bytes (2 or 4) and the value.
+    struct Edit
+    {
+        std::size_t nPos;
+        int nBytes;
+        std::uint32_t nValue;
+    };
     const struct
     {
         const char* label;
-        std::size_t nPos; // field to change (0: none)
-        int nBits;        // 16 or 32
-        std::uint32_t nValue;
+        std::string bytes;
+        std::vector<Edit> edits;
         std::size_t nCut; // bytes cut from the end
-        bool bNot256;
+        const std::string& expected;
     } cases[] = {
-        {"24-bit", 28, 16, 24, 0, true},
-        {"core header", 14, 32, 12, 0, false},
-        {"compressed", 30, 32, 1, 0, false},
-        {"width 0", 18, 32, 0, 0, false},
-        {"negative width", 18, 32, static_cast<std::uint32_t>(-3), 0, false},
-        {"huge width", 18, 32, 0x7FFFFFFF, 0, false},
-        {"huge height", 22, 32, 0x7FFFFFFF, 0, false},
-        {"lowest height", 22, 32, 0x80000000u, 0, false},
-        {"offset past the end", 10, 32, 0xFFFFFFF0u, 0, false},
-        {"offset leaves rows short", 10, 32, 1079, 0, false},
-        {"colour count above 256", 46, 32, 300, 0, false},
-        {"huge information header", 14, 32, 0xFFFFFF00u, 0, false},
-        {"rows cut", 0, 0, 0, 1, false},
-        {"table cut", 0, 0, 0, 8 + 500, false},
-        {"headers cut", 0, 0, 0, 8 + 1024 + 10, false},
+        {"a PNG file named .bmp", png, {}, 0, notBitmap},
+        {"no signature", good.substr(2), {}, 0, notBitmap},
+        {"an empty file", "", {}, 0, damaged},
+        {"24-bit", good, {{28, 2, 24}}, 0, not256},
+        {"core header", good, {{14, 4, 12}}, 0, unsupported},
+        {"compressed", good, {{30, 4, 1}}, 0, unsupported},
+        {"width 0", good, {{18, 4, 0}}, 0, damaged},
+        {"negative width", good, {{18, 4, static_cast<std::uint32_t>(-3)}}, 0, damaged},
+        {"huge width", good, {{18, 4, 0x7FFFFFFF}}, 0, damaged},
+        {"huge height", good, {{22, 4, 0x7FFFFFFF}}, 0, damaged},
+        {"60000 x 60000", good, {{18, 4, 60000}, {22, 4, 60000}}, 0, damaged},
+        {"lowest height", good, {{22, 4, 0x80000000u}}, 0, damaged},
+        {"offset past the end", good, {{10, 4, 0xFFFFFFF0u}}, 0, damaged},
+        {"offset leaves rows short", good, {{10, 4, 1079}}, 0, damaged},
+        {"colour count above 256", good, {{46, 4, 300}}, 0, damaged},
+        {"huge information header", good, {{14, 4, 0xFFFFFF00u}}, 0, damaged},
+        {"rows cut", good, {}, 1, damaged},
+        {"table cut", good, {}, 8 + 500, damaged},
+        {"headers cut", good, {}, 8 + 1024 + 10, damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string s = good;
-        if (c.nBits == 16)
-            Put16(s, c.nPos, static_cast<std::uint16_t>(c.nValue));
-        else if (c.nBits == 32)
-            Put32(s, c.nPos, c.nValue);
+        std::string s = c.bytes;
+        for (const Edit& e : c.edits) {
+            if (e.nBytes == 2)
+                Put16(s, e.nPos, static_cast<std::uint16_t>(e.nValue));
+            else
+                Put32(s, e.nPos, e.nValue);
+        }
         s.resize(s.size() - c.nCut);
         m_Boxes.Clear();
         int nResult = 1;
         EXPECT_EQ(Convert(s, kNoOptions, &nResult), "");
         EXPECT_EQ(nResult, 0);
         ASSERT_EQ(m_Boxes.Count(), 1u);
-        EXPECT_EQ(m_Boxes.Last().text, c.bNot256 ? m_Dir.File("in.bmp") + " は256色ではありません！" : loadFailed);
+        EXPECT_EQ(m_Boxes.Last().text, c.expected);
         EXPECT_EQ(m_Boxes.Last().caption, "エラー");
     }
 
-    // A missing input.
+    // A missing input, and one that cannot be opened (held open without sharing by another program).
     m_Boxes.Clear();
     EXPECT_EQ(ConvertBmpWith(Out().c_str(), m_Dir.File("none.bmp").c_str(), m_Tables.target, m_Tables.shared,
                              kNoOptions),
               0);
     ASSERT_EQ(m_Boxes.Count(), 1u);
-    EXPECT_EQ(m_Boxes.Last().text, m_Dir.File("none.bmp") + " のロードに失敗！");
+    EXPECT_EQ(m_Boxes.Last().text, m_Dir.File("none.bmp") + " の読み込みに失敗しました！\nファイルが見つかりません。");
     EXPECT_FALSE(FileExists(Out()));
+    ASSERT_TRUE(WriteFileBytes(m_Dir.File("in.bmp"), good));
+    HANDLE hHeld = CreateFileA(m_Dir.File("in.bmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    m_Boxes.Clear();
+    EXPECT_EQ(ConvertBmpWith(Out().c_str(), m_Dir.File("in.bmp").c_str(), m_Tables.target, m_Tables.shared,
+                             kNoOptions),
+              0);
+    CloseHandle(hHeld);
+    ASSERT_EQ(m_Boxes.Count(), 1u);
+    EXPECT_EQ(m_Boxes.Last().text, failed + "\nファイルを開けません（ほかのプログラムが使っているか、読む権限がありません）。");
+    EXPECT_FALSE(FileExists(Out()));
+}
+
+TEST(BmpConvertSummary, TheClosingBoxCountsTheConvertedAndTheFailedFiles)
+{
+    const struct
+    {
+        int nConverted;
+        int nFailed;
+        const char* caption;
+        const char* text;
+        bool bWarning;
+    } cases[] = {
+        {3, 0, "変換完了！", "変換完了\n3 個のファイルを変換しました。", false},
+        {1, 4, "変換結果", "1 個のファイルを変換しました。\n4 個のファイルは変換できませんでした。", true},
+        {0, 2, "変換結果", "0 個のファイルを変換しました。\n2 個のファイルは変換できませんでした。", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BmpConvSummary summary = BmpConvSummaryFor(c.nConverted, c.nFailed);
+        EXPECT_EQ(summary.caption, c.caption);
+        EXPECT_EQ(summary.text, c.text);
+        EXPECT_EQ(summary.bWarning, c.bWarning);
+    }
 }
 
 TEST_F(BmpConvert, OverwritingReplacesTheInputOnlyWhenTheOutputIsComplete)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,53 @@ TEST(GridEdit, StampLineAndRectangleCells)
     const std::vector<PenCell> longLine = LineCells(0, 0, 300, 0, 1);
     ASSERT_EQ(longLine.size(), static_cast<std::size_t>(kLineMaxSteps));
     EXPECT_EQ(longLine.back().x, kLineMaxSteps - 1);
+}
+
+TEST(GridEdit, StrokeRunCoversEveryCellBetweenTwoMoves)
+{
+    const auto texts = [](const std::vector<GridPoint>& cells) {
+        std::vector<std::string> out;
+        for (const GridPoint& p : cells)
+            out.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+        return out;
+    };
+    const struct
+    {
+        const char* lpLabel;
+        int x0, y0, x1, y1;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a jump of five cells to the right", 1, 1, 6, 1, {"2,1", "3,1", "4,1", "5,1", "6,1"}},
+        {"to the left", 6, 3, 3, 3, {"5,3", "4,3", "3,3"}},
+        {"down", 2, 0, 2, 3, {"2,1", "2,2", "2,3"}},
+        {"up and left on the diagonal", 4, 4, 1, 1, {"3,3", "2,2", "1,1"}},
+        {"shallow slope", 0, 0, 5, 2, {"1,0", "2,1", "3,1", "4,2", "5,2"}},
+        {"steep slope", 0, 0, 1, 3, {"0,1", "1,2", "1,3"}},
+        {"the next cell", 7, 7, 8, 8, {"8,8"}},
+        {"the same cell", 3, 3, 3, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        EXPECT_EQ(texts(StrokeRun(c.x0, c.y0, c.x1, c.y1)), c.expected);
+    }
+
+    // Any two cells: each step goes to a neighbour (sides or corners), the run ends on the target
+    // and takes one cell of the longer axis a step.
+    int nWrong = 0;
+    for (int x1 = -6; x1 <= 6; ++x1) {
+        for (int y1 = -6; y1 <= 6; ++y1) {
+            const std::vector<GridPoint> run = StrokeRun(0, 0, x1, y1);
+            const int nLong = std::max(std::abs(x1), std::abs(y1));
+            nWrong += static_cast<int>(run.size()) != nLong;
+            GridPoint prev = {0, 0};
+            for (const GridPoint& p : run) {
+                nWrong += std::max(std::abs(p.x - prev.x), std::abs(p.y - prev.y)) != 1;
+                prev = p;
+            }
+            nWrong += prev.x != x1 || prev.y != y1;
+        }
+    }
+    EXPECT_EQ(nWrong, 0);
 }
 
 TEST(GridEdit, FillCoversTheWholeRegionWithThePenAnchoredAtTheClick)

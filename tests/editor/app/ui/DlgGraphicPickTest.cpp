@@ -165,3 +165,22 @@ TEST_F(GraphicPicker, GraphicKindWithoutSheetOpensNothing)
     EXPECT_EQ(nResult, 99);
     EXPECT_EQ(FindWindowA("#32770", kCaption), nullptr);
 }
+
+// A quick hand: the pointer has gone on before the picker takes the click. The cell where the
+// click happened is returned, not the one under the pointer by then.
+TEST_F(GraphicPicker, AClickIsTakenWhereItHappened)
+{
+    short nResult = 99;
+    {
+        cWatcher watcher([&] {
+            HWND h = WaitForDialog(kCaption);
+            if (!h)
+                return;
+            // The pointer over the cell of the second column, the click in the top-left cell.
+            HoverOnCell(h, kPickerCell + 5, 5, PickerCellIndex(kPickerCell + 5, 5));
+            PostMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        });
+        EXPECT_EQ(OpenGraphicPicker(&nResult, kPickItem, nullptr, nullptr), 1);
+    }
+    EXPECT_EQ(nResult, 0);
+}

@@ -7,6 +7,7 @@
 
 #include <prsht.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/FrameTimer.h"
 #include "editor/app/palette/ChipDraw.h"
 #include "editor/app/EditorGlobals.h"
+#include "editor/app/InputDlg.h"
 #include "common/BgmPlayer.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/database/AnimePages.h"
@@ -756,3 +758,72 @@ TEST_F(DatabaseWindow, SoundMusicAndWorldChipPages)
 }
 
 } // namespace
+
+// One OK saves and closes the window, whatever dialog one of its pages opened before and however
+// that dialog ended: the window goes with the click itself, not with a later message (none may
+// come: the editor waits for input while it is not the active program). While the window is open
+// the stage editor behind it stays hidden and disabled, also after a dialog of a page has ended.
+TEST_F(DatabaseWindow, OneOkClosesTheWindowWhateverDialogWasOpenedBefore)
+{
+    const auto endPattern = [](int nId) {
+        return [nId] { PostMessageA(cDlgAnimePattern::s_lpInstance->GetHwnd(), WM_COMMAND, nId, 0); };
+    };
+    const struct
+    {
+        const char* lpLabel;
+        int nPage;
+        int nList;      // the entry list row 0 of which is chosen first (0: none)
+        int nButton;    // the button that opens the dialog
+        std::function<void()> answer;
+    } cases[] = {
+        {"animations, the pattern dialog's OK", kDbPageAnime, IDC_DB_ANIME_LIST, IDC_DB_ANIME_PATTERN,
+         endPattern(IDC_OK)},
+        {"animations, the pattern dialog's Cancel", kDbPageAnime, IDC_DB_ANIME_LIST, IDC_DB_ANIME_PATTERN,
+         endPattern(IDC_CANCEL)},
+        {"animation sets, the pattern dialog's Cancel", kDbPageAnimeSet, 0, IDC_DB_EDIT_PATTERN,
+         endPattern(IDC_CANCEL)},
+        {"sword types, the position dialog's Cancel", kDbPageSwordType, IDC_DB_SWORD_POS_LIST,
+         IDC_DB_SWORD_POS_EDIT,
+         [] { PostMessageA(cDlgSwordPos::s_lpInstance->GetHwnd(), WM_COMMAND, IDC_CANCEL, 0); }},
+        {"sounds, the entry count's Cancel", kDbPageSound, 0, IDC_DB_COUNT,
+         [] { PostMessageA(cValueInputDlg::s_lpInstance->GetHwnd(), WM_COMMAND, IDC_CANCEL, 0); }},
+        {"no dialog", kDbPageAnime, 0, 0, nullptr},
+    };
+    const std::string table = DbDataPath(kDbAnime);
+    const HWND hMain = g_MainWnd->GetHwnd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        SetOldWriteTime(table);
+        const ULONGLONG nOld = WriteTime(table);
+        Open();
+        Select(c.nPage);
+        HWND hPage = PageHwnd(c.nPage);
+        ASSERT_NE(hPage, nullptr);
+        if (c.nList)
+            ChooseRow(hPage, c.nList, 0, true);
+        if (c.nButton) {
+            bool bAnswered = false;
+            WhenDialogOpens([&] {
+                bAnswered = true;
+                c.answer();
+            });
+            Notify(hPage, c.nButton, BN_CLICKED);
+            EXPECT_TRUE(bAnswered);
+        }
+        EXPECT_FALSE(IsWindowVisible(hMain));
+        EXPECT_TRUE(GetWindowLongPtrA(hMain, GWL_STYLE) & WS_DISABLED);
+        EXPECT_TRUE(IsWindowVisible(Sheet()));
+        EXPECT_FALSE(GetWindowLongPtrA(Sheet(), GWL_STYLE) & WS_DISABLED);
+
+        // OK, and the messages it brings: nothing else comes.
+        PostMessageA(Sheet(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        PumpFor(100);
+        EXPECT_EQ(Db(), nullptr);
+        EXPECT_NE(WriteTime(table), nOld);
+        EXPECT_TRUE(IsWindowVisible(hMain));
+        EXPECT_FALSE(GetWindowLongPtrA(hMain, GWL_STYLE) & WS_DISABLED);
+        if (Db()) {
+            ASSERT_TRUE(Close(PSBTN_CANCEL));
+        }
+    }
+}

@@ -47,15 +47,12 @@ protected:
 
 // OK on a data window opened from the options page; true once the window's slot is empty (the
 // main window's idle steps close it).
+// OK of a data window, pressed as a click is: the window goes with the press itself.
 bool PressOkUntilClosed(HWND hData, cPropSheet* const* lpSlot)
 {
-    PropSheet_PressButton(hData, PSBTN_OK);
-    return Pump(
-        [lpSlot] {
-            PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return *lpSlot == nullptr;
-        },
-        3000);
+    PostMessageA(hData, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    PumpFor(30);
+    return *lpSlot == nullptr;
 }
 
 } // namespace

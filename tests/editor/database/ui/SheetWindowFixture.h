@@ -77,17 +77,18 @@ protected:
         Pump([] { return TFirstPage::s_lpInstance && TFirstPage::s_lpInstance->GetHwnd(); }, 3000);
         return TFirstPage::s_lpInstance ? TFirstPage::s_lpInstance->GetHwnd() : nullptr;
     }
+    // A button pressed as a click is: through the message queue and the main loop's filter.
     static void Press(int nButton)
     {
-        PropSheet_PressButton(Sheet(), nButton);
-        PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+        PostMessageA(Sheet(), PSM_PRESSBUTTON, static_cast<WPARAM>(nButton), 0);
         PumpFor(30);
     }
-    // OK or Cancel that closes the sheet: it goes with the main loop's next message, and the other
-    // windows are enabled again.
+    // OK or Cancel that closes the sheet: it goes with the press itself (no further message has to
+    // come), and the other windows are enabled again.
     static void Close(int nButton)
     {
         Press(nButton);
+        EXPECT_EQ((g_MainWnd->*Slot)(), nullptr);
         EXPECT_TRUE(Pump([] { return (g_MainWnd->*Slot)() == nullptr; }, 3000));
         EXPECT_FALSE(Disabled(g_MainWnd->GetHwnd()));
     }

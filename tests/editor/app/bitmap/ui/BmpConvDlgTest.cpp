@@ -133,11 +133,12 @@ TEST_F(BmpConvTool, FilesAddedByDialogAndDropAreListedOnceAndConverted)
     std::vector<std::string> texts;
     for (const RecordedBox& box : boxes.Boxes())
         texts.push_back(box.caption + ": " + box.text);
+    // bmp\a.bmp is bmp\A.bmp again (file names are compared without case): its output is taken.
     const std::vector<std::string> expected = {
-        "変換完了！: 変換完了",
-        "エラー: bmp\\none\\A.bmp のオープンに失敗！",
-        "エラー: bmp\\none\\a.bmp のオープンに失敗！",
-        "変換完了！: 変換完了",
+        "エラー: bmp\\a.bmp は変換しませんでした！\n出力先 bmp\\convert\\a.bmp には、この変換で既にほかのファイルを"
+        "書き出しました。",
+        "変換結果: 1 個のファイルを変換しました。\n1 個のファイルは変換できませんでした。",
+        "エラー: 出力先のフォルダ bmp\\none が見つかりません！",
     };
     EXPECT_EQ(texts, expected);
     const std::string out = ReadFileBytes("bmp\\convert\\A.bmp");
@@ -178,4 +179,95 @@ TEST_F(BmpConvTool, OutputFolderIsChosenInsideTheProjectOnly)
     EXPECT_EQ(first, ".\\bmp\\back");
     EXPECT_EQ(second, ".\\bmp\\back") << "a folder outside the project is ignored";
     EXPECT_EQ(EditConfig.m_strConvOutput, ".\\bmp\\back");
+}
+
+// Files that cannot be converted, listed by a drop and converted with one click: each is told once
+// with its reason, in list order, the closing box counts the converted and the failed files, and
+// a failure leaves the file already at its output as it was.
+TEST_F(BmpConvTool, EachFileThatFailsIsToldOnceWithItsReason)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    SetTestPalettes();
+    const std::string good = SmallBmp();
+    std::string png = good;
+    std::memcpy(&png[0], "\x89PNG\r\n\x1a\n", 8);
+    std::string huge = good;
+    for (std::size_t pos : {18u, 22u}) {
+        huge[pos] = static_cast<char>(60000 & 0xFF);
+        huge[pos + 1] = static_cast<char>(60000 >> 8);
+    }
+    std::string rgb = good;
+    rgb[28] = 24;
+    CreateDirectoryA("bmp\\convert", nullptr);
+    CreateDirectoryA("bmp\\more", nullptr);
+    const struct
+    {
+        const char* lpPath;
+        const std::string& bytes;
+    } files[] = {
+        {"bmp\\good.bmp", good}, {"bmp\\png.bmp", png},   {"bmp\\huge.bmp", huge},
+        {"bmp\\gone.bmp", good}, {"bmp\\rgb.bmp", rgb},   {"bmp\\more\\good.bmp", good},
+    };
+    std::vector<std::string> dropped;
+    for (const auto& f : files) {
+        ASSERT_TRUE(WriteFileBytes(f.lpPath, f.bytes));
+        dropped.push_back(project.Path() + f.lpPath);
+    }
+    // What was converted before: a failure must leave it as it is.
+    ASSERT_TRUE(WriteFileBytes("bmp\\convert\\huge.bmp", "converted before"));
+    EditConfig.m_strConvOutput = "bmp\\convert";
+    EditConfig.m_bConvSameAsInput = 0;
+
+    cBoxRecorder boxes;
+    {
+        cWatcher watcher([&] {
+            HWND h = WaitForDialog(kCaption);
+            if (!h)
+                return;
+            SendMessageA(GetDlgItem(h, IDC_BMP_FILE_LIST), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)),
+                         0);
+            // Deleted after it was listed.
+            DeleteFileA("bmp\\gone.bmp");
+            ClickButton(h, IDC_BMP_CONVERT_RUN);
+            PostMessageA(h, WM_CLOSE, 0, 0);
+        });
+        RunBmpConvTool(nullptr);
+    }
+    std::vector<std::string> texts;
+    for (const RecordedBox& box : boxes.Boxes())
+        texts.push_back(box.caption + ": " + box.text);
+    const std::vector<std::string> expected = {
+        "エラー: bmp\\png.bmp の読み込みに失敗しました！\nビットマップファイル(.bmp)ではありません。",
+        "エラー: bmp\\huge.bmp の読み込みに失敗しました！\nファイルが壊れています（途中で切れているか、読めない値があります）。",
+        "エラー: bmp\\gone.bmp の読み込みに失敗しました！\nファイルが見つかりません。",
+        "エラー: bmp\\rgb.bmp は256色ではありません！",
+        "エラー: bmp\\more\\good.bmp は変換しませんでした！\n出力先 bmp\\convert\\good.bmp には、この変換で既にほかの"
+        "ファイルを書き出しました。",
+        "変換結果: 1 個のファイルを変換しました。\n5 個のファイルは変換できませんでした。",
+    };
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(ReadFileBytes("bmp\\convert\\good.bmp").substr(1078), std::string(4, '\x64'));
+    EXPECT_EQ(ReadFileBytes("bmp\\convert\\huge.bmp"), "converted before");
+    for (const char* lpNone : {"bmp\\convert\\png.bmp", "bmp\\convert\\gone.bmp", "bmp\\convert\\rgb.bmp"})
+        EXPECT_EQ(GetFileAttributesA(lpNone), INVALID_FILE_ATTRIBUTES) << lpNone;
+
+    // Converted in place, a damaged file stays as it was.
+    EditConfig.m_bConvSameAsInput = 1;
+    boxes.Clear();
+    {
+        cWatcher watcher([&] {
+            HWND h = WaitForDialog(kCaption);
+            if (!h)
+                return;
+            SendMessageA(GetDlgItem(h, IDC_BMP_FILE_LIST), WM_DROPFILES,
+                         reinterpret_cast<WPARAM>(MakeDrop({project.Path() + "bmp\\huge.bmp"})), 0);
+            ClickButton(h, IDC_BMP_CONVERT_RUN);
+            PostMessageA(h, WM_CLOSE, 0, 0);
+        });
+        RunBmpConvTool(nullptr);
+    }
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "0 個のファイルを変換しました。\n1 個のファイルは変換できませんでした。");
+    EXPECT_EQ(ReadFileBytes("bmp\\huge.bmp"), huge);
 }

@@ -11,6 +11,7 @@
 
 #include "common/PropSheet.h"
 #include "common/UiSeam.h"
+#include "editor/app/DataWndHooks.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/palette/PaletteList.h"
 #include "editor/app/palette/PaletteRules.h"
@@ -388,4 +389,52 @@ TEST_F(PaletteWindow, IdleStepTicksTheOpenDataWindowsAndDrawsEveryPalette)
     for (cPropSheet** lpSlot : slots)
         EndDataWndInSlot(lpSlot);
     PumpFor(20);
+}
+
+// A quick hand: the pointer has gone on before the editor takes the click. The entry where the
+// click happened is picked (left) or opened (right), not the one under the pointer by then.
+TEST_F(PaletteWindow, AClickIsTakenWhereItHappened)
+{
+    g_FrameWnd.DeleteMainWnd();
+    ASSERT_NE(OpenStage(30, 20, [] { Named(g_Stage.m_vPalBlock, 20, "sb"); }), nullptr);
+    cPaletteDlg* lpWnd = cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock);
+    ASSERT_NE(lpWnd, nullptr);
+    HWND hWnd = lpWnd->GetHwnd();
+    SetForegroundWindow(hWnd);
+    SetActiveWindow(hWnd);
+    const auto screen = [&](int nEntry) {
+        POINT pt = {lpWnd->GetFrame().nUsableX + nEntry % kPaletteColumns * kPaletteCell + 10,
+                    lpWnd->GetFrame().nUsableY + (nEntry / kPaletteColumns - lpWnd->GetTop()) * kPaletteCell + 10};
+        ClientToScreen(hWnd, &pt);
+        return pt;
+    };
+    const auto quickClick = [&](int nAt, int nThen, bool bRight) {
+        const POINT at = screen(nAt);
+        const POINT then = screen(nThen);
+        SetCursorPos(at.x, at.y);
+        PumpFor(30);
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        // Gone on before one message of the click is taken.
+        SetCursorPos(then.x, then.y);
+        Pump([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0 && !(GetAsyncKeyState(VK_RBUTTON) & 0x8000); },
+             2000);
+        PumpFor(50);
+    };
+    quickClick(3, 6, false);
+    EXPECT_EQ(g_StageDoc.PaletteSelection.nIndex, 3);
+    ASSERT_EQ(g_StageDoc.g_PenBlock.Size(), 1);
+    EXPECT_EQ(g_StageDoc.g_PenBlock[0].m_strName, "sb3");
+
+    // The right button edits the entry where it was pressed.
+    g_StageDoc.RightClickMode = 0;
+    quickClick(5, 1, true);
+    cPropSheet*& lpSlot = lpWnd->DataWndSlot(kLayerBlock);
+    ASSERT_NE(lpSlot, nullptr);
+    EXPECT_EQ(g_EditIndex, 5);
+    PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(Pump([&] { return lpSlot == nullptr; }, 3000));
 }

@@ -437,3 +437,120 @@ TEST_F(MouseEditing, ShiftHeldToolsWorkOnAllThreeLayersButTheFill)
     EXPECT_EQ(Layers(10, 8), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(Layers(1, 3), (std::vector<int>{1, 0, 0}));
 }
+
+namespace {
+// The first w x h cells of a layer as text, one row a line: the graphic number of each cell ('.'
+// for an empty one).
+std::vector<std::string> LayerPicture(int nLayer, int w, int h)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string row;
+        for (int x = 0; x < w; ++x)
+            row += static_cast<char>(Layers(x, y)[static_cast<std::size_t>(nLayer)] == 0
+                                         ? '.'
+                                         : '0' + Layers(x, y)[static_cast<std::size_t>(nLayer)]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+} // namespace
+
+// A quick hand: the moves of a pen stroke come several cells apart (one message for a jump of five
+// cells). Every cell of the straight run between two moves takes the pen, with its width and
+// height, on each layer; one undo takes the whole stroke back.
+TEST_F(MouseEditing, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
+{
+    cMainWnd* lpMain = Open(14, 11);
+    ASSERT_NE(lpMain, nullptr);
+    const struct
+    {
+        const char* lpLabel;
+        int nLayer;
+        std::vector<int> pen;
+        int nPenW;
+        int nPenH;
+        std::vector<POINT> path;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"blocks: five to the right, the diagonal, four down",
+         kLayerBlock,
+         {1},
+         1,
+         1,
+         {{1, 1}, {6, 1}, {9, 4}, {9, 8}},
+         {"............", ".111111.....", ".......1....", "........1...", ".........1..", ".........1..",
+          ".........1..", ".........1..", ".........1..", "............"}},
+        {"characters: a 2 x 1 pen",
+         kLayerChara,
+         {3, 4},
+         2,
+         1,
+         {{1, 1}, {6, 1}, {9, 4}},
+         {"............", ".3333334....", ".......34...", "........34..", ".........34.", "............",
+          "............", "............", "............", "............"}},
+        {"items: a 1 x 2 pen, down and then to the left",
+         kLayerItem,
+         {5, 6},
+         1,
+         2,
+         {{7, 1}, {7, 6}, {2, 6}},
+         {"............", ".......5....", ".......5....", ".......5....", ".......5....", ".......5....",
+          "..555555....", "..666666....", "............", "............"}},
+    };
+    const std::vector<std::string> empty(10, "............");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        g_StageDoc.SelectLayer(c.nLayer);
+        // The layer's palette windows open over the view: out of the mouse's way.
+        for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+            if (cDlg* lpTool = lpMain->ToolWndSlot(nSlot))
+                ShowWindow(lpTool->GetHwnd(), SW_HIDE);
+        }
+        g_StageDoc.m_nPenW = c.nPenW;
+        g_StageDoc.m_nPenH = c.nPenH;
+        g_StageDoc.g_PenBlock.clear();
+        g_StageDoc.g_PenChara.clear();
+        g_StageDoc.g_PenItem.clear();
+        for (int n : c.pen) {
+            if (c.nLayer == kLayerBlock) {
+                g_StageDoc.g_PenBlock.push_back(Block(n));
+            } else if (c.nLayer == kLayerChara) {
+                g_StageDoc.g_PenChara.push_back(Chara(n, 0));
+            } else {
+                cEdItem item;
+                item.m_sGraphicNo = static_cast<int16_t>(n);
+                g_StageDoc.g_PenItem.push_back(item);
+            }
+        }
+        const int nUndo = g_StageDoc.m_Undo.GetUndoCount();
+        MouseOnCell(*lpMain, c.path.front().x, c.path.front().y, 0);
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            const DWORD nButtons = i == 0 ? MOUSEEVENTF_LEFTDOWN : (i + 1 == c.path.size() ? MOUSEEVENTF_LEFTUP : 0);
+            ASSERT_TRUE(MouseOnCell(*lpMain, c.path[i].x, c.path[i].y, nButtons)) << i;
+        }
+        PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
+        PumpIdle([] { return false; }, 30);
+        EXPECT_EQ(LayerPicture(c.nLayer, 12, 10), c.expected);
+        EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nUndo + 1);
+        Command(IDM_UNDO_KEY);
+        EXPECT_EQ(LayerPicture(c.nLayer, 12, 10), empty);
+    }
+
+    // Two strokes from one cell one after the other, the second press within the double-click
+    // time: each paints its way and is its own undo step.
+    g_StageDoc.SelectLayer(kLayerBlock);
+    SetPen({7}, 1, 1);
+    const int nUndo = g_StageDoc.m_Undo.GetUndoCount();
+    const UINT nDoubleClick = GetDoubleClickTime();
+    SetDoubleClickTime(5000);
+    EXPECT_TRUE(DragCells(*lpMain, {{2, 9}, {7, 9}}, false));
+    EXPECT_TRUE(DragCells(*lpMain, {{2, 9}, {2, 6}}, false));
+    SetDoubleClickTime(nDoubleClick);
+    const std::vector<std::string> picture = LayerPicture(kLayerBlock, 12, 10);
+    EXPECT_EQ(picture[9], "..777777....");
+    EXPECT_EQ(picture[6], "..7.........");
+    EXPECT_EQ(picture[7], "..7.........");
+    EXPECT_EQ(picture[8], "..7.........");
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nUndo + 2);
+}

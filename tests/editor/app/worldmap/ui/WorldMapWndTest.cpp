@@ -748,3 +748,124 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
 }
 
 } // namespace
+
+// A quick hand: the moves of a pen stroke come several cells apart. In chip mode every cell of the
+// straight run between two moves takes the chip block, in event mode the pen event; one undo takes
+// the stroke back. A quick second press on the same cell (a double click) paints as the first did.
+TEST_F(WorldMapWindow, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
+{
+    for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
+        for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
+            g_WorldMap.ChipAt(x, y) = 0;
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    cWorldMapEditState& s = g_WorldMapEdit;
+    s.m_nSelW = 1;
+    s.m_nSelH = 1;
+    s.Pen(0, 0) = 6;
+    const auto stroke = [&](std::initializer_list<POINT> path) {
+        const POINT* lpLast = path.end() - 1;
+        for (const POINT* p = path.begin(); p != path.end(); ++p) {
+            const DWORD nButtons = p == path.begin() ? MOUSEEVENTF_LEFTDOWN : (p == lpLast ? MOUSEEVENTF_LEFTUP : 0);
+            EXPECT_TRUE(OnCell(lpWnd, p->x, p->y, nButtons));
+        }
+        PumpIdle([] { return false; }, 30);
+    };
+    // The map's chips as text, one row a line: '6' for the pen's chip, '.' for chip 0.
+    const auto picture = [] {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 14; ++y) {
+            std::string row;
+            for (int x = 0; x < 14; ++x)
+                row += g_WorldMap.ChipAt(x, y) == 6 ? '6' : '.';
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    // A row's placed events: 'E' where one is.
+    const auto events = [](int y) {
+        std::string row;
+        for (int x = 0; x < 14; ++x)
+            row += g_WorldMap.HasEventAt(x, y) ? 'E' : '.';
+        return row;
+    };
+    const std::vector<std::string> none(14, "..............");
+
+    // Five to the right, the diagonal, four down.
+    ASSERT_TRUE(OnCell(lpWnd, 1, 1, 0));
+    stroke({{1, 1}, {6, 1}, {9, 4}, {9, 8}});
+    EXPECT_EQ(picture(), (std::vector<std::string>{"..............", ".666666.......", ".......6......",
+                                                   "........6.....", ".........6....", ".........6....",
+                                                   ".........6....", ".........6....", ".........6....",
+                                                   "..............", "..............", "..............",
+                                                   "..............", ".............."}));
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+    EXPECT_EQ(picture(), none);
+
+    // Two strokes from one cell one after the other, the second press within the double-click
+    // time: each paints its way.
+    const UINT nDoubleClick = GetDoubleClickTime();
+    SetDoubleClickTime(5000);
+    stroke({{2, 11}, {7, 11}});
+    stroke({{2, 11}, {2, 13}});
+    SetDoubleClickTime(nDoubleClick);
+    EXPECT_EQ(picture()[11], "..666666......");
+    EXPECT_EQ(picture()[12], "..6...........");
+    EXPECT_EQ(picture()[13], "..6...........");
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+    EXPECT_EQ(picture(), none);
+
+    // Event mode: the pen event on every cell of a jump, the ones already placed elsewhere kept.
+    Keys({VK_SPACE});
+    ASSERT_EQ(s.m_nPaletteMode, kWorldModeEvent);
+    ASSERT_NE(s.m_nPaletteIndex, -1);
+    const int nEvents = g_WorldMap.m_vEvents.Size();
+    stroke({{3, 2}, {8, 2}, {8, 4}});
+    EXPECT_EQ(events(2), "...EEEEEE.....");
+    EXPECT_EQ(events(3), "........E.....");
+    EXPECT_EQ(events(4), "........E.....");
+    EXPECT_EQ(g_WorldMap.m_vEvents.Size(), nEvents + 8);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+    EXPECT_EQ(g_WorldMap.m_vEvents.Size(), nEvents);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
+// A quick hand in the map chip palette: the chip where the click happened is chosen, not the one
+// under the pointer by the time the editor takes the click.
+TEST_F(WorldMapWindow, AChipPaletteClickIsTakenWhereItHappened)
+{
+    g_WorldMap.m_vChipTypes.resize(12);
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    cMapChipPaletteDlg* lpPalette = lpWnd->GetChipPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    SetForegroundWindow(lpPalette->GetHwnd());
+    const auto screen = [&](int nChip) {
+        POINT pt = {lpPalette->GetFrame().nUsableX + nChip % 5 * 32 + 10,
+                    lpPalette->GetFrame().nUsableY + nChip / 5 * 32 + 10};
+        ClientToScreen(lpPalette->GetHwnd(), &pt);
+        return pt;
+    };
+    const POINT at = screen(7);
+    const POINT then = screen(2);
+    SetCursorPos(at.x, at.y);
+    PumpIdle([] { return false; }, 30);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    SetCursorPos(then.x, then.y);
+    PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000);
+    PumpIdle([] { return false; }, 50);
+    EXPECT_EQ(g_WorldMapEdit.m_nPaletteIndex, 7);
+    EXPECT_EQ(g_WorldMapEdit.Pen(0, 0), 7);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
