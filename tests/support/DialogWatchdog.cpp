@@ -68,8 +68,10 @@ DWORD WINAPI cDialogWatchdog::Run(void* lpArg)
                 std::lock_guard<std::mutex> lock(self->m_Lock);
                 self->m_EndedCaptions.push_back(caption);
             }
-            EndDialog(h, 0);
+            // Counted before the end: the dialog's thread reads the count as soon as its dialog
+            // returns, maybe before this thread runs again.
             InterlockedIncrement(&self->m_nEnded);
+            EndDialog(h, 0);
         }
         bEnded = true;
         nSince = GetTickCount();
