@@ -63,35 +63,38 @@ int cDatabase::SaveTable(cVector<T>& table, const char* lpPath)
     return CloseDataFile(lpFile);
 }
 
+namespace {
+// One table's load: the table's own read and the conversion the container adds to it.
+struct LoadStep
+{
+    DbTableId id;
+    int (*lpLoad)(cDatabase& db, const char* lpPath);
+};
+const LoadStep kLoadSteps[] = {
+    {kDbAnimeSet, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_AnimeSets, p); }},
+    {kDbAnime, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_Animes, p); }},
+    {kDbCharaBmp, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_CharaBmps, p); }},
+    {kDbSwordType,
+     [](cDatabase& db, const char* p) {
+         if (!cDatabase::LoadTable(db.m_SwordTypes, p))
+             return 0;
+         if (g_FileDataVersion < 828 && db.m_SwordTypes.Size() > cDatabase::kMaxSwordTypesBefore828)
+             db.m_SwordTypes.resize(cDatabase::kMaxSwordTypesBefore828);
+         return 1;
+     }},
+    {kDbEffect, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_Effects, p); }},
+    {kDbCharaEffect, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_CharaEffects, p); }},
+    {kDbScrEffect, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_ScrEffects, p); }},
+    {kDbPicture, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_Pictures, p); }},
+    {kDbSound, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_Sounds, p); }},
+    {kDbBgm, [](cDatabase& db, const char* p) { return cDatabase::LoadTable(db.m_Bgms, p); }},
+};
+static_assert(sizeof(kLoadSteps) / sizeof(kLoadSteps[0]) == kDbTableCount, "one step per table");
+} // namespace
+
 int cDatabase::Load()
 {
-    struct Step
-    {
-        DbTableId id;
-        int (*lpLoad)(cDatabase& db, const char* lpPath);
-    };
-    static const Step kSteps[] = {
-        {kDbAnimeSet, [](cDatabase& db, const char* p) { return LoadTable(db.m_AnimeSets, p); }},
-        {kDbAnime, [](cDatabase& db, const char* p) { return LoadTable(db.m_Animes, p); }},
-        {kDbCharaBmp, [](cDatabase& db, const char* p) { return LoadTable(db.m_CharaBmps, p); }},
-        {kDbSwordType,
-         [](cDatabase& db, const char* p) {
-             if (!LoadTable(db.m_SwordTypes, p))
-                 return 0;
-             if (g_FileDataVersion < 828 && db.m_SwordTypes.Size() > kMaxSwordTypesBefore828)
-                 db.m_SwordTypes.resize(kMaxSwordTypesBefore828);
-             return 1;
-         }},
-        {kDbEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_Effects, p); }},
-        {kDbCharaEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_CharaEffects, p); }},
-        {kDbScrEffect, [](cDatabase& db, const char* p) { return LoadTable(db.m_ScrEffects, p); }},
-        {kDbPicture, [](cDatabase& db, const char* p) { return LoadTable(db.m_Pictures, p); }},
-        {kDbSound, [](cDatabase& db, const char* p) { return LoadTable(db.m_Sounds, p); }},
-        {kDbBgm, [](cDatabase& db, const char* p) { return LoadTable(db.m_Bgms, p); }},
-    };
-    static_assert(sizeof(kSteps) / sizeof(kSteps[0]) == kDbTableCount, "one step per table");
-
-    for (const Step& step : kSteps) {
+    for (const LoadStep& step : kLoadSteps) {
         const char* lpPath = DbDataPath(step.id);
         if (!step.lpLoad(*this, lpPath)) {
             ReportLoadFailure(lpPath);
@@ -102,20 +105,46 @@ int cDatabase::Load()
     return 1;
 }
 
-int cDatabase::Save(std::vector<std::string>* lpFailedPaths)
+std::string cDatabase::TableBytes(DbTableId id)
+{
+    switch (id) {
+    case kDbAnimeSet: return StoredBytes(m_AnimeSets);
+    case kDbAnime: return StoredBytes(m_Animes);
+    case kDbCharaBmp: return StoredBytes(m_CharaBmps);
+    case kDbSwordType: return StoredBytes(m_SwordTypes);
+    case kDbEffect: return StoredBytes(m_Effects);
+    case kDbCharaEffect: return StoredBytes(m_CharaEffects);
+    case kDbScrEffect: return StoredBytes(m_ScrEffects);
+    case kDbPicture: return StoredBytes(m_Pictures);
+    case kDbSound: return StoredBytes(m_Sounds);
+    case kDbBgm: return StoredBytes(m_Bgms);
+    default: return std::string();
+    }
+}
+
+int cDatabase::Save(std::vector<std::string>* lpFailedPaths, int bOnlyChanged)
 {
     FixEntryZero();
+    // With bOnlyChanged, each file is read back as a load reads it: a table whose file already
+    // holds its values keeps its file (and its data version) untouched.
+    cDatabase stored;
+    int bSame[kDbTableCount] = {};
+    if (bOnlyChanged) {
+        for (const LoadStep& step : kLoadSteps)
+            bSame[step.id] = step.lpLoad(stored, DbDataPath(step.id));
+        stored.FixEntryZero();
+        for (int t = 0; t < kDbTableCount; ++t) {
+            const DbTableId id = static_cast<DbTableId>(t);
+            bSame[t] = bSame[t] && stored.TableBytes(id) == TableBytes(id);
+        }
+    }
+    const auto save = [&](auto& table, DbTableId id) { return bSame[id] || SaveTable(table, DbDataPath(id)); };
     const int results[kDbTableCount] = {
-        SaveTable(m_AnimeSets, DbDataPath(kDbAnimeSet)),
-        SaveTable(m_Animes, DbDataPath(kDbAnime)),
-        SaveTable(m_CharaBmps, DbDataPath(kDbCharaBmp)),
-        SaveTable(m_SwordTypes, DbDataPath(kDbSwordType)),
-        SaveTable(m_Effects, DbDataPath(kDbEffect)),
-        SaveTable(m_CharaEffects, DbDataPath(kDbCharaEffect)),
-        SaveTable(m_ScrEffects, DbDataPath(kDbScrEffect)),
-        SaveTable(m_Pictures, DbDataPath(kDbPicture)),
-        SaveTable(m_Sounds, DbDataPath(kDbSound)),
-        SaveTable(m_Bgms, DbDataPath(kDbBgm)),
+        save(m_AnimeSets, kDbAnimeSet),   save(m_Animes, kDbAnime),
+        save(m_CharaBmps, kDbCharaBmp),   save(m_SwordTypes, kDbSwordType),
+        save(m_Effects, kDbEffect),       save(m_CharaEffects, kDbCharaEffect),
+        save(m_ScrEffects, kDbScrEffect), save(m_Pictures, kDbPicture),
+        save(m_Sounds, kDbSound),         save(m_Bgms, kDbBgm),
     };
     int bAll = 1;
     for (int t = 0; t < kDbTableCount; ++t) {

@@ -38,9 +38,11 @@ public:
     // they read, that table and the later ones their previous contents. 1 when all ten were read.
     int Load();
     // Writes the ten tables in order; a table that cannot be written does not stop the others.
-    // 1 when every table was written; otherwise 0, and the paths of the tables that were not
-    // written are appended to lpFailedPaths when given.
-    int Save(std::vector<std::string>* lpFailedPaths = nullptr);
+    // With bOnlyChanged a table whose file, read as Load reads it, already holds the table's values
+    // is not written again (an older file keeps its version). 1 when every table's file holds its
+    // values afterwards; otherwise 0, and the paths of the tables that were not written are appended
+    // to lpFailedPaths when given.
+    int Save(std::vector<std::string>* lpFailedPaths = nullptr, int bOnlyChanged = 0);
     // Forces the effect type of entry 0 of the CharaEffect and ScrEffect tables to 0 (none).
     void FixEntryZero();
 
@@ -56,6 +58,9 @@ public:
     // previous file then stays as it was.
     template <class T>
     static int SaveTable(cVector<T>& table, const char* lpPath);
+
+    // The bytes the table's file holds after its header (StoredBytes of the table).
+    std::string TableBytes(DbTableId id);
 
     cVector<cDbAnimeSet> m_AnimeSets;
     cVector<cDbAnime> m_Animes;

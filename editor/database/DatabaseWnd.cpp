@@ -89,7 +89,7 @@ int cDatabaseWnd::Save()
             lpPage->WriteBack();
     }
     std::vector<std::string> failed;
-    g_Database.Save(&failed);
+    g_Database.Save(&failed, 1);
     if (!SaveWorldMapFile())
         failed.push_back(g_PathTable[kPathWorldMap]);
     if (failed.empty())

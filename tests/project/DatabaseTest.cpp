@@ -79,6 +79,56 @@ TEST_F(DatabaseTest, NewDatabaseWritesTheTenFiles)
     EXPECT_EQ(1, db.m_CharaEffects[1].m_nType);
 }
 
+// A save of only what changed rewrites the tables whose values differ from their files, and the
+// tables whose files are missing or cannot be read; a table whose file holds its values keeps the
+// file as it is, also one of an older data version.
+TEST_F(DatabaseTest, SaveOfWhatChangedKeepsTheFilesThatHoldTheirValues)
+{
+    cDatabase db;
+    Fill(db);
+    ASSERT_EQ(1, db.Save());
+    std::string sound = Bytes(kDbSound);
+    sound[0] = static_cast<char>(889 & 0xFF);
+    sound[1] = static_cast<char>(889 >> 8);
+    ASSERT_TRUE(WriteFileBytes(DbDataPath(kDbSound), sound));
+    ASSERT_TRUE(DeleteFileA(DbDataPath(kDbPicture)));
+    ASSERT_TRUE(WriteFileBytes(DbDataPath(kDbEffect), "junk"));
+    // Every file dated back, so that a write shows in its time.
+    SYSTEMTIME day = {};
+    day.wYear = 2001;
+    day.wMonth = 2;
+    day.wDay = 3;
+    FILETIME old = {};
+    ASSERT_TRUE(SystemTimeToFileTime(&day, &old));
+    const auto written = [&](DbTableId table) {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        return GetFileAttributesExA(DbDataPath(table), GetFileExInfoStandard, &data) &&
+               CompareFileTime(&data.ftLastWriteTime, &old) != 0;
+    };
+    for (DbTableId table : kAllTables) {
+        HANDLE h = CreateFileA(DbDataPath(table), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            SetFileTime(h, nullptr, nullptr, &old);
+            CloseHandle(h);
+        }
+    }
+
+    db.m_Animes[4].m_Name = "走る";
+    db.m_CharaEffects[0].m_nType = 5; // the save puts kind 0 back, as the file holds it
+    ASSERT_EQ(1, db.Save(nullptr, 1));
+    for (DbTableId table : kAllTables) {
+        SCOPED_TRACE(DbDataPath(table));
+        const bool bWritten = table == kDbAnime || table == kDbPicture || table == kDbEffect;
+        EXPECT_EQ(bWritten, written(table));
+        EXPECT_EQ(table == kDbSound ? 889u : 890u, U32At(Bytes(table), 0));
+    }
+    EXPECT_EQ(sound, Bytes(kDbSound));
+    cDatabase reread;
+    ASSERT_EQ(1, reread.Load());
+    EXPECT_EQ("走る", reread.m_Animes[4].m_Name);
+    EXPECT_EQ(0, reread.m_CharaEffects[0].m_nType);
+}
+
 // Every table written at 890 and loaded back is written again byte for byte.
 TEST_F(DatabaseTest, RoundTripIsByteIdentical)
 {

@@ -41,6 +41,14 @@ std::vector<std::string> SavedFiles()
     return files;
 }
 
+// The ten tables' files alone.
+std::vector<std::string> SavedTables()
+{
+    std::vector<std::string> files = SavedFiles();
+    files.pop_back();
+    return files;
+}
+
 ULONGLONG WriteTime(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -153,9 +161,10 @@ protected:
     }
 };
 
-// Cancel after an edit keeps the tables and files; OK writes the ten tables and the world map in
-// order (entry 0 of both effect tables with kind 0) and calls the main window back when it closes.
-TEST_F(DatabaseWindow, CancelKeepsAndOkWritesEveryTableInOrder)
+// Cancel after an edit keeps the tables and files; OK writes the tables whose values changed, and
+// only those (a table of an older data version that was only looked at keeps its file), with entry
+// 0 of both effect tables of kind 0, and calls the main window back when it closes.
+TEST_F(DatabaseWindow, CancelKeepsAndOkWritesTheTablesThatChanged)
 {
     const std::vector<std::string> files = SavedFiles();
     for (const std::string& f : files)
@@ -186,20 +195,39 @@ TEST_F(DatabaseWindow, CancelKeepsAndOkWritesEveryTableInOrder)
         EXPECT_EQ(WriteTime(f), old) << f;
     EXPECT_TRUE(IsWindowEnabled(g_MainWnd->GetHwnd()));
 
+    // The sounds' file stamped with the version before: it reads as it is.
+    const std::string soundPath = DbDataPath(kDbSound);
+    std::string sound = ReadFileBytes(soundPath);
+    ASSERT_GE(sound.size(), 4u);
+    sound[0] = static_cast<char>(889 & 0xFF);
+    sound[1] = static_cast<char>(889 >> 8);
+    ASSERT_TRUE(WriteFileBytes(soundPath, sound));
+    SetOldWriteTime(soundPath);
     g_Database.m_CharaEffects.At(0).m_nType = 3;
     g_Database.m_ScrEffects.At(0).m_nType = 3;
     Open();
+    Select(kDbPageAnime);
+    hAnime = PageHwnd(kDbPageAnime);
+    ASSERT_NE(hAnime, nullptr);
+    SetText(hAnime, IDC_DB_NAME, "変えた");
     cBoxRecorder boxes;
     ASSERT_TRUE(Close(PSBTN_OK));
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_TRUE(IsWindowEnabled(g_MainWnd->GetHwnd()));
-    ULONGLONG prev = old;
-    for (const std::string& f : files) {
-        const ULONGLONG t = WriteTime(f);
-        EXPECT_GT(t, old) << f;
-        EXPECT_GE(t, prev) << f;
-        prev = t;
+    const std::string animePath = DbDataPath(kDbAnime);
+    for (const std::string& f : SavedTables()) {
+        if (f == animePath)
+            EXPECT_GT(WriteTime(f), old) << f;
+        else
+            EXPECT_EQ(WriteTime(f), old) << f;
     }
+    EXPECT_EQ(ReadFileBytes(soundPath), sound);
+    cVector<cDbAnime> animes;
+    ASSERT_EQ(cDatabase::LoadTable(animes, animePath.c_str()), 1);
+    EXPECT_EQ(animes.At(1).m_Name, "変えた");
+    // Entry 0 of the effect tables is of kind 0 again, as its files hold it.
+    EXPECT_EQ(g_Database.m_CharaEffects.At(0).m_nType, 0);
+    EXPECT_EQ(g_Database.m_ScrEffects.At(0).m_nType, 0);
     cVector<cDbCharaEffect> chara;
     cVector<cDbScrEffect> scr;
     ASSERT_EQ(cDatabase::LoadTable(chara, DbDataPath(kDbCharaEffect)), 1);
@@ -377,9 +405,10 @@ TEST_F(DatabaseWindow, PatternDialogAndKindRules)
     ASSERT_TRUE(Close(PSBTN_CANCEL));
 }
 
-// Frame 0 of the player's standing animation given another cell in the pattern dialog; OK with
-// data\database\Sound.dat read-only: one box names it, the other files are written (the new cell
-// is in AnimeSet.dat), the window stays open with its edits and Sound.dat is unchanged.
+// Frame 0 of the player's standing animation given another cell in the pattern dialog and a sound's
+// name changed; OK with data\database\Sound.dat read-only: one box names it, the other files are
+// written (the new cell is in AnimeSet.dat), the window stays open with its edits and Sound.dat is
+// unchanged.
 TEST_F(DatabaseWindow, PatternRoundTripAndAnUnwritableTable)
 {
     int nSet = 0;
@@ -393,6 +422,8 @@ TEST_F(DatabaseWindow, PatternRoundTripAndAnUnwritableTable)
     ASSERT_LT(nSet, g_Database.m_AnimeSets.Size());
     const int nOld = g_Database.m_AnimeSets.At(nSet).m_Entries.At(0).m_Frames.At(0).m_nFrame;
     const int nNew = (nOld + 5) % 300;
+    ASSERT_GE(g_Database.m_Sounds.Size(), 2);
+    g_Database.m_Sounds.At(1).m_Name += "2";
 
     Open();
     HWND hSet = PageHwnd(kDbPageAnimeSet);
@@ -819,7 +850,7 @@ TEST_F(DatabaseWindow, OneOkClosesTheWindowWhateverDialogWasOpenedBefore)
         PostMessageA(Sheet(), PSM_PRESSBUTTON, PSBTN_OK, 0);
         PumpFor(100);
         EXPECT_EQ(Db(), nullptr);
-        EXPECT_NE(WriteTime(table), nOld);
+        EXPECT_EQ(WriteTime(table), nOld) << "nothing changed";
         EXPECT_TRUE(IsWindowVisible(hMain));
         EXPECT_FALSE(GetWindowLongPtrA(hMain, GWL_STYLE) & WS_DISABLED);
         if (Db()) {
