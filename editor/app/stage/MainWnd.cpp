@@ -10,7 +10,10 @@
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "common/StrUtil.h"
+#include "editor/app/DataWndHooks.h"
 #include "editor/app/palette/ChipDraw.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
@@ -134,6 +137,24 @@ cMainWnd::~cMainWnd()
         delete m_apToolWnd[nSlot];
         m_apToolWnd[nSlot] = nullptr;
     }
+    DeleteCommandWnds();
+    StopWorker();
+    if (m_hWnd && IsWindow(m_hWnd)) {
+        if (m_lpManager)
+            DestroyWnd();
+        else
+            EndDlg(0);
+    }
+    if (m_hMenu && !IsMenu(m_hMenu))
+        m_hMenu = nullptr;
+    if (g_MainWnd == this)
+        g_MainWnd = nullptr;
+    if (s_lpLive == this)
+        s_lpLive = nullptr;
+}
+
+void cMainWnd::DeleteCommandWnds()
+{
     delete m_lpWorldMapWnd;
     m_lpWorldMapWnd = nullptr;
     delete m_lpEditOptionDlg;
@@ -151,19 +172,91 @@ cMainWnd::~cMainWnd()
     m_lpSystemSheet = nullptr;
     delete m_lpPrjOptionWnd;
     m_lpPrjOptionWnd = nullptr;
-    StopWorker();
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        if (m_lpManager)
-            DestroyWnd();
-        else
-            EndDlg(0);
+}
+
+cPaletteDlg* cMainWnd::PaletteInSlot(int nSlot) const
+{
+    if (nSlot < kToolCommonBlock || nSlot > kToolStageItem || !m_apToolWnd[nSlot])
+        return nullptr;
+    const int nPalette = nSlot >= kToolStageBlock ? kPaletteStage : kPaletteCommon;
+    cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nSlot - (nPalette == kPaletteStage ? kToolStageBlock : 0));
+    return lpPalette == m_apToolWnd[nSlot] ? lpPalette : nullptr;
+}
+
+void cMainWnd::EndForRenew()
+{
+    // What the destructor ends, in its order, the tool windows themselves excepted.
+    delete m_lpNewStageDlg;
+    m_lpNewStageDlg = nullptr;
+    for (int nSlot : {kToolCommonBlock, kToolCommonChara, kToolCommonItem, kToolStageBlock, kToolStageChara,
+                      kToolStageItem}) {
+        if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
+            lpPalette->EndDataWindows();
     }
-    if (m_hMenu && !IsMenu(m_hMenu))
-        m_hMenu = nullptr;
-    if (g_MainWnd == this)
-        g_MainWnd = nullptr;
-    if (s_lpLive == this)
-        s_lpLive = nullptr;
+    DeleteCommandWnds();
+    StopWorker();
+}
+
+void cMainWnd::Renew()
+{
+    if (!m_hWnd)
+        return;
+    // The members a new window starts with.
+    m_Mouse = cMouseState();
+    m_PrevMouse = cMouseState();
+    m_bRightLatch = 0;
+    m_bMinimized = 0;
+    m_nRectW = m_nRectH = 1;
+    m_nSavedPenW = m_nSavedPenH = 1;
+    std::vector<std::uint8_t>().swap(m_vFillVisit);
+
+    UpdateTitle();
+    if (m_hStatus)
+        SendMessageA(m_hStatus, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(""));
+    UpdateMenu();
+    UpdateToolbar();
+    UpdateViewMenu();
+    UpdateLayerMenu();
+    UpdateLayerButtons();
+    UpdateUndoMenu();
+    UpdateUndoButtons();
+    // The view starts at the top-left cell, bars and origin, unless a player is there to centre on.
+    if (m_ScrollH.GetPos() != 0)
+        m_ScrollH.SetPos(0);
+    if (m_ScrollV.GetPos() != 0)
+        m_ScrollV.SetPos(0);
+    LayoutView();
+    CentreOnPlayer();
+    EnableWindow(m_hWnd, TRUE);
+    if (!IsWindowVisible(m_hWnd))
+        ShowWindow(m_hWnd, SW_SHOW);
+
+    // The tool windows, as CreatePaletteWnds leaves new ones: each palette afresh, shown without
+    // taking the activation when its layer is edited and its flag is set, else hidden.
+    PrepareDataWindows();
+    const bool bOpen = g_StageDoc.g_StageOpen != 0;
+    bool bMissing = false;
+    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+        cDlg* lpWnd = m_apToolWnd[nSlot];
+        if (!lpWnd || !lpWnd->GetHwnd()) {
+            bMissing = true;
+            continue;
+        }
+        if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
+            lpPalette->Renew();
+        else
+            InvalidateRect(lpWnd->GetHwnd(), nullptr, FALSE);
+        EnableWindow(lpWnd->GetHwnd(), TRUE);
+        if (!ToolWndShown(nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig))
+            ShowWindow(lpWnd->GetHwnd(), SW_HIDE);
+        else if (!IsWindowVisible(lpWnd->GetHwnd()))
+            ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
+    }
+    // A tool window that could not be made before is made now.
+    if (bMissing)
+        CreatePaletteWnds();
+    InvalidateRect(m_hWnd, nullptr, FALSE);
+    OnPaint();
 }
 
 INT_PTR CALLBACK cMainWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
