@@ -257,6 +257,16 @@ void cMainWnd::Renew()
         CreatePaletteWnds();
     InvalidateRect(m_hWnd, nullptr, FALSE);
     OnPaint();
+    // A new window under the mouse learns where it is from the move the system sends it; this one
+    // is told the same (the cursor cell and the status line follow the mouse, not the top-left).
+    POINT pt;
+    if (GetCursorPos(&pt)) {
+        const HWND hAt = WindowFromPoint(pt);
+        RECT rc;
+        if ((hAt == m_hWnd || IsChild(m_hWnd, hAt)) && ScreenToClient(m_hWnd, &pt) && ::GetClientRect(m_hWnd, &rc) &&
+            PtInRect(&rc, pt))
+            PostMessageA(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
 }
 
 INT_PTR CALLBACK cMainWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
