@@ -1,30 +1,31 @@
-// kestrel_bench_editor: the editor table of kestrel_bench (scripts/bench.sh): how long the editor
-// takes to start and to make its main window anew.
+// kestrel_bench_editor: the editor table of kestrel_bench (scripts/bench.sh; "--only editor"): how
+// long the editor takes to start and to make its windows ready after a stage switch.
 //
 //   kestrel_bench_editor.exe WORK_FOLDER [--editor-runs N]
-//       WORK_FOLDER must be a full path. N (default 9) is the number of timed repetitions of every
-//       row; each row prints the median and the worst of them.
+//       WORK_FOLDER must be a full path. Every row but the first is timed N times (default 9) and
+//       prints the median, the worst and the best.
 //
 // The start: the built editor program (editor\program\Kestrel.exe of the build folder) started in
-// a copy of the sample project, from the process's creation until its main window shows the
-// sample's first stage and the program waits for input (WaitForInputIdle); then it is closed
-// through its quit question. The first start of a project measures the dialog-unit scale and is
-// printed on its own row; the repetitions start the project after it.
+// a copy of the sample project (WORK_FOLDER\editor-start), from the process's creation until its
+// start-up has ended (the report log's "Sheet Rate = (" line) with its main window showing the
+// sample's first stage (its title names the stage file) and the stage's block palette shown; then
+// it is closed through its quit question. The first start of a project also measures the
+// dialog-unit scale and has a row of its own; the repetitions start the project after it.
 //
-// The rebuild: the editor runs in this process on another copy of the sample, started as the
-// program starts it, with Grass-1 open. Each row times one command from the message that asks for
-// it until this thread's queue is empty (the new windows created, shown and painted):
-//   - "rebuild": the frame window's request to make the main window and its tool windows anew,
-//     as a stage switch posts it;
+// The stage switch: the editor runs in this process on another copy of the sample
+// (WORK_FOLDER\editor-rebuild), started as the program starts it, with Grass-1 open. Each row times
+// one step from the message that asks for it until this thread's queue is empty (the windows shown
+// and painted), the queue being empty before it:
+//   - "rebuild (after a stage switch)": the frame window's request that a stage switch posts, alone;
 //   - "stage palette loaded": the stage menu's command with a stage palette file chosen in the file
-//     dialog (the palette read, the stage marked changed, the main window made anew);
-//   - "stage closed" and "stage opened": the stage closed by its command, then opened again by the
-//     open command (the file read on the stage reader thread, the main window made anew);
+//     dialog (the palette read, the stage marked changed, the undo history set up, the rebuild);
+//   - "stage closed" and "stage opened": the stage closed by its command (its save question
+//     answered No), then opened again by the open command (the file read on the stage reader
+//     thread behind the message window, the rebuild);
 //   - "world map closed": the world map window's close box, the main window and its tool windows
-//     shown again.
-// The rebuild's steps (the old windows deleted, the main window created, the tool windows created,
-// the paint) follow as rows of their own, timed by calling them one after the other as the
-// frame window does.
+//     shown again;
+//   - "windows made new (as at start)": the main window and its tool windows deleted and made anew,
+//     as the start-up makes them: what a stage switch spares by renewing them in place.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -47,6 +48,8 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/stage/MainWnd.h"
+#include "editor/app/palette/PaletteList.h"
+#include "editor/app/palette/PaletteRules.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/chara/DataWindows.h"
 #include "project/Globals.h"
@@ -146,11 +149,30 @@ HWND WaitWindow(DWORD nPid, HANDLE hProcess, const char* lpClass, const char* lp
     }
 }
 
-// One start of the program in the folder: the time from its creation until its main window shows
-// the stage (its title names the stage file) and it waits for input. The program is then closed
-// through its quit question.
+// True once the report log of the folder holds the line that ends the editor's start-up.
+bool StartLogged(const std::string& folder)
+{
+    HANDLE h = CreateFileA((folder + "\\Report_Editor.txt").c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    char buffer[8192];
+    DWORD nRead = 0;
+    const BOOL bRead = ReadFile(h, buffer, sizeof buffer - 1, &nRead, nullptr);
+    CloseHandle(h);
+    if (!bRead)
+        return false;
+    buffer[nRead] = '\0';
+    return std::strstr(buffer, "Sheet Rate = (") != nullptr;
+}
+
+// One start of the program in the folder: the time from its creation until it has ended its
+// start-up (the report log's last line of it) with its main window showing the stage (its title
+// names the stage file) and the block palettes beside it. The program is then closed through its
+// quit question.
 double TimedStart(const std::string& folder, const std::string& stageTitle)
 {
+    DeleteFileA((folder + "\\Report_Editor.txt").c_str());
     const std::string program = EditorProgram();
     std::string command = "\"" + program + "\"";
     STARTUPINFOA si{};
@@ -159,10 +181,21 @@ double TimedStart(const std::string& folder, const std::string& stageTitle)
     const double t0 = NowMs();
     if (!CreateProcessA(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         Fail("the editor program cannot be started (build the target Kestrel)");
-    WaitForInputIdle(pi.hProcess, kStartLimitMs);
-    HWND hMain = WaitWindow(pi.dwProcessId, pi.hProcess, "#32770", stageTitle.c_str(), kStartLimitMs);
-    // Shown: the program has gone back to its loop with nothing left to do.
-    WaitForInputIdle(pi.hProcess, kStartLimitMs);
+    HWND hMain = nullptr;
+    for (;;) {
+        if (WaitForSingleObject(pi.hProcess, 1) != WAIT_TIMEOUT || NowMs() - t0 > kStartLimitMs)
+            break;
+        if (!StartLogged(folder))
+            continue;
+        WindowSearch main{pi.dwProcessId, "#32770", stageTitle.c_str(), nullptr};
+        EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&main));
+        WindowSearch palette{pi.dwProcessId, "#32770", PaletteTitle(kPaletteStage, kPaletteKindBlock), nullptr};
+        EnumWindows(&FindWindowOf, reinterpret_cast<LPARAM>(&palette));
+        if (main.hFound && palette.hFound) {
+            hMain = main.hFound;
+            break;
+        }
+    }
     const double dMs = NowMs() - t0;
     if (!hMain) {
         TerminateProcess(pi.hProcess, 1);
@@ -188,7 +221,7 @@ void StartRows(const std::string& work, int nRuns)
     if (!error.empty())
         Fail(("the sample project cannot be written: " + error).c_str());
     const std::string title = std::string(kFrameTitle) + "  data\\stgk\\Grass-1";
-    PrintRow("first start (scale measured)", {TimedStart(folder, title)});
+    PrintRow("start, the first (scale measured)", {TimedStart(folder, title)});
     std::vector<double> times;
     for (int i = 0; i < nRuns; ++i)
         times.push_back(TimedStart(folder, title));
@@ -207,21 +240,23 @@ BOOL AnswerFileDialog(FileDialogKind, OPENFILENAMEA* lpOfn)
     return TRUE;
 }
 
-int s_nBoxes = 0;
-
-int AnswerBox(HWND, const char* lpText, const char* lpCaption, UINT uType)
+// The boxes of the run: a question is answered No (the stage closed after a palette load is not
+// saved), any other box OK.
+int AnswerBox(HWND, const char*, const char*, UINT uType)
 {
-    ++s_nBoxes;
-    std::fprintf(stderr, "box: %s: %s\n", lpCaption ? lpCaption : "", lpText ? lpText : "");
     const UINT nButtons = uType & MB_TYPEMASK;
     return nButtons == MB_YESNO || nButtons == MB_YESNOCANCEL ? IDNO : IDOK;
 }
+
+bool s_bEnding = false;
 
 // Dispatches this thread's messages, as the editor's loop does, until the queue is empty.
 void PumpUntilEmpty()
 {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT && s_bEnding)
+            continue;
         if (msg.message == WM_QUIT)
             Fail("the editor ended");
         if (g_DlgManager.PreTranslate(&msg))
@@ -319,13 +354,14 @@ void RebuildRows(const std::string& work, int nRuns)
             SetFocus(g_MainWnd->GetHwnd());
         }));
     }
-    PrintRow("rebuild", rebuild);
+    PrintRow("rebuild (after a stage switch)", rebuild);
     PrintRow("stage palette loaded", paletteLoad);
     PrintRow("stage closed", close);
     PrintRow("stage opened", open);
     PrintRow("world map closed", worldMap);
-    PrintRow("windows made new", made);
+    PrintRow("windows made new (as at start)", made);
 
+    s_bEnding = true;
     DestroyWindow(g_hMainWnd);
     g_FrameWnd.DeleteMainWnd();
     Settle(100);
