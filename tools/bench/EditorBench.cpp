@@ -383,8 +383,7 @@ int main(int argc, char** argv)
     }
     const std::string work = argv[1];
     CreateDirectoryA(work.c_str(), nullptr);
-    std::printf("editor: the start of the program and the rebuild of its main window; median and worst of %d runs\n",
-                nRuns);
+    std::printf("editor: the start of the program and its stage switch; median, worst and best of %d runs\n", nRuns);
     std::fflush(stdout);
     StartRows(work, nRuns);
     RebuildRows(work, nRuns);

@@ -304,7 +304,6 @@ void cPaletteDlg::Renew()
     LayoutCells();
     SyncToolButtons(g_StageDoc.m_nTool);
     SyncRightClickButtons(g_StageDoc.RightClickMode);
-    InvalidateRect(m_hWnd, nullptr, FALSE);
     Draw();
 }
 

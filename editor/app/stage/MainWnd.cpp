@@ -245,7 +245,7 @@ void cMainWnd::Renew()
         if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
             lpPalette->Renew();
         else
-            InvalidateRect(lpWnd->GetHwnd(), nullptr, FALSE);
+            lpWnd->Draw();
         EnableWindow(lpWnd->GetHwnd(), TRUE);
         if (!ToolWndShown(nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig))
             ShowWindow(lpWnd->GetHwnd(), SW_HIDE);
@@ -255,7 +255,6 @@ void cMainWnd::Renew()
     // A tool window that could not be made before is made now.
     if (bMissing)
         CreatePaletteWnds();
-    InvalidateRect(m_hWnd, nullptr, FALSE);
     OnPaint();
     // A new window under the mouse learns where it is from the move the system sends it; this one
     // is told the same (the cursor cell and the status line follow the mouse, not the top-left).

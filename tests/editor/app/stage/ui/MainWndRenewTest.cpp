@@ -7,6 +7,7 @@
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/MouseInput.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,6 +89,19 @@ void MenuStates(HMENU hMenu, std::string& text)
     }
 }
 
+// A digest of the pixels of a drawing surface.
+std::string Pixels(cBitmap& bmp)
+{
+    GdiFlush();
+    const std::uint8_t* lpBits = bmp.Bits();
+    if (!lpBits)
+        return "none";
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(bmp.Pitch()) * static_cast<std::size_t>(bmp.Height()); ++i)
+        h = (h ^ lpBits[i]) * 1099511628211ull;
+    return std::to_string(h);
+}
+
 // What the main window and its tool windows show, line by line. Of a hidden tool window only what
 // it keeps while hidden (its place, list position and buttons): its cells and status line are
 // drawn again when it is shown.
@@ -103,7 +117,7 @@ std::string Shown()
             "\n";
     text += "  view " + std::to_string(lpMain->GetViewX()) + "," + std::to_string(lpMain->GetViewY()) + " bars " +
             Bar(lpMain->GetScrollHorz().GetHwnd()) + " / " + Bar(lpMain->GetScrollVert().GetHwnd()) + "\n";
-    text += "  status \"" + StatusText(lpMain->GetStatusBar()) + "\"\n";
+    text += "  status \"" + StatusText(lpMain->GetStatusBar()) + "\" pixels " + Pixels(lpMain->Surface()) + "\n";
     text += "  toolbar" + ToolbarStates(lpMain->GetToolbar()) + "\n";
     std::string menu;
     MenuStates(lpMain->GetMenuHandle(), menu);
@@ -123,7 +137,8 @@ std::string Shown()
         if (cPaletteDlg* lpPalette = dynamic_cast<cPaletteDlg*>(lpTool))
             text += " top " + std::to_string(lpPalette->GetTop());
         if (bVisible)
-            text += " status \"" + StatusText(lpTool->GetStatusBar()) + "\"";
+            text += " status \"" + StatusText(lpTool->GetStatusBar()) + "\" pixels " +
+                    Pixels(lpTool->GetBmpCtrl().GetBitmap());
         text += "\n";
     }
     return text;
