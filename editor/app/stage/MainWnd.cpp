@@ -176,10 +176,15 @@ void cMainWnd::DeleteCommandWnds()
 
 cPaletteDlg* cMainWnd::PaletteInSlot(int nSlot) const
 {
-    if (nSlot < kToolCommonBlock || nSlot > kToolStageItem || !m_apToolWnd[nSlot])
+    // The palette and kind of each slot, in slot order (the group info slot last).
+    static const int kPaletteOf[kToolGroupInfo][2] = {
+        {kPaletteCommon, kPaletteKindBlock}, {kPaletteCommon, kPaletteKindChara}, {kPaletteCommon, kPaletteKindItem},
+        {kPaletteStage, kPaletteKindBlock},  {kPaletteStage, kPaletteKindChara},  {kPaletteStage, kPaletteKindItem},
+    };
+    static_assert(kToolCommonBlock == 0 && kToolStageItem + 1 == kToolGroupInfo, "six palette slots, then the group");
+    if (nSlot < 0 || nSlot >= kToolGroupInfo || !m_apToolWnd[nSlot])
         return nullptr;
-    const int nPalette = nSlot >= kToolStageBlock ? kPaletteStage : kPaletteCommon;
-    cPaletteDlg* lpPalette = cPaletteDlg::Instance(nPalette, nSlot - (nPalette == kPaletteStage ? kToolStageBlock : 0));
+    cPaletteDlg* lpPalette = cPaletteDlg::Instance(kPaletteOf[nSlot][0], kPaletteOf[nSlot][1]);
     return lpPalette == m_apToolWnd[nSlot] ? lpPalette : nullptr;
 }
 
