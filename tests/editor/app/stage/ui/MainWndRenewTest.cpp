@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/palette/PaletteList.h"
@@ -242,39 +241,34 @@ TEST_F(MainWindowRenew, ACloseClickDuringTheStageSwitchIsServedAndTheWindowsShow
     {
         const char* lpName;
         UINT nCommand;
-        const char* lpFile;              // the file the command's dialog chooses
-        std::vector<int> commandAnswers; // the questions of the command itself
-        const char* lpCloseQuestion;     // the first question of the close, answered Cancel
+        const char* lpFile;          // the file the command's dialog chooses
+        const char* lpCloseQuestion; // the first question of the close, answered Cancel
     };
     const Row rows[] = {
-        {"stage closed", IDM_STAGE_CLOSE, nullptr, {}, kCommonQuestion},
-        {"stage opened", IDM_STAGE_OPEN, kGrass, {}, kCommonQuestion},
-        {"stage palette loaded", IDM_LOAD_STAGE_PALETTE, kShortPalette, {}, kStageQuestion},
+        {"stage closed", IDM_STAGE_CLOSE, nullptr, kCommonQuestion},
+        {"stage opened", IDM_STAGE_OPEN, kGrass, kCommonQuestion},
+        {"stage palette loaded", IDM_LOAD_STAGE_PALETTE, kShortPalette, kStageQuestion},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lpName);
         if (g_StageDoc.g_StageOpen) {
             ASSERT_NO_FATAL_FAILURE(Unsettle());
         }
-        for (int nAnswer : row.commandAnswers)
-            boxes.Answer(nAnswer);
         if (row.lpFile)
             dialogs.Choose(m_Project.Path() + row.lpFile);
         boxes.Clear();
         nRebuilds = g_FrameWnd.Rebuilds();
-        // The command asks for the switch; the click comes before the switch is done.
+        // The command asks for the switch (asking nothing itself); the click comes before the
+        // switch is done.
         Command(row.nCommand);
         ASSERT_EQ(g_FrameWnd.Rebuilds(), nRebuilds);
-        const size_t nCommandBoxes = boxes.Count();
-        ASSERT_EQ(nCommandBoxes, row.commandAnswers.size());
+        ASSERT_EQ(boxes.Count(), 0u);
         QueueCloseBoxClick(g_MainWnd->GetHwnd());
         boxes.Answer(IDCANCEL);
-        EXPECT_TRUE(Pump([&] { return boxes.Count() > nCommandBoxes; }, ScaledWait(5000)))
-            << "the click on the close box was lost";
+        EXPECT_TRUE(Pump([&] { return boxes.Count() > 0; }, ScaledWait(5000))) << "the click on the close box was lost";
         EXPECT_EQ(g_FrameWnd.Rebuilds(), nRebuilds + 1);
-        ASSERT_GT(boxes.Count(), nCommandBoxes);
-        EXPECT_EQ(boxes.Boxes()[nCommandBoxes].text, row.lpCloseQuestion);
-        EXPECT_EQ(boxes.Count(), nCommandBoxes + 1);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, row.lpCloseQuestion);
         ASSERT_TRUE(IsWindow(g_FrameWnd.GetHwnd()));
         PumpFor(200);
 
