@@ -234,6 +234,12 @@ int cDataFile::ReadString(std::string& text, bool bZeroIsEmpty)
 
 bool cDataFile::Flush()
 {
+    if (m_bToMemory) {
+        if (m_nBufEnd)
+            m_Written.append(reinterpret_cast<const char*>(m_lpBuffer.get()), m_nBufEnd);
+        m_nBufEnd = 0;
+        return true;
+    }
     if (m_nBufEnd && std::fwrite(m_lpBuffer.get(), 1, m_nBufEnd, m_fp) != m_nBufEnd) {
         m_nBufEnd = 0;
         m_bFailed = true;
@@ -335,6 +341,23 @@ std::unique_ptr<cDataFile> cDataFile::OpenMemory(const unsigned char* lpBytes, s
     file->m_nSize = nBytes;
     file->m_nVersion = nVersion;
     return file;
+}
+
+std::unique_ptr<cDataFile> cDataFile::OpenMemoryWrite()
+{
+    std::unique_ptr<cDataFile> file(new cDataFile(nullptr, false));
+    file->m_bToMemory = true;
+    file->m_nVersion = g_DataVersion;
+    return file;
+}
+
+std::string cDataFile::TakeWritten()
+{
+    std::string bytes;
+    if (m_bToMemory && !m_bFailed && Flush())
+        bytes.swap(m_Written);
+    m_Written.clear();
+    return bytes;
 }
 
 cDataFile* OpenDataFileRead(const char* lpPath)

@@ -158,6 +158,13 @@ public:
     // unchanged until the reader is freed. Several such readers may work on different threads.
     static std::unique_ptr<cDataFile> OpenMemory(const unsigned char* lpBytes, std::size_t nBytes,
                                                  std::uint32_t nVersion);
+    // A writer into memory: the writes above collect in the writer, without a version header and
+    // without a file, until TakeWritten hands them over. A record's bytes written here are the
+    // bytes its file would hold after the header, so two states of a record compare by them.
+    static std::unique_ptr<cDataFile> OpenMemoryWrite();
+    // A writer into memory: every byte written so far, which the writer then forgets; empty after
+    // a failed write.
+    std::string TakeWritten();
 
 private:
     friend cDataFile* OpenDataFileRead(const char* lpPath);
@@ -189,6 +196,9 @@ private:
     int m_nNestingDepth = 0;
     std::uint32_t m_nLooseTexts = 0;
     std::unique_ptr<cReadCache> m_lpReadCache;
+    // A writer into memory: the bytes that went out of the write buffer.
+    bool m_bToMemory = false;
+    std::string m_Written;
     // Writing: the file being written and the target it replaces on a successful close.
     std::string m_AsidePath;
     std::string m_TargetPath;

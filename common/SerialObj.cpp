@@ -601,3 +601,9 @@ int cSerialObj::LoadLatest(const char* lpPath, const char* lpExt)
         return 0;
     return LoadFromPath(found);
 }
+
+std::string StoredBytes(cSerialObj& record)
+{
+    std::unique_ptr<cDataFile> lpFile = cDataFile::OpenMemoryWrite();
+    return record.Save(*lpFile) ? lpFile->TakeWritten() : std::string();
+}

@@ -68,6 +68,7 @@
 // no state). Derived classes can keep the compiler's copy constructor and assignment.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -306,4 +307,31 @@ int SaveRecordVector(cDataFile& file, std::vector<T>& records)
             return 0;
     }
     return 1;
+}
+
+// The bytes Save writes for the record, as its file holds them after the header: two states of a
+// record hold the same stored values exactly when these bytes are equal. Save first cuts each text
+// to its stored form, as a save to a file does. Empty when a write failed.
+std::string StoredBytes(cSerialObj& record);
+
+// The same for a vector of records, as SaveRecordVector writes it.
+template <class T>
+std::string StoredBytes(std::vector<T>& records)
+{
+    std::unique_ptr<cDataFile> lpFile = cDataFile::OpenMemoryWrite();
+    return SaveRecordVector(*lpFile, records) ? lpFile->TakeWritten() : std::string();
+}
+
+// SaveToPath, unless the file at lpPath already holds the same stored values (read with the
+// record's own Load, a file of an older data version converted as a load converts it): a save
+// that changes nothing neither rewrites the file nor raises its version. 1 when the file holds
+// the record's values afterwards, 0 when a write was needed and failed.
+template <class T>
+int SaveToPathIfChanged(T& record, const char* lpPath)
+{
+    static_assert(std::is_base_of_v<cSerialObj, T>, "a record");
+    T stored;
+    if (stored.LoadFromPath(lpPath) && StoredBytes(stored) == StoredBytes(record))
+        return 1;
+    return record.SaveToPath(lpPath);
 }

@@ -154,13 +154,13 @@ public:
     void Show(int bShow);
     int GetToolbarHeight() const;
     int GetStatusBarHeight() const;
-    // Places the window next to its parent or owner, or at the saved initial position, inside the
-    // work area.
+    // Places the window next to its parent or owner, or at the saved initial position, on the
+    // monitors' work areas (FitOnMonitors).
     void FitToParent();
     void SetSavedPos(int x, int y);
-    // A place remembered from an earlier run: FitToParent keeps it where the window's caption bar
-    // lies whole on the monitors' work areas as they are now (PlaceRemembered), and otherwise places
-    // the window at the fallback, as SetSavedPos would.
+    // A place remembered from an earlier run: FitToParent keeps it where the monitors' work areas as
+    // they are now show enough of the window's caption bar to take it (PlaceRemembered), moved onto
+    // them where it sticks out, and otherwise places the window at the fallback, as SetSavedPos would.
     void SetRememberedPos(POINT ptRemembered, POINT ptFallback);
     // Where FitToParent places the window: next to a parent window object, or next to the window
     // whose handle lies at lpOwnerHwnd; nMode != 0 centres on it.

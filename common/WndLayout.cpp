@@ -279,8 +279,8 @@ void cWnd::FitToParent()
         KeepInWorkArea(m_hWnd);
         return;
     }
-    const RECT rcWanted = {pt.x, pt.y, pt.x + m_Frame.nWindowW, pt.y + m_Frame.nWindowH};
-    pt = ClampToWorkArea(pt, m_Frame.nWindowW, m_Frame.nWindowH, WorkAreaOf(rcWanted));
+    // On the monitors, where it sticks out of them; a window across two of them stays there.
+    pt = FitOnMonitors(pt, m_Frame.nWindowW, m_Frame.nWindowH);
     if (m_ptSaved.x != kNoSavedPos && m_ptSaved.y != kNoSavedPos && !m_lpParentWnd && !m_lpOwnerHwnd)
         m_ptSaved = pt;
     MoveTo(pt.x, pt.y);

@@ -74,13 +74,60 @@ POINT CentreInWorkArea(int nWidth, int nHeight, const RECT& rcWork)
     return ClampToWorkArea(centred, nWidth, nHeight, rcWork);
 }
 
+bool CaptionBarShown(const RECT& rcCaption, const std::vector<RECT>& works)
+{
+    const LONG nGripW = std::min<LONG>(kCaptionGripWidth, rcCaption.right - rcCaption.left);
+    const LONG nGripH = std::min<LONG>(kCaptionGripHeight, rcCaption.bottom - rcCaption.top);
+    if (nGripW <= 0 || nGripH <= 0)
+        return false;
+    return std::any_of(works.begin(), works.end(), [&](const RECT& a) {
+        return Overlap(rcCaption.left, rcCaption.right, a.left, a.right) >= nGripW &&
+               Overlap(rcCaption.top, rcCaption.bottom, a.top, a.bottom) >= nGripH;
+    });
+}
+
+POINT FitOnWorkAreas(const RECT& rcWindow, const std::vector<RECT>& works, const RECT& rcFallback)
+{
+    const LONG w = rcWindow.right - rcWindow.left;
+    const LONG h = rcWindow.bottom - rcWindow.top;
+    // The nearest place where the window lies whole on the areas has each edge where it was or on an
+    // edge of an area (any other place could come nearer without leaving them): those are tried.
+    std::vector<LONG> xs = {rcWindow.left};
+    std::vector<LONG> ys = {rcWindow.top};
+    for (const RECT& a : works) {
+        xs.push_back(a.left);
+        xs.push_back(a.right - w);
+        ys.push_back(a.top);
+        ys.push_back(a.bottom - h);
+    }
+    bool bFound = false;
+    long long nBest = 0;
+    POINT best = {rcWindow.left, rcWindow.top};
+    for (LONG y : ys) {
+        for (LONG x : xs) {
+            const long long dx = static_cast<long long>(x) - rcWindow.left;
+            const long long dy = static_cast<long long>(y) - rcWindow.top;
+            const long long nDistance = dx * dx + dy * dy;
+            if (bFound && nDistance >= nBest)
+                continue;
+            if (CoveredByAreas({x, y, x + w, y + h}, works)) {
+                bFound = true;
+                nBest = nDistance;
+                best = {x, y};
+            }
+        }
+    }
+    if (bFound)
+        return best;
+    return ClampToWorkArea({rcWindow.left, rcWindow.top}, w, h, rcFallback);
+}
+
 bool PlaceRemembered(const RECT& rcWindow, int nCaptionH, const std::vector<RECT>& works, POINT* lpPlaced)
 {
     const RECT rcCaption = {rcWindow.left, rcWindow.top, rcWindow.right, rcWindow.top + std::max(1, nCaptionH)};
-    if (!CoveredByAreas(rcCaption, works))
+    if (!CaptionBarShown(rcCaption, works))
         return false;
-    // The caption bar may span two monitors side by side: the window goes to the one that holds
-    // most of it.
+    // A window too large for the areas goes inside the one that shows most of its caption bar.
     const RECT* lpBest = nullptr;
     LONG nBest = -1;
     for (const RECT& a : works) {
@@ -91,8 +138,7 @@ bool PlaceRemembered(const RECT& rcWindow, int nCaptionH, const std::vector<RECT
             lpBest = &a;
         }
     }
-    *lpPlaced = ClampToWorkArea({rcWindow.left, rcWindow.top}, rcWindow.right - rcWindow.left,
-                                rcWindow.bottom - rcWindow.top, *lpBest);
+    *lpPlaced = FitOnWorkAreas(rcWindow, works, *lpBest);
     return true;
 }
 
@@ -125,6 +171,18 @@ bool PlaceRememberedOnMonitors(POINT ptRemembered, int nWidth, int nHeight, int 
     return PlaceRemembered(rcWindow, nCaptionH, works, lpPlaced);
 }
 
+POINT FitOnMonitors(POINT pt, int nWidth, int nHeight)
+{
+    const LONG x = std::clamp<LONG>(pt.x, -kFarAwayPixels, kFarAwayPixels);
+    const LONG y = std::clamp<LONG>(pt.y, -kFarAwayPixels, kFarAwayPixels);
+    const RECT rcWindow = {x, y, x + nWidth, y + nHeight};
+    const RECT rcFallback = WorkAreaOf(rcWindow);
+    std::vector<RECT> works = s_WorkAreaHook ? std::vector<RECT>{rcFallback} : MonitorWorkAreas();
+    if (works.empty())
+        works.push_back(rcFallback);
+    return FitOnWorkAreas(rcWindow, works, rcFallback);
+}
+
 WorkAreaHook SetWorkAreaHook(WorkAreaHook hook)
 {
     WorkAreaHook previous = s_WorkAreaHook;
@@ -155,8 +213,7 @@ POINT KeepInWorkAreaAt(HWND hWnd, POINT pt)
         return {rc.left, rc.top};
     const int w = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
-    const RECT rcWanted = {pt.x, pt.y, pt.x + w, pt.y + h};
-    const POINT placed = ClampToWorkArea(pt, w, h, WorkAreaOf(rcWanted));
+    const POINT placed = FitOnMonitors(pt, w, h);
     if (placed.x != rc.left || placed.y != rc.top)
         SetWindowPos(hWnd, nullptr, placed.x, placed.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return placed;

@@ -186,3 +186,8 @@ int SavePrjOptionFile()
 {
     return g_PrjOption.SaveToPath(g_PathTable[kPathPrjOption]);
 }
+
+int SavePrjOptionFileIfChanged()
+{
+    return SaveToPathIfChanged(g_PrjOption, g_PathTable[kPathPrjOption]);
+}

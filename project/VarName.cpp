@@ -44,6 +44,14 @@ int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
     return CloseDataFile(lpFile);
 }
 
+int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath)
+{
+    cVector<cVarName> stored;
+    if (LoadGValInfo(stored, lpPath) && StoredBytes(stored) == StoredBytes(names))
+        return 1;
+    return SaveGValInfo(names, lpPath);
+}
+
 void FitGValInfo(cVector<cVarName>& names)
 {
     names.resize(kGValCount);

@@ -35,5 +35,9 @@ constexpr int kGValCount = 1000;
 int LoadGValInfo(cVector<cVarName>& names, const char* lpPath);
 // Writes every name to lpPath; 0 when the file cannot be written (the previous file then stays).
 int SaveGValInfo(cVector<cVarName>& names, const char* lpPath);
+// SaveGValInfo, unless the file already holds these names (read as LoadGValInfo reads it, a file of
+// an older data version included): unchanged names neither rewrite the file nor raise its version.
+// 1 when the file holds the names afterwards.
+int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath);
 // Cuts or pads the list to exactly kGValCount names.
 void FitGValInfo(cVector<cVarName>& names);

@@ -355,3 +355,8 @@ int SaveWorldMapFile()
 {
     return g_WorldMap.SaveToPath(g_PathTable[kPathWorldMap]);
 }
+
+int SaveWorldMapFileIfChanged()
+{
+    return SaveToPathIfChanged(g_WorldMap, g_PathTable[kPathWorldMap]);
+}

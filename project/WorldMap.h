@@ -123,3 +123,6 @@ int32_t WorldPitchShift(int32_t nWidth);
 int LoadWorldMapFile();
 // Writes g_WorldMap to data\WorldMap.dat; 0 when it cannot be written (the previous file stays).
 int SaveWorldMapFile();
+// The same, unless the file already holds g_WorldMap's values (SaveToPathIfChanged); 1 when the
+// file holds them afterwards.
+int SaveWorldMapFileIfChanged();

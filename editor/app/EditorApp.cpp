@@ -176,7 +176,8 @@ void AppExit()
         EditConfig.m_strLastStage = g_StageDoc.m_strPath;
         SaveEditConfig();
     }
-    SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]);
+    // Names whose immediate write failed are written again; unchanged names leave the file alone.
+    SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]);
     // The editor plays its sounds through MCI and makes no DirectSound object to release.
     g_MciSound.Shutdown();
     g_BgmPlayer.Release();

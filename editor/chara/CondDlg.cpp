@@ -183,6 +183,9 @@ bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnch
     std::string name = names.At(nIndex).m_Name;
     if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, bDbcs, "変数名の入力", lpAnchor, 1))
         return false;
+    // OK on the name it had changes nothing.
+    if (name == names.At(nIndex).m_Name)
+        return true;
     names.At(nIndex).m_Name = name;
     if (nScope != 0) {
         // The stage's variable names are saved with the stage.

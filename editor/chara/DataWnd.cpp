@@ -35,6 +35,28 @@ bool ValidKind(int nKind)
     return nKind >= 0 && nKind < kLayerCount;
 }
 
+// True when the two records hold the same stored values.
+template <class T>
+bool SameStored(const T& a, const T& b)
+{
+    T left = a;
+    T right = b;
+    return StoredBytes(left) == StoredBytes(right);
+}
+
+// True when the list copy holds the same stored values as the palette list, entry by entry.
+template <class T>
+bool SameStoredList(const cVector<T>& copy, const cVector<T>& palette)
+{
+    if (copy.Size() != palette.Size())
+        return false;
+    for (int i = 0; i < copy.Size(); ++i) {
+        if (!SameStored(copy.At(i), palette.At(i)))
+            return false;
+    }
+    return true;
+}
+
 template <class T, class R>
 int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageList, cVector<T>& commonList,
               R reapplyStage, R reapplyAll)
@@ -43,14 +65,20 @@ int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageLis
     const DataWriteBackPlan plan = DataWriteBackSteps(nKind, g_StageDoc.g_EditMode);
     if (!plan.bValid)
         return 0;
+    // A window left with OK after looking changes nothing: no history step, no mark.
     if (plan.bIntoList) {
         if (g_EditIndex < 1 || g_EditIndex >= list.Size())
             return 0;
         list.At(g_EditIndex) = copy;
-        (g_StageDoc.g_EditMode == kEditCommonPalette ? commonList : stageList) = list;
+        cVector<T>& palette = g_StageDoc.g_EditMode == kEditCommonPalette ? commonList : stageList;
+        if (SameStoredList(list, palette))
+            return 1;
+        palette = list;
     } else {
         if (!lpTarget)
             return 0;
+        if (SameStored(copy, *lpTarget))
+            return 1;
         if (plan.nUndoMask) {
             if (g_MainWnd) {
                 g_MainWnd->SaveUndo(plan.nUndoMask);

@@ -62,8 +62,9 @@ cVector<cEdItem>& PaletteListOf(int nPalette, cEdItem*);
 
 // The write-back of the current edit context: the copy goes to the target (modes 0 and 3) or into
 // the list copy at g_EditIndex, which replaces the palette list (modes 1 and 2); then the undo
-// snapshot, inheritance and the modified flags as DataWriteBackSteps says. 0 when nothing was
-// written (bad mode, no target, an index outside the list copy).
+// snapshot, inheritance and the modified flags as DataWriteBackSteps says, only when a stored value
+// differs from the target's or the palette list's (otherwise nothing happens and 1 is returned). 0
+// when nothing could be written (bad mode, no target, an index outside the list copy).
 int WriteBackData(const cEdBlock& copy, cVector<cEdBlock>& list);
 int WriteBackData(const cEdChara& copy, cVector<cEdChara>& list);
 int WriteBackData(const cEdItem& copy, cVector<cEdItem>& list);

@@ -76,7 +76,16 @@ void cCtrlEditVal<T>::Attach(cDlg* lpDlg, const cBindEditVal<T>& bind)
             SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&cCtrlEditVal::EditValWndProc)));
     }
     if (m_lpValue)
-        SetValue(*m_lpValue);
+        Show(*m_lpValue);
+}
+
+template <class T>
+void cCtrlEditVal<T>::Show(T v)
+{
+    SetValue(v);
+    m_Given = v;
+    GetText(m_GivenText);
+    m_bGiven = 1;
 }
 
 template <class T>
@@ -91,7 +100,7 @@ template <class T>
 void cCtrlEditVal<T>::UpdateCtrl()
 {
     if (m_lpValue)
-        SetValue(*m_lpValue);
+        Show(*m_lpValue);
 }
 
 template <class T>
@@ -99,7 +108,19 @@ void cCtrlEditVal<T>::StoreCtrl()
 {
     if (!m_lpValue || !m_hWnd || (m_lpDlg && m_lpDlg->IsUpdating()))
         return;
-    *m_lpValue = ReadText();
+    const T v = ReadText();
+    // A greyed edit still showing the text it was given holds the value it was given, also one
+    // outside the range that it shows as the nearer end: the maker could not change it, and a
+    // value not in effect (a scroll limit whose side is off) is kept as stored.
+    if (m_bGiven && !IsWindowEnabled(m_hWnd)) {
+        std::string text;
+        GetText(text);
+        if (text == m_GivenText) {
+            *m_lpValue = m_Given;
+            return;
+        }
+    }
+    *m_lpValue = v;
     ClampToRange(m_lpValue, m_nMin, m_nMax);
 }
 

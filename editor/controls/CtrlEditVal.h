@@ -45,7 +45,9 @@ public:
     void Enable(int bEnable) override;
     // SetValue(bound value).
     void UpdateCtrl() override;
-    // Bound value := ReadText(), held within the range; nothing while the dialog pushes values.
+    // Bound value := ReadText(), held within the range; nothing while the dialog pushes values. A
+    // greyed edit whose text is still the one UpdateCtrl gave it stores the value it was given,
+    // unchanged (see the source).
     void StoreCtrl() override;
     // EN_UPDATE: re-reads the text and shows it held within the range, keeping the selection.
     void OnChange() override;
@@ -77,6 +79,8 @@ public:
 private:
     void Unsubclass();
     T DefaultValue() const;
+    // SetValue of the bound value, remembered with the text it shows (UpdateCtrl, Attach).
+    void Show(T v);
 
     cBindEditVal<T> m_Bind = {0, nullptr, T(), T(), 0, T()};
     T* m_lpValue = nullptr;
@@ -89,6 +93,10 @@ private:
     int m_nDecimals = 0;
     int m_bEmpty = 0;
     std::string m_Kept;
+    // The bound value last shown by UpdateCtrl or Attach, and its text.
+    T m_Given = T();
+    std::string m_GivenText;
+    int m_bGiven = 0;
 };
 
 // The window property that ties an edit to its numeric edit wrapper.

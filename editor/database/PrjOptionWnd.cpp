@@ -307,7 +307,7 @@ int cPrjOptionWnd::Apply()
         m_lpGeneral->Store();
     if (m_lpInherit)
         m_lpInherit->Store();
-    if (!SavePrjOptionFile()) {
+    if (!SavePrjOptionFileIfChanged()) {
         ShowError("%s の保存に失敗しました！", g_PathTable[kPathPrjOption]);
         return 0;
     }

@@ -79,7 +79,7 @@ int cSystemSheet::Apply()
         }
     }
     const char* lpPath = g_PathTable[kPathSystem];
-    if (!g_SystemData.SaveToPath(lpPath)) {
+    if (!SaveToPathIfChanged(g_SystemData, lpPath)) {
         ShowError(kSaveFailedText, lpPath);
         return 0;
     }

@@ -327,8 +327,9 @@ cDlgCmdScreenColor::cDlgCmdScreenColor(int nResId, cDlg* lpParent, int nFlag, co
     s_lpInstance = this;
     SetDlgProc(&cDlgCmdScreenColor::DlgProc);
     EnsureParams(kColorParams);
+    // A new command's flash count is the edit's minimum 1 (the greyed edit keeps what it is given).
     if (IsNew())
-        StartNewCmd(m_Edit, {0, 0, 0, 50, 0, 0, 0, 0});
+        StartNewCmd(m_Edit, {0, 0, 0, 50, 0, 0, 0, 1});
     int32_t* p = &m_Edit.m_vParams[0];
     m_Sliders.Resize(4);
     m_Sliders.At(0).Bind(IDC_CMD_COLOR_RED, &p[0], 0, 255, 30, 1, IDC_CMD_COLOR_RED_VALUE);
@@ -336,7 +337,6 @@ cDlgCmdScreenColor::cDlgCmdScreenColor(int nResId, cDlg* lpParent, int nFlag, co
     m_Sliders.At(2).Bind(IDC_CMD_COLOR_BLUE, &p[2], 0, 255, 30, 1, IDC_CMD_COLOR_BLUE_VALUE);
     m_Sliders.At(3).Bind(IDC_CMD_COLOR_STRENGTH, &p[3], 0, 100, 10, 1, IDC_CMD_COLOR_STRENGTH_VALUE);
     BindChecks<int>(m_Checks, {{IDC_CMD_COLOR_RESTORE, &p[4]}, {IDC_CMD_COLOR_FLASH, &p[6]}});
-    // A new command's flash count 0 shows and stores as the edit's minimum 1.
     BindSpinEdits<int>(m_Edits, {{IDC_CMD_TIME, IDC_CMD_TIME_SPIN, &p[5], 0, 999},
                                  {IDC_CMD_COLOR_FLASH_COUNT, IDC_CMD_COLOR_FLASH_COUNT_SPIN, &p[7], 1, 99}});
     m_Swatch.Bind({IDC_CMD_COLOR_SWATCH, kSwatchSize, kSwatchSize, kSwatchLeft, kSwatchTop});

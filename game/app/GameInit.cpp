@@ -90,10 +90,11 @@ bool OpenDisplay(HWND hWnd, int nShowCmd)
 
 namespace {
 
-// Step 23: the stored placement (window mode), then the window shown. The stored place holds only
-// where the window's caption bar lies whole on a monitor's work area as the monitors are now (the
-// game may last have run on a monitor since unplugged, or at a higher resolution), moved inside
-// where the window would stick out; otherwise the window opens centred, as on a first start.
+// Step 23: the stored placement (window mode), then the window shown. The stored place holds
+// wherever a monitor's work area, as the monitors are now, shows enough of the window's caption bar
+// to take it (the game may last have run on a monitor since unplugged, or at a higher resolution),
+// moved onto the monitors by the least amount where the window would stick out of them; otherwise
+// the window opens centred, as on a first start.
 void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
 {
     int nShow = nShowCmd;

@@ -84,10 +84,13 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 // is one box: the loader that meets it names the file and what is wrong with it, and its callers
 // add none. An optional picture (a stage or map background, a character sheet) that is there but
 // cannot be read is told once a run and play goes on without it; a stage to start at once
-// (FreeStage, a test play's argument) that is not there is told and the title opens. A failure the
-// player can turn back from (a stage chosen on the map or in the challenge list, a replay chosen on
-// the title) leaves the game where the choice was made (on the map no entry question opens; the
-// next visit tries again); any other ends the game: its close is a fault's close
+// (FreeStage, a test play's argument) that is not there is told and the title opens, one that is
+// there but cannot be played ends the game. A failure the player can turn back from (a stage chosen
+// on the map or in the challenge list, any file chosen in one of the game's file dialogs: free
+// play's stage, a replay to play or to save) leaves the game where the choice was made (on the map
+// no entry question opens; the next visit tries again; a failed replay save goes on with the play);
+// a file chosen there that can no longer be read when its stage starts again (free play's stage,
+// the replay) leads back to the title. Any other failure ends the game: its close is a fault's close
 // (PostCloseMainWindow), which asks no quit question and ends the program with 0. A close that
 // comes while a box of the window thread is open never opens a box over it: the player's close is
 // dropped (the quit question is open already, or an error box waits for its answer), a fault's
@@ -256,11 +259,10 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         g_NameEntryDone = 1;
         return 0;
     case WM_GAME_LOADSTAGE: {
+        // A stage that cannot be played was told by its load (one box); the title stays.
         std::string path;
-        int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
-        if (bChosen && !StartStageFromFile(path.c_str(), 0))
-            PostCloseMainWindow();
-        g_DialogResult = bChosen;
+        const int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
+        g_DialogResult = bChosen && StartStageFromFile(path.c_str(), 0) ? 1 : 0;
         g_DialogDone = 1;
         return 0;
     }

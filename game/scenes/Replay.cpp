@@ -19,6 +19,7 @@
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
+#include "project/StageLoad.h"
 
 const char kReplayExtension[] = "rplk_890";
 
@@ -351,9 +352,10 @@ int LoadReplayViaDialog()
 
 int SaveReplayRequest(WPARAM wParam)
 {
+    // A name that cannot be proposed (every one taken, or too long) leaves the dialog's name box
+    // empty: the player still chooses one.
     char szName[kPathBytes];
-    if (!MakeReplayFileName(szName, g_StorySave.m_strWorldPath.c_str()))
-        return 0;
+    MakeReplayFileName(szName, g_StorySave.m_strWorldPath.c_str());
     CreateDirectoryA("user_data", nullptr);
     CreateDirectoryA("user_data\\rplk", nullptr);
     std::string path = szName;
@@ -378,6 +380,11 @@ int LoadReplayRequest()
                   LoadFailureReason(path.c_str()).c_str());
         return 0;
     }
+    // A stage that cannot be played is refused here, as free play refuses it, and the title stays.
+    if (!HasPlayerStart(g_Stage)) {
+        ShowErrorText("主人公が配置されていないのでプレイできません！");
+        return 0;
+    }
     g_PlayStagePath = path;
     MakeRelativePathInPlace(g_PlayStagePath);
     return 1;
@@ -385,12 +392,24 @@ int LoadReplayRequest()
 
 int RereadReplay()
 {
+    // Read into new records first: a file changed meanwhile into one that cannot be played leaves
+    // the running stage as it is.
+    cReplay replay;
+    cStage stage;
     cStage scratch;
-    if (!g_Replay.ReadReplayFile(g_PlayStagePath.c_str(), g_Stage, &scratch, g_StorySave)) {
+    cStorySave story(g_StorySave);
+    if (!replay.ReadReplayFile(g_PlayStagePath.c_str(), stage, &scratch, story)) {
         ShowError("リプレイファイル %s を読み込めませんでした！%s", g_PlayStagePath.c_str(),
                   LoadFailureReason(g_PlayStagePath.c_str()).c_str());
-        PostCloseMainWindow();
         return 0;
     }
+    if (!HasPlayerStart(stage)) {
+        ShowErrorText("主人公が配置されていないのでプレイできません！");
+        return 0;
+    }
+    g_Replay.Assign(replay);
+    g_Replay.Rewind();
+    g_Stage = std::move(stage);
+    g_StorySave = std::move(story);
     return 1;
 }

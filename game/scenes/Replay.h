@@ -107,13 +107,14 @@ void ResetReplayKeyCoolDown();
 int LoadReplayViaDialog();
 
 // The window thread's side of the requests (the game window's procedure).
-// WM_GAME_SAVEREPLAY: proposes a name, runs the save dialog and writes the kept recording (wParam 0
-// the running attempt, else the previous one); a failed write is reported and play goes on. 1 when
-// written, 0 when cancelled, refused or failed.
+// WM_GAME_SAVEREPLAY: proposes a name (none when none can be made), runs the save dialog and writes
+// the kept recording (wParam 0 the running attempt, else the previous one); a failed write is
+// reported and play goes on. 1 when written, 0 when cancelled or failed.
 int SaveReplayRequest(WPARAM wParam);
 // WM_GAME_LOADREPLAY: runs the load dialog and reads the file chosen; a file that cannot be read is
 // reported in a box and the title stays. 1 when read.
 int LoadReplayRequest();
 // Replay mode, at every restart inside the stage scene: reads the replay file of g_PlayStagePath
-// again into g_Replay, g_Stage and g_StorySave. 0 (the game window is asked to close) when it fails.
+// again into g_Replay, g_Stage and g_StorySave. 0, after a box that names the file and what is
+// wrong, when it fails (every record as it was; the stage scene then goes back to the title).
 int RereadReplay();

@@ -13,6 +13,7 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
 #include "game/display/Font.h"
@@ -157,6 +158,8 @@ unsigned __stdcall PauseThreadProc(void* lpArg)
     pad.ResetDirection();
     pad.ClearButtons();
     cStageScene::PauseRequest& req = scene.m_pauseReq;
+    const bool bReplay = IsReplayPlaying();
+    int nReplayWait = 0;
     DWORD dwExitSeen = 0;
     bool bExitSeen = false;
     for (;;) {
@@ -195,6 +198,10 @@ unsigned __stdcall PauseThreadProc(void* lpArg)
             if (!(pad.ValueAgo(1, 1) & 1) && (pad.m_wButtons & 1)) {
                 PlaySystemSound(req.nKind == cStageScene::kPauseMessage ? kSoundMessage : kSoundDecide);
                 scene.m_bButtonLatch = 1;
+                bEnd = true;
+            } else if (bReplay && ++nReplayWait >= cStageScene::kReplayWaitFrames) {
+                // The recorded attempt's key is not in the replay: the wait goes on by itself.
+                PlaySystemSound(req.nKind == cStageScene::kPauseMessage ? kSoundMessage : kSoundDecide);
                 bEnd = true;
             }
         } else if (--req.nFrames < 0) {
@@ -395,6 +402,7 @@ void cStageScene::Result()
     if (m_nPhase == 0) {
         // Without the "CLEAR！" display the decision counts from the first frame.
         m_nStateFrames = g_Stage.m_bShowClear ? 0 : kResultFrames;
+        m_nStateFrames2 = 0;
         m_nPhase = 1;
     }
     cPadState& pad = g_Pads.At(0);
@@ -410,6 +418,12 @@ void cStageScene::Result()
             RegisterRanking();
         else
             PlaySystemSound(kSoundDecide);
+        EndResult();
+        return;
+    } else if (IsReplayPlaying() && m_nStateFrames >= kResultFrames && ++m_nStateFrames2 >= kReplayWaitFrames) {
+        // The key that ended the recorded attempt's clear display is not in the replay: the
+        // display goes on by itself, and the replay starts again.
+        PlaySystemSound(kSoundDecide);
         EndResult();
         return;
     }

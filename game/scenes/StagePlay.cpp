@@ -677,8 +677,14 @@ void cStageScene::FadeOut()
         g_SceneManager.m_nCurScene = g_SceneManager.m_nNextScene = kSceneTitle;
     if ((g_SceneManager.m_nTitleCmd == 3 && !g_StorySave.m_bMultiStage) || g_bDirectStart) {
         g_StorySave.m_bMultiStage = 0;
-        if (!StartStageFromFile(g_PlayStagePath.c_str(), 0))
-            PostCloseMainWindow();
+        if (!StartStageFromFile(g_PlayStagePath.c_str(), 0)) {
+            // The stage file can no longer be played (its load told why): a direct start ends; a
+            // free play, whose file the player chose, goes back to the title.
+            if (g_bDirectStart)
+                PostCloseMainWindow();
+            else
+                g_SceneManager.m_nCurScene = g_SceneManager.m_nNextScene = kSceneTitle;
+        }
     }
     g_SceneManager.m_nFrameRate = 60;
     m_nState = -1;

@@ -52,6 +52,8 @@ constexpr int kFirstBackLayerBmp = 56;
 constexpr int kBackLayerBmps = 8;
 // The 60 action-group switches of the computer characters.
 constexpr int kActGroupCount = 60;
+// The scene's fade-out state.
+constexpr int kStateFadeOut = 7;
 
 // Bit length of a positive value (0 for 0).
 int BitLength(int n)
@@ -235,6 +237,13 @@ void cStageScene::Frame()
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
         return;
     }
+    if (m_bBackToTitle) {
+        m_bBackToTitle = 0;
+        g_SceneManager.m_nNextScene = kSceneTitle;
+        g_MenuCursor.Row() = g_SceneManager.m_nTitleCmd;
+        m_nPhase = 0;
+        m_nState = kStateFadeOut;
+    }
     RunFrame(-1);
 }
 
@@ -353,8 +362,14 @@ NpcList::iterator cStageScene::EraseStageObject(NpcList& list, NpcList::iterator
 int cStageScene::SetStage(int bLoadStage, int bEnter)
 {
     WriteErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
-    m_nMessageCount = 0;
     const bool bReplay = g_SceneManager.m_nTitleCmd == 4;
+    // 3 (first part): a replay's file read again. The player chose it; when it can no longer be
+    // read (its box told why) the stage stays as it is and the scene leaves for the title.
+    if (bLoadStage && bReplay && !RereadReplay()) {
+        m_bBackToTitle = 1;
+        return 0;
+    }
+    m_nMessageCount = 0;
 
     // 2: the lists of the previous attempt.
     m_lpCurActor = nullptr;
@@ -370,10 +385,7 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     ++g_nCharaListVersion;
     g_Items.clear();
 
-    // 3: the settings as loaded (a replay's file read again first), and the player as placed
-    // (without last attempt's stock).
-    if (bLoadStage && bReplay && !RereadReplay())
-        return 0;
+    // 3: the settings as loaded, and the player as placed (without last attempt's stock).
     const int nPlayerCell = FindPlayerStart(g_Stage);
     if (bLoadStage) {
         g_Stage.CopySettingsFrom(g_StageSnapshot);

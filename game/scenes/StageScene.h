@@ -260,6 +260,9 @@ public:
     int CheckPauseKey();
     // Set by the window thread when the game closes; read by the play state once per frame.
     std::atomic<int32_t> m_bExit{0};
+    // Set when a replay's file could not be read again for a restart (its box told why): the next
+    // frame leaves for the title.
+    int32_t m_bBackToTitle = 0;
 
     // The play frame (StagePlay.cpp).
     void FadeIn() override;
@@ -307,7 +310,8 @@ public:
     bool TakeLife(cStorySave& story);
     // Builds the runtime stage from g_Stage: bLoadStage first puts back the settings as loaded
     // (g_StageSnapshot); bEnter 1 for a stage entry, 0 for a restart after a miss. 0 when the
-    // set-up failed (the game window was asked to close).
+    // set-up failed: the game window was asked to close, or, when a replay's file could not be read
+    // again, the stage stays as it was and the next frame leaves for the title (m_bBackToTitle).
     int SetStage(int bLoadStage, int bEnter);
     // Removes a computer character from its list and its group list and destroys it; the node
     // after it.
@@ -431,6 +435,10 @@ public:
         int32_t nSpare = 0;
     };
     PauseRequest m_pauseReq;
+    // A replay holds the keys of the play frames only, never the decision key that ended a wait
+    // (a message or picture waiting for the key, the clear display): in a replay each such wait
+    // goes on by itself after this many frames, the viewer's key at once.
+    static constexpr int kReplayWaitFrames = 120;
     // Stores a request: a key wait of a message (kind 1) starts with 10 frames of delay unless
     // bNoDelay; every other request has none.
     void SetPauseRequest(int nKind, int bWaitKey, int nFrames, int bNoDelay);

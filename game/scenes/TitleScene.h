@@ -31,7 +31,8 @@ cVector<int32_t> EnabledTitleCommands();
 int TitleCursorRow(const cVector<int32_t>& commands, int nCommand, int bFromOpening);
 
 // The title's "フリー": the window thread's file dialog chooses a stage file and starts it. 1 when a
-// stage was started; 0 when cancelled (or the window is gone).
+// stage was started; 0 when cancelled, when the stage cannot be played (its load told why in one
+// box, and the title stays), or when the window is gone.
 int RequestStageFile();
 
 class cTitleScene : public cGameScene

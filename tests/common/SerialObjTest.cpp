@@ -533,3 +533,34 @@ TEST_F(SerialObjTest, FindLatestNumberedAndLoadLatest)
     EXPECT_EQ(r.m_nValue, 5);
     EXPECT_EQ(r.LoadLatest(Path("other.stgk").c_str(), "stgk"), 0);
 }
+
+// The stored bytes of a record (and of a vector of records) are the bytes its file holds after the
+// header; a save that changes nothing leaves a file of an older version as it is.
+TEST_F(SerialObjTest, StoredBytesAndSavesThatChangeNothing)
+{
+    cHolderRec h;
+    h.m_nId = 5;
+    // Enough bytes for several blocks of the writer's buffer.
+    h.m_vItems.assign(300, MakePair(2, std::string(4000, 'x').c_str()));
+    h.m_vItems[0] = MakePair(1, "one");
+    ASSERT_EQ(h.SaveToPath(Path("h.dat").c_str()), 1);
+    EXPECT_EQ(StoredBytes(h), ReadFileBytes(Path("h.dat")).substr(4));
+    std::vector<cPairRec> pairs = h.m_vItems;
+    std::string expected = cFileBytes().U32(300).Str();
+    for (cPairRec& pair : pairs)
+        expected += StoredBytes(pair);
+    EXPECT_EQ(StoredBytes(pairs), expected);
+
+    // The same values in a file of version 889: kept; other values: written as 890.
+    const std::string path = Path("old.dat");
+    const std::string old = cFileBytes().U32(889).Str() + StoredBytes(h);
+    ASSERT_TRUE(WriteFileReplacing(path.c_str(), old.data(), old.size()));
+    EXPECT_EQ(SaveToPathIfChanged(h, path.c_str()), 1);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    h.m_nId = 6;
+    EXPECT_EQ(SaveToPathIfChanged(h, path.c_str()), 1);
+    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(Path("h.dat")).substr(0, 4) + StoredBytes(h));
+    // A missing file is written.
+    EXPECT_EQ(SaveToPathIfChanged(h, Path("new.dat").c_str()), 1);
+    EXPECT_TRUE(FileExists(Path("new.dat")));
+}

@@ -282,7 +282,8 @@ void PaletteSetCount(int nPalette, int nKind, int m)
     bool bDone = false;
     ForKind(nKind, [&](auto tag) {
         auto* lpList = ListOf(nPalette, tag);
-        if (!lpList)
+        // The count it has already changes nothing.
+        if (!lpList || lpList->Size() == m + 1)
             return;
         const int nOld = lpList->Size();
         ResizeRecordList(*lpList, m + 1, DefaultRecord(tag));
@@ -307,6 +308,9 @@ int PaletteDataMove(int nPalette, int nKind, const MoveRangeSettings& s)
         return 0;
     if (s.nOperation < MoveRangeSettings::kMove || s.nOperation > MoveRangeSettings::kDelete)
         return 0;
+    // A move onto the range's own place changes nothing and marks nothing.
+    if (s.nOperation == MoveRangeSettings::kMove && s.nDest >= s.nFirst && s.nDest <= s.nLast + 1)
+        return 1;
     ForKind(nKind, [&](auto tag) { MoveRecordRange(s, *ListOf(nPalette, tag)); });
     cStageDoc::Selection& sel = g_StageDoc.PaletteSelection;
     const int nNew = PaletteListSize(nPalette, nKind);

@@ -52,12 +52,13 @@ bool PaletteInsertCopyAt(int nPalette, int nKind, int p);
 bool PaletteDeleteAt(int nPalette, int nKind, int i);
 // Sets the count without entry 0 to m (1 to 9999): cut from the end or grown with default
 // records (new stage entries linked as by PaletteInsertNewAt), sets the palette's modified flag
-// and empties the clipboard. Nothing for m outside 1 to 9999.
+// and empties the clipboard. Nothing for m outside 1 to 9999 or equal to the count it has.
 void PaletteSetCount(int nPalette, int nKind, int m);
 // The data move dialog's OK steps. The range must satisfy 1 <= first <= last <= size - 1 and, to
 // move or copy, 1 <= destination <= size; otherwise nothing changes and 0 is returned. Applies
 // MoveRecordRange, clamps this palette's selection into the list (-1 stays), re-applies the
-// kind's inheritance, empties the clipboard and sets the modified flag; 1.
+// kind's inheritance, empties the clipboard and sets the modified flag; 1. A move onto the range's
+// own place changes nothing (1).
 int PaletteDataMove(int nPalette, int nKind, const MoveRangeSettings& s);
 // The pen of the kind follows the selection (palette, index): nothing for index -1; an index
 // past the selected palette's list falls back to entry 0 (copied unlinked); otherwise pen element

@@ -342,10 +342,13 @@ INT_PTR cStageBasicPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         if (lParam) {
             const UINT nCode = reinterpret_cast<const NMHDR*>(lParam)->code;
             if (nCode == static_cast<UINT>(PSN_APPLY)) {
+                // OK or Apply with nothing changed leaves the stage unmarked and its history kept;
+                // a history that a resize emptied (also a refused one) is set up again at the close.
+                cStageChangeCheck check;
                 if (cStageSettingSheet* lpSheet = dynamic_cast<cStageSettingSheet*>(GetSheet()))
                     lpSheet->ApplyPages();
-                g_StageDoc.g_StageModified = 1;
-                m_bApplied = 1;
+                if (check.MarkIfChanged() || g_StageDoc.m_Undo.GetSteps() == 0)
+                    m_bApplied = 1;
             }
             if (AnswerSheetNotify(hWnd, lParam))
                 result = TRUE;

@@ -453,7 +453,7 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
         }
-        SavePrjOptionFile();
+        SavePrjOptionFileIfChanged();
         m_bCreated = 0;
         if (g_MainWnd == this)
             g_MainWnd = nullptr;

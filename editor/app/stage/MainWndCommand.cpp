@@ -138,10 +138,16 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_REDO_KEY:
         if (!bOpen)
             break;
-        if (nId == IDM_UNDO || nId == IDM_UNDO_KEY)
+        if (nId == IDM_UNDO || nId == IDM_UNDO_KEY) {
+            // Undo or redo with no step left (its key) changes nothing.
+            if (g_StageDoc.m_Undo.GetUndoCount() == 0)
+                break;
             g_StageDoc.m_Undo.Undo(g_Stage);
-        else
+        } else {
+            if (g_StageDoc.m_Undo.GetRedoCount() == 0)
+                break;
             g_StageDoc.m_Undo.Redo(g_Stage);
+        }
         UpdateUndoButtons();
         UpdateUndoMenu();
         RepaintPalettes();

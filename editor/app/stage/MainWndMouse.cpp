@@ -83,7 +83,8 @@ void cMainWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (!g_StageDoc.g_StageOpen)
         return;
     UpdateCursorCell(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
-    if (uMsg == WM_LBUTTONDOWN)
+    // A press of a drawing tool is an edit; the data tool only opens a window, whose OK marks.
+    if (uMsg == WM_LBUTTONDOWN && g_StageDoc.m_nTool != kToolData)
         g_StageDoc.g_StageModified = 1;
     const int nTool = g_StageDoc.m_nTool;
     if (g_StageDoc.m_nDrawState != kDrawSelection && nTool >= 0 && nTool < 5)

@@ -311,3 +311,15 @@ void SetupStageUndo()
 {
     g_StageDoc.m_Undo.Setup(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
 }
+
+cStageChangeCheck::cStageChangeCheck() : m_Before(StoredBytes(g_Stage))
+{
+}
+
+bool cStageChangeCheck::MarkIfChanged()
+{
+    if (StoredBytes(g_Stage) == m_Before)
+        return false;
+    g_StageDoc.g_StageModified = 1;
+    return true;
+}

@@ -212,5 +212,20 @@ public:
 
 extern cStageDoc g_StageDoc;
 
+// The stored values of g_Stage when a window's or a tool's work begins, so that the work marks
+// the stage changed only when a stored value differs afterwards (looking is not changing). The
+// stage is compared by the bytes its file would hold.
+class cStageChangeCheck
+{
+public:
+    // Takes the stage's stored values now.
+    cStageChangeCheck();
+    // True when a stored value of the stage differs from those taken; sets g_StageModified then.
+    bool MarkIfChanged();
+
+private:
+    std::string m_Before;
+};
+
 // Sets up the history for g_Stage's undo step count and size.
 void SetupStageUndo();

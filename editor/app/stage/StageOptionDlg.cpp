@@ -66,10 +66,12 @@ void cStageOptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cStageOptionDlg::Accept()
 {
+    // The undo count is stored with the stage (the wheel direction is not): OK marks the stage
+    // changed only when a stored value differs afterwards.
+    cStageChangeCheck check;
     const int nOld = g_Stage.m_nUndoCount;
     StoreCtrls();
     g_Stage.m_nWheelDir = m_nWheelMode;
-    g_StageDoc.g_StageModified = 1;
     const int nNew = m_nUndoCount;
     if (nNew != nOld) {
         const std::uint64_t nSnapshot = cUndoHistory::SnapshotSize(g_Stage.m_nPitch, g_Stage.m_nHeight);
@@ -80,6 +82,7 @@ void cStageOptionDlg::Accept()
         else
             g_StageDoc.m_Undo.Setup(nNew, g_Stage.m_nPitch, g_Stage.m_nHeight);
     }
+    check.MarkIfChanged();
     EndDlg(IDOK);
 }
 

@@ -21,6 +21,14 @@
 cWorldEventDlg* cWorldEventDlg::s_lpLive = nullptr;
 
 namespace {
+// True when the two events hold the same stored values.
+bool SameStoredEvent(const cWorldEvent& a, const cWorldEvent& b)
+{
+    cWorldEvent left = a;
+    cWorldEvent right = b;
+    return StoredBytes(left) == StoredBytes(right);
+}
+
 constexpr int kMinPages = 1;
 constexpr int kMaxPages = 99;
 constexpr int kWorldNoMax = 999;
@@ -269,7 +277,8 @@ void cWorldEventDlg::Rename(cCtrlCombo<int>& combo, int nOffset)
         return;
     }
     std::string name = g_GValInfo.At(v).m_Name;
-    if (!InputString(this, GetManager(), &name, kVarNameChars, 0, "変数名の入力", &combo, 1))
+    if (!InputString(this, GetManager(), &name, kVarNameChars, 0, "変数名の入力", &combo, 1) ||
+        name == g_GValInfo.At(v).m_Name)
         return;
     g_GValInfo.At(v).m_Name = name;
     // The names are written at once: they stay also when the dialog is cancelled.
@@ -287,11 +296,13 @@ void cWorldEventDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_OK:
         StorePage();
         m_Pages.StoreCtrl();
-        if (cWorldMapWnd* lpMap = cWorldMapWnd::Live())
-            lpMap->SaveUndo();
-        if (m_lpSource)
+        // OK after looking leaves the map as it was: no history step, no mark.
+        if (m_lpSource && !SameStoredEvent(m_Work, *m_lpSource)) {
+            if (cWorldMapWnd* lpMap = cWorldMapWnd::Live())
+                lpMap->SaveUndo();
             *m_lpSource = m_Work;
-        g_StageDoc.g_WorldMapModified = 1;
+            g_StageDoc.g_WorldMapModified = 1;
+        }
         EndDlg(1);
         return;
     case IDC_CANCEL:

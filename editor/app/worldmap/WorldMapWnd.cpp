@@ -382,6 +382,7 @@ void cWorldMapWnd::RunSettings()
     EnableAll(0);
     delete m_lpSettingDlg;
     m_lpSettingDlg = new (std::nothrow) cWorldMapSettingDlg(this, m_lpManager);
+    const std::string before = StoredBytes(g_WorldMap);
     if (!m_lpSettingDlg) {
         ReportOutOfMemory();
     } else if (m_lpSettingDlg->DoModal(0)) {
@@ -390,10 +391,13 @@ void cWorldMapWnd::RunSettings()
         g_WorldMap.Validate();
         SendMessageA(m_hWnd, WM_SIZE, 0, 0);
         RefreshPalette();
-        s.ClearHistory();
-        UpdateMenuUndo();
-        UpdateToolbarUndo();
-        Modified() = 1;
+        // OK after looking keeps the history and leaves the map unmarked.
+        if (StoredBytes(g_WorldMap) != before) {
+            s.ClearHistory();
+            UpdateMenuUndo();
+            UpdateToolbarUndo();
+            Modified() = 1;
+        }
     }
     delete m_lpSettingDlg;
     m_lpSettingDlg = nullptr;
@@ -638,6 +642,12 @@ bool cWorldMapWnd::ConfirmSave()
 {
     if (!Modified())
         return true;
+    // Marked by work that left every stored value as it was at the opening or the last save (a
+    // click, an undone stroke): nothing to ask.
+    if (StoredBytes(g_WorldMap) == StoredBytes(m_Saved)) {
+        Modified() = 0;
+        return true;
+    }
     const int nAnswer = MsgBox(m_hWnd, kSaveQuestion, kSaveCaption, MB_YESNOCANCEL);
     if (nAnswer == IDCANCEL)
         return false;

@@ -10,7 +10,7 @@
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
 
-TEST(ProjectLoad, CommonVariableNamesAreThousandAndWrittenBackAtExit)
+TEST(ProjectLoad, CommonVariableNamesAreThousandAndWrittenAtExitOnlyWhenChanged)
 {
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
@@ -28,11 +28,19 @@ TEST(ProjectLoad, CommonVariableNamesAreThousandAndWrittenBackAtExit)
     EXPECT_EQ(g_GValInfo.At(5).m_Name, "");
     EXPECT_EQ(g_GValInfo.At(999).m_Name, "");
 
+    // The same names: the file stays as it is.
+    const std::string stored = ReadFileBytes("data\\GValInfo.dat");
+    AppExit();
+    EXPECT_EQ(ReadFileBytes("data\\GValInfo.dat"), stored);
+
+    // A name changed whose immediate write failed is written at the exit, with all 1000 names.
+    g_GValInfo.At(7).m_Name = "v7";
     AppExit();
     EXPECT_EQ(ReadFileBytes("data\\GValInfo.dat").substr(4, 4), std::string("\xE8\x03\0\0", 4));
     cVector<cVarName> read;
     ASSERT_EQ(LoadGValInfo(read, "data\\GValInfo.dat"), 1);
     EXPECT_EQ(read.At(0).m_Name, "v0");
+    EXPECT_EQ(read.At(7).m_Name, "v7");
 }
 
 TEST(ProjectLoad, DefaultStageIsCopiedOnlyWhenDataHasNone)

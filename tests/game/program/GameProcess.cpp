@@ -1,6 +1,7 @@
 #include "tests/game/program/GameProcess.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/support/BoxText.h"
 #include "tests/support/BuildTree.h"
@@ -79,6 +80,7 @@ cGameProcess::cGameProcess(const std::string& folder, int nShowCmd, const std::s
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(nShowCmd);
     // Under Wine on a crowded machine a process start has failed once in a while: one more try.
+    m_ReportPath = folder + (folder.empty() || folder.back() == '\\' ? "" : "\\") + "Report_Game.txt";
     for (int nTry = 0; nTry < 2 && !m_bStarted; ++nTry) {
         if (nTry)
             Sleep(1000);
@@ -157,6 +159,7 @@ void cGameProcess::AnswerBoxes()
             record.nAnswer = GetDlgItem(hBox, IDNO) ? IDNO : (GetDlgItem(hBox, IDCANCEL) ? IDCANCEL : IDOK);
             m_Unexpected.push_back(record);
         }
+        Note("a box \"" + record.caption + "\": " + record.text.substr(0, 60));
         m_Boxes.push_back(record);
         m_Answered.push_back(hBox);
         if (record.nAnswer)
@@ -173,7 +176,90 @@ bool cGameProcess::PumpUntilSinceStart(const std::function<bool()>& done, DWORD 
 {
     const DWORD nLimit = ScaledWait(nMs);
     const DWORD nSpent = GetTickCount() - m_nStartTick;
-    return PumpWithin(done, nSpent < nLimit ? nLimit - nSpent : 0);
+    return PumpWithin(
+        [&] {
+            if (done())
+                return true;
+            const HWND hGame = GameWindow();
+            if (hGame && IsWindowVisible(hGame) && !IsIconic(hGame) && GetForegroundWindow() != hGame &&
+                GetTickCount() - m_nLastRaise >= 1000) {
+                m_nLastRaise = GetTickCount();
+                Note("the window brought to the foreground again");
+                SetForegroundWindow(hGame);
+            }
+            return false;
+        },
+        nSpent < nLimit ? nLimit - nSpent : 0);
+}
+
+void cGameProcess::Note(const std::string& what)
+{
+    char szTime[32];
+    std::snprintf(szTime, sizeof szTime, "%.1f s: ", (GetTickCount() - m_nStartTick) / 1000.0);
+    m_StartLog.push_back(szTime + what);
+}
+
+void cGameProcess::Observe()
+{
+    if (!m_bStarted || GetTickCount() - m_nLastLook < 100)
+        return;
+    m_nLastLook = GetTickCount();
+    const HWND hGame = GameWindow();
+    if (hGame && hGame != m_hSeenWindow) {
+        m_hSeenWindow = hGame;
+        Note("the window made");
+    }
+    const bool bShown = hGame && IsWindowVisible(hGame);
+    if (bShown != m_bSeenShown) {
+        m_bSeenShown = bShown;
+        Note(bShown ? "the window shown" : "the window hidden or gone");
+    }
+    if (bShown && !m_bSeenFrame) {
+        // The game's first frame: the client area no longer one colour.
+        int w = 0, h = 0;
+        const std::vector<unsigned> shot = CaptureClient(hGame, &w, &h);
+        if (std::any_of(shot.begin(), shot.end(), [&](unsigned p) { return p != shot.front(); })) {
+            m_bSeenFrame = true;
+            Note("the first frame drawn");
+        }
+    }
+    const bool bForeground = hGame && GetForegroundWindow() == hGame;
+    if (bForeground != m_bSeenForeground) {
+        m_bSeenForeground = bForeground;
+        Note(bForeground ? "the window in the foreground" : "the window out of the foreground");
+    }
+    // Whole lines only: the game appends a line and its end at once, but a read may fall between.
+    const std::string report = ReadFileBytes(m_ReportPath);
+    std::size_t nLine = 0;
+    for (std::size_t nStart = 0, nEnd; (nEnd = report.find("\r\n", nStart)) != std::string::npos;
+         nStart = nEnd + 2, ++nLine) {
+        if (nLine >= m_nReportLines)
+            Note("the report: " + report.substr(nStart, nEnd - nStart));
+    }
+    m_nReportLines = std::max(m_nReportLines, nLine);
+    if (!m_bSeenEnd && !Running()) {
+        m_bSeenEnd = true;
+        DWORD nCode = 0;
+        GetExitCodeProcess(m_Info.hProcess, &nCode);
+        Note("the process ended with " + std::to_string(nCode));
+    }
+}
+
+std::string cGameProcess::StartLog() const
+{
+    std::string log = "\nthe start, in seconds since the process began:";
+    for (const std::string& line : m_StartLog)
+        log += "\n  " + line;
+    char szNow[160] = "";
+    FILETIME created, exited, kernel, user;
+    if (m_bStarted && GetProcessTimes(m_Info.hProcess, &created, &exited, &kernel, &user)) {
+        const auto seconds = [](const FILETIME& t) {
+            return ((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+        };
+        std::snprintf(szNow, sizeof szNow, "\n  %.1f s: now; the game has had %.1f s of processor time (%.1f s in the system)",
+                      (GetTickCount() - m_nStartTick) / 1000.0, seconds(user) + seconds(kernel), seconds(kernel));
+    }
+    return log + szNow + "\n";
 }
 
 bool cGameProcess::PumpWithin(const std::function<bool()>& done, DWORD nMs)
@@ -187,9 +273,12 @@ bool cGameProcess::PumpWithin(const std::function<bool()>& done, DWORD nMs)
         }
         if (done())
             return true;
-        for (cGameProcess* lpGame : s_Live)
-            if (lpGame->m_bStarted)
+        for (cGameProcess* lpGame : s_Live) {
+            if (lpGame->m_bStarted) {
                 lpGame->AnswerBoxes();
+                lpGame->Observe();
+            }
+        }
         if (GetTickCount() - nStart >= nMs)
             return done();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);

@@ -97,8 +97,18 @@ public:
     bool PumpWithin(const std::function<bool()>& done, DWORD nMs);
     // As PumpUntil, with the scaled time counted from the process's start instead of from now: for
     // what ends the game's start (its title), which comes as long after the window shows as the rest
-    // of the start takes.
+    // of the start takes. The game plays its frames only while its window is the active one: a game
+    // window seen shown but not in the foreground meanwhile (a focus change of the X server that came
+    // late on a crowded machine) is brought to it again, once a second.
     bool PumpUntilSinceStart(const std::function<bool()>& done, DWORD nMs);
+    // The start as this test saw it, for the message of a wait that failed: the time since the start
+    // at which the window was made and shown, each line of the game's report log (Report_Game.txt:
+    // the system block once the window is made, the display's once it is open) appeared, the first
+    // frame was drawn (the rest of the start, pictures, fonts, settings, music, sounds and the world
+    // map, lies between), the window came to the foreground and left it and each box showed; then
+    // the game's processor time so far (a starved start has had little of it, one that waits spends
+    // none meanwhile).
+    std::string StartLog() const;
     // Pumps for the time.
     void Pump(DWORD nMs) { PumpWithin([] { return false; }, nMs); }
     // Why the process could not be made (GetLastError), when it could not.
@@ -112,6 +122,9 @@ public:
 
 private:
     void AnswerBoxes();
+    // Notes in the start's log what changed since the last look (at most every 100 ms).
+    void Observe();
+    void Note(const std::string& what);
 
     bool m_bStarted = false;
     DWORD m_nStartError = 0;
@@ -121,6 +134,16 @@ private:
     std::vector<BoxRecord> m_Boxes;
     std::vector<BoxRecord> m_Unexpected;
     std::vector<HWND> m_Answered;
+    std::string m_ReportPath;
+    std::vector<std::string> m_StartLog;
+    std::size_t m_nReportLines = 0;
+    DWORD m_nLastLook = 0;
+    DWORD m_nLastRaise = 0;
+    HWND m_hSeenWindow = nullptr;
+    bool m_bSeenShown = false;
+    bool m_bSeenFrame = false;
+    bool m_bSeenForeground = false;
+    bool m_bSeenEnd = false;
 };
 
 // Holds a key down for the time (SendInput), pumping meanwhile through the process.

@@ -503,4 +503,53 @@ TEST_F(StageResultTest, TheResultTakesTheDecisionAfterTheClearDisplay)
     EXPECT_TRUE(sounds.Take().empty());
 }
 
+// A replay holds the keys of its play frames only, never the decision key with which the recorded
+// attempt ended a wait: in a replay the result (with and without its "CLEAR！" display) and a
+// message waiting for the key go on by themselves, and the replay starts again after the result.
+TEST_F(StageResultTest, InAReplayTheWaitsForTheDecisionKeyGoOnByThemselves)
+{
+    SoundRecorder sounds;
+    g_SceneManager.m_nTitleCmd = 4;
+    g_Stage.m_bNoWaitAfterClear = 0;
+    for (int bShowClear : {1, 0}) {
+        SCOPED_TRACE(bShowClear);
+        g_Pads.assign(1, cPadState());
+        g_Stage.m_bShowClear = bShowClear;
+        cStageScene scene;
+        g_pStageScene = &scene;
+        int nFrames = 0;
+        while (scene.State() != 7 && nFrames < 1000) {
+            scene.Result();
+            ++nFrames;
+        }
+        // The display's 50 frames, then the wait.
+        EXPECT_EQ(nFrames, (bShowClear ? 50 : 0) + cStageScene::kReplayWaitFrames);
+        EXPECT_EQ(g_SceneManager.m_nNextScene, 4) << "the replay starts again";
+        EXPECT_EQ(sounds.Take(), std::vector<int>{1});
+        g_pStageScene = &Scene();
+    }
+
+    // The pause thread's wait for the key of a message (run on this thread): Z comes only after
+    // 2000 reads of the keys, a wait that would not end by itself.
+    static int s_nReads = 0;
+    s_nReads = 0;
+    SetKeyStateSource([](int nKey) -> SHORT {
+        if (nKey != 'Z')
+            return 0;
+        return ++s_nReads > 2000 ? static_cast<SHORT>(0x8000) : 0;
+    });
+    const KeyConfig savedKeys = g_KeyConfig;
+    SetDefaultKeyConfig(g_KeyConfig);
+    g_Pads.assign(1, cPadState());
+    g_Pads.At(0).InitButtonMasks();
+    Scene().SetPauseRequest(cStageScene::kPauseMessage, 1, 0, 0);
+    EXPECT_EQ(PauseThreadProc(&Scene()), 1u);
+    SetKeyStateSource(nullptr);
+    g_KeyConfig = savedKeys;
+    EXPECT_LE(s_nReads, 2000) << "the message waited for the key";
+    EXPECT_EQ(sounds.Take(), std::vector<int>{12});
+    EXPECT_EQ(Scene().m_bButtonLatch, 0) << "no key to keep from the play";
+    g_SceneManager.m_nTitleCmd = 0;
+}
+
 } // namespace

@@ -214,9 +214,14 @@ TEST_F(EditorWalk, EveryWorldMapMenuItemAndToolbarButtonRunsAndWhatItOpensIsWalk
     for (UINT nId : order) {
         SCOPED_TRACE(nId);
         ASSERT_EQ(cWorldMapWnd::Live(), lpMap);
-        // The quit asks about the changed map: No drops the changes.
-        if (nId == IDM_WORLD_QUIT)
+        // The quit asks about a map changed since its last save (the events cleared, Yes): No
+        // drops the changes. Looking alone (the dialogs' OK, the palettes) changes nothing.
+        if (nId == IDM_WORLD_QUIT) {
+            ASSERT_FALSE(g_WorldMap.m_vEvents.empty());
+            boxes.Answer(IDYES);
+            SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
             boxes.Answer(IDNO);
+        }
         const std::vector<std::string> captions =
             Walk([hMap, nId] { SendMessageA(hMap, WM_COMMAND, nId, 0); }, 2, "a world map command", hMap, palette);
         for (const auto& w : kWindows) {

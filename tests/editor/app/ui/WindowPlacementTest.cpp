@@ -9,6 +9,8 @@
 
 #include <prsht.h>
 
+#include <algorithm>
+
 #include <set>
 #include <sstream>
 #include <string>
@@ -363,16 +365,18 @@ TEST_P(WindowPlacement, TheWorldMapWindowItsPalettesAndDialogs)
     ExpectNoWalkedFindings();
 }
 
-// The world map window and its palettes open at their remembered places where their caption bars
-// lie whole on the work area, moved up where they reach past its bottom; a remembered place whose
-// caption bar the work area does not show (a monitor since unplugged, a lower resolution) gives way
-// to the window's default place, held inside the work area.
+// The world map window and its palettes open at their remembered places wherever the work area shows
+// enough of their caption bars to take them, moved in by the least amount where they stick out of it;
+// a remembered place whose caption bar the work area does not show (a monitor since unplugged, a lower
+// resolution) gives way to the window's default place, held inside the work area.
 TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
 {
     cBoxRecorder boxes(IDNO);
     enum class Opens
     {
         Kept,
+        MovedIn, // to the work area's left or top edge
+        MovedLeft,
         MovedUp,
         AtDefault,
     };
@@ -383,21 +387,26 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
         int y;
         bool bFromBottom; // y counts up from the work area's bottom edge
         Opens opens;
+        bool bFromRight = false; // x counts left from the work area's right edge
     } kPlaces[] = {
         {"inside", 30, 20, false, Opens::Kept},
+        {"a pixel past the left edge", -1, 20, false, Opens::MovedIn},
+        {"a pixel above the top edge", 30, -1, false, Opens::MovedIn},
+        {"its caption bar shown, past the right edge", 80, 40, false, Opens::MovedLeft, true},
         {"its caption bar shown, past the bottom edge", 30, 100, true, Opens::MovedUp},
-        {"past the right edge", 1200, 40, false, Opens::AtDefault},
-        {"its caption bar cut by the bottom edge", 20, 10, true, Opens::AtDefault},
+        {"right of the area", 1300, 40, false, Opens::AtDefault},
+        {"its caption bar's top rows alone above the bottom edge", 20, 5, true, Opens::AtDefault},
         {"left of and above the area", -300, -200, false, Opens::AtDefault},
         {"far away, as an unplugged monitor leaves it", 5000, 5000, false, Opens::AtDefault},
     };
     for (const auto& place : kPlaces) {
         SCOPED_TRACE(place.lpLabel);
+        const int x = place.bFromRight ? s_PlacementWork.right - place.x : place.x;
         const int y = place.bFromBottom ? s_PlacementWork.bottom - place.y : place.y;
         for (int nSlot : {cEditConfig::kWndWorldMap, cEditConfig::kWndMapChips, cEditConfig::kWndEvents}) {
             cWndPlacementRec& rec = EditConfig.m_aPlacements[nSlot];
             rec.m_bValid = 1;
-            rec.m_nX = place.x;
+            rec.m_nX = x;
             rec.m_nY = y;
             rec.m_nWidth = 320;
             rec.m_nHeight = 240;
@@ -411,14 +420,21 @@ TEST_P(WindowPlacement, TheWorldMapKeepsARememberedPlaceThatFits)
             if (place.opens == Opens::MovedUp) {
                 // (A palette may shrink to its cells after it was placed: it ends at or above the
                 // bottom edge.)
-                EXPECT_EQ(rc.left, place.x);
+                EXPECT_EQ(rc.left, x);
                 EXPECT_LT(rc.top, y);
                 return;
             }
-            const POINT expected = place.opens == Opens::Kept
-                                       ? POINT{place.x, y}
-                                       : ClampToWorkArea(ptDefault, rc.right - rc.left, rc.bottom - rc.top,
-                                                         s_PlacementWork);
+            if (place.opens == Opens::MovedLeft) {
+                // (The same for its right edge.)
+                EXPECT_LT(rc.left, x);
+                EXPECT_EQ(rc.top, y);
+                return;
+            }
+            const POINT expected =
+                place.opens == Opens::Kept      ? POINT{x, y}
+                : place.opens == Opens::MovedIn ? POINT{std::max(x, 0), std::max(y, 0)}
+                                                : ClampToWorkArea(ptDefault, rc.right - rc.left, rc.bottom - rc.top,
+                                                                  s_PlacementWork);
             EXPECT_EQ(rc.left, expected.x);
             EXPECT_EQ(rc.top, expected.y);
         };

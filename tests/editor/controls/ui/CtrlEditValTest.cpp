@@ -305,3 +305,32 @@ TEST_F(EditValWindow, AWrapperAttachedAgainToANewWindowSubclassesThatOne)
     EXPECT_TRUE(subclassed[0]);
     EXPECT_TRUE(subclassed[1]);
 }
+
+// A value outside the range is shown as the nearer end. Stored untouched, a greyed edit keeps the
+// value it was given (a setting not in effect, e.g. a scroll limit whose side is off); an enabled
+// one, or a greyed one whose text changed, stores what it shows.
+TEST_F(EditValWindow, AGreyedEditLeftAloneKeepsItsStoredValue)
+{
+    int greyed = 0, enabled = 0, retyped = 0, kept = 700;
+    cCtrlVector<cCtrlEditVal<int>> ints(4);
+    ints.At(0).Bind(IDC_EC_EDIT1, &greyed, 19, 511, 0, 1);
+    ints.At(1).Bind(IDC_EC_EDIT2, &enabled, 19, 511, 0, 1);
+    ints.At(2).Bind(IDC_EC_EDIT3, &retyped, 19, 511, 0, 1);
+    ints.At(3).Bind(IDC_EC_EDIT4, &kept, 19, 511, 0, 1);
+    std::string shown;
+    Run(IDD_EDITOR_CONTROLS_TEST, {[&](cProbeDlg<41>& d) {
+            d.AttachCtrls(ints);
+            d.UpdateCtrls();
+            shown = CtrlText(ints.At(0).GetHwnd());
+            ints.At(0).Enable(0);
+            ints.At(2).Enable(0);
+            ints.At(3).Enable(0);
+            ints.At(2).SetValue(30);
+            d.StoreCtrls();
+        }});
+    EXPECT_EQ(shown, "19");
+    EXPECT_EQ(greyed, 0);
+    EXPECT_EQ(enabled, 19);
+    EXPECT_EQ(retyped, 30);
+    EXPECT_EQ(kept, 700);
+}

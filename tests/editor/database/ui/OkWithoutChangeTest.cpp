@@ -3,11 +3,11 @@
 // on an untouched sample copy, every page shown, then OK: every file of the project keeps its bytes.
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/MouseInput.h"
+#include "tests/editor/app/ui/ProjectFiles.h"
 
 #include <prsht.h>
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,61 +19,10 @@
 
 namespace {
 
-using FileMap = std::map<std::string, std::string>;
-
-// Every file under the folder (relative path -> bytes), the editor's own settings and logs left out:
-// they record windows and runs, not the project.
-void ReadTree(const std::string& folder, const std::string& relative, FileMap* lpFiles)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + relative + "*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string name = fd.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = relative + name;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (lstrcmpiA(path.c_str(), "e_data") != 0)
-                ReadTree(folder, path + "\\", lpFiles);
-        } else if (lstrcmpiA(name.c_str(), "Report_Editor.txt") != 0 && lstrcmpiA(name.c_str(), "EC_Editor.txt") != 0) {
-            HANDLE hFile = CreateFileA((folder + path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       OPEN_EXISTING, 0, nullptr);
-            std::string bytes;
-            if (hFile != INVALID_HANDLE_VALUE) {
-                bytes.resize(GetFileSize(hFile, nullptr));
-                DWORD nRead = 0;
-                if (!bytes.empty())
-                    ReadFile(hFile, &bytes[0], static_cast<DWORD>(bytes.size()), &nRead, nullptr);
-                bytes.resize(nRead);
-                CloseHandle(hFile);
-            }
-            (*lpFiles)[path] = bytes;
-        }
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
-// The first byte that differs, for the message.
-std::string Difference(const std::string& a, const std::string& b)
-{
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return "size " + std::to_string(a.size()) + " -> " + std::to_string(b.size()) + ", first difference at byte " +
-           std::to_string(i);
-}
-
 class OkWithoutChange : public MainWindow
 {
 protected:
-    FileMap Files() const
-    {
-        FileMap files;
-        ReadTree(m_Project.Path(), "", &files);
-        return files;
-    }
+    FileMap Files() const { return ProjectFiles(m_Project.Path()); }
     // Every page of the sheet shown once (the last one stays current), as a maker looks through it.
     static void ShowEveryPage(HWND hSheet)
     {
@@ -156,18 +105,7 @@ TEST_F(OkWithoutChange, EverySheetLeavesEveryFileAsItWas)
         }
         ShowEveryPage(hSheet);
         EXPECT_TRUE(PressOk(hSheet, [&s] { return s.lpSlot() == nullptr; }));
-        const FileMap after = Files();
-        for (const auto& file : before) {
-            const auto it = after.find(file.first);
-            if (it == after.end())
-                ADD_FAILURE() << file.first << " is gone";
-            else if (it->second != file.second)
-                ADD_FAILURE() << file.first << " rewritten differently: " << Difference(file.second, it->second);
-        }
-        for (const auto& file : after) {
-            if (!before.count(file.first))
-                ADD_FAILURE() << file.first << " is new";
-        }
+        ExpectSameFiles(before, Files());
     }
     EXPECT_EQ(boxes.Count(), 0u);
 }

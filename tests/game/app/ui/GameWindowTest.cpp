@@ -224,15 +224,17 @@ TEST_F(GameWindowTest, FileRequestsRunTheirDialogAndEndWithTheirOutcome)
             EXPECT_NE(dialogs.Last().proposed.find("\\user_data\\rplk\\Forest__"), std::string::npos);
         }
     }
-    // A chosen stage that cannot be started closes the game; a chosen replay that cannot be read is
-    // reported and the title stays.
+    // A chosen stage that cannot be started, and a chosen replay that cannot be read, are each told
+    // in one box, and the title stays.
     cDialogRecorder dialogs;
     dialogs.Choose("data\\stgk\\None.stgk_890");
     dialogs.Choose("user_data\\rplk\\None.rplk_890");
     cBoxRecorder boxes;
     SendMessageA(m_hWnd, WM_GAME_LOADSTAGE, 0, 0);
-    EXPECT_EQ(g_DialogResult, 1);
-    EXPECT_TRUE(TakeClose());
+    EXPECT_EQ(g_DialogDone, 1);
+    EXPECT_EQ(g_DialogResult, 0);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(TakeClose());
     const size_t nBoxes = boxes.Count();
     SendMessageA(m_hWnd, WM_GAME_LOADREPLAY, 0, 0);
     EXPECT_EQ(g_DialogDone, 1);

@@ -49,6 +49,17 @@ std::string AfterClose(HWND hGame, const std::string& projectPath)
     return seen;
 }
 
+// What the title's wait last saw of the window's client area: its size, the pixel it compares and
+// the file the capture was kept in.
+std::string TitleCheckSeen(const std::vector<unsigned>& shot, int w, int h, const std::vector<unsigned>& title)
+{
+    const std::size_t nAt = 60 * 640 + 100;
+    const bool bFull = w == 640 && h == 480 && shot.size() > nAt && title.size() > nAt;
+    return "the last capture: " + std::to_string(w) + " x " + std::to_string(h) + ", at (100, 60) " +
+           (bFull ? std::to_string(shot[nAt]) + " where the title has " + std::to_string(title[nAt]) : "nothing") +
+           ", kept in " + SaveCapture(shot, w, h, "title_wait");
+}
+
 std::string Codes(const std::vector<CopyDataRecord>& v)
 {
     std::string s;
@@ -341,7 +352,8 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         };
         // The title ends the start (see the damaged-file walk).
         ASSERT_TRUE(game.PumpUntilSinceStart(
-            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs));
+            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
+            << game.StartLog() << TitleCheckSeen(shot, w, h, title);
         game.Pump(1000);
         ASSERT_TRUE(capture());
         const std::vector<unsigned> titleMenu = shot;
@@ -1178,6 +1190,20 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     std::string launcherCaption;
     std::string stageOnly;
     std::string strandedSave;
+    // Stage 1 of the sample without its hero.
+    std::string stageWithoutPlayer;
+    {
+        cGameProject sample;
+        cStage stage;
+        ASSERT_EQ(stage.LoadFromPath((sample.Path() + kStage1).c_str()), 1);
+        int x = 0, y = 0;
+        ASSERT_TRUE(stage.FindPlayer(x, y));
+        stage.m_vCharaGrid.At(stage.CellIndex(x, y)) = cEdChara();
+        const std::string path = sample.Path() + "data\\stgk\\Nobody.stgk_890";
+        ASSERT_EQ(stage.SaveToPath(path.c_str()), 1);
+        stageWithoutPlayer = ReadFileBytes(path);
+        ASSERT_FALSE(stageWithoutPlayer.empty());
+    }
     {
         cGameProject sample;
         cSystemData sys;
@@ -1223,9 +1249,13 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
          {{"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}}, true},
         {"a cut challenge stage chosen in the list", "data\\stgk\\01-1.stgk_890", "", Route::Challenge,
          {{"エラー", "ステージファイル data\\stgk\\01-1.stgk_890 が破損しています！", IDOK}}, true},
+        // A file chosen in the game's dialog: told, and the player is back on the title.
         {"a cut stage file chosen for free play", kStage1, "", Route::Free,
          {{kStageLoadDialog, "", 0}, {"エラー", "ステージファイル data\\stgk\\Grass-1.stgk_890 が破損しています！", IDOK}},
-         false},
+         true},
+        {"a stage without its hero chosen for free play", kStage1, stageWithoutPlayer, Route::Free,
+         {{kStageLoadDialog, "", 0}, {"エラー", "主人公が配置されていないのでプレイできません！", IDOK}},
+         true},
         {"a damaged database table at the start", "data\\database\\Anime.dat", junk, Route::Title,
          {{"エラー", std::string("data\\database\\Anime.dat の読み込みに失敗しました！") + kDamagedText, IDOK}},
          false},
@@ -1327,7 +1357,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
             // 8-core machine, over 30 s on two busy cores. It is waited for within the start's time.
             ASSERT_TRUE(game.PumpUntilSinceStart(
                 [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
-                << "the title" << seen();
+                << "the title" << seen() << game.StartLog() << TitleCheckSeen(shot, w, h, title);
             game.Pump(1000);
         }
         const auto titleCursor = [&] { return capture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };

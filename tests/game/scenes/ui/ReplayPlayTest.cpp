@@ -16,6 +16,7 @@
 #include "game/objects/FlowInst.h"
 #include "game/objects/MoveCommands.h"
 #include "game/scenes/Replay.h"
+#include "game/scenes/TitleScene.h"
 #include "project/Flow.h"
 #include "project/FlowKey.h"
 #include "project/Move.h"
@@ -88,6 +89,9 @@ protected:
         g_hMainWnd = m_hGame;
         CreateDirectoryA("data", nullptr);
         CreateDirectoryA("data\\stgk", nullptr);
+        // The system sounds' slots, silent (a slot outside them closes the game as a fault).
+        m_SavedSlots = g_SoundSlots;
+        g_SoundSlots.assign(17, SoundSlot{});
     }
     void TearDown() override
     {
@@ -102,6 +106,7 @@ protected:
         g_SceneManager.m_nPlayMode = 0;
         g_Replay.Clear();
         g_LastReplay.Clear();
+        g_SoundSlots = m_SavedSlots;
         StageFixture::TearDown();
     }
     void Frame()
@@ -134,7 +139,39 @@ protected:
         ASSERT_EQ(Scene().SetStage(0, 1), 1);
     }
 
+    // Whether a close was posted to the game window (taken off its queue).
+    bool CloseAsked()
+    {
+        MSG msg;
+        return PeekMessageA(&msg, m_hGame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+    }
+    // A walk saved as user_data\rplk\walk.rplk_890 with F1 after 30 frames of a direct start, then
+    // loaded by the title's "リプレイ" and entered.
+    void SaveAndLoadWalkReplay(cDialogRecorder& dialogs)
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+        g_bDirectStart = 1;
+        g_SceneManager.m_nTitleCmd = 3;
+        g_SceneManager.m_nPlayMode = 2;
+        ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
+        Enter();
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+        s_bF1 = true;
+        Frame();
+        s_bF1 = false;
+        ASSERT_TRUE(FileExists("user_data\\rplk\\walk.rplk_890"));
+        g_bDirectStart = 0;
+        g_SceneManager.m_nTitleCmd = 4;
+        g_SceneManager.m_nPlayMode = 3;
+        dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+        ASSERT_EQ(LoadReplayViaDialog(), 1);
+        Enter();
+    }
+
     cScopedCurrentDir m_Dir;
+    cVector<SoundSlot> m_SavedSlots;
     HWND m_hGame = nullptr;
     HWND m_hPrevMain = nullptr;
 };
@@ -234,4 +271,121 @@ TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
     for (int i = 0; i < 20; ++i)
         Frame();
     EXPECT_GT(Pos().first, before.first);
+}
+
+// A file the player picks in one of the game's file dialogs that cannot be used is told in one box
+// (naming it, with what is wrong) and leaves the game where it was: the title's "フリー" and
+// "リプレイ" give 0 and the game window is not asked to close.
+TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAndTheGameGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+    const std::string walk = ReadFileBytes("data\\stgk\\Walk-1.stgk_890");
+    ASSERT_GT(walk.size(), 300u);
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Cut.stgk_890", walk.substr(0, 300)));
+    std::string newer = walk;
+    newer[0] = static_cast<char>(0xE7); // data version 999
+    newer[1] = 0x03;
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Newer.stgk_890", newer));
+    ASSERT_TRUE(CreateDirectoryA("data\\stgk\\Folder.stgk_890", nullptr));
+    int x = 0, y = 0;
+    ASSERT_TRUE(g_Stage.FindPlayer(x, y));
+    g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(x, y)) = cEdChara();
+    ASSERT_EQ(g_Stage.SaveToPath("data\\stgk\\Nobody.stgk_890"), 1);
+    CreateDirectoryA("user_data", nullptr);
+    CreateDirectoryA("user_data\\rplk", nullptr);
+    ASSERT_TRUE(WriteFileBytes("user_data\\rplk\\Cut.rplk_890", walk));
+    {
+        cReplay empty;
+        ASSERT_EQ(empty.WriteReplayFile("user_data\\rplk\\Nobody.rplk_890", g_Stage, g_Stage, g_StorySave), 1);
+    }
+
+    struct Case
+    {
+        const char* lpLabel;
+        bool bReplay;
+        const char* lpFile;
+        const char* lpText; // the start of the box's text
+    };
+    const Case cases[] = {
+        {"a cut stage", false, "data\\stgk\\Cut.stgk_890", "ステージファイル data\\stgk\\Cut.stgk_890 が破損しています！"},
+        {"a stage without a player", false, "data\\stgk\\Nobody.stgk_890", "主人公が配置されていないのでプレイできません！"},
+        {"a stage of a newer version", false, "data\\stgk\\Newer.stgk_890",
+         "ステージファイル data\\stgk\\Newer.stgk_890 の読み込みに失敗しました！"},
+        {"a stage that is not there", false, "data\\stgk\\None.stgk_890",
+         "ステージファイル data\\stgk\\None.stgk_890 の読み込みに失敗しました！"},
+        {"a folder chosen as the stage", false, "data\\stgk\\Folder.stgk_890",
+         "ステージファイル data\\stgk\\Folder.stgk_890 の読み込みに失敗しました！"},
+        {"a replay cut after its stage", true, "user_data\\rplk\\Cut.rplk_890",
+         "リプレイファイル user_data\\rplk\\Cut.rplk_890 を読み込めませんでした！"},
+        {"a replay that is not there", true, "user_data\\rplk\\None.rplk_890",
+         "リプレイファイル user_data\\rplk\\None.rplk_890 を読み込めませんでした！"},
+        {"a replay of a stage without a player", true, "user_data\\rplk\\Nobody.rplk_890",
+         "主人公が配置されていないのでプレイできません！"},
+    };
+    g_PlayStagePath = "before";
+    cDialogRecorder dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        g_SceneManager.m_nTitleCmd = c.bReplay ? 4 : 3;
+        dialogs.Choose(c.lpFile);
+        cBoxRecorder boxes(IDOK);
+        EXPECT_EQ(c.bReplay ? LoadReplayViaDialog() : RequestStageFile(), 0);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, "エラー");
+        EXPECT_EQ(boxes.Last().text.rfind(c.lpText, 0), 0u) << boxes.Last().text;
+        EXPECT_FALSE(CloseAsked()) << "the game was asked to close";
+        EXPECT_EQ(g_PlayStagePath, "before");
+    }
+    // A playable stage is started.
+    g_SceneManager.m_nTitleCmd = 3;
+    dialogs.Choose("data\\stgk\\Walk-1.stgk_890");
+    cBoxRecorder boxes(IDOK);
+    EXPECT_EQ(RequestStageFile(), 1);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(g_PlayStagePath, "data\\stgk\\Walk-1.stgk_890");
+}
+
+// The file the player chose read again when its stage starts again, gone meanwhile: one box, and
+// the game goes back to the title (a replay at its end, a free play at its fade-out).
+TEST_F(ReplayPlayTest, AChosenFileThatCannotBeReadAgainLeadsBackToTheTitle)
+{
+    cDialogRecorder dialogs;
+    ASSERT_NO_FATAL_FAILURE(SaveAndLoadWalkReplay(dialogs));
+    ASSERT_TRUE(DeleteFileA("user_data\\rplk\\walk.rplk_890"));
+    {
+        cBoxRecorder boxes(IDOK);
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        const std::pair<double, double> last = Pos();
+        // The end of the log: the file is read again for the restart.
+        Frame();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text.rfind("リプレイファイル user_data\\rplk\\walk.rplk_890 を読み込めませんでした！", 0), 0u)
+            << boxes.Last().text;
+        EXPECT_EQ(Pos(), last) << "the stage stays as it was";
+        g_SceneManager.m_nCurScene = kSceneStage;
+        Scene().Frame();
+        EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneTitle);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_FALSE(CloseAsked());
+    }
+
+    // A free play of a single stage file (no numbered world) cut meanwhile, at the fade-out that
+    // reads it again.
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+    const std::string walk = ReadFileBytes("data\\stgk\\Walk-1.stgk_890");
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Walk.stgk_890", walk));
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nPlayMode = 2;
+    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk.stgk_890", 0), 1);
+    ASSERT_EQ(g_StorySave.m_bMultiStage, 0);
+    Enter();
+    Frame();
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Walk.stgk_890", walk.substr(0, 300)));
+    cBoxRecorder boxes(IDOK);
+    g_SceneManager.m_nNextScene = kSceneStage;
+    Scene().FadeOut();
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(CloseAsked());
+    EXPECT_EQ(g_SceneManager.m_nCurScene, kSceneTitle);
 }

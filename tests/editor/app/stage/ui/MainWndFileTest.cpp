@@ -410,7 +410,8 @@ TEST_F(StageFilesWindow, StageOptionsStoreTheCountWhenMemoryAllows)
     EXPECT_EQ(boxes.Last().text, "メモリ不足により、「元に戻せる回数」が変更できませんでした！");
     EXPECT_EQ(g_Stage.m_nUndoCount, 1);
     EXPECT_EQ(g_Stage.m_nWheelDir, 1);
-    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    // The count kept and the wheel direction, which the stage file does not hold: nothing to save.
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
 
     s_nAvail = 1ull << 40;
@@ -418,6 +419,7 @@ TEST_F(StageFilesWindow, StageOptionsStoreTheCountWhenMemoryAllows)
     Command(IDM_STAGE_OPTIONS);
     EXPECT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(g_Stage.m_nUndoCount, 9);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
     EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 9);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
     SetAvailPhysMemSource(nullptr);

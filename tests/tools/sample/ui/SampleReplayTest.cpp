@@ -1,0 +1,117 @@
+// Replays of the sample's free play saved with F1 on different screens of an attempt, played by the
+// title's "リプレイ" with no key held: each plays its attempt to the end and starts again by itself,
+// and its stage menu's "しゅうりょう" still leads back to the title. The game runs in this process on
+// the frame-step clock, its file dialogs answered here.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/app/GameGlobals.h"
+#include "tests/support/DialogRecorder.h"
+#include "tests/tools/sample/ui/SampleGameFixture.h"
+
+namespace {
+
+class SampleReplayTest : public SampleGameFixture
+{
+protected:
+    // The title's rows (the sample shows every command).
+    static constexpr int kRowFree = 3;
+    static constexpr int kRowReplay = 4;
+    // The stage's start display, its menu and the result after a clear.
+    static constexpr int kStageStart = 1;
+    static constexpr int kStageMenu = 3;
+    static constexpr int kStageResult = 4;
+
+    // From the stage's menu (its cursor on the second row) up to "しゅうりょう" and to the title.
+    bool MenuToTitle()
+    {
+        return FramesUntil(m_hWnd, [] { return g_MenuCursor.Row() == 1; }) &&
+               TapUntil(m_hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
+               TapUntil(m_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneTitle; });
+    }
+    // F1 held until the save dialog has been answered.
+    bool SaveWithF1(cDialogRecorder& dialogs, const std::string& path)
+    {
+        const size_t nBefore = dialogs.Dialogs().size();
+        dialogs.Choose(path);
+        return HoldUntil(m_hWnd, VK_F1, [&] { return dialogs.Dialogs().size() > nBefore; }) &&
+               dialogs.Last().kind == FileDialogKind::Save && FileExists(path);
+    }
+    static bool FileExists(const std::string& path)
+    {
+        return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+};
+
+TEST_F(SampleReplayTest, AReplaySavedOnAnyScreenOfItsAttemptPlaysToItsEndAndStartsAgain)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        const char* lpReplay;
+        // From the free play's first frame of play to the screen of the row, where F1 saves.
+        std::function<bool(HWND)> toScreen;
+        // The screen the replay shows before it starts again (-1: none in particular).
+        int nShownBeforeRestart;
+    };
+    const Case cases[] = {
+        // Right held with a jump now and then walks the first stage to its goal: "CLEAR!".
+        {"on the clear display", "user_data\\rplk\\clear.rplk_890",
+         [](HWND hWnd) {
+             return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
+                                [](int i) {
+                                    HoldKey(VK_RIGHT);
+                                    HoldKey('Z', i % 16 == 1);
+                                },
+                                3 * kStepFrames);
+         },
+         kStageResult},
+        // A few steps, then Space's stage menu.
+        {"in the stage menu", "user_data\\rplk\\menu.rplk_890",
+         [](HWND hWnd) {
+             FramesUntil(hWnd, [] { return false; }, [](int) { HoldKey(VK_RIGHT); }, 40);
+             return TapUntil(hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); });
+         },
+         -1},
+    };
+    cDialogRecorder dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        // "フリー" with the first stage, played to the row's screen and saved there; then the stage
+        // menu's "しゅうりょう" (Space opens it on the clear display too).
+        dialogs.Choose("data\\stgk\\Grass-1.stgk_890");
+        ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
+        ASSERT_TRUE(c.toScreen(m_hWnd)) << Where();
+        ASSERT_TRUE(SaveWithF1(dialogs, c.lpReplay)) << Where();
+        ASSERT_TRUE(TapUntil(m_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); })) << Where();
+        ASSERT_TRUE(MenuToTitle()) << Where();
+
+        // "リプレイ" with that file, no key held: the attempt plays to its end (through the row's
+        // screen) and starts again from the start display.
+        dialogs.Choose(c.lpReplay);
+        ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowReplay, [] { return StagePlaying(); })) << Where();
+        ASSERT_EQ(g_SceneManager.m_nTitleCmd, 4);
+        bool bShown = c.nShownBeforeRestart < 0;
+        ASSERT_TRUE(FramesUntil(
+            m_hWnd,
+            [&] {
+                bShown = bShown || InScene(kSceneStage, c.nShownBeforeRestart);
+                return InScene(kSceneStage, kStageStart);
+            },
+            nullptr, 3 * kStepFrames))
+            << "the replay did not start again; " << Where();
+        EXPECT_TRUE(bShown) << "the replay's end passed over the screen it was saved on";
+        // And again, its stage menu's "しゅうりょう" leads back to the title.
+        ASSERT_TRUE(FramesUntil(m_hWnd, [] { return StagePlaying(); })) << Where();
+        ASSERT_TRUE(TapUntil(m_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); })) << Where();
+        ASSERT_TRUE(MenuToTitle()) << Where();
+        ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
+    }
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+} // namespace
