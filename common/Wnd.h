@@ -178,7 +178,8 @@ public:
     // Loads a strip of nCount 16 x 15 images from the file and adds the buttons over it; nothing
     // when the file cannot be loaded. 1 when the buttons were added.
     int LoadToolbarBitmap(const ToolButton* lpButtons, int nCount, const char* lpFile);
-    // A tooltip for a toolbar button (nPos: the button's index, -1 the last button).
+    // A tooltip for a toolbar button (nPos: the button's index, -1 the last button), a tool of the
+    // window's one tooltip window (made with the first).
     void AddTooltip(const ToolButton& button, int nPos);
     // The popup menu at the last sampled mouse position.
     void TrackPopup(HMENU hMenu);
@@ -255,6 +256,8 @@ protected:
     FrameLayout m_Frame = {};
     HWND m_hToolbar = nullptr;
     HWND m_hStatus = nullptr;
+    // The tooltip window of the toolbar's buttons (one for all of them).
+    HWND m_hTooltip = nullptr;
     POINT m_ptPos = {0, 0};
     POINT m_ptSaved = {kNoSavedPos, kNoSavedPos};
     // Set by SetRememberedPos until FitToParent has decided between m_ptSaved and the fallback.

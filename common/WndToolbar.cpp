@@ -49,8 +49,11 @@ void cWnd::AddTooltip(const ToolButton& button, int nPos)
     RECT rc;
     if (index < 0 || !SendMessageA(m_hToolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc)))
         return;
-    HWND hTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInst, nullptr);
+    // One tooltip window serves every button: each window made costs far more than a tool added.
+    if (!m_hTooltip || !IsWindow(m_hTooltip) || GetWindow(m_hTooltip, GW_OWNER) != m_hWnd)
+        m_hTooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInst, nullptr);
+    HWND hTip = m_hTooltip;
     if (!hTip)
         return;
     TOOLINFOA ti{};

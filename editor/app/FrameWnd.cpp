@@ -172,8 +172,14 @@ void cFrameWnd::RecreateMainWnd(WPARAM wParam)
 {
     if (wParam != 1)
         return;
-    Sleep(100);
-    DeleteMainWnd();
+    // The main window and its tool windows start afresh where they stand: making them anew costs
+    // far more than the stage switch itself, and a click or key that arrives meanwhile would go
+    // with the windows it was meant for. Without a main window one is made.
+    cMainWnd* lpKept = m_lpChild && m_lpChild->GetHwnd() && IsWindow(m_lpChild->GetHwnd()) ? m_lpChild : nullptr;
+    if (lpKept)
+        lpKept->EndForRenew();
+    else
+        DeleteMainWnd();
     // The windows start afresh, the work does not: the file, and whatever was changed and not yet
     // saved (the command that replaced the stage has already asked and cleared the stage's flag;
     // the common palette and the world map are never replaced here), stay for the save questions.
@@ -189,10 +195,16 @@ void cFrameWnd::RecreateMainWnd(WPARAM wParam)
     g_StageDoc.g_CommonPaletteModified = bCommonModified;
     g_StageDoc.g_WorldMapModified = bWorldMapModified;
     g_EditCursor.Reset();
-    CreateMainWnd();
-    g_MainWnd = m_lpChild;
-    if (m_lpChild) {
-        m_lpChild->CreatePaletteWnds();
-        SetFocus(m_lpChild->GetHwnd());
+    if (lpKept) {
+        g_MainWnd = lpKept;
+        lpKept->Renew();
+    } else {
+        CreateMainWnd();
+        g_MainWnd = m_lpChild;
+        if (m_lpChild)
+            m_lpChild->CreatePaletteWnds();
     }
+    if (m_lpChild)
+        SetFocus(m_lpChild->GetHwnd());
+    ++m_nRebuilds;
 }

@@ -3,8 +3,8 @@
 // created off-screen at start-up and never seen itself. It carries the editor's taskbar entry, ends
 // the message loop when it is destroyed and receives the game's test-play notifications
 // (WM_COPYDATA: the game finds it by its class and title). It owns the stage editor main window,
-// hides and shows the editor's windows when the application is deactivated or restored, and
-// recreates the main window after a stage switch. When no main window could be made, the frame
+// hides and shows the editor's windows when the application is deactivated or restored, and has
+// the main window start afresh after a stage switch. When no main window could be made, the frame
 // owns the sheet that measures the dialog-unit scale.
 #include <windows.h>
 
@@ -68,11 +68,14 @@ public:
     // Deletes the current main window and opens a new one (dialog 104, owned by the frame,
     // registered and shown); the child stays empty when it cannot be made.
     void CreateMainWnd();
-    // The WM_USER request after a stage switch (wParam 1): the main window and its tool windows are
-    // made anew; the stage document starts afresh but keeps its path, its open flag and the flags of
-    // unsaved changes (stage, common palette, world map), and the edit cursor is reset. Other values
-    // change nothing.
+    // The WM_USER request after a stage switch (wParam 1): the main window and its tool windows
+    // start afresh where they stand (cMainWnd::Renew; made anew when there is none); the stage
+    // document starts afresh but keeps its path, its open flag and the flags of unsaved changes
+    // (stage, common palette, world map), and the edit cursor is reset. Other values change
+    // nothing.
     void RecreateMainWnd(WPARAM wParam);
+    // How many stage-switch requests have been served.
+    int Rebuilds() const { return m_nRebuilds; }
     // Deletes the main window, if any.
     void DeleteMainWnd();
     cMainWnd* GetMainWnd() const { return m_lpChild; }
@@ -87,6 +90,7 @@ public:
 private:
     int m_bCreated = 0;
     int m_nChildKind = kChildMain;
+    int m_nRebuilds = 0;
     cMainWnd* m_lpChild = nullptr;
     cPropSheet* m_lpSheetRate = nullptr;
     WNDPROC m_lpWndProc = nullptr;

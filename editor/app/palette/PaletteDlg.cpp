@@ -172,8 +172,7 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
 cPaletteDlg::~cPaletteDlg()
 {
     // A data window this window owns ends with it, so the registry never clears a freed slot.
-    for (cPropSheet*& lpSheet : m_apDataWnd)
-        EndDataWindowInSlot(&lpSheet);
+    EndDataWindows();
     if (m_hWnd && IsWindow(m_hWnd)) {
         if (m_lpManager)
             DestroyWnd();
@@ -285,6 +284,28 @@ void cPaletteDlg::Relayout()
     else
         MoveTo(pt.x, pt.y);
     SetScrollRange();
+}
+
+void cPaletteDlg::EndDataWindows()
+{
+    for (cPropSheet*& lpSheet : m_apDataWnd)
+        EndDataWindowInSlot(&lpSheet);
+}
+
+void cPaletteDlg::Renew()
+{
+    if (!m_hWnd || !m_bReady)
+        return;
+    m_Mouse = cMouseState();
+    m_PrevMouse = cMouseState();
+    m_bRightLatch = 0;
+    m_nTop = 0;
+    EnableWindow(m_hWnd, TRUE);
+    Relayout();
+    LayoutCells();
+    SyncToolButtons(g_StageDoc.m_nTool);
+    SyncRightClickButtons(g_StageDoc.RightClickMode);
+    Draw();
 }
 
 void cPaletteDlg::SetScrollRange()

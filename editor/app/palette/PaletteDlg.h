@@ -34,6 +34,13 @@ public:
     // Back at the stored position with the largest height and the scroll range refitted to the
     // list (after a list change, a stage load or new stage settings).
     void Relayout();
+    // A stage switch makes the window start afresh where it stands, as a new window of its place
+    // and size would: EndDataWindows ends the data windows it owns (before the stage document
+    // starts afresh); Renew then shows the list from its first row, refits the height and the
+    // scroll range to the list, sets the tool and right-click buttons as the document has them,
+    // forgets the mouse and draws.
+    void EndDataWindows();
+    void Renew();
     void FitMaxHeight();
     // The tool's button (the right-click mode's button) shown pressed, the others of its group
     // released.

@@ -10,7 +10,10 @@
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "common/StrUtil.h"
+#include "editor/app/DataWndHooks.h"
 #include "editor/app/palette/ChipDraw.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
@@ -134,6 +137,24 @@ cMainWnd::~cMainWnd()
         delete m_apToolWnd[nSlot];
         m_apToolWnd[nSlot] = nullptr;
     }
+    DeleteCommandWnds();
+    StopWorker();
+    if (m_hWnd && IsWindow(m_hWnd)) {
+        if (m_lpManager)
+            DestroyWnd();
+        else
+            EndDlg(0);
+    }
+    if (m_hMenu && !IsMenu(m_hMenu))
+        m_hMenu = nullptr;
+    if (g_MainWnd == this)
+        g_MainWnd = nullptr;
+    if (s_lpLive == this)
+        s_lpLive = nullptr;
+}
+
+void cMainWnd::DeleteCommandWnds()
+{
     delete m_lpWorldMapWnd;
     m_lpWorldMapWnd = nullptr;
     delete m_lpEditOptionDlg;
@@ -151,19 +172,105 @@ cMainWnd::~cMainWnd()
     m_lpSystemSheet = nullptr;
     delete m_lpPrjOptionWnd;
     m_lpPrjOptionWnd = nullptr;
-    StopWorker();
-    if (m_hWnd && IsWindow(m_hWnd)) {
-        if (m_lpManager)
-            DestroyWnd();
-        else
-            EndDlg(0);
+}
+
+cPaletteDlg* cMainWnd::PaletteInSlot(int nSlot) const
+{
+    // The palette and kind of each slot, in slot order (the group info slot last).
+    static const int kPaletteOf[kToolGroupInfo][2] = {
+        {kPaletteCommon, kPaletteKindBlock}, {kPaletteCommon, kPaletteKindChara}, {kPaletteCommon, kPaletteKindItem},
+        {kPaletteStage, kPaletteKindBlock},  {kPaletteStage, kPaletteKindChara},  {kPaletteStage, kPaletteKindItem},
+    };
+    static_assert(kToolCommonBlock == 0 && kToolStageItem + 1 == kToolGroupInfo, "six palette slots, then the group");
+    if (nSlot < 0 || nSlot >= kToolGroupInfo || !m_apToolWnd[nSlot])
+        return nullptr;
+    cPaletteDlg* lpPalette = cPaletteDlg::Instance(kPaletteOf[nSlot][0], kPaletteOf[nSlot][1]);
+    return lpPalette == m_apToolWnd[nSlot] ? lpPalette : nullptr;
+}
+
+void cMainWnd::EndForRenew()
+{
+    // What the destructor ends, in its order, the tool windows themselves excepted.
+    delete m_lpNewStageDlg;
+    m_lpNewStageDlg = nullptr;
+    for (int nSlot : {kToolCommonBlock, kToolCommonChara, kToolCommonItem, kToolStageBlock, kToolStageChara,
+                      kToolStageItem}) {
+        if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
+            lpPalette->EndDataWindows();
     }
-    if (m_hMenu && !IsMenu(m_hMenu))
-        m_hMenu = nullptr;
-    if (g_MainWnd == this)
-        g_MainWnd = nullptr;
-    if (s_lpLive == this)
-        s_lpLive = nullptr;
+    DeleteCommandWnds();
+    StopWorker();
+}
+
+void cMainWnd::Renew()
+{
+    if (!m_hWnd)
+        return;
+    // The members a new window starts with.
+    m_Mouse = cMouseState();
+    m_PrevMouse = cMouseState();
+    m_bRightLatch = 0;
+    m_bMinimized = 0;
+    m_nRectW = m_nRectH = 1;
+    m_nSavedPenW = m_nSavedPenH = 1;
+    std::vector<std::uint8_t>().swap(m_vFillVisit);
+
+    UpdateTitle();
+    if (m_hStatus)
+        SendMessageA(m_hStatus, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(""));
+    UpdateMenu();
+    UpdateToolbar();
+    UpdateViewMenu();
+    UpdateLayerMenu();
+    UpdateLayerButtons();
+    UpdateUndoMenu();
+    UpdateUndoButtons();
+    // The view starts at the top-left cell, bars and origin, unless a player is there to centre on.
+    if (m_ScrollH.GetPos() != 0)
+        m_ScrollH.SetPos(0);
+    if (m_ScrollV.GetPos() != 0)
+        m_ScrollV.SetPos(0);
+    LayoutView();
+    CentreOnPlayer();
+    EnableWindow(m_hWnd, TRUE);
+    if (!IsWindowVisible(m_hWnd))
+        ShowWindow(m_hWnd, SW_SHOW);
+
+    // The tool windows, as CreatePaletteWnds leaves new ones: each palette afresh, shown without
+    // taking the activation when its layer is edited and its flag is set, else hidden.
+    PrepareDataWindows();
+    const bool bOpen = g_StageDoc.g_StageOpen != 0;
+    bool bMissing = false;
+    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+        cDlg* lpWnd = m_apToolWnd[nSlot];
+        if (!lpWnd || !lpWnd->GetHwnd()) {
+            bMissing = true;
+            continue;
+        }
+        if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
+            lpPalette->Renew();
+        else
+            lpWnd->Draw();
+        EnableWindow(lpWnd->GetHwnd(), TRUE);
+        if (!ToolWndShown(nSlot, bOpen, g_StageDoc.g_EditLayer, EditConfig))
+            ShowWindow(lpWnd->GetHwnd(), SW_HIDE);
+        else if (!IsWindowVisible(lpWnd->GetHwnd()))
+            ShowWindow(lpWnd->GetHwnd(), SW_SHOWNA);
+    }
+    // A tool window that could not be made before is made now.
+    if (bMissing)
+        CreatePaletteWnds();
+    OnPaint();
+    // A new window under the mouse learns where it is from the move the system sends it; this one
+    // is told the same (the cursor cell and the status line follow the mouse, not the top-left).
+    POINT pt;
+    if (GetCursorPos(&pt)) {
+        const HWND hAt = WindowFromPoint(pt);
+        RECT rc;
+        if ((hAt == m_hWnd || IsChild(m_hWnd, hAt)) && ScreenToClient(m_hWnd, &pt) && ::GetClientRect(m_hWnd, &rc) &&
+            PtInRect(&rc, pt))
+            PostMessageA(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    }
 }
 
 INT_PTR CALLBACK cMainWnd::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

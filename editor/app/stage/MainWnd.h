@@ -3,8 +3,8 @@
 // stage's three placement grids through a scrollable view of 32-pixel cells, carries the editor's
 // menu (128), toolbar (124) and status bar, and owns the tool windows of stage editing (the common
 // and stage palette of each layer and the character group info window) and the windows that its
-// commands open. One instance at a time, reachable through g_MainWnd (null while none exists); the
-// frame window deletes and recreates it after each stage switch, so everything that must survive a
+// commands open. One instance at a time, reachable through g_MainWnd (null while none exists); after
+// each stage switch the frame window has it start afresh (Renew), so everything that must survive a
 // switch lives in the stage document, EditConfig or g_Stage.
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 #include "editor/app/stage/MainWndRules.h"
 
 class cDlgManager;
+class cPaletteDlg;
 class cPropSheet;
 
 // What the stage editor reads of a key's state (Shift for all-layers editing): GetAsyncKeyState
@@ -110,6 +111,17 @@ public:
     void DrawPenCell(cBitmap& bmp, int x, int y, int nElem);
     // True from the press of a line, rectangle or right-button drag until it ends.
     bool IsDragging() const;
+
+    // A stage switch (the frame window's rebuild) makes the window and its tool windows start
+    // afresh where they stand, as new windows of their places and sizes would show the stage
+    // document; none is destroyed, so input that arrives meanwhile (a click on the close box, a
+    // key) stays theirs and is served afterwards. EndForRenew runs before the document starts
+    // afresh: the windows the commands opened go, as they would with the window, and so do the
+    // palettes' data windows. Renew then shows the document: title, menu, toolbar and status bar,
+    // the view from the top-left cell or centred on the player, the undo states, and the tool
+    // windows of the edited layer, each showing its list from the top.
+    void EndForRenew();
+    void Renew();
 
     // Tool windows. Each slot may be empty; every operation accepts that.
     void CreatePaletteWnds();
@@ -210,6 +222,11 @@ private:
     void TogglePalettes(int nFirstSlot, UINT nMenuId);
     void ToggleGroupInfo();
     void StageSwitch();
+    // The windows the commands opened (world map, edit options, measuring sheet, stage settings,
+    // stage options, database, System, project options) deleted, in that order.
+    void DeleteCommandWnds();
+    // The palette window in a tool-window slot; null for the group info slot or an empty one.
+    cPaletteDlg* PaletteInSlot(int nSlot) const;
     void OnDataClosed(int nLayer);
     void ShowToolWnd(int nSlot, bool bShow);
     // True while Shift is held: the grid tools then work on all three layers.

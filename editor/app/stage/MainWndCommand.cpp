@@ -439,8 +439,15 @@ void cMainWnd::WorldMapCommand()
         return;
     }
     m_lpWorldMapWnd = lpWnd;
-    if (!lpWnd->CreateModeless(kDlgHideOthers | kDlgDisableOthers, 1))
+    // The other windows are hidden here rather than by the window's show flags: those would show
+    // every one of them again as it closes, the tool windows of the other layers too, which
+    // OnWorldMapClosed then hides once more (each shown and hidden window costs a redraw).
+    if (m_lpManager)
+        m_lpManager->ShowAll(0);
+    if (!lpWnd->CreateModeless(kDlgDisableOthers, 1)) {
+        OnWorldMapClosed();
         return;
+    }
     SetFocus(lpWnd->GetHwnd());
     g_FrameWnd.SetChildKind(cFrameWnd::kChildWorldMap);
 }

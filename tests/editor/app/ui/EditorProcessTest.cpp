@@ -215,3 +215,36 @@ TEST(EditorProcess, SecondStartAsksAndNoEndsIt)
     Answer(hQuit, IDYES);
     EXPECT_EQ(first.WaitExit(30000), 0);
 }
+
+TEST(EditorProcess, ACloseClickQueuedBehindAStageSwitchEndsTheEditor)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    cEditorProcess editor(project.Path());
+    ASSERT_TRUE(editor.Started());
+    HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+    ASSERT_NE(hFrame, nullptr);
+    std::string line;
+    ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
+    HWND hMain = editor.FindWindowOf("#32770", "ケストレル", kStartMs);
+    ASSERT_NE(hMain, nullptr);
+
+    // The switch the stage commands ask for, then a click on the main window's close box, both
+    // waiting in the editor's queue: the click is served once the switch is done, and with nothing
+    // changed the editor ends without a question.
+    RECT rc = {};
+    GetWindowRect(hMain, &rc);
+    POINT pt = {rc.right - 12, rc.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    for (int x = rc.right - 1; x > rc.right - 80; --x) {
+        if (SendMessageA(hMain, WM_NCHITTEST, 0, MAKELPARAM(x, pt.y)) == HTCLOSE) {
+            pt.x = x - 3;
+            break;
+        }
+    }
+    POINT client = pt;
+    ScreenToClient(hMain, &client);
+    PostMessageA(hFrame, WM_USER, 1, 0);
+    PostMessageA(hMain, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(pt.x, pt.y));
+    PostMessageA(hMain, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    EXPECT_EQ(editor.WaitExit(30000), 0) << "the click on the close box was lost";
+}

@@ -126,9 +126,9 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         cDialogRecorder dialogs;
         dialogs.Choose(m_Project.Path() + kGrass);
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, ScaledWait(5000)));
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)));
         ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
         ASSERT_EQ(g_StageDoc.g_StageModified, 0);
     }

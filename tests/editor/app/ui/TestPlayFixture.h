@@ -165,9 +165,9 @@ protected:
                                                      std::to_string(nDirect3D) + "\nExit\n"));
         cDialogRecorder dialogs;
         dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, 3000));
         ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
     }
 

@@ -351,9 +351,9 @@ protected:
     void OpenSample(cDialogRecorder& dialogs)
     {
         dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, 3000));
         ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
         g_Stage.m_nUndoCount = 3;
         SetupStageUndo();

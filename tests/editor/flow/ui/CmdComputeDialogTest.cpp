@@ -423,9 +423,9 @@ TEST_F(ComputeCmdDialogs, AKeyFlowOfThePlayerEntryIsSavedWithTheStage)
     {
         cDialogRecorder dialogs;
         dialogs.Choose(m_Project.Path() + path);
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, 3000));
     }
     int nEntry = 0;
     for (int i = g_Stage.m_vPalChara.Size() - 1; i >= 1; --i) {

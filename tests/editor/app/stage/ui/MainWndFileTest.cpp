@@ -41,12 +41,12 @@ protected:
         g_StageDoc.g_StageModified = 0;
         return lpMain;
     }
-    // Sends a command and waits for a main window that a stage switch recreates.
+    // Sends a command and waits until the main window has started afresh after its stage switch.
     static void CommandAndSwitch(UINT nId)
     {
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(nId);
-        Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 1000);
+        Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, 1000);
     }
     static int StoredBlock(const std::string& path)
     {

@@ -441,7 +441,7 @@ TEST_F(MainWindow, CellDataFallsBackToTheNextLayerAndReturnsOnClose)
     EXPECT_EQ(g_StageDoc.g_PenBlock.At(0).m_sGraphicNo, 7);
 }
 
-TEST_F(MainWindow, StageSwitchRecreatesTheWindowKeepingPathAndOpenFlag)
+TEST_F(MainWindow, StageSwitchRenewsTheWindowKeepingPathAndOpenFlag)
 {
     cMainWnd* lpMain = OpenStage(30, 20);
     ASSERT_NE(lpMain, nullptr);
@@ -451,16 +451,17 @@ TEST_F(MainWindow, StageSwitchRecreatesTheWindowKeepingPathAndOpenFlag)
     SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
     ASSERT_NE(g_MainWnd, nullptr);
     EXPECT_EQ(g_MainWnd, g_FrameWnd.GetMainWnd());
-    EXPECT_FALSE(IsWindow(hOld));
+    // The window starts afresh where it stands.
+    EXPECT_EQ(g_MainWnd->GetHwnd(), hOld);
     EXPECT_TRUE(IsWindowVisible(g_MainWnd->GetHwnd()));
     EXPECT_EQ(g_StageDoc.m_strPath, "data\\stgk\\Test.stgk");
     EXPECT_EQ(g_StageDoc.g_StageOpen, 1);
     EXPECT_EQ(g_StageDoc.m_nTool, kToolPen);
     EXPECT_EQ(g_EditCursor.Size(), 1);
     // Another request value changes nothing.
-    const HWND hNow = g_MainWnd->GetHwnd();
+    const int nRebuilds = g_FrameWnd.Rebuilds();
     SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 0, 0);
-    EXPECT_EQ(g_MainWnd->GetHwnd(), hNow);
+    EXPECT_EQ(g_FrameWnd.Rebuilds(), nRebuilds);
 
     // Closing a modified stage asks first; No discards it and opens an empty main window.
     cBoxRecorder boxes;
@@ -474,7 +475,7 @@ TEST_F(MainWindow, StageSwitchRecreatesTheWindowKeepingPathAndOpenFlag)
     EXPECT_EQ(g_StageDoc.g_StageOpen, 0);
     EXPECT_EQ(g_StageDoc.g_StageModified, 0);
     EXPECT_TRUE(g_StageDoc.m_strPath.empty());
-    ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hNow; }, 3000));
+    ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nRebuilds; }, 3000));
     char title[256] = "";
     GetWindowTextA(g_MainWnd->GetHwnd(), title, sizeof(title));
     EXPECT_STREQ(title, "ケストレル");

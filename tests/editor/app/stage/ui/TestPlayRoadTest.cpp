@@ -293,9 +293,9 @@ TEST_F(TestPlayRoad, AConvertedBackgroundShowsItsConvertedColoursInATestPlay)
 
     cDialogRecorder dialogs;
     dialogs.Choose(m_Project.Path() + "data\\stgk\\Grass-1.stgk_890");
-    const HWND hBefore = g_MainWnd->GetHwnd();
+    const int nBefore = g_FrameWnd.Rebuilds();
     Command(IDM_STAGE_OPEN_KEY);
-    ASSERT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, 3000));
+    ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, 3000));
     // Below the status bar and above the platforms only the background shows.
     int nWrong = 0, nBand = 0;
     auto compare = [&](const std::vector<unsigned>& pixels) {

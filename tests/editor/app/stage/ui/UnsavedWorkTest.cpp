@@ -120,12 +120,12 @@ protected:
     }
 
 public:
-    // Sends a command and waits for the main window that its stage switch makes.
+    // Sends a command and waits until the main window has started afresh after its stage switch.
     void CommandAndSwitch(UINT nId)
     {
-        const HWND hBefore = g_MainWnd->GetHwnd();
+        const int nBefore = g_FrameWnd.Rebuilds();
         Command(nId);
-        EXPECT_TRUE(Pump([&] { return g_MainWnd && g_MainWnd->GetHwnd() != hBefore; }, ScaledWait(5000)));
+        EXPECT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)));
     }
 
     // Presses OK of a sheet the main window holds and waits until the sheet has gone.
