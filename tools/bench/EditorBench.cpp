@@ -56,31 +56,13 @@
 #include "project/Stage.h"
 #include "resources/EditorResource.h"
 #include "resources/Resource.h"
+#include "tools/bench/BenchTools.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
 
 constexpr int kDefaultRuns = 9;
 constexpr DWORD kStartLimitMs = 120000;
-
-double NowMs()
-{
-    static LARGE_INTEGER s_Freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(s_Freq.QuadPart);
-}
-
-[[noreturn]] void Fail(const char* lpWhat)
-{
-    std::fprintf(stderr, "kestrel_bench_editor: %s\n", lpWhat);
-    std::fflush(stdout);
-    std::exit(1);
-}
 
 // A row: the median and the worst of the times, and how many there were.
 void PrintRow(const char* lpName, std::vector<double> times)

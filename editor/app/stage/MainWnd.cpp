@@ -202,6 +202,17 @@ void cMainWnd::EndForRenew()
     StopWorker();
 }
 
+void cMainWnd::UpdateCommandStates()
+{
+    UpdateMenu();
+    UpdateToolbar();
+    UpdateViewMenu();
+    UpdateLayerMenu();
+    UpdateLayerButtons();
+    UpdateUndoMenu();
+    UpdateUndoButtons();
+}
+
 void cMainWnd::Renew()
 {
     if (!m_hWnd)
@@ -218,13 +229,7 @@ void cMainWnd::Renew()
     UpdateTitle();
     if (m_hStatus)
         SendMessageA(m_hStatus, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(""));
-    UpdateMenu();
-    UpdateToolbar();
-    UpdateViewMenu();
-    UpdateLayerMenu();
-    UpdateLayerButtons();
-    UpdateUndoMenu();
-    UpdateUndoButtons();
+    UpdateCommandStates();
     // The view starts at the top-left cell, bars and origin, unless a player is there to centre on.
     if (m_ScrollH.GetPos() != 0)
         m_ScrollH.SetPos(0);
@@ -303,13 +308,7 @@ void cMainWnd::OnCreate()
         SetMenu(m_hWnd, m_hMenu);
     CreateToolbar();
 
-    UpdateMenu();
-    UpdateToolbar();
-    UpdateViewMenu();
-    UpdateLayerMenu();
-    UpdateLayerButtons();
-    UpdateUndoMenu();
-    UpdateUndoButtons();
+    UpdateCommandStates();
 
     cBindBmp bind = {IDC_PICTURE, kDrawMaxW, kDrawMaxH, -1, -1};
     m_Bmp.Attach(this, bind);

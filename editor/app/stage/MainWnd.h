@@ -57,6 +57,8 @@ public:
     void UpdateViewMenu();
     void UpdateUndoButtons();
     void UpdateUndoMenu();
+    // Every menu item's and toolbar button's state, as the stage and the edit state are now.
+    void UpdateCommandStates();
 
     // Undo snapshots of the grids the mask names (kUndoBlocks | kUndoCharas | kUndoItems) before an
     // edit; the redo history is dropped. No snapshot while the stage keeps no history or a test

@@ -28,6 +28,18 @@
 namespace {
 
 const DWORD kStartMs = 60000;
+
+// The game's window once it shows, brought to the front (the game plays its frames only while it
+// is active); nullptr when it does not show within the start's time.
+HWND ShownInFront(cGameProcess& game)
+{
+    HWND hGame = nullptr;
+    if (!game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
+        return nullptr;
+    SetForegroundWindow(hGame);
+    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    return hGame;
+}
 const DWORD kExitMs = 30000;
 
 // Stage 1 of the sample project, as the editor passes it, and a damaged copy made by the tests.
@@ -1344,11 +1356,8 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         // A start-up that cannot go on ends after its boxes, whether its window showed or not.
         const bool bViaMap = c.route == Route::MapFlag || c.route == Route::Stage1;
         if (c.route != Route::Title || c.bGoesOn) {
-            ASSERT_TRUE(game.PumpUntil(
-                [&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
-                << seen();
-            SetForegroundWindow(hGame);
-            game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+            hGame = ShownInFront(game);
+            ASSERT_NE(hGame, nullptr) << seen();
             // The title ends the start, which goes on after the window shows (pictures, fonts, sounds,
             // the title's first frames with Direct3D's shaders made on the processor): 10 s on a busy
             // 8-core machine, over 30 s on two busy cores. It is waited for within the start's time.
@@ -1462,11 +1471,8 @@ TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     const auto seen = [&] { return BoxesSeen(game); };
-    HWND hGame = nullptr;
-    ASSERT_TRUE(
-        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
-    SetForegroundWindow(hGame);
-    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    const HWND hGame = ShownInFront(game);
+    ASSERT_NE(hGame, nullptr);
     int w = 0, h = 0;
     std::vector<unsigned> shot;
     const auto capture = [&] {
@@ -1565,11 +1571,8 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     const auto seen = [&] { return BoxesSeen(game); };
-    HWND hGame = nullptr;
-    ASSERT_TRUE(
-        game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
-    SetForegroundWindow(hGame);
-    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    const HWND hGame = ShownInFront(game);
+    ASSERT_NE(hGame, nullptr);
     int w = 0, h = 0;
     std::vector<unsigned> shot;
     const auto capture = [&] {
