@@ -145,16 +145,21 @@ protected:
         MSG msg;
         return PeekMessageA(&msg, m_hGame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
     }
-    // A walk saved as user_data\rplk\walk.rplk_890 with F1 after 30 frames of a direct start, then
-    // loaded by the title's "リプレイ" and entered.
-    void SaveAndLoadWalkReplay(cDialogRecorder& dialogs)
+    // The walk stage started directly, as the editor's test play starts it, and entered.
+    void StartWalkDirectly()
     {
-        ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
         g_bDirectStart = 1;
         g_SceneManager.m_nTitleCmd = 3;
         g_SceneManager.m_nPlayMode = 2;
         ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
         Enter();
+    }
+    // A walk saved as user_data\rplk\walk.rplk_890 with F1 after 30 frames of a direct start, then
+    // loaded by the title's "リプレイ" and entered.
+    void SaveAndLoadWalkReplay(cDialogRecorder& dialogs)
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+        ASSERT_NO_FATAL_FAILURE(StartWalkDirectly());
         for (int i = 0; i < 30; ++i)
             Frame();
         dialogs.Choose("user_data\\rplk\\walk.rplk_890");
@@ -183,11 +188,7 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
 
     // A direct start played with the keys: standing, walking, standing. (The file of a numbered
     // world gives the world base path "data\stgk\Walk." that names the replay.)
-    g_bDirectStart = 1;
-    g_SceneManager.m_nTitleCmd = 3;
-    g_SceneManager.m_nPlayMode = 2;
-    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
-    Enter();
+    ASSERT_NO_FATAL_FAILURE(StartWalkDirectly());
     const std::pair<double, double> start = Pos();
     std::vector<std::pair<double, double>> played;
     for (int i = 0; i < 70; ++i) {
@@ -245,11 +246,7 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
 TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
-    g_bDirectStart = 1;
-    g_SceneManager.m_nTitleCmd = 3;
-    g_SceneManager.m_nPlayMode = 2;
-    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
-    Enter();
+    ASSERT_NO_FATAL_FAILURE(StartWalkDirectly());
     for (int i = 0; i < 10; ++i)
         Frame();
 
