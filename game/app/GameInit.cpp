@@ -228,6 +228,25 @@ bool SetPaletteAndTransparentColour()
     return true;
 }
 
+namespace {
+// "Start : <step> <ms>" in the report log, the time since the process was made: a start that
+// takes long tells in the log where it waited.
+void ReportStartStep(const char* lpStep)
+{
+    FILETIME created = {}, exited = {}, kernel = {}, user = {}, now = {};
+    GetSystemTimeAsFileTime(&now);
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return;
+    ULARGE_INTEGER from = {}, to = {};
+    from.LowPart = created.dwLowDateTime;
+    from.HighPart = created.dwHighDateTime;
+    to.LowPart = now.dwLowDateTime;
+    to.HighPart = now.dwHighDateTime;
+    const unsigned long long nMs = to.QuadPart > from.QuadPart ? (to.QuadPart - from.QuadPart) / 10000 : 0;
+    AppendReportLog("Start : %s %llu ms", lpStep, nMs);
+}
+} // namespace
+
 bool GameInit(const char* lpCmdLine, int nShowCmd)
 {
     HWND hWnd = g_GameWindow.GetHwnd();
@@ -272,12 +291,16 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     PrepareCharaEffectInsts(g_CharaEffectInsts, g_CharaEffectInstsRev);
     PrepareScrEffectInsts(g_ScrEffectInsts, g_ScrEffectInstsRev);
 
+    ReportStartStep("database");
+
     // 9-10
     if (!LoadSystemDataFile())
         return false;
     g_SystemData.ClampMusic(MusicTableSize());
     if (!LoadSystemIni("System.ini", g_SystemIni, g_SystemData.m_vIniKeys))
         ReportAndShow("System.ini の読み込みに失敗しました！");
+
+    ReportStartStep("System data and System.ini");
 
     // 11-14
     if (!RunLauncherStep())
@@ -334,6 +357,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
         InitSlotPointerTables();
     }
     PlaceAndShowWindow(hWnd, nShowCmd);
+    ReportStartStep("display");
 
     // 24-25
     if (!SetPaletteAndTransparentColour())
@@ -348,6 +372,8 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     // 26-27
     if (!LoadPicturesAndFonts())
         return false;
+
+    ReportStartStep("pictures and fonts");
 
     // 28-31
     for (cPadState& pad : g_Pads)
@@ -370,6 +396,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
         return false;
     }
     DSLoadSounds(g_SoundSlots, g_SoundNames, kSoundVolumeTable[g_OptionData.m_nSeVolume]);
+    ReportStartStep("keys, options, music and sounds");
 
     // 34-35
     if (!LoadWorldMapFile() || !LoadCommonPaletteFile())
@@ -386,6 +413,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     }
     if (ini.m_szFreeStage[0] && !StartFreeStage())
         return false;
+    ReportStartStep("project");
     return true;
 }
 
