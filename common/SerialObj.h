@@ -322,6 +322,15 @@ std::string StoredBytes(std::vector<T>& records)
     return SaveRecordVector(*lpFile, records) ? lpFile->TakeWritten() : std::string();
 }
 
+// True when the two records hold the same stored values (compared on copies: Save cuts texts).
+template <class T>
+bool SameStoredValues(const T& a, const T& b)
+{
+    T left = a;
+    T right = b;
+    return StoredBytes(left) == StoredBytes(right);
+}
+
 // SaveToPath, unless the file at lpPath already holds the same stored values (read with the
 // record's own Load, a file of an older data version converted as a load converts it): a save
 // that changes nothing neither rewrites the file nor raises its version. 1 when the file holds

@@ -14,6 +14,22 @@ int ClampAxis(int nPos, int nSize, int nLow, int nHigh)
     return nPos;
 }
 
+// The rectangle of a window of the given outer size at pt, its corner held within kFarAwayPixels of
+// the origin.
+RECT WindowRectAt(POINT pt, int nWidth, int nHeight)
+{
+    const LONG x = std::clamp<LONG>(pt.x, -kFarAwayPixels, kFarAwayPixels);
+    const LONG y = std::clamp<LONG>(pt.y, -kFarAwayPixels, kFarAwayPixels);
+    return {x, y, x + nWidth, y + nHeight};
+}
+
+// The work areas a window with the rectangle is placed on: the monitors' as they are now, or the one
+// area an installed hook answers for it.
+std::vector<RECT> WorkAreasFor(const RECT& rcWindow)
+{
+    return s_WorkAreaHook ? std::vector<RECT>{s_WorkAreaHook(rcWindow)} : MonitorWorkAreas();
+}
+
 LONG Overlap(LONG nLow1, LONG nHigh1, LONG nLow2, LONG nHigh2)
 {
     return std::max<LONG>(0, std::min(nHigh1, nHigh2) - std::max(nLow1, nLow2));
@@ -164,20 +180,15 @@ RECT PrimaryWorkArea()
 
 bool PlaceRememberedOnMonitors(POINT ptRemembered, int nWidth, int nHeight, int nCaptionH, POINT* lpPlaced)
 {
-    const LONG x = std::clamp<LONG>(ptRemembered.x, -kFarAwayPixels, kFarAwayPixels);
-    const LONG y = std::clamp<LONG>(ptRemembered.y, -kFarAwayPixels, kFarAwayPixels);
-    const RECT rcWindow = {x, y, x + nWidth, y + nHeight};
-    const std::vector<RECT> works = s_WorkAreaHook ? std::vector<RECT>{s_WorkAreaHook(rcWindow)} : MonitorWorkAreas();
-    return PlaceRemembered(rcWindow, nCaptionH, works, lpPlaced);
+    const RECT rcWindow = WindowRectAt(ptRemembered, nWidth, nHeight);
+    return PlaceRemembered(rcWindow, nCaptionH, WorkAreasFor(rcWindow), lpPlaced);
 }
 
 POINT FitOnMonitors(POINT pt, int nWidth, int nHeight)
 {
-    const LONG x = std::clamp<LONG>(pt.x, -kFarAwayPixels, kFarAwayPixels);
-    const LONG y = std::clamp<LONG>(pt.y, -kFarAwayPixels, kFarAwayPixels);
-    const RECT rcWindow = {x, y, x + nWidth, y + nHeight};
+    const RECT rcWindow = WindowRectAt(pt, nWidth, nHeight);
     const RECT rcFallback = WorkAreaOf(rcWindow);
-    std::vector<RECT> works = s_WorkAreaHook ? std::vector<RECT>{rcFallback} : MonitorWorkAreas();
+    std::vector<RECT> works = WorkAreasFor(rcWindow);
     if (works.empty())
         works.push_back(rcFallback);
     return FitOnWorkAreas(rcWindow, works, rcFallback);

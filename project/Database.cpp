@@ -105,55 +105,51 @@ int cDatabase::Load()
     return 1;
 }
 
-std::string cDatabase::TableBytes(DbTableId id)
+namespace {
+// Calls f(table, id) for the ten tables of the database in file order.
+template <class F>
+void ForEachTable(cDatabase& db, F&& f)
 {
-    switch (id) {
-    case kDbAnimeSet: return StoredBytes(m_AnimeSets);
-    case kDbAnime: return StoredBytes(m_Animes);
-    case kDbCharaBmp: return StoredBytes(m_CharaBmps);
-    case kDbSwordType: return StoredBytes(m_SwordTypes);
-    case kDbEffect: return StoredBytes(m_Effects);
-    case kDbCharaEffect: return StoredBytes(m_CharaEffects);
-    case kDbScrEffect: return StoredBytes(m_ScrEffects);
-    case kDbPicture: return StoredBytes(m_Pictures);
-    case kDbSound: return StoredBytes(m_Sounds);
-    case kDbBgm: return StoredBytes(m_Bgms);
-    default: return std::string();
-    }
+    f(db.m_AnimeSets, kDbAnimeSet);
+    f(db.m_Animes, kDbAnime);
+    f(db.m_CharaBmps, kDbCharaBmp);
+    f(db.m_SwordTypes, kDbSwordType);
+    f(db.m_Effects, kDbEffect);
+    f(db.m_CharaEffects, kDbCharaEffect);
+    f(db.m_ScrEffects, kDbScrEffect);
+    f(db.m_Pictures, kDbPicture);
+    f(db.m_Sounds, kDbSound);
+    f(db.m_Bgms, kDbBgm);
 }
+} // namespace
 
 int cDatabase::Save(std::vector<std::string>* lpFailedPaths, int bOnlyChanged)
 {
     FixEntryZero();
     // With bOnlyChanged, each file is read back as a load reads it: a table whose file already
     // holds its values keeps its file (and its data version) untouched.
-    cDatabase stored;
-    int bSame[kDbTableCount] = {};
+    std::string storedBytes[kDbTableCount];
     if (bOnlyChanged) {
+        cDatabase stored;
+        bool bRead[kDbTableCount] = {};
         for (const LoadStep& step : kLoadSteps)
-            bSame[step.id] = step.lpLoad(stored, DbDataPath(step.id));
+            bRead[step.id] = step.lpLoad(stored, DbDataPath(step.id)) != 0;
         stored.FixEntryZero();
-        for (int t = 0; t < kDbTableCount; ++t) {
-            const DbTableId id = static_cast<DbTableId>(t);
-            bSame[t] = bSame[t] && stored.TableBytes(id) == TableBytes(id);
-        }
+        ForEachTable(stored, [&](auto& table, DbTableId id) {
+            if (bRead[id])
+                storedBytes[id] = StoredBytes(table);
+        });
     }
-    const auto save = [&](auto& table, DbTableId id) { return bSame[id] || SaveTable(table, DbDataPath(id)); };
-    const int results[kDbTableCount] = {
-        save(m_AnimeSets, kDbAnimeSet),   save(m_Animes, kDbAnime),
-        save(m_CharaBmps, kDbCharaBmp),   save(m_SwordTypes, kDbSwordType),
-        save(m_Effects, kDbEffect),       save(m_CharaEffects, kDbCharaEffect),
-        save(m_ScrEffects, kDbScrEffect), save(m_Pictures, kDbPicture),
-        save(m_Sounds, kDbSound),         save(m_Bgms, kDbBgm),
-    };
     int bAll = 1;
-    for (int t = 0; t < kDbTableCount; ++t) {
-        if (results[t])
-            continue;
+    ForEachTable(*this, [&](auto& table, DbTableId id) {
+        if (!storedBytes[id].empty() && storedBytes[id] == StoredBytes(table))
+            return;
+        if (SaveTable(table, DbDataPath(id)))
+            return;
         bAll = 0;
         if (lpFailedPaths)
-            lpFailedPaths->push_back(DbDataPath(static_cast<DbTableId>(t)));
-    }
+            lpFailedPaths->push_back(DbDataPath(id));
+    });
     return bAll;
 }
 

@@ -59,9 +59,6 @@ public:
     template <class T>
     static int SaveTable(cVector<T>& table, const char* lpPath);
 
-    // The bytes the table's file holds after its header (StoredBytes of the table).
-    std::string TableBytes(DbTableId id);
-
     cVector<cDbAnimeSet> m_AnimeSets;
     cVector<cDbAnime> m_Animes;
     cVector<cDbCharaBmp> m_CharaBmps;

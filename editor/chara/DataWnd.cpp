@@ -35,28 +35,6 @@ bool ValidKind(int nKind)
     return nKind >= 0 && nKind < kLayerCount;
 }
 
-// True when the two records hold the same stored values.
-template <class T>
-bool SameStored(const T& a, const T& b)
-{
-    T left = a;
-    T right = b;
-    return StoredBytes(left) == StoredBytes(right);
-}
-
-// True when the list copy holds the same stored values as the palette list, entry by entry.
-template <class T>
-bool SameStoredList(const cVector<T>& copy, const cVector<T>& palette)
-{
-    if (copy.Size() != palette.Size())
-        return false;
-    for (int i = 0; i < copy.Size(); ++i) {
-        if (!SameStored(copy.At(i), palette.At(i)))
-            return false;
-    }
-    return true;
-}
-
 template <class T, class R>
 int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageList, cVector<T>& commonList,
               R reapplyStage, R reapplyAll)
@@ -71,13 +49,13 @@ int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageLis
             return 0;
         list.At(g_EditIndex) = copy;
         cVector<T>& palette = g_StageDoc.g_EditMode == kEditCommonPalette ? commonList : stageList;
-        if (SameStoredList(list, palette))
+        if (SameStoredValues(list, palette))
             return 1;
         palette = list;
     } else {
         if (!lpTarget)
             return 0;
-        if (SameStored(copy, *lpTarget))
+        if (SameStoredValues(copy, *lpTarget))
             return 1;
         if (plan.nUndoMask) {
             if (g_MainWnd) {

@@ -153,17 +153,14 @@ void cStageScene::AddClearTotals()
 {
     cStorySave& save = g_StorySave;
     const int32_t s0 = save.m_nWorldScore;
-    save.m_nWorldScore = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(s0) + save.m_nScore, INT32_MIN, INT32_MAX));
-    // The sums stop at their highest value instead of wrapping below 0 in a long world.
-    const auto add = [](int32_t& nSum, int32_t n) {
-        nSum = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(nSum) + n, INT32_MIN, INT32_MAX));
-    };
+    // The score and the sums stop at their highest value instead of wrapping below 0 in a long world.
+    AddToTotal(save.m_nWorldScore, save.m_nScore);
     if (!m_bNoTimeLimit)
-        add(save.m_nSumRestTime, m_nTimeLeft);
-    add(save.m_nSumClearTime, m_nPlayTime);
+        AddToTotal(save.m_nSumRestTime, m_nTimeLeft);
+    AddToTotal(save.m_nSumClearTime, m_nPlayTime);
     if (!g_Players.empty()) {
-        add(save.m_nSumRestHp, g_Players.At(0)->m_nHp);
-        add(save.m_nSumRestSp, g_Players.At(0)->m_nSp);
+        AddToTotal(save.m_nSumRestHp, g_Players.At(0)->m_nHp);
+        AddToTotal(save.m_nSumRestSp, g_Players.At(0)->m_nSp);
     }
     const int32_t n = g_SystemData.m_nScorePer1Up;
     if (save.m_nLives == kInfiniteLives || !g_SystemData.m_bClear1Up || n == 0)

@@ -594,18 +594,27 @@ void cStorySave::BringWalkerIn(std::vector<std::string>* lpChanges)
         toStart("m_nPrevMapX, m_nPrevMapY", m_nPrevMapX, m_nPrevMapY);
 }
 
+namespace {
+// Reads a slot's file into the record: true when it loads and is a slot's save. Why a file that is
+// there was not taken goes to the report log.
+bool ReadSlotFile(cStorySave& save, const char* lpPath)
+{
+    if (!LoadUserFile(save, lpPath))
+        return false;
+    std::string why;
+    if (save.SlotAllowed(&why))
+        return true;
+    ReportUserFileRefused(lpPath, kUserFileNeverWritten + why);
+    return false;
+}
+} // namespace
+
 int cStorySave::LoadSlot(int nSlot)
 {
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
     cStorySave loaded(*this);
-    std::string why;
-    if (!LoadUserFile(loaded, szPath)) {
-        ApplyLivesRule(*this, 0, nullptr);
-        return 1;
-    }
-    if (!loaded.SlotAllowed(&why)) {
-        ReportUserFileRefused(szPath, kUserFileNeverWritten + why);
+    if (!ReadSlotFile(loaded, szPath)) {
         ApplyLivesRule(*this, 0, nullptr);
         return 1;
     }
@@ -932,24 +941,13 @@ void ReadStorySlots(cStorySlotList& list)
     for (int i = 0; i < list.Size(); ++i) {
         char szPath[MAX_PATH];
         MakeStorySavePath(szPath, i);
-        cDataFile* lpFile = OpenDataFileRead(szPath);
-        if (!lpFile) {
-            ReportUserFileNotOpened(szPath);
-            list[i].m_bUsed = 0;
-            continue;
-        }
         // A save that does not load whole (cut, or damaged past its header) or holds values the
         // game never writes is an empty slot: a new game may take it, and nothing is continued
         // from it. The loads tell why in the report log.
         scratch.Reset(0);
-        std::string why;
-        const bool bLoaded = scratch.Load(*lpFile) != 0;
-        CloseDataFile(lpFile);
-        list[i].m_bUsed = bLoaded && scratch.SlotAllowed(&why) ? 1 : 0;
+        list[i].m_bUsed = ReadSlotFile(scratch, szPath) ? 1 : 0;
         if (list[i].m_bUsed)
             list[i].m_stSaved = scratch.m_stSaved;
-        else if (bLoaded)
-            ReportUserFileRefused(szPath, kUserFileNeverWritten + why);
     }
 }
 

@@ -250,8 +250,8 @@ public:
 
 typedef cVector<cStorySlotInfo> cStorySlotList;
 
-// nTotal + nAdd, held at the ends of int32: a total of many worlds stops at its highest value
-// instead of wrapping below 0.
+// nTotal + nAdd, held at the ends of int32: a score, sum or total of a long play stops at its
+// highest value instead of wrapping below 0.
 void AddToTotal(int32_t& nTotal, int64_t nAdd);
 // With bVarSet, the common-variable setting "_cNNN_value" joins the key before its final point
 // (world paths and result keys end in one); without, the key is unchanged.

@@ -193,8 +193,7 @@ void cMainWnd::EndForRenew()
     // What the destructor ends, in its order, the tool windows themselves excepted.
     delete m_lpNewStageDlg;
     m_lpNewStageDlg = nullptr;
-    for (int nSlot : {kToolCommonBlock, kToolCommonChara, kToolCommonItem, kToolStageBlock, kToolStageChara,
-                      kToolStageItem}) {
+    for (int nSlot = 0; nSlot < kToolGroupInfo; ++nSlot) {
         if (cPaletteDlg* lpPalette = PaletteInSlot(nSlot))
             lpPalette->EndDataWindows();
     }
@@ -221,6 +220,7 @@ void cMainWnd::Renew()
     m_Mouse = cMouseState();
     m_PrevMouse = cMouseState();
     m_bRightLatch = 0;
+    m_bPenStroke = 0;
     m_bMinimized = 0;
     m_nRectW = m_nRectH = 1;
     m_nSavedPenW = m_nSavedPenH = 1;

@@ -54,8 +54,9 @@ bool FacingInherited(const cEdChara& chara)
 // The left button as the user sees it (whatever the left-handed setting), read at once.
 bool LeftButtonHeld()
 {
-    const int nVk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (GetAsyncKeyState(nVk) & 0x8000) != 0;
+    cMouseState buttons;
+    buttons.Update(kMouseButtons);
+    return buttons.bLeftDown != 0;
 }
 
 // True while the pointer is over the drawing area of the window.

@@ -21,14 +21,6 @@
 cWorldEventDlg* cWorldEventDlg::s_lpLive = nullptr;
 
 namespace {
-// True when the two events hold the same stored values.
-bool SameStoredEvent(const cWorldEvent& a, const cWorldEvent& b)
-{
-    cWorldEvent left = a;
-    cWorldEvent right = b;
-    return StoredBytes(left) == StoredBytes(right);
-}
-
 constexpr int kMinPages = 1;
 constexpr int kMaxPages = 99;
 constexpr int kWorldNoMax = 999;
@@ -297,7 +289,7 @@ void cWorldEventDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         StorePage();
         m_Pages.StoreCtrl();
         // OK after looking leaves the map as it was: no history step, no mark.
-        if (m_lpSource && !SameStoredEvent(m_Work, *m_lpSource)) {
+        if (m_lpSource && !SameStoredValues(m_Work, *m_lpSource)) {
             if (cWorldMapWnd* lpMap = cWorldMapWnd::Live())
                 lpMap->SaveUndo();
             *m_lpSource = m_Work;
