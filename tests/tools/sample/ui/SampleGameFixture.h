@@ -26,6 +26,11 @@
 constexpr int kMapWalking = 1;
 constexpr int kMapQuestion = 2;
 constexpr int kRowNewGame = 0;
+// The map menu's states while its rows take keys and while its question of the way to the title is
+// open, and its row "タイトルへ" (the sample shows "セーブ" above it).
+constexpr int kMapMenuRows = 1;
+constexpr int kMapMenuTitleQuestion = 5;
+constexpr int kMapMenuToTitle = 1;
 
 class SampleGameFixture : public ::testing::Test
 {

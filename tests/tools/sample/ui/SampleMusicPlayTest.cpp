@@ -28,11 +28,9 @@
 
 namespace {
 
-// Scene states: the map menu's rows and its question of the way to the title, the challenge list,
-// the options' list (the title's menu: kTitleMenuState, the stage's play: kStagePlayState, the map's:
-// kMapWalking and kMapQuestion).
-constexpr int kMapMenuRows = 1;
-constexpr int kMapMenuTitleQuestion = 5;
+// Scene states: the challenge list, the options' list (the title's menu: kTitleMenuState, the
+// stage's play: kStagePlayState, the map's: kMapWalking and kMapQuestion, the map menu's:
+// kMapMenuRows and kMapMenuTitleQuestion).
 constexpr int kSelectList = 1;
 constexpr int kOptionList = 1;
 // The title's rows (the sample shows every command; kRowNewGame is the first).
@@ -40,8 +38,6 @@ constexpr int kRowChallenge = 2;
 constexpr int kRowFree = 3;
 constexpr int kRowReplay = 4;
 constexpr int kRowOptions = 5;
-// The map menu's row "タイトルへ" (the sample shows "セーブ" above it).
-constexpr int kMapMenuToTitle = 1;
 // The music layer's slots: 0..3 the title, the story, the challenge list and the options; 4 the
 // stage's own song.
 constexpr int kStageSlot = 4;
