@@ -67,14 +67,6 @@ bool MapToTitle(HWND hWnd)
            FramesUntil(hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); });
 }
 
-// "はじめから" in the first slot, to the map's walk.
-bool NewStory(HWND hWnd)
-{
-    return ChooseOnTitle(hWnd, kRowNewGame, [] { return !InScene(kSceneTitle, kTitleMenuState); }) &&
-           TapUntil(hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; }) &&
-           FramesUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); });
-}
-
 // "つづきから" from the slot on row nRow of the list, to the map's walk.
 bool ContinueStory(HWND hWnd, int nRow)
 {
@@ -82,14 +74,6 @@ bool ContinueStory(HWND hWnd, int nRow)
            TapUntil(hWnd, VK_DOWN, [nRow] { return g_MenuCursor.Row() == nRow; }) &&
            TapUntil(hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; }) &&
            FramesUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); });
-}
-
-// From the map's walk, Right held onto the first world, whose question opens on "やっぱりやめる";
-// "ステージに挑む" enters it.
-bool EnterFirstWorld(HWND hWnd)
-{
-    return HoldUntil(hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kMapQuestion); }) &&
-           AnswerYes(hWnd, [] { return StagePlaying(); });
 }
 
 // The report log's line of a value brought into a file.
@@ -127,16 +111,9 @@ TEST_F(SampleStorySlotsTest, ASlotCopiedToAnotherSlotIsSavedWhereItWasRead)
     EXPECT_EQ(g_StorySave.m_nSlot, 2);
     EXPECT_TRUE(Reported(kStory03, "m_nSlot 0 → 2")) << ReadWholeFile(GetReportLogPath());
 
-    // The first world walked to its goal (Z now and then: a jump, then the decision on the result);
-    // the map entered from the stage saves the story by itself.
-    ASSERT_TRUE(EnterFirstWorld(m_hWnd)) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
-                            [](int i) {
-                                HoldKey(VK_RIGHT);
-                                HoldKey('Z', i % 16 == 1);
-                            },
-                            3 * kStepFrames))
-        << Where();
+    // The first world cleared: the map entered from the stage saves the story by itself.
+    ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
+    ASSERT_TRUE(ClearToMap(m_hWnd)) << Where();
     EXPECT_TRUE(ReadWholeFile(kStory01) == original) << "the autosave wrote over slot 1";
     cStorySave autosaved;
     ASSERT_EQ(LoadUserFile(autosaved, kStory03), 1);
@@ -174,7 +151,7 @@ TEST_F(SampleStorySlotsTest, AStorySavedUnderInfiniteLivesContinuesWithTheLivesO
         << ReadWholeFile(GetReportLogPath());
     EXPECT_TRUE(Reported(kStory01, "m_nStartLives " + infinite + " → " + std::to_string(kSampleStoryLives)));
 
-    ASSERT_TRUE(EnterFirstWorld(m_hWnd)) << Where();
+    ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
     EXPECT_EQ(g_StorySave.m_nLives, kSampleStoryLives - 1) << "the lives in reserve in the stage's status line";
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }
