@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "common/StrUtil.h"
@@ -126,6 +128,35 @@ void StripToFileNameInPlace(std::string& path)
         StripToFileName(p);
         return 0;
     });
+}
+
+bool StaysInCurrentFolder(const std::string& path)
+{
+    if (path.empty())
+        return true;
+    if (path[0] == '\\' || path[0] == '/' || path.find(':') != std::string::npos)
+        return false;
+    static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (size_t nStart = 0; nStart <= path.size();) {
+        const size_t nEnd = std::min(path.find_first_of("\\/", nStart), path.size());
+        const std::string step = path.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        if (step.find_first_not_of(". ") == std::string::npos && step.find('.') != std::string::npos &&
+            step != ".")
+            return false;
+        // A device is named by its name alone, or followed by spaces or an extension.
+        std::string name = step.substr(0, step.find('.'));
+        name.erase(name.find_last_not_of(' ') + 1);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char* lpDevice : kDevices)
+            if (name == lpDevice)
+                return false;
+        if (name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
+            std::isdigit(static_cast<unsigned char>(name[3])))
+            return false;
+    }
+    return true;
 }
 
 void StripFileName(char* lpPath)

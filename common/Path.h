@@ -21,6 +21,13 @@ int MakeAbsolutePathInPlace(std::string& path);
 // A text shorter than 2 bytes or without a separator stays.
 void StripToFileName(char* lpPath);
 void StripToFileNameInPlace(std::string& path);
+// Whether a path read from a file names a place at or below the current folder, as the relative
+// paths the programs store do: no drive or other colon, no root or server at its start, no step of
+// dots only but "." (".." and the like climb out) and no device name (CON, NUL, COM1, ...) as a
+// step. An empty path names nothing and passes. Every backslash and slash counts as a separator,
+// the second byte of a double-byte character too: under any code page the test is then at least as
+// strict as Windows' reading of the path.
+bool StaysInCurrentFolder(const std::string& path);
 // Cuts the text after the last real separator, which stays; without one the text becomes empty.
 void StripFileName(char* lpPath);
 void StripFileNameInPlace(std::string& path);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/DataFile.h"
 #include "common/MainWnd.h"
@@ -110,6 +111,26 @@ int WaitForFileRequest()
         Sleep(1);
     }
     return g_DialogResult;
+}
+
+// What a replay names that the game follows is kept inside the project folder, whatever the file
+// holds: its story belongs to no story slot and its world path leaves the folder nowhere, nor do the
+// pictures of its stage's background layers (StaysInCurrentFolder). Each change is noted.
+void KeepReplayIn(cStage& stage, cStorySave* lpStory, std::vector<std::string>& changes)
+{
+    if (lpStory) {
+        lpStory->TakeSlot(-1, &changes);
+        lpStory->KeepWorldPathIn(&changes);
+    }
+    for (int i = 0; i < stage.m_vBackLayer.Size(); ++i) {
+        std::string& picture = stage.m_vBackLayer[i].m_strPicture;
+        if (StaysInCurrentFolder(picture))
+            continue;
+        std::string note;
+        StrFormat(note, "m_vBackLayer[%d].m_strPicture \"%s\" → \"\"", i, picture.c_str());
+        changes.push_back(note);
+        picture.clear();
+    }
 }
 
 } // namespace
@@ -237,7 +258,10 @@ int cReplay::WriteReplayFile(const char* lpPath, cStage& stage, cStage& settings
     cDataFile* lpFile = OpenDataFileWrite(lpPath);
     if (!lpFile)
         return 0;
-    const bool bWritten = stage.WriteStageData(*lpFile, settings) && Save(*lpFile) && story.Save(*lpFile);
+    // The story of a replay belongs to no story slot.
+    cStorySave written(story);
+    written.TakeSlot(-1);
+    const bool bWritten = stage.WriteStageData(*lpFile, settings) && Save(*lpFile) && written.Save(*lpFile);
     if (!bWritten)
         lpFile->Fail();
     return CloseDataFile(lpFile) && bWritten ? 1 : 0;
@@ -253,11 +277,16 @@ int cReplay::ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, c
     cReplay replay;
     cStorySave startStory(story);
     bool bRead = loaded.Load(*lpFile) && replay.Load(*lpFile);
-    if (bRead && g_FileDataVersion >= kFirstStoryVersion)
+    const bool bStory = bRead && g_FileDataVersion >= kFirstStoryVersion;
+    if (bStory)
         bRead = startStory.Load(*lpFile) != 0;
     CloseDataFile(lpFile);
     if (!bRead)
         return 0;
+    std::vector<std::string> changes;
+    KeepReplayIn(loaded, bStory ? &startStory : nullptr, changes);
+    for (const std::string& change : changes)
+        ReportUserFileBroughtIn(lpPath, change);
     if (lpCopy) {
         lpCopy->CopySettingsFrom(loaded);
         lpCopy->m_vBlockGrid.clear();

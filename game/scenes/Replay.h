@@ -66,7 +66,9 @@ public:
     // Reads a replay file: the stage into stage, its settings (without palette and placements) into
     // lpCopy when given, the logs into this replay and, from data version 173 on, the story save.
     // All or nothing: 0, with every record as it was, when the file cannot be opened, is newer than
-    // the program or is damaged.
+    // the program or is damaged. What the file names that the game follows is brought into the
+    // project folder and written to the report log: the story belongs to no slot (m_nSlot -1), and a
+    // world path or a background picture that leaves the folder is cleared.
     int ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, cStorySave& story);
 
     std::int32_t m_nSeed = 0;

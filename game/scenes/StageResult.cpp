@@ -8,8 +8,10 @@
 #include <cstdlib>
 
 #include "common/MainWnd.h"
+#include "common/Path.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Font.h"
 #include "game/objects/PlayerChara.h"
@@ -145,6 +147,13 @@ int cStageScene::NextStageFileName(std::string& out, int n)
     if (!s.m_bMultiStage || n == 0)
         return 0;
     std::string text = m_strNextStage.empty() ? s.m_strWorldPath : m_strNextStage;
+    // A replay's stage and story come from the replay file: a stage they name outside the project
+    // folder is not looked for.
+    if (IsReplayPlaying() && !StaysInCurrentFolder(text)) {
+        const char* lpName = m_strNextStage.empty() ? "m_strWorldPath" : "m_strNextStage";
+        ReportUserFileBroughtIn(g_PlayStagePath, std::string(lpName) + " \"" + text + "\" → \"\"");
+        return 0;
+    }
     if (!text.empty())
         text.pop_back();
     if (!m_strNextStage.empty())

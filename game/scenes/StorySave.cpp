@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Path.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
 #include "game/display/Fill.h"
@@ -79,22 +80,6 @@ bool SystemFlag(const cVector<uint8_t>& flags, int i)
     return i >= 0 && i < flags.Size() && flags[i] != 0;
 }
 
-// The story (mode 0) or challenge (mode 1) lives rule after a load; each value it changes is noted.
-void ApplyLivesRule(cStorySave& save, int nMode, std::vector<std::string>* lpChanges)
-{
-    const cSystemData& sys = g_SystemData;
-    const int32_t nStartLives = save.m_nStartLives;
-    const int32_t nLives = save.m_nLives;
-    const bool bInfinite = nMode < sys.m_vInfiniteLives.Size() && sys.m_vInfiniteLives[nMode] != 0;
-    if (bInfinite) {
-        save.m_nStartLives = save.m_nLives = cStorySave::kInfiniteLives;
-    } else if (save.m_nLives == cStorySave::kInfiniteLives && nMode < sys.m_vLives.Size()) {
-        save.m_nLives = sys.m_vLives[nMode];
-    }
-    NoteChange(lpChanges, "m_nStartLives", nStartLives, save.m_nStartLives);
-    NoteChange(lpChanges, "m_nLives", nLives, save.m_nLives);
-}
-
 bool IsFlag(int32_t n)
 {
     return n == 0 || n == 1;
@@ -153,6 +138,37 @@ std::string Indexed(const char* lpName, int i, const char* lpMember = "")
     std::string name;
     StrFormat(name, "%s[%d]%s", lpName, i, lpMember);
     return name;
+}
+
+// The story (mode 0) or challenge (mode 1) lives rule after a load. Under infinite lives every count
+// of lives becomes infinite. Otherwise a count saved under infinite lives becomes what a new game of
+// the mode has: the start lives, and one less in reserve beside the life in play (m_nLives, and the
+// stock's lives, which the stage start puts there). Each value it changes is noted.
+void ApplyLivesRule(cStorySave& save, int nMode, std::vector<std::string>* lpChanges)
+{
+    const cSystemData& sys = g_SystemData;
+    constexpr int32_t kInfinite = cStorySave::kInfiniteLives;
+    const auto bring = [lpChanges](const std::string& name, int32_t& n, int32_t nTo) {
+        NoteChange(lpChanges, name, n, nTo);
+        n = nTo;
+    };
+    const bool bInfinite = nMode < sys.m_vInfiniteLives.Size() && sys.m_vInfiniteLives[nMode] != 0;
+    if (!bInfinite && nMode >= sys.m_vLives.Size())
+        return;
+    const int32_t nStart = bInfinite ? kInfinite : std::clamp(sys.m_vLives[nMode], 0, kInfinite - 1);
+    const int32_t nReserve = bInfinite ? kInfinite : std::max(nStart - 1, 0);
+    if (bInfinite || save.m_nStartLives == kInfinite)
+        bring("m_nStartLives", save.m_nStartLives, nStart);
+    if (bInfinite || save.m_nLives == kInfinite)
+        bring("m_nLives", save.m_nLives, nReserve);
+    const cVector<int32_t>& flags = save.m_vStockFlags;
+    if (flags.Size() <= cStorySave::kStockLives || !flags[cStorySave::kStockLives])
+        return;
+    for (int i = 0; i < save.m_vStock.Size(); ++i) {
+        int32_t& nStock = save.m_vStock[i].m_nLivesStock;
+        if (bInfinite || nStock == kInfinite)
+            bring(Indexed("m_vStock", i, ".m_nLivesStock"), nStock, nReserve);
+    }
 }
 
 // Every value of the vector 0 or 1; the first other one fails the check.
@@ -594,6 +610,27 @@ void cStorySave::BringWalkerIn(std::vector<std::string>* lpChanges)
         toStart("m_nPrevMapX, m_nPrevMapY", m_nPrevMapX, m_nPrevMapY);
 }
 
+void cStorySave::TakeSlot(int32_t nSlot, std::vector<std::string>* lpChanges)
+{
+    NoteChange(lpChanges, "m_nSlot", m_nSlot, nSlot);
+    m_nSlot = nSlot;
+}
+
+void cStorySave::KeepWorldPathIn(std::vector<std::string>* lpChanges)
+{
+    if (StaysInCurrentFolder(m_strWorldPath) && StaysInCurrentFolder(m_strResultKey))
+        return;
+    if (lpChanges) {
+        lpChanges->push_back("m_strWorldPath \"" + m_strWorldPath + "\" → \"\"");
+        if (!m_strResultKey.empty())
+            lpChanges->push_back("m_strResultKey \"" + m_strResultKey + "\" → \"\"");
+    }
+    NoteChange(lpChanges, "m_bMultiStage", m_bMultiStage, 0);
+    m_strWorldPath.clear();
+    m_strResultKey.clear();
+    m_bMultiStage = 0;
+}
+
 namespace {
 // Reads a slot's file into the record: true when it loads and is a slot's save. Why a file that is
 // there was not taken goes to the report log.
@@ -611,14 +648,15 @@ bool ReadSlotFile(cStorySave& save, const char* lpPath)
 
 int cStorySave::LoadSlot(int nSlot)
 {
+    if (nSlot < 0 || nSlot >= kSlotCount)
+        return 0;
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
     cStorySave loaded(*this);
-    if (!ReadSlotFile(loaded, szPath)) {
-        ApplyLivesRule(*this, 0, nullptr);
-        return 1;
-    }
+    if (!ReadSlotFile(loaded, szPath))
+        return 0;
     std::vector<std::string> changes;
+    loaded.TakeSlot(nSlot, &changes);
     loaded.BringWalkerIn(&changes);
     ApplyLivesRule(loaded, 0, &changes);
     ReportChanges(szPath, changes);
@@ -631,6 +669,7 @@ int cStorySave::LoadChallenge()
     if (!LoadUserFile(*this, kChallengeSavePath))
         return 0;
     std::vector<std::string> changes;
+    TakeSlot(-1, &changes);
     ApplyLivesRule(*this, 1, &changes);
     ReportChanges(kChallengeSavePath, changes);
     return 1;

@@ -138,11 +138,20 @@ public:
     // in lpChanges when given.
     void BringWalkerIn(std::vector<std::string>* lpChanges = nullptr);
 
-    // Loads slot i (the record stays as it was when the file is missing or damaged), brings the
-    // walker in, then the story lives rule. Returns 1.
+    // The slot this record is written back to, whatever number its file held: the slot it was read
+    // from, or none (-1) for the challenge records and the story of a replay, which belong to no
+    // slot. A change is noted in lpChanges when given.
+    void TakeSlot(int32_t nSlot, std::vector<std::string>* lpChanges = nullptr);
+    // A world path or result key that leaves the project folder (a drive, a root, "..", a device:
+    // StaysInCurrentFolder) is cleared with the numbered-world flag, so that no stage is looked for
+    // where a file's contents point. Changes are noted in lpChanges when given.
+    void KeepWorldPathIn(std::vector<std::string>* lpChanges = nullptr);
+
+    // Loads slot i (0..98): takes the slot (TakeSlot), brings the walker in, then the story lives
+    // rule; 1. 0, with the record as it was, when the file is missing or cannot be used.
     int LoadSlot(int nSlot);
-    // Loads user_data\challenge\Challenge.dat; 0 when it cannot be read, else the challenge lives
-    // rule and 1.
+    // Loads user_data\challenge\Challenge.dat; 0 when it cannot be read, else no slot (TakeSlot),
+    // the challenge lives rule and 1.
     int LoadChallenge();
     // Stores the local time and writes slot i; the slot list entry i is then used with that time.
     // 0 when the file cannot be written: the box that names it has been shown (UserFile.h), the

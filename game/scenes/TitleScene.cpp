@@ -289,13 +289,18 @@ void cTitleScene::SlotList(bool bNewGame)
             PlaySystemSound(kSoundError);
             return;
         }
+        // A slot whose file can no longer be used (changed since the list was read) continues
+        // nothing: the record in memory belongs to another game. The list shows it again.
+        if (!bNewGame && !g_StorySave.LoadSlot(nSlot)) {
+            PlaySystemSound(kSoundError);
+            ReadStorySlots(g_StorySlots);
+            return;
+        }
         PlaySystemSound(kSoundDecide);
         if (bNewGame) {
             StartNewStory();
             g_StorySave.m_bAutoSave = 1;
             g_StorySave.m_nSlot = nSlot;
-        } else {
-            g_StorySave.LoadSlot(nSlot);
         }
         g_SceneManager.m_nNextScene = kSceneWorldMap;
         EnterState(kStateFadeOut);

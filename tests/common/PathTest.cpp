@@ -98,6 +98,48 @@ TEST(Path, Extensions)
     EXPECT_EQ(HasExtension("a.BMP", "bmp"), 0);
 }
 
+TEST(Path, StaysInCurrentFolderOnlyForRelativePathsThatNeverClimbOut)
+{
+    const struct
+    {
+        std::string path;
+        bool bStays;
+    } rows[] = {
+        {"", true},
+        {"data\\stgk\\Grass.", true},
+        {".\\data\\stgk\\Grass-1.stgk_890", true},
+        {"bmp/back/Meadow.bmp", true},
+        {"data\\a..b\\c...", true},
+        {"data\\console\\COM10.bmp", true},
+        {std::string("bmp\\") + kHyo + "\\" + kSo + ".bmp", true},
+        {"..\\x.", false},
+        {"data\\..\\..\\x.", false},
+        {"data/../../x.", false},
+        {"data\\...\\x.", false},
+        {"data\\. .\\x.", false},
+        {"..", false},
+        {"C:\\x.", false},
+        {"C:x.", false},
+        {"data\\a.bmp:stream", false},
+        {"\\x.", false},
+        {"/x.", false},
+        {"\\\\server\\share\\x.", false},
+        {"\\\\?\\C:\\x.", false},
+        {"data\\CON", false},
+        {"bmp\\nul.bmp", false},
+        {"bmp\\Aux .bmp", false},
+        {"COM1.", false},
+        {"lpt9\\x.", false},
+        {"CONOUT$", false},
+        // The second byte of "表" is a backslash under any other code page: "..\" climbs there.
+        {std::string("data\\") + kHyo + "..\\x.", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(StaysInCurrentFolder(row.path), row.bStays);
+    }
+}
+
 TEST(Path, RelativeAndAbsolute)
 {
     cScopedCurrentDir cwd; // Path() ends in a backslash

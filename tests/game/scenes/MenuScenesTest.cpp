@@ -193,6 +193,41 @@ TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
     DeleteFileA(szSlot);
 }
 
+// A slot listed as used whose file can no longer be used when it is chosen (damaged meanwhile)
+// continues nothing: the story in memory, another game's, stays off the map, where its autosave
+// would write into a slot of its own. The error sounds and the list shows the slot empty.
+TEST_F(MenuSceneTest, ContinuingASlotWhoseFileCanNoLongerBeUsedSoundsTheErrorAndTheListStays)
+{
+    CreateDirectoryA("user_data", nullptr);
+    CreateDirectoryA("user_data\\story", nullptr);
+    char szSlot[260];
+    MakeStorySavePath(szSlot, 0);
+    cStorySave saved;
+    saved.m_nSlot = 0;
+    GetLocalTime(&saved.m_stSaved);
+    ASSERT_EQ(saved.SaveToPath(szSlot), 1);
+    g_StorySave.Reset(0);
+    g_StorySave.m_nSlot = 5;
+    g_StorySave.m_bAutoSave = 1;
+    g_StorySave.m_nScore = 77;
+
+    cTitleScene scene;
+    Enter(scene);
+    PressPad(scene, kDown, 0); // "つづきから"
+    PressPad(scene, 0, 1);
+    EXPECT_EQ(scene.State(), 3);
+    ASSERT_EQ(g_StorySlots.At(0).m_bUsed, 1);
+    ASSERT_TRUE(WriteFileBytes(szSlot, ReadFileBytes(szSlot).substr(0, 12)));
+    m_Sounds.Take();
+    PressPad(scene, 0, 1);
+    EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
+    EXPECT_EQ(scene.State(), 3);
+    EXPECT_EQ(g_StorySlots.At(0).m_bUsed, 0);
+    EXPECT_EQ(g_StorySave.m_nScore, 77);
+    EXPECT_EQ(g_StorySave.m_nSlot, 5);
+    DeleteFileA(szSlot);
+}
+
 TEST_F(MenuSceneTest, TheTitleGoesToTheOptions)
 {
     cTitleScene scene;

@@ -399,19 +399,24 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_EQ(list.At(6).m_bUsed, 0); // newer than the program
     EXPECT_EQ(list.At(7).m_bUsed, 0);
 
-    // Lives rule of the story mode after loading.
+    // Lives rule of the story mode after loading: a story saved under infinite lives gets what a
+    // new story of four lives has, 3 in reserve.
     g_SystemData.m_vInfiniteLives.At(0) = 0;
     g_SystemData.m_vLives.At(0) = 4;
     cStorySave loaded;
-    save.m_nLives = cStorySave::kInfiniteLives;
+    save.m_nStartLives = save.m_nLives = cStorySave::kInfiniteLives;
     ASSERT_EQ(save.StampSaveTime(4), 1);
     EXPECT_EQ(loaded.LoadSlot(4), 1);
-    EXPECT_EQ(loaded.m_nLives, 4);
+    EXPECT_EQ(loaded.m_nStartLives, 4);
+    EXPECT_EQ(loaded.m_nLives, 3);
     EXPECT_EQ(loaded.m_nMapX, 5);
+    EXPECT_EQ(loaded.m_nSlot, 4) << "the slot read";
     g_SystemData.m_vInfiniteLives.At(0) = 1;
     cStorySave fresh;
-    EXPECT_EQ(fresh.LoadSlot(50), 1); // missing: unchanged apart from the lives rule
-    EXPECT_EQ(fresh.m_nLives, cStorySave::kInfiniteLives);
+    fresh.m_nSlot = 7;
+    EXPECT_EQ(fresh.LoadSlot(50), 0); // missing: unchanged
+    EXPECT_EQ(fresh.m_nLives, 0);
+    EXPECT_EQ(fresh.m_nSlot, 7);
     EXPECT_EQ(fresh.m_nMapX, 0);
     EXPECT_EQ(fresh.LoadChallenge(), 0);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
 #include "common/Log.h"
 #include "game/app/GameGlobals.h"
 #include "game/objects/FlowCommands.h"
@@ -136,7 +137,9 @@ protected:
             ASSERT_EQ(f.story.SaveToPath(kSlotFile), 1);
             break;
         case Kind::Challenge:
+            // The challenge records belong to no story slot.
             path = kChallengeSavePath;
+            f.story.m_nSlot = -1;
             ASSERT_EQ(f.story.SaveToPath(kChallengeSavePath), 1);
             break;
         case Kind::Replay: {
@@ -586,11 +589,13 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
          {"m_nMapX 9 → 2", "m_nMapY 7 → 3", "m_nPrevMapX 8 → 2", "m_nPrevMapY 7 → 3"},
          {},
          {}},
-        // Story mode's lives rule for the slots, challenge mode's for the challenge records; a replay
-        // starts with the lives of its stage.
+        // Story mode's lives rule for the slots, challenge mode's for the challenge records: what a
+        // new game of the mode has, the start lives and one less in reserve (the stock's lives too,
+        // which the stage start puts in reserve). A replay starts with the lives of its stage.
         {"infinite lives switched off",
          [] {
              g_SystemData.m_vInfiniteLives.assign(3, 1);
+             g_SystemData.m_vStock.At(cStorySave::kStockLives) = 1;
              g_StorySave.m_nStartLives = g_StorySave.m_nLives = cStorySave::kInfiniteLives;
          },
          [] {
@@ -598,11 +603,28 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
              g_SystemData.m_vLives = cVector<int32_t>(std::vector<int32_t>{4, 6, 3});
          },
          [](const cStorySave& s, Kind kind) {
-             EXPECT_EQ(s.m_nLives, kind == Kind::Slot ? 4 : kind == Kind::Challenge ? 6 : cStorySave::kInfiniteLives);
+             const int32_t nStart = kind == Kind::Slot ? 4 : kind == Kind::Challenge ? 6 : cStorySave::kInfiniteLives;
+             const int32_t nReserve = kind == Kind::Replay ? nStart : nStart - 1;
+             EXPECT_EQ(s.m_nStartLives, nStart);
+             EXPECT_EQ(s.m_nLives, nReserve);
+             EXPECT_EQ(s.m_vStock.At(0).m_nLivesStock, nReserve);
          },
          {},
-         {"m_nLives 999999 → 4"},
-         {"m_nLives 999999 → 6"}},
+         {"m_nStartLives 999999 → 4", "m_nLives 999999 → 3", "m_vStock[0].m_nLivesStock 999999 → 3"},
+         {"m_nStartLives 999999 → 6", "m_nLives 999999 → 5", "m_vStock[0].m_nLivesStock 999999 → 5"}},
+        // And back: a story saved with lives in reserve plays on with infinite lives, the stock's too.
+        {"infinite lives switched on",
+         [] { g_SystemData.m_vStock.At(cStorySave::kStockLives) = 1; },
+         [] { g_SystemData.m_vInfiniteLives.assign(3, 1); },
+         [](const cStorySave& s, Kind kind) {
+             const int32_t nLives = kind == Kind::Replay ? 3 : cStorySave::kInfiniteLives;
+             EXPECT_EQ(s.m_nStartLives, nLives);
+             EXPECT_EQ(s.m_nLives, nLives);
+             EXPECT_EQ(s.m_vStock.At(0).m_nLivesStock, nLives);
+         },
+         {},
+         {"m_nStartLives 3 → 999999", "m_nLives 3 → 999999", "m_vStock[0].m_nLivesStock 3 → 999999"},
+         {"m_nStartLives 3 → 999999", "m_nLives 3 → 999999", "m_vStock[0].m_nLivesStock 3 → 999999"}},
     };
     const char kSaveFile[] = "user_data\\story\\Story01.dat";
     const char kAutoSaveFile[] = "user_data\\story\\Story02.dat";
@@ -627,13 +649,14 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         g_StorySave.SetStageFile("data\\stgk\\forest-1.stgk_890", 1, 5, 2);
         g_StorySave.RecordResult(g_StorySave.m_strWorldPath, g_StorySave.m_strResultKey, 1, 5, 2, 300);
         row.before();
-        g_StorySave.StoreStock(0, cCharaObj(), 0, 0, 0, 0, 0, 0, 3, 2);
+        g_StorySave.StoreStock(0, cCharaObj(), 0, 0, 0, 0, 0, 0, g_StorySave.m_nLives, 2);
         for (const char* lpFile : {kSaveFile, kAutoSaveFile, kChallengeSavePath, kReplayFile, kRankingFile})
             DeleteFileA(lpFile);
         g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
 
         // The game writes: the map menu's save, the autosave of a map entered from a stage, a
         // replay of the attempt, a ranking and the challenge records of a cleared challenge stage.
+        g_StorySave.m_nSlot = 0;
         ASSERT_EQ(g_StorySave.StampSaveTime(0), 1);
         g_StorySave.m_nSlot = 1;
         g_StorySave.m_bAutoSave = 1;
@@ -652,6 +675,8 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         cRankingSet rankings;
         rankings.m_vRankings[0].Add("ab", 300);
         ASSERT_EQ(SaveRanking(rankings, 1, kRankingWorld, 0, 0, 0), 1);
+        // The challenge records, as the title starts them, belong to no story slot.
+        g_StorySave.m_nSlot = -1;
         g_SceneManager.m_nTitleCmd = 2;
         g_StorySave.m_nWorldNo = 1;
         EXPECT_EQ(Scene().DecideNext(), kSceneStageSelect);
@@ -733,6 +758,242 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         EXPECT_TRUE(ReportLines(kRankingFile).empty());
         const std::string log = ReadFileBytes(GetReportLogPath());
         EXPECT_EQ(log.find("は使えません"), std::string::npos) << log;
+    }
+}
+
+namespace
+{
+// A replay file of a default stage (its settings changed by the caller) and a story, as a game
+// stores them whatever the story holds.
+void WriteReplayAsStored(const char* lpPath, const std::function<void(cStage&)>& settingsChange, const cStorySave& storyIn)
+{
+    cStage stage;
+    stage.ResetToDefault();
+    if (settingsChange)
+        settingsChange(stage);
+    cStage settings;
+    settings.CopySettingsFrom(stage);
+    cReplay replay;
+    for (std::uint16_t w : {0, 2, 2, 0})
+        replay.Record(w, 0);
+    cStorySave story(storyIn);
+    cDataFile* lpFile = OpenDataFileWrite(lpPath);
+    ASSERT_NE(lpFile, nullptr);
+    const bool bWritten = stage.WriteStageData(*lpFile, settings) && replay.Save(*lpFile) && story.Save(*lpFile);
+    EXPECT_EQ(CloseDataFile(lpFile), 1);
+    EXPECT_TRUE(bWritten);
+}
+} // namespace
+
+// A file the game read is written back where it was read from, or where the game writes that kind
+// of file, never to a place its contents name: a stored value saying where the file belongs that
+// disagrees with its place is brought in, and a path it names outside the project folder is
+// brought in and never followed; both are reported with the file's name. Every story file here
+// names slot 1 (Story01.dat), which stays as it is. (A slot's file copied to another slot is walked
+// through the sample game.)
+TEST_F(UserFileTest, AFileIsWrittenBackWhereItWasReadAndFollowsNoPlaceItNames)
+{
+    static const char kSlot1[] = "user_data\\story\\Story01.dat";
+    static const char kLakeRanking[] = "user_data\\challenge\\lake.rkg";
+    static const char kForestRanking[] = "user_data\\challenge\\forest.rkg";
+    static const char kStoryForestRanking[] = "user_data\\story\\forest.rkg";
+    // A folder beside the project, as the project sees it; stage files are there.
+    cTempDir outside;
+    std::string leaf = outside.Path().substr(0, outside.Path().size() - 1);
+    leaf = leaf.substr(leaf.find_last_of('\\') + 1);
+    const std::string up = "..\\" + leaf + "\\";
+    ASSERT_TRUE(WriteFileBytes(outside.File("W-2.stgk_890"), "x"));
+    ASSERT_TRUE(WriteFileBytes(outside.File("N.stgk_890"), "x"));
+
+    // The map's autosave as a story runs it when the map is entered from a stage.
+    const auto mapAutosave = [] {
+        g_SceneManager.m_nPrevScene = kSceneStage;
+        cWorldMapScene scene;
+        scene.Frame();
+    };
+    // The story of a replay read as the title's "リプレイ" reads it, in replay mode.
+    const auto playReplay = [] {
+        ASSERT_EQ(g_Replay.ReadReplayFile(kReplayFile, g_Stage, &g_StageSnapshot, g_StorySave), 1);
+        g_PlayStagePath = kReplayFile;
+        g_SceneManager.m_nTitleCmd = 4;
+    };
+    // A story of slot 1 with the autosave on (the map menu's save writes kSlot1 of it).
+    const auto story = [] { return Valid().story; };
+    const auto noSlot = [story] {
+        cStorySave s = story();
+        s.m_nSlot = -1;
+        return s;
+    };
+    // A story whose world (a numbered one) is the path.
+    const auto worldAt = [noSlot](const std::string& path) {
+        cStorySave s = noSlot();
+        s.m_strWorldPath = s.m_strResultKey = path;
+        s.m_bVarSet = 0;
+        s.m_bMultiStage = 1;
+        return s;
+    };
+    struct Row
+    {
+        const char* lpLabel;
+        // Puts the player's file in place.
+        std::function<void()> place;
+        // The game reads it and writes through its own paths.
+        std::function<void()> play;
+        // The file the game writes (empty: none) and the files that stay as they are besides kSlot1.
+        std::string written;
+        std::vector<std::string> untouched;
+        // The file the report log names, and the values it brings in.
+        std::string reported;
+        std::vector<std::string> notes;
+    };
+    const Row rows[] = {
+        {"a slot's file put as the challenge records",
+         [] { ASSERT_TRUE(CopyFileA(kSlot1, kChallengeSavePath, FALSE)); },
+         [this, mapAutosave] {
+             ASSERT_EQ(g_StorySave.LoadChallenge(), 1);
+             EXPECT_EQ(g_StorySave.m_nSlot, -1);
+             mapAutosave();
+             g_SceneManager.m_nTitleCmd = 2;
+             g_StorySave.m_nWorldNo = 1;
+             EXPECT_EQ(Scene().DecideNext(), kSceneStageSelect);
+         },
+         kChallengeSavePath,
+         {},
+         kChallengeSavePath,
+         {"m_nSlot 0 → -1"}},
+        {"a replay whose story holds its slot",
+         [story] { WriteReplayAsStored(kReplayFile, nullptr, story()); },
+         [playReplay, mapAutosave] {
+             playReplay();
+             EXPECT_EQ(g_StorySave.m_nSlot, -1);
+             mapAutosave();
+         },
+         "",
+         {kReplayFile},
+         kReplayFile,
+         {"m_nSlot 0 → -1"}},
+        {"a replay whose world lies beside the project",
+         [worldAt, up] { WriteReplayAsStored(kReplayFile, nullptr, worldAt(up + "W.")); },
+         [this, playReplay] {
+             playReplay();
+             EXPECT_EQ(Scene().IsLastStage(2), 1) << "no stage 2 looked for there";
+         },
+         "",
+         {kReplayFile},
+         kReplayFile,
+         {"m_strWorldPath \"" + up + "W.\" → \"\"", "m_strResultKey \"" + up + "W.\" → \"\"", "m_bMultiStage 1 → 0"}},
+        {"a replay whose world is on a drive",
+         [worldAt] { WriteReplayAsStored(kReplayFile, nullptr, worldAt("C:\\W.")); },
+         [playReplay] { playReplay(); },
+         "",
+         {kReplayFile},
+         kReplayFile,
+         {"m_strWorldPath \"C:\\W.\" → \"\"", "m_strResultKey \"C:\\W.\" → \"\"", "m_bMultiStage 1 → 0"}},
+        {"a replay whose stage clears into a stage beside the project",
+         [noSlot] {
+             cStorySave s = noSlot();
+             s.m_nStageNo = 1;
+             WriteReplayAsStored(kReplayFile, nullptr, s);
+         },
+         [this, playReplay, up] {
+             playReplay();
+             cCharaObj actor;
+             cEdCmd cmd;
+             cmd.m_vParams.assign(9, 0);
+             cmd.m_vParams.At(0) = 2;
+             cmd.m_strText = up + "N.stgk_890";
+             EXPECT_EQ(StageClearCommand(actor, cmd, 0), 1);
+             EXPECT_EQ(Scene().IsLastStage(Scene().m_nNextStage), 1) << "no next stage looked for there";
+         },
+         "",
+         {kReplayFile},
+         kReplayFile,
+         {"m_strNextStage \"" + up + "N.\" → \"\""}},
+        {"a replay whose stage shows a picture beside the project",
+         [noSlot, up] {
+             WriteReplayAsStored(
+                 kReplayFile,
+                 [up](cStage& stage) {
+                     stage.m_vBackLayer.At(0).m_bColorFill = 0;
+                     stage.m_vBackLayer.At(0).m_strPicture = up + "Back.bmp";
+                 },
+                 noSlot());
+         },
+         [playReplay] {
+             playReplay();
+             EXPECT_EQ(g_Stage.m_vBackLayer.At(0).m_strPicture, "");
+             EXPECT_EQ(g_StageSnapshot.m_vBackLayer.At(0).m_strPicture, "");
+         },
+         "",
+         {kReplayFile},
+         kReplayFile,
+         {"m_vBackLayer[0].m_strPicture \"" + up + "Back.bmp\" → \"\""}},
+        // A ranking's file name is its key: a copy is another world's or play mode's ranking.
+        {"a ranking copied as another world's",
+         [] {
+             PlayerFiles files = Valid();
+             ASSERT_EQ(SaveRanking(files.rankings, 1, kRankingWorld, 0, 0, 0), 1);
+             ASSERT_TRUE(CopyFileA(kForestRanking, kLakeRanking, FALSE));
+         },
+         [] {
+             ASSERT_EQ(LoadRanking(g_Rankings, 1, "data\\stgk\\lake.", 0, 0, 0), 1);
+             g_Rankings.m_vRankings[0].Add("cd", 90);
+             EXPECT_EQ(SaveRanking(g_Rankings, 1, "data\\stgk\\lake.", 0, 0, 0), 1);
+         },
+         kLakeRanking,
+         {kForestRanking},
+         kLakeRanking,
+         {}},
+        {"a ranking copied as another play mode's",
+         [] {
+             PlayerFiles files = Valid();
+             ASSERT_EQ(SaveRanking(files.rankings, 1, kRankingWorld, 0, 0, 0), 1);
+             ASSERT_TRUE(CopyFileA(kForestRanking, kStoryForestRanking, FALSE));
+         },
+         [] {
+             ASSERT_EQ(LoadRanking(g_Rankings, 0, kRankingWorld, 0, 0, 0), 1);
+             g_Rankings.m_vRankings[0].Add("cd", 90);
+             EXPECT_EQ(SaveRanking(g_Rankings, 0, kRankingWorld, 0, 0, 0), 1);
+         },
+         kStoryForestRanking,
+         {kForestRanking},
+         kStoryForestRanking,
+         {}},
+    };
+    int nLog = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        for (const char* lpFile : {kSlot1, kChallengeSavePath, kReplayFile, kLakeRanking, kForestRanking, kStoryForestRanking})
+            DeleteFileA(lpFile);
+        g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+        g_StorySave = story();
+        ASSERT_EQ(g_StorySave.StampSaveTime(0), 1);
+        row.place();
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
+        std::vector<std::string> kept;
+        kept.push_back(kSlot1);
+        kept.insert(kept.end(), row.untouched.begin(), row.untouched.end());
+        std::vector<std::string> before;
+        for (const std::string& file : kept)
+            before.push_back(ReadFileBytes(file));
+        const std::string writtenBefore = row.written.empty() ? std::string() : ReadFileBytes(row.written);
+
+        row.play();
+        g_SceneManager.m_nTitleCmd = 0;
+        g_Replay.Clear();
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(ReadFileBytes(kept[i]), before[i]) << kept[i] << " was written";
+        if (!row.written.empty()) {
+            EXPECT_TRUE(FileExists(row.written));
+            EXPECT_NE(ReadFileBytes(row.written), writtenBefore) << row.written << " was not written";
+        }
+        std::vector<std::string> expected;
+        for (const std::string& note : row.notes)
+            expected.push_back(row.reported + " の値をいまのプロジェクトに合わせました: " + note);
+        std::vector<std::string> lines = ReportLines(row.reported + " の");
+        std::sort(lines.begin(), lines.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected);
     }
 }
 

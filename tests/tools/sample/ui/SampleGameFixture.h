@@ -26,6 +26,41 @@
 constexpr int kMapWalking = 1;
 constexpr int kMapQuestion = 2;
 constexpr int kRowNewGame = 0;
+// The map menu's states while its rows take keys and while its question of the way to the title is
+// open, and its row "タイトルへ" (the sample shows "セーブ" above it).
+constexpr int kMapMenuRows = 1;
+constexpr int kMapMenuTitleQuestion = 5;
+constexpr int kMapMenuToTitle = 1;
+
+// "はじめから" in the first slot (the sample asks for the slot), to the map's walk.
+inline bool NewStory(HWND hWnd)
+{
+    return ChooseOnTitle(hWnd, kRowNewGame, [] { return !InScene(kSceneTitle, kTitleMenuState); }) &&
+           TapUntil(hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; }) &&
+           FramesUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); });
+}
+
+// From the map's walk, Right held onto the next world that asks, and its "ステージに挑む" (the row
+// above the question's first cursor row, "やっぱりやめる") into the stage's play.
+inline bool EnterNextWorld(HWND hWnd)
+{
+    return HoldUntil(hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kMapQuestion); }) &&
+           FramesUntil(hWnd, [] { return g_MenuCursor.Row() == 1; }) &&
+           TapUntil(hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
+           TapUntil(hWnd, 'Z', [] { return StagePlaying(); });
+}
+
+// A stage of the first world played as a player clears it: Right held to the goal, Z tapped now
+// and then (a jump, then the decision on the result), until the clear leads back to the map's walk.
+inline bool ClearToMap(HWND hWnd)
+{
+    return FramesUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
+                       [](int i) {
+                           HoldKey(VK_RIGHT);
+                           HoldKey('Z', i % 16 == 1);
+                       },
+                       3 * kStepFrames);
+}
 
 class SampleGameFixture : public ::testing::Test
 {

@@ -28,11 +28,9 @@
 
 namespace {
 
-// Scene states: the map menu's rows and its question of the way to the title, the challenge list,
-// the options' list (the title's menu: kTitleMenuState, the stage's play: kStagePlayState, the map's:
-// kMapWalking and kMapQuestion).
-constexpr int kMapMenuRows = 1;
-constexpr int kMapMenuTitleQuestion = 5;
+// Scene states: the challenge list, the options' list (the title's menu: kTitleMenuState, the
+// stage's play: kStagePlayState, the map's: kMapWalking and kMapQuestion, the map menu's:
+// kMapMenuRows and kMapMenuTitleQuestion).
 constexpr int kSelectList = 1;
 constexpr int kOptionList = 1;
 // The title's rows (the sample shows every command; kRowNewGame is the first).
@@ -40,8 +38,6 @@ constexpr int kRowChallenge = 2;
 constexpr int kRowFree = 3;
 constexpr int kRowReplay = 4;
 constexpr int kRowOptions = 5;
-// The map menu's row "タイトルへ" (the sample shows "セーブ" above it).
-constexpr int kMapMenuToTitle = 1;
 // The music layer's slots: 0..3 the title, the story, the challenge list and the options; 4 the
 // stage's own song.
 constexpr int kStageSlot = 4;
@@ -129,26 +125,15 @@ TEST_F(SampleMusicPlayTest, EverySceneWithASongPlaysItsOgg)
 
     // The story: a new game in the first slot, the map, two steps right onto the first world, whose
     // question opens with the cursor on "やっぱりやめる"; "ステージに挑む" is the row above.
-    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowNewGame, [] { return !InScene(kSceneTitle, kTitleMenuState); })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); })) << Where();
+    ASSERT_TRUE(NewStory(m_hWnd)) << Where();
     ExpectSong("world map", 1, "bgm\\WorldMap.ogg");
-    ASSERT_TRUE(HoldUntil(m_hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kMapQuestion); })) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return g_MenuCursor.Row() == 1; })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return StagePlaying(); })) << Where();
+    ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
     ExpectSong("story stage", kStageSlot, "bgm\\Stage.ogg");
 
     // Right held to the goal, Z tapped meanwhile (a jump, then the decision on the result): the
     // clear leads back to the map. Its menu ("セーブ", "タイトルへ") keeps the map's song; its
     // question of the way to the title opens on "いいえ", below "はい".
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
-                            [](int i) {
-                                HoldKey(VK_RIGHT);
-                                HoldKey('Z', i % 16 == 1);
-                            },
-                            3 * kStepFrames))
-        << Where();
+    ASSERT_TRUE(ClearToMap(m_hWnd)) << Where();
     EXPECT_NE(g_StorySave.m_vWorldClear.At(1), 0) << "the first world cleared";
     ExpectSong("world map, cleared", 1, "bgm\\WorldMap.ogg");
     ASSERT_TRUE(TapUntil(m_hWnd, 'X', [] { return InScene(kSceneMapMenu, kMapMenuRows); })) << Where();

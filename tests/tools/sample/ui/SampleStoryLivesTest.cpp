@@ -18,38 +18,20 @@ namespace {
 constexpr int kStageChoice = 5;
 constexpr int kStageGameOver = 6;
 
-// From the map's walk, Right held onto the next world that asks, and its "ステージに挑む" (the row
-// above the question's first cursor row) into the stage's play.
-bool EnterNextWorld(HWND hWnd)
-{
-    return HoldUntil(hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kMapQuestion); }) &&
-           FramesUntil(hWnd, [] { return g_MenuCursor.Row() == 1; }) &&
-           TapUntil(hWnd, VK_UP, [] { return g_MenuCursor.Row() == 0; }) &&
-           TapUntil(hWnd, 'Z', [] { return StagePlaying(); });
-}
-
 class SampleStoryLivesTest : public SampleGameFixture
 {
 };
 
 TEST_F(SampleStoryLivesTest, EachMissCostsALifeAndTheLastIsGameOver)
 {
-    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowNewGame, [] { return !InScene(kSceneTitle, kTitleMenuState); })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); })) << Where();
+    ASSERT_TRUE(NewStory(m_hWnd)) << Where();
     // The lives in reserve: the one in play is not counted.
     EXPECT_EQ(g_StorySave.m_nLives, kSampleStoryLives - 1);
 
     // The first world, Right held to its goal (Z now and then: a jump, then the decision on the
     // result), back on the map.
     ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
-                            [](int i) {
-                                HoldKey(VK_RIGHT);
-                                HoldKey('Z', i % 16 == 1);
-                            },
-                            3 * kStepFrames))
-        << Where();
+    ASSERT_TRUE(ClearToMap(m_hWnd)) << Where();
     EXPECT_EQ(g_StorySave.m_nLives, kSampleStoryLives - 1) << "a clear costs no life";
 
     // The second world: Right held, no jump, until the hero is lost.
