@@ -102,8 +102,10 @@ bool cMainWnd::SaveStage(int bOverwrite)
     std::string& docPath = g_StageDoc.m_strPath;
 
     if (bOverwrite == 1 && !docPath.empty() && PathExtension(docPath) == saveExt) {
-        // The file already holding every stored value (nothing changed, or a change taken back)
-        // is left as it is, also when the stage is marked.
+        // An unmarked stage, or one whose file already holds every stored value (a change taken
+        // back), leaves the file as it is.
+        if (!g_StageDoc.g_StageModified)
+            return true;
         if (!StageDiffersFromFile()) {
             g_StageDoc.g_StageModified = 0;
             return true;
