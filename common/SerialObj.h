@@ -322,25 +322,83 @@ std::string StoredBytes(std::vector<T>& records)
     return SaveRecordVector(*lpFile, records) ? lpFile->TakeWritten() : std::string();
 }
 
-// True when the two records hold the same stored values (compared on copies: Save cuts texts).
+// The one rule for "changed": a project file is written, and a save question asked, only when a
+// stored value differs. Every such decision goes through cStoredValues: the stored values of a
+// record (or a vector of records) at one moment, or those its file holds, and whether a record's
+// values differ from them. The values are the record's StoredBytes taken from a copy: Save
+// validates, cuts texts to their stored form and applies inheritance, and a check never changes
+// what it checks.
+
+// StoredBytes of a copy of the record: the record itself is left as it is.
+template <class T>
+std::string StoredBytesOf(const T& record)
+{
+    T copy(record);
+    return StoredBytes(copy);
+}
+
+class cStoredValues
+{
+public:
+    // Nothing taken: every record differs.
+    cStoredValues() = default;
+    // The record's stored values now.
+    template <class T>
+    explicit cStoredValues(const T& record) : m_Bytes(StoredBytesOf(record))
+    {
+        m_bTaken = !m_Bytes.empty();
+    }
+    // The stored values of the file at lpPath, read by load (int load(T&, const char*), 1 when
+    // read) into a fresh record as the project reads it: a file of an older data version is
+    // converted as its load converts it. Nothing is taken when the file cannot be read (missing,
+    // too new or damaged).
+    template <class T, class Load>
+    static cStoredValues OfFile(const char* lpPath, Load load)
+    {
+        T stored;
+        return load(stored, lpPath) ? cStoredValues(stored) : cStoredValues();
+    }
+    // The same, read with the record's own LoadFromPath.
+    template <class T>
+    static cStoredValues OfFile(const char* lpPath)
+    {
+        return OfFile<T>(lpPath, [](T& record, const char* lpFile) { return record.LoadFromPath(lpFile); });
+    }
+
+    bool Taken() const { return m_bTaken; }
+    // True when the record's stored values differ from those taken, and always when none were.
+    template <class T>
+    bool Differs(const T& record) const
+    {
+        return !m_bTaken || StoredBytesOf(record) != m_Bytes;
+    }
+
+private:
+    std::string m_Bytes;
+    bool m_bTaken = false;
+};
+
+// True when the two records hold the same stored values.
 template <class T>
 bool SameStoredValues(const T& a, const T& b)
 {
-    T left = a;
-    T right = b;
-    return StoredBytes(left) == StoredBytes(right);
+    return !cStoredValues(a).Differs(b);
 }
 
-// SaveToPath, unless the file at lpPath already holds the same stored values (read with the
-// record's own Load, a file of an older data version converted as a load converts it): a save
-// that changes nothing neither rewrites the file nor raises its version. 1 when the file holds
-// the record's values afterwards, 0 when a write was needed and failed.
+// True when the file at lpPath does not hold the record's stored values: it is missing, cannot be
+// read, or holds others.
+template <class T>
+bool DiffersFromFile(const T& record, const char* lpPath)
+{
+    return cStoredValues::OfFile<T>(lpPath).Differs(record);
+}
+
+// SaveToPath, unless the file at lpPath already holds the record's stored values (DiffersFromFile):
+// a save that changes nothing neither rewrites the file nor raises its version. 1 when the file
+// holds the record's values afterwards, 0 when a write was needed and failed.
 template <class T>
 int SaveToPathIfChanged(T& record, const char* lpPath)
 {
     static_assert(std::is_base_of_v<cSerialObj, T>, "a record");
-    T stored;
-    if (stored.LoadFromPath(lpPath) && StoredBytes(stored) == StoredBytes(record))
-        return 1;
-    return record.SaveToPath(lpPath);
+    return DiffersFromFile(record, lpPath) ? record.SaveToPath(lpPath) : 1;
 }

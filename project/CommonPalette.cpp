@@ -127,3 +127,13 @@ int SaveCommonPaletteFile()
 {
     return g_CommonPalette.SaveToPath(g_PathTable[kPathCommonPalette]);
 }
+
+bool CommonPaletteDiffersFromFile()
+{
+    return DiffersFromFile(g_CommonPalette, g_PathTable[kPathCommonPalette]);
+}
+
+int SaveCommonPaletteFileIfChanged()
+{
+    return SaveToPathIfChanged(g_CommonPalette, g_PathTable[kPathCommonPalette]);
+}

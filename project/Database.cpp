@@ -128,21 +128,21 @@ int cDatabase::Save(std::vector<std::string>* lpFailedPaths, int bOnlyChanged)
     FixEntryZero();
     // With bOnlyChanged, each file is read back as a load reads it: a table whose file already
     // holds its values keeps its file (and its data version) untouched.
-    std::string storedBytes[kDbTableCount];
+    cStoredValues stored[kDbTableCount];
     if (bOnlyChanged) {
-        cDatabase stored;
+        cDatabase files;
         bool bRead[kDbTableCount] = {};
         for (const LoadStep& step : kLoadSteps)
-            bRead[step.id] = step.lpLoad(stored, DbDataPath(step.id)) != 0;
-        stored.FixEntryZero();
-        ForEachTable(stored, [&](auto& table, DbTableId id) {
+            bRead[step.id] = step.lpLoad(files, DbDataPath(step.id)) != 0;
+        files.FixEntryZero();
+        ForEachTable(files, [&](auto& table, DbTableId id) {
             if (bRead[id])
-                storedBytes[id] = StoredBytes(table);
+                stored[id] = cStoredValues(table);
         });
     }
     int bAll = 1;
     ForEachTable(*this, [&](auto& table, DbTableId id) {
-        if (!storedBytes[id].empty() && storedBytes[id] == StoredBytes(table))
+        if (bOnlyChanged && !stored[id].Differs(table))
             return;
         if (SaveTable(table, DbDataPath(id)))
             return;

@@ -46,8 +46,7 @@ int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
 
 int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath)
 {
-    cVector<cVarName> stored;
-    if (LoadGValInfo(stored, lpPath) && StoredBytes(stored) == StoredBytes(names))
+    if (!cStoredValues::OfFile<cVector<cVarName>>(lpPath, LoadGValInfo).Differs(names))
         return 1;
     return SaveGValInfo(names, lpPath);
 }

@@ -360,3 +360,8 @@ int SaveWorldMapFileIfChanged()
 {
     return SaveToPathIfChanged(g_WorldMap, g_PathTable[kPathWorldMap]);
 }
+
+bool WorldMapDiffersFromFile()
+{
+    return DiffersFromFile(g_WorldMap, g_PathTable[kPathWorldMap]);
+}

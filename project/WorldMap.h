@@ -126,3 +126,6 @@ int SaveWorldMapFile();
 // The same, unless the file already holds g_WorldMap's values (SaveToPathIfChanged); 1 when the
 // file holds them afterwards.
 int SaveWorldMapFileIfChanged();
+// True when g_WorldMap's stored values differ from those data\WorldMap.dat holds
+// (DiffersFromFile): the test before its save question.
+bool WorldMapDiffersFromFile();

@@ -34,45 +34,6 @@ const DbPageInfo& DbPageAt(int nPage)
     return kPages[std::clamp(nPage, 0, kDbPageCount - 1)];
 }
 
-namespace {
-template <class T>
-bool SameDbList(const cVector<T>& a, const cVector<T>& b)
-{
-    if (a.Size() != b.Size())
-        return false;
-    for (int i = 0; i < a.Size(); ++i) {
-        if (!SameDbRecord(a.At(i), b.At(i)))
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-bool SameDbRecord(const cSerialObj& a, const cSerialObj& b)
-{
-    return a.IsEqual(b) != 0;
-}
-
-bool SameDbRecord(const cDbAnime& a, const cDbAnime& b)
-{
-    return a.IsEqual(b) && SameDbList(a.m_Frames, b.m_Frames);
-}
-
-bool SameDbRecord(const cDbAnimeSet& a, const cDbAnimeSet& b)
-{
-    return a.IsEqual(b) && SameDbList(a.m_Entries, b.m_Entries);
-}
-
-bool SameDbRecord(const cDbEffect& a, const cDbEffect& b)
-{
-    return a.IsEqual(b) && SameDbList(a.m_Frames, b.m_Frames);
-}
-
-bool SameDbRecord(const cDbSwordType& a, const cDbSwordType& b)
-{
-    return a.IsEqual(b) && SameDbList(a.m_Positions, b.m_Positions);
-}
-
 int DbMinTableSize(int nFirst)
 {
     return nFirst == 1 ? 2 : 1;

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "common/AnimePlayer.h"
+#include "common/SerialObj.h"
 #include "common/Vector.h"
 
 class cDbAnime;
-class cDbAnimeSet;
-class cDbEffect;
-class cDbSwordType;
-class cSerialObj;
 
 constexpr int kDbPageCount = 11;
 
@@ -64,14 +61,6 @@ void GrowToMinimum(cVector<T>& copy, int nFirst)
         copy.resize(static_cast<std::size_t>(nMin));
 }
 
-// Whether two entries of a table hold the same values, their lists of frames, animations or sword
-// positions included.
-bool SameDbRecord(const cSerialObj& a, const cSerialObj& b);
-bool SameDbRecord(const cDbAnime& a, const cDbAnime& b);
-bool SameDbRecord(const cDbAnimeSet& a, const cDbAnimeSet& b);
-bool SameDbRecord(const cDbEffect& a, const cDbEffect& b);
-bool SameDbRecord(const cDbSwordType& a, const cDbSwordType& b);
-
 // What a page hands back to a table that had nLoaded entries: its working copy, less the entries
 // that GrowToMinimum added when they still hold their defaults, so that a table nobody changed is
 // written as it was read.
@@ -82,7 +71,7 @@ cVector<T> TableToStore(const cVector<T>& copy, int nLoaded)
         return copy;
     const T blank;
     for (int i = nLoaded; i < copy.Size(); ++i) {
-        if (!SameDbRecord(copy.At(i), blank))
+        if (!SameStoredValues(copy.At(i), blank))
             return copy;
     }
     cVector<T> table = copy;

@@ -90,7 +90,8 @@ int cDatabaseWnd::Save()
     }
     std::vector<std::string> failed;
     g_Database.Save(&failed, 1);
-    if (!SaveWorldMapFile())
+    // The world chip page edits the world map: its file is written only when a value differs.
+    if (!SaveWorldMapFileIfChanged())
         failed.push_back(g_PathTable[kPathWorldMap]);
     if (failed.empty())
         return 1;

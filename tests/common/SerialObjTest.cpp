@@ -118,6 +118,25 @@ protected:
     cTempDir m_Dir;
 };
 
+// A record whose Save validates it, as the project's records do: a value below 0 is stored as 0.
+class cClampRec : public cSerialObj
+{
+public:
+    cClampRec() { Clear(); }
+    void RegisterMembers(std::uint32_t) override
+    {
+        ClearRegistrations();
+        Add(m_nValue);
+    }
+    int Save(cDataFile& file) override
+    {
+        if (m_nValue < 0)
+            m_nValue = 0;
+        return cSerialObj::Save(file);
+    }
+    std::int32_t m_nValue;
+};
+
 cPairRec MakePair(std::int32_t n, const char* text)
 {
     cPairRec r;
@@ -563,4 +582,32 @@ TEST_F(SerialObjTest, StoredBytesAndSavesThatChangeNothing)
     // A missing file is written.
     EXPECT_EQ(SaveToPathIfChanged(h, Path("new.dat").c_str()), 1);
     EXPECT_TRUE(FileExists(Path("new.dat")));
+}
+
+// The stored values are read from a copy: taking them and comparing never changes the record (its
+// Save would validate it); the values of a file are those its load gives, and a file that cannot be
+// read holds none, so every record differs from it.
+TEST_F(SerialObjTest, StoredValuesAreTakenWithoutChangingTheRecord)
+{
+    cClampRec r;
+    r.m_nValue = -5;
+    const cStoredValues taken(r);
+    EXPECT_TRUE(taken.Taken());
+    EXPECT_EQ(r.m_nValue, -5);
+    EXPECT_FALSE(taken.Differs(r));
+    cClampRec zero;
+    EXPECT_FALSE(taken.Differs(zero)) << "-5 is stored as 0";
+    EXPECT_EQ(r.m_nValue, -5);
+    EXPECT_TRUE(SameStoredValues(r, zero));
+    EXPECT_EQ(r.m_nValue, -5);
+    zero.m_nValue = 1;
+    EXPECT_TRUE(taken.Differs(zero));
+
+    ASSERT_EQ(zero.SaveToPath(Path("one.dat").c_str()), 1);
+    EXPECT_FALSE(DiffersFromFile(zero, Path("one.dat").c_str()));
+    EXPECT_TRUE(DiffersFromFile(r, Path("one.dat").c_str()));
+    EXPECT_EQ(r.m_nValue, -5);
+    EXPECT_FALSE(cStoredValues::OfFile<cClampRec>(Path("missing.dat").c_str()).Taken());
+    EXPECT_TRUE(DiffersFromFile(zero, Path("missing.dat").c_str()));
+    EXPECT_TRUE(cStoredValues().Differs(zero));
 }

@@ -156,16 +156,17 @@ public:
 
     // Stage files. OpenStage: true when a stage was loaded (a file that does not load leaves the
     // open stage, its path and flags as they were). SaveStage (1 overwrite, 0 save as): true when
-    // the stage counts as saved; a failed write shows a box naming the file, keeps the modified
-    // flag and gives false. The palette operations: true when a file was read or written.
+    // the stage counts as saved (an overwrite writes only a marked stage that differs from its
+    // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
+    // The palette operations: true when a file was read or written.
     bool OpenStage();
     bool SaveStage(int bOverwrite);
     void CheckStageFileExists();
     bool LoadStagePalette();
     bool SaveStagePalette();
     // The save questions before the editor closes (the world map window's while it is open, then
-    // the stage's, then the common palette's); false when the user cancels or a save the user asked
-    // for did not happen.
+    // the stage's, then the common palette's), each asked only for a marked document that differs
+    // from its file; false when the user cancels or a save the user asked for did not happen.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.

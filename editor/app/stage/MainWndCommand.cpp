@@ -127,7 +127,7 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_SAVE_COMMON_PALETTE:
         // A failed write keeps the modified flag: the changes are still unsaved.
-        if (SaveCommonPaletteFile())
+        if (SaveCommonPaletteFileIfChanged())
             g_StageDoc.g_CommonPaletteModified = 0;
         else
             ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
@@ -302,7 +302,7 @@ void cMainWnd::SaveStageCommand(int bOverwrite)
 {
     EnableAll(0);
     // A failed write keeps the modified flag: the changes are still unsaved.
-    if (SaveCommonPaletteFile())
+    if (SaveCommonPaletteFileIfChanged())
         g_StageDoc.g_CommonPaletteModified = 0;
     else
         ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);

@@ -102,8 +102,14 @@ bool cMainWnd::SaveStage(int bOverwrite)
     std::string& docPath = g_StageDoc.m_strPath;
 
     if (bOverwrite == 1 && !docPath.empty() && PathExtension(docPath) == saveExt) {
+        // An unmarked stage, or one whose file already holds every stored value (a change taken
+        // back), leaves the file as it is.
         if (!g_StageDoc.g_StageModified)
             return true;
+        if (!StageDiffersFromFile()) {
+            g_StageDoc.g_StageModified = 0;
+            return true;
+        }
         ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
         const bool bWritten = OverwriteStageFile(docPath);
         CloseMessageWnd();
@@ -188,6 +194,12 @@ int cMainWnd::AskSaveStage()
 {
     if (!g_StageDoc.g_StageOpen || !g_StageDoc.g_StageModified)
         return IDNO;
+    // Marked by work that left every stored value as the file holds it: nothing to ask.
+    if (!StageDiffersFromFile()) {
+        g_StageDoc.g_StageModified = 0;
+        UpdateTitle();
+        return IDNO;
+    }
     const int nAnswer = MsgBox(m_hWnd, kStageChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDYES) {
         // A save that did not happen (a failed write, a cancelled file dialog) keeps the stage.
@@ -207,13 +219,15 @@ bool cMainWnd::ConfirmSave()
         return false;
     if (AskSaveStage() == IDCANCEL)
         return false;
+    if (g_StageDoc.g_CommonPaletteModified && !CommonPaletteDiffersFromFile())
+        g_StageDoc.g_CommonPaletteModified = 0;
     if (g_StageDoc.g_CommonPaletteModified) {
         const int nAnswer = MsgBox(m_hWnd, kCommonChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (nAnswer != IDYES && nAnswer != IDNO)
             return false;
         if (nAnswer == IDYES) {
             // A failed write keeps the editor open: the changes would be lost otherwise.
-            if (!SaveCommonPaletteFile()) {
+            if (!SaveCommonPaletteFileIfChanged()) {
                 ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
                 return false;
             }

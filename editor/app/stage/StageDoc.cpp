@@ -312,13 +312,19 @@ void SetupStageUndo()
     g_StageDoc.m_Undo.Setup(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
 }
 
-cStageChangeCheck::cStageChangeCheck() : m_Before(StoredBytes(g_Stage))
+bool StageDiffersFromFile()
+{
+    const std::string& path = g_StageDoc.m_strPath;
+    return path.empty() || DiffersFromFile(g_Stage, path.c_str());
+}
+
+cStageChangeCheck::cStageChangeCheck() : m_Before(g_Stage)
 {
 }
 
 bool cStageChangeCheck::MarkIfChanged()
 {
-    if (StoredBytes(g_Stage) == m_Before)
+    if (!m_Before.Differs(g_Stage))
         return false;
     g_StageDoc.g_StageModified = 1;
     return true;

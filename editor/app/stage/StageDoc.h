@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/Block.h"
 #include "project/Chara.h"
@@ -214,7 +215,8 @@ extern cStageDoc g_StageDoc;
 
 // The stored values of g_Stage when a window's or a tool's work begins, so that the work marks
 // the stage changed only when a stored value differs afterwards (looking is not changing). The
-// stage is compared by the bytes its file would hold.
+// stage is compared by the bytes its file would hold (cStoredValues: from a copy, so the check
+// neither validates nor applies inheritance to the stage).
 class cStageChangeCheck
 {
 public:
@@ -224,8 +226,13 @@ public:
     bool MarkIfChanged();
 
 private:
-    std::string m_Before;
+    cStoredValues m_Before;
 };
+
+// True when g_Stage's stored values differ from those its file (g_StageDoc.m_strPath) holds, read as
+// a load reads it; always for a stage never saved or whose file cannot be read. The test before a
+// save question and before a write over the stage's own file.
+bool StageDiffersFromFile();
 
 // Sets up the history for g_Stage's undo step count and size.
 void SetupStageUndo();

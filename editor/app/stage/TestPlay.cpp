@@ -195,9 +195,10 @@ void cMainWnd::TestPlay(int bWholeGame)
             g_TestPlayRunning = 0;
             return;
         }
-        // The game reads the common palette from its file too; a failed write is reported and
-        // the flag stays, but the stage itself is on disk, so the play goes on.
-        if (SaveCommonPaletteFile())
+        // The game reads the common palette from its file too (written when a value differs); a
+        // failed write is reported and the flag stays, but the stage itself is on disk, so the
+        // play goes on.
+        if (SaveCommonPaletteFileIfChanged())
             g_StageDoc.g_CommonPaletteModified = 0;
         else
             ShowError("%s の保存に失敗しました！", g_PathTable[kPathCommonPalette]);

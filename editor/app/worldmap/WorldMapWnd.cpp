@@ -428,7 +428,7 @@ void cWorldMapWnd::RunSettings()
     EnableAll(0);
     delete m_lpSettingDlg;
     m_lpSettingDlg = new (std::nothrow) cWorldMapSettingDlg(this, m_lpManager);
-    const std::string before = StoredBytes(g_WorldMap);
+    const cStoredValues before(g_WorldMap);
     if (!m_lpSettingDlg) {
         ReportOutOfMemory();
     } else if (m_lpSettingDlg->DoModal(0)) {
@@ -438,7 +438,7 @@ void cWorldMapWnd::RunSettings()
         SendMessageA(m_hWnd, WM_SIZE, 0, 0);
         RefreshPalette();
         // OK after looking keeps the history and leaves the map unmarked.
-        if (StoredBytes(g_WorldMap) != before) {
+        if (before.Differs(g_WorldMap)) {
             s.ClearHistory();
             UpdateMenuUndo();
             UpdateToolbarUndo();
@@ -692,9 +692,9 @@ bool cWorldMapWnd::ConfirmSave()
 {
     if (!Modified())
         return true;
-    // Marked by work that left every stored value as it was at the opening or the last save (a
-    // click, an undone stroke): nothing to ask.
-    if (StoredBytes(g_WorldMap) == StoredBytes(m_Saved)) {
+    // Marked by work that left every stored value as the file holds it (a click, an undone
+    // stroke): nothing to ask.
+    if (!WorldMapDiffersFromFile()) {
         Modified() = 0;
         return true;
     }
@@ -718,7 +718,7 @@ bool cWorldMapWnd::ConfirmSave()
 bool cWorldMapWnd::SaveWorldMap()
 {
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
-    if (SaveWorldMapFile()) {
+    if (SaveWorldMapFileIfChanged()) {
         m_Saved = g_WorldMap;
         return true;
     }

@@ -47,10 +47,12 @@ public:
     // The right-button pick of chip mode.
     void PickChips(UINT uMsg);
 
-    // True when the window may close: no changes, Yes with a save that succeeded, or No (the map is
-    // read again from the file; when that fails, the copy of the last save or the opening returns).
+    // True when the window may close: no stored value differs from the file (nothing is asked), Yes
+    // with a save that succeeded, or No (the map is read again from the file; when that fails, the
+    // copy of the last save or the opening returns).
     bool ConfirmSave();
-    // Writes g_WorldMap to data\WorldMap.dat; a failure is shown naming the file. True when written.
+    // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values; a failure is
+    // shown naming the file. True when the file holds the map afterwards.
     bool SaveWorldMap();
     // The undo snapshot before an edit, the redo history emptied, the enables updated.
     void SaveUndo();

@@ -240,3 +240,22 @@ TEST_F(StageDocTest, InheritSourceNoneKeepsIndexAndFlagsAndChangesNothing)
     EXPECT_EQ(block.m_sInheritNo, 0);
     EXPECT_EQ(block.m_bbInherit, std::vector<uint8_t>(kBlockGroupCount, 0));
 }
+
+// The change check reads the stage's stored values from a copy: checking neither validates the
+// stage (a hit level out of range, a gravity that is no number) nor marks it; a real change marks.
+TEST_F(StageDocTest, TheChangeCheckLeavesTheStageItChecksAsItIs)
+{
+    g_StageDoc.g_StageModified = 0;
+    g_Stage.m_nHitLevel = 25;
+    g_Stage.m_dGravity = -1.0;
+    cStageChangeCheck check;
+    EXPECT_FALSE(check.MarkIfChanged());
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+    EXPECT_EQ(g_Stage.m_nHitLevel, 25);
+    EXPECT_EQ(g_Stage.m_dGravity, -1.0);
+    g_Stage.m_strName = "renamed";
+    EXPECT_TRUE(check.MarkIfChanged());
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    EXPECT_EQ(g_Stage.m_nHitLevel, 25);
+    g_StageDoc.g_StageModified = 0;
+}

@@ -1,9 +1,10 @@
-// Looking changes nothing: on a sample copy with Grass-1 open (its common variable names and project
-// options files of the older data version 889), a maker opens each window of the editor, or uses a
-// tool, and leaves it with OK, キャンセル or a click without changing anything. Afterwards nothing
-// is marked changed, the save questions ask nothing and every file of the project keeps its bytes,
-// through the quit as well. The same windows with a real change still ask, and the answer Yes
-// writes the change.
+// Looking changes nothing: on a sample copy with Grass-1 open, every file of the project made older
+// first (each data file of the older data version 889, every file written long ago), a maker opens
+// each window of the editor, or uses a tool, and leaves it with OK, キャンセル, its close box or a
+// click without changing anything. Afterwards nothing is marked changed, the save questions ask
+// nothing and every file of the project keeps its bytes and its write time, through a test play and
+// the quit as well. The same windows with a real change still ask, and the answer Yes writes the
+// change; a test play writes the change it plays.
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
@@ -11,15 +12,20 @@
 
 #include <prsht.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/stage/StageOptionDlg.h"
+#include "editor/app/worldmap/EventPaletteDlg.h"
+#include "editor/app/worldmap/WorldEventDlg.h"
 #include "editor/app/worldmap/WorldMapWnd.h"
+#include "editor/app/stage/TestPlay.h"
 #include "editor/chara/DataWnd.h"
 #include "editor/database/DatabaseWnd.h"
+#include "editor/database/PrjOptionWnd.h"
 #include "project/CommonPalette.h"
 #include "project/WorldMap.h"
 #include "resources/EditorWorldResource.h"
@@ -36,20 +42,40 @@ const char kClearEventsQuestion[] = "全てのイベントをクリアします�
 const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
 const char kGValInfo[] = "data\\GValInfo.dat";
 const char kPrjOption[] = "data\\PrjOption.dat";
+const char kWorldMap[] = "data\\WorldMap.dat";
+const char kCommonPalette[] = "data\\CommonPalette.cpltk";
 const char kNewName[] = "見るだけ";
 constexpr std::uint32_t kOlderVersion = 889;
 
 class LookingChangesNothing;
 
 // One row: what the maker does, the questions the stage editor's save check asks afterwards
-// (answered Yes), and the file that the change reaches (null: every file keeps its bytes).
+// (answered Yes), and the file that the change reaches (null: every file keeps its bytes and its
+// write time). bMarks: the work may mark a document changed (a tool marks at every stroke); its save
+// check then finds no stored value changed.
 struct LookRow
 {
-    const char* lpLabel;
+    std::string label;
     std::function<void(LookingChangesNothing&)> action;
     std::vector<std::string> questions;
     const char* lpChangedFile;
+    bool bMarks = false;
 };
+
+// How a window is left: its OK, its キャンセル, or its close box.
+enum Leave
+{
+    kOk,
+    kCancel,
+    kCloseBox,
+};
+const char* const kLeaveNames[] = {"OK", "キャンセル", "closed"};
+
+// The test play's start of the game program: nothing is started, the start succeeds.
+HINSTANCE StartNothing(HWND, const char*, const char*, const char*, const char*, int)
+{
+    return reinterpret_cast<HINSTANCE>(42);
+}
 
 std::vector<std::string> Texts(const cBoxRecorder& boxes)
 {
@@ -82,12 +108,15 @@ void ShowEveryPage(HWND hSheet)
     }
 }
 
-// A sheet's button pressed (PSBTN_OK, PSBTN_CANCEL), then the loop until the sheet has gone.
-bool PressSheet(const std::function<cPropSheet*()>& sheet, int nButton)
+// A sheet left by its OK, its キャンセル or its close box, then the loop until the sheet has gone.
+bool LeaveSheet(const std::function<cPropSheet*()>& sheet, Leave leave)
 {
     if (!sheet() || !sheet()->GetHwnd())
         return false;
-    PostMessageA(sheet()->GetHwnd(), PSM_PRESSBUTTON, nButton, 0);
+    if (leave == kCloseBox)
+        PostMessageA(sheet()->GetHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    else
+        PostMessageA(sheet()->GetHwnd(), PSM_PRESSBUTTON, leave == kOk ? PSBTN_OK : PSBTN_CANCEL, 0);
     return PumpIdle(
         [&] {
             if (g_MainWnd)
@@ -95,6 +124,15 @@ bool PressSheet(const std::function<cPropSheet*()>& sheet, int nButton)
             return sheet() == nullptr;
         },
         ScaledWait(10000));
+}
+
+// A modal dialog left by its OK, its キャンセル or its close box.
+void LeaveDialog(HWND hDlg, Leave leave)
+{
+    if (leave == kCloseBox)
+        SendMessageA(hDlg, WM_CLOSE, 0, 0);
+    else
+        ClickToClose(hDlg, leave == kOk ? IDC_OK : IDC_CANCEL);
 }
 
 // The name edit of a data window's first page takes a new text.
@@ -113,15 +151,17 @@ class LookingChangesNothing : public MainWindow
 protected:
     void SetUp() override
     {
-        // Files of an older data version that the editor reads as they are.
         ASSERT_TRUE(m_Project.Ready());
-        for (const char* lpPath : {kGValInfo, kPrjOption}) {
-            std::string bytes = ReadFileBytes(lpPath);
-            ASSERT_GE(bytes.size(), 4u);
-            PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kOlderVersion);
-            ASSERT_TRUE(WriteFileReplacing(lpPath, bytes.data(), bytes.size()));
+        // The game program that a test play finds by its mark; its start goes to the hook.
+        ASSERT_TRUE(CopyFileA(BuildFolder("tests\\editor\\app\\game_mark_fixture.exe").c_str(), "Kestrel_Game.exe", FALSE));
+        // Every file older: data files of an older data version that the editor reads as they are.
+        m_DataFiles = AgeProjectFiles(m_Project.Path(), kOlderVersion);
+        for (const char* lpPath : {kGValInfo, kPrjOption, kWorldMap, kCommonPalette, kGrass, "data\\System.dat",
+                                   "data\\database\\AnimeSet.dat", "data\\database\\Bgm.dat"}) {
+            EXPECT_NE(std::find(m_DataFiles.begin(), m_DataFiles.end(), lpPath), m_DataFiles.end()) << lpPath;
         }
         m_Started = Files();
+        m_PrevStart = SetShellExecuteHook(&StartNothing);
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         cDialogRecorder dialogs;
@@ -133,8 +173,16 @@ protected:
         ASSERT_EQ(g_StageDoc.g_StageModified, 0);
     }
 
-    // The project's files before the editor started.
+    void TearDown() override
+    {
+        SetShellExecuteHook(m_PrevStart);
+        MainWindow::TearDown();
+    }
+
+    // The project's files before the editor started, and the data files made older.
     FileMap m_Started;
+    std::vector<std::string> m_DataFiles;
+    ShellExecuteHook m_PrevStart = nullptr;
 
 public:
     FileMap Files() const { return ProjectFiles(m_Project.Path()); }
@@ -210,18 +258,18 @@ public:
         return lpSlot ? *lpSlot : nullptr;
     }
 
-    // A data window of a placed cell left with a button (after every page was shown).
-    static void DataToolAndLeave(int nLayer, int nButton)
+    // A data window of a placed cell left (after every page was shown).
+    static void DataToolAndLeave(int nLayer, Leave leave)
     {
         cPropSheet* lpSheet = DataToolOn(nLayer, false);
         ASSERT_NE(lpSheet, nullptr);
         ShowEveryPage(lpSheet->GetHwnd());
         cPropSheet** lpSlot = DataOwnerSlot(nLayer, kEditPlaced);
-        EXPECT_TRUE(PressSheet([lpSlot] { return *lpSlot; }, nButton));
+        EXPECT_TRUE(LeaveSheet([lpSlot] { return *lpSlot; }, leave));
     }
 
-    // A palette entry's data window, every page shown, then OK.
-    static void PaletteEntryOk(int nPalette, int nKind, bool bRename)
+    // A palette entry's data window, every page shown (and its name changed when bRename), left.
+    static void PaletteEntryLeave(int nPalette, int nKind, bool bRename, Leave leave)
     {
         cPropSheet*& lpSlot = OpenPaletteEntry(nPalette, nKind);
         ASSERT_NE(lpSlot, nullptr);
@@ -229,32 +277,66 @@ public:
         if (bRename) {
             ASSERT_NO_FATAL_FAILURE(RenameInDataWnd(lpSlot));
         }
-        EXPECT_TRUE(PressSheet([&lpSlot] { return lpSlot; }, PSBTN_OK));
+        EXPECT_TRUE(LeaveSheet([&lpSlot] { return lpSlot; }, leave));
     }
 
-    // A sheet of the main window opened with its command, every page shown, then OK.
-    static void SheetOk(UINT nCommand, const std::function<cPropSheet*()>& sheet)
+    // A sheet of the main window opened with its command, every page shown, then left.
+    static void SheetLeave(UINT nCommand, const std::function<cPropSheet*()>& sheet, Leave leave)
     {
         SendCommand(nCommand);
         ASSERT_NE(sheet(), nullptr);
         ShowEveryPage(sheet()->GetHwnd());
-        EXPECT_TRUE(PressSheet(sheet, PSBTN_OK));
+        EXPECT_TRUE(LeaveSheet(sheet, leave));
     }
 
-    // The stage options, OK; nUndo >= 0 typed as the undo count first. The wheel direction, which
-    // the stage file does not hold, is turned to the other side each time.
-    static void StageOptionsOk(int nUndo)
+    // The project options with the data window of each default record (block, character, item)
+    // opened from its first page, every page shown and OK pressed, then the options' own OK.
+    static void DefaultRecordsOk()
     {
-        WhenDialogOpens([nUndo] {
+        SendCommand(IDM_PRJ_OPTION);
+        cPropSheet* lpSheet = g_MainWnd->PrjOptionSlot();
+        ASSERT_NE(lpSheet, nullptr);
+        PropSheet_SetCurSel(lpSheet->GetHwnd(), nullptr, 0);
+        PumpIdle([] { return false; }, 20);
+        const HWND hGeneral = PropSheet_GetCurrentPageHwnd(lpSheet->GetHwnd());
+        for (int nKind : {kLayerBlock, kLayerChara, kLayerItem}) {
+            SCOPED_TRACE(nKind);
+            cPropSheet** lpSlot = OpenDefaultRecordWindow(hGeneral, nKind);
+            ASSERT_NE(lpSlot, nullptr);
+            ShowEveryPage((*lpSlot)->GetHwnd());
+            EXPECT_TRUE(LeaveSheet([lpSlot] { return *lpSlot; }, kOk));
+        }
+        EXPECT_TRUE(LeaveSheet([] { return g_MainWnd->PrjOptionSlot(); }, kOk));
+    }
+
+    // The stage options left; with OK, nUndo >= 0 is typed as the undo count first and the wheel
+    // direction, which the stage file does not hold, is turned to the other side.
+    static void StageOptionsLeave(int nUndo, Leave leave)
+    {
+        WhenDialogOpens([nUndo, leave] {
             if (!cStageOptionDlg::s_lpInstance)
                 return;
             const HWND h = cStageOptionDlg::s_lpInstance->GetHwnd();
-            Choose(h, IDC_WHEEL_MODE, g_Stage.m_nWheelDir == 0 ? 1 : 0);
-            if (nUndo >= 0)
-                SetDlgItemInt(h, IDC_UNDO_COUNT, static_cast<UINT>(nUndo), FALSE);
-            SendMessageA(h, WM_COMMAND, IDC_OK, 0);
+            if (leave == kOk) {
+                Choose(h, IDC_WHEEL_MODE, g_Stage.m_nWheelDir == 0 ? 1 : 0);
+                if (nUndo >= 0)
+                    SetDlgItemInt(h, IDC_UNDO_COUNT, static_cast<UINT>(nUndo), FALSE);
+                SendMessageA(h, WM_COMMAND, IDC_OK, 0);
+            } else if (leave == kCancel) {
+                SendMessageA(h, WM_COMMAND, IDC_CANCEL, 0);
+            } else {
+                SendMessageA(h, WM_CLOSE, 0, 0);
+            }
         });
         SendCommand(IDM_STAGE_OPTIONS);
+    }
+
+    // A test play of the open stage; the game's end is told at once.
+    static void TestPlay()
+    {
+        SendCommand(IDM_TEST_PLAY_KEY);
+        EXPECT_EQ(g_TestPlayRunning, 1);
+        g_TestPlayRunning = 0;
     }
 
     static void OpenWorldMap()
@@ -270,124 +352,206 @@ public:
         EXPECT_TRUE(Pump([] { return g_FrameWnd.GetChildKind() == cFrameWnd::kChildMain && g_MainWnd; },
                          ScaledWait(10000)));
     }
+
+    // The world map opened, its settings dialog left, the map closed.
+    static void WorldSettingsLeave(Leave leave)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+        {
+            cWatcher w([leave] {
+                if (HWND h = WaitForDialog("ワールドマップの設定"))
+                    LeaveDialog(h, leave);
+            });
+            SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_SETTINGS, 0);
+        }
+        CloseWorldMap();
+    }
+
+    // The world map opened, the dialog of its first placed event left, the map closed.
+    static void WorldEventLeave(Leave leave)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+        ASSERT_FALSE(g_WorldMap.m_vEvents.empty());
+        {
+            cWatcher w([leave] {
+                if (HWND h = WaitForDialog("イベント"))
+                    LeaveDialog(h, leave);
+            });
+            EXPECT_EQ(cWorldMapWnd::Live()->RunEventDialog(&g_WorldMap.m_vEvents.At(0), 0), leave == kOk ? 1 : 0);
+        }
+        CloseWorldMap();
+    }
+
+    // The world map opened in event mode, the current template's dialog opened with the event
+    // palette's "編集" and left with OK, the map closed.
+    static void WorldTemplateOk()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenWorldMap());
+        cWorldMapWnd* lpWnd = cWorldMapWnd::Live();
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+        ASSERT_NE(lpWnd->GetEventPalette(), nullptr);
+        WhenDialogOpens([] {
+            if (cWorldEventDlg::Live())
+                ClickButton(cWorldEventDlg::Live()->GetHwnd(), IDC_OK);
+        });
+        ClickButton(lpWnd->GetEventPalette()->GetHwnd(), IDC_EP_EDIT);
+        EXPECT_EQ(cWorldEventDlg::Live(), nullptr);
+        CloseWorldMap();
+    }
+
+    // A pen stroke on one empty cell of the block layer, taken back with Ctrl+Z.
+    static void StrokeTakenBack()
+    {
+        SendCommand(IDM_LAYER_BLOCK);
+        ASSERT_TRUE(ClickPaletteTool(Palette(kPaletteStage, kLayerBlock), IDM_TOOL_PEN, kToolPen));
+        const POINT cell = FindCell(kLayerBlock, true);
+        ASSERT_GE(cell.x, 0) << "no empty cell in view";
+        cMainWnd& main = *g_MainWnd;
+        SetForegroundWindow(main.GetHwnd());
+        SetActiveWindow(main.GetHwnd());
+        Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000);
+        const int nSteps = g_StageDoc.m_Undo.GetUndoCount();
+        ASSERT_TRUE(DragCells(main, {cell}, false));
+        ASSERT_TRUE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(cell.x, cell.y)).IsOccupied());
+        SendCommand(IDM_UNDO_KEY);
+        EXPECT_FALSE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(cell.x, cell.y)).IsOccupied());
+        EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nSteps);
+    }
 };
 
-const LookRow kLookRows[] = {
-    // Looking.
-    {"stage settings, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::SheetOk(IDM_STAGE_SETTINGS, [] { return g_MainWnd->StageSettingsSlot(); });
-     }, {}, nullptr},
-    {"stage options, OK (the wheel direction turned)", [](LookingChangesNothing&) {
-         const int nWheel = g_Stage.m_nWheelDir;
-         LookingChangesNothing::StageOptionsOk(-1);
-         EXPECT_NE(g_Stage.m_nWheelDir, nWheel);
-     }, {}, nullptr},
-    {"project options, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::SheetOk(IDM_PRJ_OPTION, [] { return g_MainWnd->PrjOptionSlot(); });
-     }, {}, nullptr},
-    {"System settings, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::SheetOk(IDM_SYSTEM, [] { return g_MainWnd->SystemSheetSlot(); });
-     }, {}, nullptr},
-    {"database, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::SheetOk(IDM_DATABASE, [] { return g_MainWnd->DatabaseSlot(); });
-     }, {}, nullptr},
-    {"world map, its settings OK, closed", [](LookingChangesNothing&) {
-         ASSERT_NO_FATAL_FAILURE(LookingChangesNothing::OpenWorldMap());
-         {
-             cWatcher w([] {
-                 if (HWND h = WaitForDialog("ワールドマップの設定"))
-                     ClickToClose(h, IDC_OK);
-             });
-             SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_SETTINGS, 0);
-         }
-         LookingChangesNothing::CloseWorldMap();
-     }, {}, nullptr},
-    {"common block palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteCommon, kLayerBlock, false);
-     }, {}, nullptr},
-    {"common character palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteCommon, kLayerChara, false);
-     }, {}, nullptr},
-    {"common item palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteCommon, kLayerItem, false);
-     }, {}, nullptr},
-    {"stage block palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteStage, kLayerBlock, false);
-     }, {}, nullptr},
-    {"stage character palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteStage, kLayerChara, false);
-     }, {}, nullptr},
-    {"stage item palette entry, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteStage, kLayerItem, false);
-     }, {}, nullptr},
-    {"data tool on a block, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::DataToolAndLeave(kLayerBlock, PSBTN_OK);
-     }, {}, nullptr},
-    {"data tool on a character, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::DataToolAndLeave(kLayerChara, PSBTN_OK);
-     }, {}, nullptr},
-    {"data tool on an item, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::DataToolAndLeave(kLayerItem, PSBTN_OK);
-     }, {}, nullptr},
-    {"data tool on a character, cancelled", [](LookingChangesNothing&) {
-         LookingChangesNothing::DataToolAndLeave(kLayerChara, PSBTN_CANCEL);
-     }, {}, nullptr},
-    {"data tool on an item, cancelled", [](LookingChangesNothing&) {
-         LookingChangesNothing::DataToolAndLeave(kLayerItem, PSBTN_CANCEL);
-     }, {}, nullptr},
-    {"data tool on an empty cell", [](LookingChangesNothing&) {
-         EXPECT_EQ(LookingChangesNothing::DataToolOn(kLayerBlock, true), nullptr);
-     }, {}, nullptr},
-    {"stage palette data count, OK on the count it has", [](LookingChangesNothing&) {
-         cPaletteDlg* lpWnd = LookingChangesNothing::Palette(kPaletteStage, kLayerBlock);
-         cWatcher w([] {
-             if (HWND h = WaitForDialog("データ数"))
-                 ClickToClose(h, IDC_OK);
-         });
-         SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_PLT_DATA_COUNT, 0);
-     }, {}, nullptr},
-    {"undo and redo with no step to take back", [](LookingChangesNothing&) {
-         ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
-         ASSERT_EQ(g_StageDoc.m_Undo.GetRedoCount(), 0);
-         SendCommand(IDM_UNDO_KEY);
-         SendCommand(IDM_REDO_KEY);
-     }, {}, nullptr},
+// The rows in the order they run in one editor.
+std::vector<LookRow> LookRows()
+{
+    using T = LookingChangesNothing;
+    std::vector<LookRow> rows;
+    // Looking: each sheet of the main window, every page shown, left each way.
+    const struct
+    {
+        const char* lpName;
+        UINT nCommand;
+        cPropSheet* (*lpSlot)();
+    } kSheets[] = {
+        {"stage settings", IDM_STAGE_SETTINGS, [] { return g_MainWnd->StageSettingsSlot(); }},
+        {"project options", IDM_PRJ_OPTION, [] { return g_MainWnd->PrjOptionSlot(); }},
+        {"System settings", IDM_SYSTEM, [] { return g_MainWnd->SystemSheetSlot(); }},
+        {"database", IDM_DATABASE, [] { return g_MainWnd->DatabaseSlot(); }},
+    };
+    for (const auto& sheet : kSheets) {
+        for (Leave leave : {kOk, kCancel, kCloseBox}) {
+            const UINT nCommand = sheet.nCommand;
+            cPropSheet* (*lpSlot)() = sheet.lpSlot;
+            rows.push_back({std::string(sheet.lpName) + ", " + kLeaveNames[leave],
+                            [nCommand, lpSlot, leave](T&) { T::SheetLeave(nCommand, lpSlot, leave); }, {}, nullptr});
+        }
+    }
+    rows.push_back({"project options, each default record's data window OK, OK", [](T&) { T::DefaultRecordsOk(); }, {}, nullptr});
+    rows.push_back({"stage options, OK (the wheel direction turned)", [](T&) {
+                        const int nWheel = g_Stage.m_nWheelDir;
+                        T::StageOptionsLeave(-1, kOk);
+                        EXPECT_NE(g_Stage.m_nWheelDir, nWheel);
+                    }, {}, nullptr});
+    for (Leave leave : {kCancel, kCloseBox}) {
+        rows.push_back({std::string("stage options, ") + kLeaveNames[leave], [leave](T&) { T::StageOptionsLeave(-1, leave); }, {}, nullptr});
+    }
+    for (Leave leave : {kOk, kCancel, kCloseBox}) {
+        rows.push_back({std::string("world map, its settings ") + kLeaveNames[leave] + ", closed",
+                        [leave](T&) { T::WorldSettingsLeave(leave); }, {}, nullptr});
+    }
+    for (Leave leave : {kOk, kCancel}) {
+        rows.push_back({std::string("world map, a placed event's dialog ") + kLeaveNames[leave] + ", closed",
+                        [leave](T&) { T::WorldEventLeave(leave); }, {}, nullptr});
+    }
+    rows.push_back({"world map, a template's dialog from the event palette OK, closed", [](T&) { T::WorldTemplateOk(); }, {}, nullptr});
+    // Each palette entry's data window.
+    for (int nPalette : {kPaletteCommon, kPaletteStage}) {
+        for (int nKind : {kLayerBlock, kLayerChara, kLayerItem}) {
+            static const char* const kKinds[] = {"block", "character", "item"};
+            rows.push_back({std::string(nPalette == kPaletteCommon ? "common " : "stage ") + kKinds[nKind] + " palette entry, OK",
+                            [nPalette, nKind](T&) { T::PaletteEntryLeave(nPalette, nKind, false, kOk); }, {}, nullptr});
+        }
+    }
+    rows.push_back({"common character palette entry, キャンセル",
+                    [](T&) { T::PaletteEntryLeave(kPaletteCommon, kLayerChara, false, kCancel); }, {}, nullptr});
+    rows.push_back({"stage item palette entry, closed",
+                    [](T&) { T::PaletteEntryLeave(kPaletteStage, kLayerItem, false, kCloseBox); }, {}, nullptr});
+    // The data tool.
+    rows.push_back({"data tool on a block, OK", [](T&) { T::DataToolAndLeave(kLayerBlock, kOk); }, {}, nullptr});
+    rows.push_back({"data tool on a character, OK", [](T&) { T::DataToolAndLeave(kLayerChara, kOk); }, {}, nullptr});
+    rows.push_back({"data tool on an item, OK", [](T&) { T::DataToolAndLeave(kLayerItem, kOk); }, {}, nullptr});
+    rows.push_back({"data tool on a character, キャンセル", [](T&) { T::DataToolAndLeave(kLayerChara, kCancel); }, {}, nullptr});
+    rows.push_back({"data tool on an item, キャンセル", [](T&) { T::DataToolAndLeave(kLayerItem, kCancel); }, {}, nullptr});
+    rows.push_back({"data tool on a block, closed", [](T&) { T::DataToolAndLeave(kLayerBlock, kCloseBox); }, {}, nullptr});
+    rows.push_back({"data tool on an empty cell", [](T&) { EXPECT_EQ(T::DataToolOn(kLayerBlock, true), nullptr); }, {}, nullptr});
+    rows.push_back({"stage palette data count, OK on the count it has", [](T&) {
+                        cPaletteDlg* lpWnd = T::Palette(kPaletteStage, kLayerBlock);
+                        cWatcher w([] {
+                            if (HWND h = WaitForDialog("データ数"))
+                                ClickToClose(h, IDC_OK);
+                        });
+                        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_PLT_DATA_COUNT, 0);
+                    }, {}, nullptr});
+    rows.push_back({"undo and redo with no step to take back", [](T&) {
+                        ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+                        ASSERT_EQ(g_StageDoc.m_Undo.GetRedoCount(), 0);
+                        SendCommand(IDM_UNDO_KEY);
+                        SendCommand(IDM_REDO_KEY);
+                    }, {}, nullptr});
+    rows.push_back({"a pen stroke taken back with Ctrl+Z", [](T&) { T::StrokeTakenBack(); }, {}, nullptr, true});
+    rows.push_back({"a pen stroke taken back, then a test play", [](T&) {
+                        ASSERT_NO_FATAL_FAILURE(T::StrokeTakenBack());
+                        T::TestPlay();
+                    }, {}, nullptr, true});
+    rows.push_back({"a test play of the stage as it is", [](T&) { T::TestPlay(); }, {}, nullptr});
 
     // Changing: the save check still asks, and Yes writes the change.
-    {"stage settings, a new name, OK", [](LookingChangesNothing&) {
-         SendCommand(IDM_STAGE_SETTINGS);
-         ASSERT_NE(g_MainWnd->StageSettingsSlot(), nullptr);
-         const HWND hSheet = g_MainWnd->StageSettingsSlot()->GetHwnd();
-         PropSheet_SetCurSel(hSheet, nullptr, 0);
-         SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(hSheet), IDC_SB_NAME, kNewName);
-         EXPECT_TRUE(PressSheet([] { return g_MainWnd->StageSettingsSlot(); }, PSBTN_OK));
-         EXPECT_EQ(g_Stage.m_strName, kNewName);
-     }, {kStageQuestion}, kGrass},
-    {"stage options, a smaller undo count, OK", [](LookingChangesNothing&) {
-         const int nUndo = g_Stage.m_nUndoCount > 1 ? g_Stage.m_nUndoCount - 1 : 2;
-         LookingChangesNothing::StageOptionsOk(nUndo);
-         EXPECT_EQ(g_Stage.m_nUndoCount, nUndo);
-     }, {kStageQuestion}, kGrass},
-    {"common block palette entry renamed, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteCommon, kLayerBlock, true);
-         EXPECT_EQ(g_CommonPalette.m_vBlock.At(1).m_strName, kNewName);
-     }, {kCommonQuestion}, "data\\CommonPalette.cpltk"},
-    {"stage character palette entry renamed, OK", [](LookingChangesNothing&) {
-         LookingChangesNothing::PaletteEntryOk(kPaletteStage, kLayerChara, true);
-         EXPECT_EQ(g_Stage.m_vPalChara.At(1).m_strName, kNewName);
-     }, {kStageQuestion}, kGrass},
-    {"data tool on an item, renamed, OK", [](LookingChangesNothing&) {
-         cPropSheet* lpSheet = LookingChangesNothing::DataToolOn(kLayerItem, false);
-         ASSERT_NO_FATAL_FAILURE(RenameInDataWnd(lpSheet));
-         cPropSheet** lpSlot = DataOwnerSlot(kLayerItem, kEditPlaced);
-         EXPECT_TRUE(PressSheet([lpSlot] { return *lpSlot; }, PSBTN_OK));
-     }, {kStageQuestion}, kGrass},
-    {"world map, its events cleared, closed", [](LookingChangesNothing&) {
-         ASSERT_NO_FATAL_FAILURE(LookingChangesNothing::OpenWorldMap());
-         SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
-         LookingChangesNothing::CloseWorldMap();
-     }, {kClearEventsQuestion, kWorldQuestion}, "data\\WorldMap.dat"},
-};
+    rows.push_back({"stage settings, a new name, OK", [](T&) {
+                        SendCommand(IDM_STAGE_SETTINGS);
+                        ASSERT_NE(g_MainWnd->StageSettingsSlot(), nullptr);
+                        const HWND hSheet = g_MainWnd->StageSettingsSlot()->GetHwnd();
+                        PropSheet_SetCurSel(hSheet, nullptr, 0);
+                        SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(hSheet), IDC_SB_NAME, kNewName);
+                        EXPECT_TRUE(LeaveSheet([] { return g_MainWnd->StageSettingsSlot(); }, kOk));
+                        EXPECT_EQ(g_Stage.m_strName, kNewName);
+                    }, {kStageQuestion}, kGrass});
+    rows.push_back({"stage options, a smaller undo count, OK", [](T&) {
+                        const int nUndo = g_Stage.m_nUndoCount > 1 ? g_Stage.m_nUndoCount - 1 : 2;
+                        T::StageOptionsLeave(nUndo, kOk);
+                        EXPECT_EQ(g_Stage.m_nUndoCount, nUndo);
+                    }, {kStageQuestion}, kGrass});
+    rows.push_back({"common block palette entry renamed, OK", [](T&) {
+                        T::PaletteEntryLeave(kPaletteCommon, kLayerBlock, true, kOk);
+                        EXPECT_EQ(g_CommonPalette.m_vBlock.At(1).m_strName, kNewName);
+                    }, {kCommonQuestion}, kCommonPalette});
+    rows.push_back({"stage character palette entry renamed, OK", [](T&) {
+                        T::PaletteEntryLeave(kPaletteStage, kLayerChara, true, kOk);
+                        EXPECT_EQ(g_Stage.m_vPalChara.At(1).m_strName, kNewName);
+                    }, {kStageQuestion}, kGrass});
+    rows.push_back({"data tool on an item, renamed, OK", [](T&) {
+                        cPropSheet* lpSheet = T::DataToolOn(kLayerItem, false);
+                        ASSERT_NO_FATAL_FAILURE(RenameInDataWnd(lpSheet));
+                        cPropSheet** lpSlot = DataOwnerSlot(kLayerItem, kEditPlaced);
+                        EXPECT_TRUE(LeaveSheet([lpSlot] { return *lpSlot; }, kOk));
+                    }, {kStageQuestion}, kGrass});
+    // A test play saves what it plays, asked or not.
+    rows.push_back({"stage options, a larger undo count, OK, then a test play", [](T&) {
+                        const int nUndo = g_Stage.m_nUndoCount + 1;
+                        T::StageOptionsLeave(nUndo, kOk);
+                        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+                        T::TestPlay();
+                        EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+                    }, {}, kGrass});
+    rows.push_back({"common item palette entry renamed, OK, then a test play", [](T&) {
+                        T::PaletteEntryLeave(kPaletteCommon, kLayerItem, true, kOk);
+                        T::TestPlay();
+                        EXPECT_EQ(g_StageDoc.g_CommonPaletteModified, 0);
+                    }, {}, kCommonPalette});
+    rows.push_back({"world map, its events cleared, closed", [](T&) {
+                        ASSERT_NO_FATAL_FAILURE(T::OpenWorldMap());
+                        SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
+                        T::CloseWorldMap();
+                    }, {kClearEventsQuestion, kWorldQuestion}, kWorldMap});
+    return rows;
+}
 
 } // namespace looking
 
@@ -400,14 +564,15 @@ TEST_F(LookingChangesNothing, EveryWindowLeftWithoutAChangeLeavesEveryFileAsItWa
         SCOPED_TRACE("the start and the stage's opening");
         ExpectSameFiles(m_Started, Files());
     }
-    for (const LookRow& row : kLookRows) {
-        SCOPED_TRACE(row.lpLabel);
+    std::vector<std::string> changed;
+    for (const LookRow& row : LookRows()) {
+        SCOPED_TRACE(row.label);
         const FileMap before = Files();
         cBoxRecorder boxes(IDYES);
         row.action(*this);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(g_MainWnd, nullptr);
-        if (!row.lpChangedFile) {
+        if (!row.lpChangedFile && !row.bMarks) {
             EXPECT_EQ(g_StageDoc.g_StageModified, 0);
             EXPECT_EQ(g_StageDoc.g_CommonPaletteModified, 0);
             EXPECT_EQ(g_StageDoc.g_WorldMapModified, 0);
@@ -418,6 +583,7 @@ TEST_F(LookingChangesNothing, EveryWindowLeftWithoutAChangeLeavesEveryFileAsItWa
         ExpectSameFiles(before, after, row.lpChangedFile);
         if (row.lpChangedFile) {
             EXPECT_NE(after.at(row.lpChangedFile), before.at(row.lpChangedFile));
+            changed.push_back(row.lpChangedFile);
         }
         // Whatever a row left changed is saved: the next row starts from an unchanged editor.
         g_StageDoc.g_StageModified = 0;
@@ -434,6 +600,10 @@ TEST_F(LookingChangesNothing, EveryWindowLeftWithoutAChangeLeavesEveryFileAsItWa
     }
     AppExit();
     ExpectSameFiles(before, Files());
-    EXPECT_EQ(FileVersion(kGValInfo), kOlderVersion);
-    EXPECT_EQ(FileVersion(kPrjOption), kOlderVersion);
+    // Every data file that no change reached still holds the older data version.
+    for (const std::string& path : m_DataFiles) {
+        if (std::find(changed.begin(), changed.end(), path) == changed.end()) {
+            EXPECT_EQ(FileVersion(path), kOlderVersion) << path;
+        }
+    }
 }

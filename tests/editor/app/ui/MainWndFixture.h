@@ -19,6 +19,7 @@
 #include "editor/app/EditorApp.h"
 #include "editor/app/FrameWnd.h"
 #include "editor/app/stage/StageDoc.h"
+#include "editor/chara/DataWnd.h"
 #include "project/DataPaths.h"
 #include "project/Inherit.h"
 #include "project/Stage.h"
@@ -150,6 +151,16 @@ protected:
     cSampleCopy m_Project;
     cDialogWatchdog m_Watchdog{60000};
 };
+
+// The data window of a default record (kind: block, character or item) opened with its button on
+// the project options' first page; the slot it sits in (null when it did not open).
+[[maybe_unused]] cPropSheet** OpenDefaultRecordWindow(HWND hGeneral, int nKind)
+{
+    static const int kButtons[] = {IDC_PO_DEF_BLOCK, IDC_PO_DEF_CHARA, IDC_PO_DEF_ITEM};
+    SendDlgItemMessageA(hGeneral, kButtons[nKind], BM_CLICK, 0, 0);
+    cPropSheet** lpSlot = DataOwnerSlot(nKind, kEditProjectDefault);
+    return lpSlot && *lpSlot && (*lpSlot)->GetHwnd() ? lpSlot : nullptr;
+}
 
 [[maybe_unused]] cEdChara Player()
 {

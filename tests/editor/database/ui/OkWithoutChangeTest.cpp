@@ -94,11 +94,8 @@ TEST_F(OkWithoutChange, EverySheetLeavesEveryFileAsItWas)
             const HWND hGeneral = PropSheet_GetCurrentPageHwnd(hSheet);
             for (int nKind : {kLayerBlock, kLayerChara, kLayerItem}) {
                 SCOPED_TRACE(nKind);
-                static const int kButtons[] = {IDC_PO_DEF_BLOCK, IDC_PO_DEF_CHARA, IDC_PO_DEF_ITEM};
-                SendDlgItemMessageA(hGeneral, kButtons[nKind], BM_CLICK, 0, 0);
-                cPropSheet** lpSlot = DataOwnerSlot(nKind, kEditProjectDefault);
+                cPropSheet** lpSlot = OpenDefaultRecordWindow(hGeneral, nKind);
                 ASSERT_NE(lpSlot, nullptr);
-                ASSERT_NE(*lpSlot, nullptr);
                 ShowEveryPage((*lpSlot)->GetHwnd());
                 EXPECT_TRUE(PressOk((*lpSlot)->GetHwnd(), [lpSlot] { return *lpSlot == nullptr; }));
             }

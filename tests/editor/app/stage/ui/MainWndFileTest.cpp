@@ -178,6 +178,7 @@ TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
 TEST_F(StageFilesWindow, OpeningAsksFirstAndAFailedOpenKeepsTheStage)
 {
     ASSERT_NE(OpenSavedStage("data\\stgk\\T.stgk_890", 3), nullptr);
+    g_Stage.m_strName = "changed";
     g_StageDoc.g_StageModified = 1;
     ASSERT_TRUE(WriteFileBytes("data\\stgk\\Bad.stgk_890", std::string("\x7A\x03\x00\x00garbage", 11)));
     cBoxRecorder boxes;

@@ -235,6 +235,7 @@ TEST_F(MainWindowRenew, ACloseClickDuringTheStageSwitchIsServedAndTheWindowsShow
     ASSERT_TRUE(Pump([&] { return g_FrameWnd.Rebuilds() != nRebuilds; }, ScaledWait(5000)));
     ASSERT_EQ(g_Stage.m_vPalItem.Size(), 40);
     // A changed common palette: every close asks for it, and every stage switch keeps it.
+    g_CommonPalette.m_vBlock.At(1).m_strName = "changed";
     g_StageDoc.g_CommonPaletteModified = 1;
 
     struct Row
