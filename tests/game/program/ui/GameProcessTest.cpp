@@ -731,7 +731,7 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         }
         const std::string log = ReadFileBytes(project.Path() + "Report_Game.txt");
         EXPECT_NE(log.find(std::string("user_data\\Window.dat は使えません（") + c.lpRefused + "）"), std::string::npos) << log;
-        ASSERT_NE(kept, "") << "the damaged file kept";
+        EXPECT_NE(kept, "") << "the damaged file kept";
         EXPECT_EQ(ReadFileBytes(project.Path() + kept), bytes);
         EXPECT_NE(log.find(std::string("user_data\\Window.dat は使えないファイルでした（") + c.lpRefused +
                            "）。上書きする前に " + kept + " として残しました。"),

@@ -558,3 +558,25 @@ TEST_F(UserFileKeepTest, AnEarlierKeptFileStaysAndTheFileIsKeptUnderTheNextNumbe
     ASSERT_EQ(KeptBoxes(boxes).size(), 1u);
     EXPECT_NE(KeptBoxes(boxes)[0].text.find(kept[0] + " として残しました。"), std::string::npos);
 }
+
+// With System.ini's "English" the box that tells a kept file is in English; the report log stays in
+// Japanese as every line of it.
+TEST_F(UserFileKeepTest, TheEnglishSwitchTellsAKeptFileInEnglish)
+{
+    ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_Game.txt").c_str()), 1);
+    CreateDirectoryA("user_data", nullptr);
+    const std::string path = g_PathTable[kPathOption];
+    ASSERT_TRUE(WriteFileBytes(path, WrittenBytes(cOptionData()).substr(0, 10)));
+    g_SystemIni.m_nEnglish = 1;
+    LoadUserFile(g_OptionData, path.c_str());
+    cBoxRecorder boxes(IDOK);
+    cOptionScene scene;
+    scene.Frame();
+    PressPad(scene, 0, 2);
+    const std::vector<std::string> kept = KeptFiles(path);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, path + " could not be used (" + kUserFileCut + ").\nIt was kept as " + kept[0] +
+                                     " before being written over.");
+    EXPECT_EQ(KeptLines().size(), 1u);
+}
