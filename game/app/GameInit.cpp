@@ -99,7 +99,7 @@ namespace {
 void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
 {
     int nShow = nShowCmd;
-    if (g_Windowed && g_WindowPlacement.LoadFromPath(g_PathTable[kPathWindow])) {
+    if (g_Windowed && LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow])) {
         const cWindowPlacement& wp = g_WindowPlacement;
         const bool bResize = g_SystemIni.m_nDirect3D && g_SystemIni.m_nWindowMode == 2 && wp.HasApplicableSize();
         const FrameLayout& frame = g_GameWindow.GetFrame();

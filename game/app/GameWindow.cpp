@@ -18,6 +18,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/UserFile.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
@@ -120,7 +121,7 @@ void cGameWindow::OnClose(HWND hWnd)
         if (GetWindowRect(hWnd, &rcWindow) && ::GetClientRect(hWnd, &rcClient)) {
             g_WindowPlacement.Set(rcWindow.left, rcWindow.top, rcClient.right - rcClient.left,
                                   rcClient.bottom - rcClient.top, IsZoomed(hWnd) ? 1 : 0);
-            g_WindowPlacement.SaveToPath(g_PathTable[kPathWindow]);
+            SaveUserFile(g_WindowPlacement, g_PathTable[kPathWindow], UserFileTell::LogOnly);
         }
     }
     if (RequestPauseExit()) {

@@ -1,5 +1,7 @@
 #include "game/app/WindowPlacement.h"
 
+#include "game/scenes/UserFile.h"
+
 cWindowPlacement::cWindowPlacement()
 {
     Clear();
@@ -13,6 +15,24 @@ void cWindowPlacement::RegisterMembers(uint32_t /*nVersion*/)
     Add(m_nWidth);
     Add(m_nHeight);
     Add(m_bMaximised);
+}
+
+int cWindowPlacement::Load(cDataFile& file)
+{
+    return LoadCheckedRecord(*this, file);
+}
+
+bool cWindowPlacement::ValuesAllowed(std::string* lpWhy) const
+{
+    cValueCheck check;
+    check.Range("m_nX", m_nX, kMinCoord, kMaxCoord);
+    check.Range("m_nY", m_nY, kMinCoord, kMaxCoord);
+    check.Range("m_nWidth", m_nWidth, 0, kMaxCoord);
+    check.Range("m_nHeight", m_nHeight, 0, kMaxCoord);
+    check.Flag("m_bMaximised", m_bMaximised);
+    if (lpWhy)
+        *lpWhy = check.Why();
+    return check.Passed();
 }
 
 void cWindowPlacement::Set(int32_t x, int32_t y, int32_t nWidth, int32_t nHeight, int32_t bMaximised)

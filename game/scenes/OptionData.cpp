@@ -17,21 +17,7 @@ void cOptionData::RegisterMembers(std::uint32_t /*nVersion*/)
 
 int cOptionData::Load(cDataFile& file)
 {
-    cOptionData loaded(*this);
-    const std::uint32_t nLoose = file.LooseTexts();
-    if (!loaded.cSerialObj::Load(file) || file.LooseTexts() != nLoose) {
-        file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileCut);
-        return 0;
-    }
-    std::string why;
-    if (!loaded.ValuesAllowed(&why)) {
-        file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
-        return 0;
-    }
-    *this = loaded;
-    return 1;
+    return LoadCheckedRecord(*this, file);
 }
 
 bool cOptionData::ValuesAllowed(std::string* lpWhy) const

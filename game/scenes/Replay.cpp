@@ -269,19 +269,18 @@ int cReplay::WriteReplayFile(const char* lpPath, cStage& stage, cStage& settings
 
 int cReplay::ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, cStorySave& story)
 {
-    cDataFile* lpFile = OpenDataFileRead(lpPath);
-    if (!lpFile)
-        return 0;
     // Everything is read into new records first, so that a damaged file changes nothing.
     cStage loaded;
     cReplay replay;
     cStorySave startStory(story);
-    bool bRead = loaded.Load(*lpFile) && replay.Load(*lpFile);
-    const bool bStory = bRead && g_FileDataVersion >= kFirstStoryVersion;
-    if (bStory)
-        bRead = startStory.Load(*lpFile) != 0;
-    CloseDataFile(lpFile);
-    if (!bRead)
+    bool bStory = false;
+    const auto read = [&](cDataFile& file) {
+        if (!loaded.Load(file) || !replay.Load(file))
+            return 0;
+        bStory = g_FileDataVersion >= kFirstStoryVersion;
+        return !bStory || startStory.Load(file) ? 1 : 0;
+    };
+    if (!ReadUserFile(lpPath, read))
         return 0;
     std::vector<std::string> changes;
     KeepReplayIn(loaded, bStory ? &startStory : nullptr, changes);
@@ -405,7 +404,8 @@ int SaveReplayRequest(WPARAM wParam)
         return 0;
     cReplay& source = wParam == 0 ? g_Replay : g_LastReplay;
     cStorySave& story = wParam == 0 ? g_StoryAtStart : g_StoryOfLastReplay;
-    if (!source.WriteReplayFile(path.c_str(), g_Stage, g_StageSnapshot, story)) {
+    const auto write = [&] { return source.WriteReplayFile(path.c_str(), g_Stage, g_StageSnapshot, story); };
+    if (!WriteUserFile(path.c_str(), write)) {
         ShowError("リプレイファイル %s の保存に失敗しました！", path.c_str());
         return 0;
     }

@@ -66,9 +66,10 @@ public:
     // Reads a replay file: the stage into stage, its settings (without palette and placements) into
     // lpCopy when given, the logs into this replay and, from data version 173 on, the story save.
     // All or nothing: 0, with every record as it was, when the file cannot be opened, is newer than
-    // the program or is damaged. What the file names that the game follows is brought into the
-    // project folder and written to the report log: the story belongs to no slot (m_nSlot -1), and a
-    // world path or a background picture that leaves the folder is cleared.
+    // the program or is damaged (a file that is there is then remembered as refused, UserFile.h).
+    // What the file names that the game follows is brought into the project folder and written to
+    // the report log: the story belongs to no slot (m_nSlot -1), and a world path or a background
+    // picture that leaves the folder is cleared.
     int ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, cStorySave& story);
 
     std::int32_t m_nSeed = 0;
@@ -111,8 +112,9 @@ int LoadReplayViaDialog();
 
 // The window thread's side of the requests (the game window's procedure).
 // WM_GAME_SAVEREPLAY: proposes a name (none when none can be made), runs the save dialog and writes
-// the kept recording (wParam 0 the running attempt, else the previous one); a failed write is
-// reported and play goes on. 1 when written, 0 when cancelled or failed.
+// the kept recording (wParam 0 the running attempt, else the previous one) through WriteUserFile, so
+// that a replay the game refused is kept before it is written over; a failed write is reported and
+// play goes on. 1 when written, 0 when cancelled or failed.
 int SaveReplayRequest(WPARAM wParam);
 // WM_GAME_LOADREPLAY: runs the load dialog and reads the file chosen; a file that cannot be read is
 // reported in a box and the title stays. 1 when read.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -10,36 +12,138 @@
 #include "common/MsgBox.h"
 #include "common/SerialObj.h"
 #include "common/StrUtil.h"
+#include "game/app/GameGlobals.h"
 
 const char kUserFileCut[] = "途中で切れているか、読めない値があります";
 const char kUserFileNeverWritten[] = "ゲームが書かない値 ";
 
 namespace {
 
-std::mutex s_ReportLock;
-// The lines already written to the report log of s_ReportedLog.
-std::string s_ReportedLog;
+// A kept file's name is tried with these numbers at most (the first try without one).
+constexpr int kKeepTries = 99;
+
+// What the game remembers of the run's report log (s_Log): the lines written, and the files it
+// refused with the reason, by the key of their path (UserFileKey). Read and written by the game
+// thread, the pause and ranking threads and the window thread, one at a time.
+std::mutex s_Lock;
+std::string s_Log;
 std::set<std::string> s_Reported;
+std::map<std::string, std::string> s_Refused;
+
+// Starts the memory anew for a new report log (a new run). Called with s_Lock held.
+void FollowReportLog()
+{
+    const std::string log = GetReportLogPath();
+    if (log != s_Log) {
+        s_Log = log;
+        s_Reported.clear();
+        s_Refused.clear();
+    }
+}
 
 void ReportOnce(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(s_ReportLock);
-    const std::string log = GetReportLogPath();
-    if (log != s_ReportedLog) {
-        s_ReportedLog = log;
-        s_Reported.clear();
-    }
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
     if (s_Reported.insert(line).second)
         AppendReportLog("%s", line.c_str());
 }
 
+// One key for every spelling of a file's path: absolute, with ASCII letters in lower case (the
+// second byte of a double-byte character kept as it is).
+std::string UserFileKey(const std::string& path)
+{
+    char szFull[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(szFull), szFull, nullptr);
+    std::string key = n > 0 && n < sizeof(szFull) ? std::string(szFull, n) : path;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (IsDbcsLeadByte932(c))
+            ++i;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// Takes the refusal of the file out of the memory: true, with its reason in lpWhy when given, when
+// the file was refused.
+bool TakeRefusal(const std::string& path, std::string* lpWhy = nullptr)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    const auto it = s_Refused.find(UserFileKey(path));
+    if (it == s_Refused.end())
+        return false;
+    if (lpWhy)
+        *lpWhy = it->second;
+    s_Refused.erase(it);
+    return true;
+}
+
+bool IsRefused(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    return s_Refused.count(UserFileKey(path)) != 0;
+}
+
+// Copies the file to its kept name; the kept path, or "" when no copy could be made.
+std::string KeepCopy(const char* lpPath)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    for (int nTry = 1; nTry <= kKeepTries; ++nTry) {
+        const std::string kept = KeptUserFilePath(lpPath, now, nTry);
+        if (CopyFileA(lpPath, kept.c_str(), TRUE))
+            return kept;
+        const DWORD nError = GetLastError();
+        if (nError != ERROR_FILE_EXISTS && nError != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    return std::string();
+}
+
+// Keeps a refused file at the path before it is written over (WriteUserFile). False when it is
+// there and could not be kept.
+bool KeepRefused(const char* lpPath, UserFileTell tell)
+{
+    std::string why;
+    if (!TakeRefusal(lpPath, &why))
+        return true;
+    const DWORD nAttrs = GetFileAttributesA(lpPath);
+    if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    const std::string kept = KeepCopy(lpPath);
+    if (kept.empty()) {
+        // Remembered again: a later write tries once more.
+        ReportUserFileRefused(lpPath, why);
+        AppendReportLog("%s は使えないファイルでしたが、残せなかったので上書きしませんでした", lpPath);
+        return false;
+    }
+    AppendReportLog("%s は使えないファイルでした（%s）。上書きする前に %s として残しました。", lpPath, why.c_str(),
+                    kept.c_str());
+    if (tell == UserFileTell::Box) {
+        if (g_SystemIni.m_nEnglish)
+            ShowError("%s could not be used (%s).\nIt was kept as %s before being written over.", lpPath,
+                      why.c_str(), kept.c_str());
+        else
+            ShowError("%s は使えないファイルでした（%s）。\n上書きする前に %s として残しました。", lpPath, why.c_str(),
+                      kept.c_str());
+    }
+    return true;
+}
+
 } // namespace
 
-int SaveUserFile(cSerialObj& record, const char* lpPath)
+int SaveUserFile(cSerialObj& record, const char* lpPath, UserFileTell tell)
 {
-    if (record.SaveToPath(lpPath))
+    if (WriteUserFile(lpPath, [&] { return record.SaveToPath(lpPath); }, tell))
         return 1;
-    TellUserFileNotSaved(lpPath);
+    if (tell == UserFileTell::Box)
+        TellUserFileNotSaved(lpPath);
+    else
+        AppendReportLog("%s の保存に失敗しました！", lpPath);
     return 0;
 }
 
@@ -50,8 +154,36 @@ void TellUserFileNotSaved(const char* lpPath)
     ShowError("%s の保存に失敗しました！", lpPath);
 }
 
+int WriteUserFile(const char* lpPath, const std::function<int()>& write, UserFileTell tell)
+{
+    if (!KeepRefused(lpPath, tell))
+        return 0;
+    return write();
+}
+
+std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, int nTry)
+{
+    const size_t nName = path.find_last_of("\\/") + 1;
+    size_t nDot = path.find_last_of('.');
+    if (nDot == std::string::npos || nDot < nName)
+        nDot = path.size();
+    std::string extension = path.substr(nDot);
+    extension.erase(std::min(extension.find('_'), extension.size()));
+    std::string kept;
+    StrFormat(kept, "%s.damaged-%04d%02d%02d-%02d%02d%02d", path.substr(0, nDot).c_str(), time.wYear, time.wMonth,
+              time.wDay, time.wHour, time.wMinute, time.wSecond);
+    if (nTry > 1)
+        kept += "_" + std::to_string(nTry);
+    return kept + extension;
+}
+
 void ReportUserFileRefused(const std::string& path, const std::string& why)
 {
+    {
+        std::lock_guard<std::mutex> lock(s_Lock);
+        FollowReportLog();
+        s_Refused[UserFileKey(path)] = why;
+    }
     ReportOnce(path + " は使えません（" + why + "）");
 }
 
@@ -63,16 +195,27 @@ void ReportUserFileNotOpened(const char* lpPath)
     ReportUserFileRefused(lpPath, g_TooNewFlag ? "新しいバージョンのゲームで書かれています" : kUserFileCut);
 }
 
-int LoadUserFile(cSerialObj& record, const char* lpPath)
+int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read)
 {
     cDataFile* lpFile = OpenDataFileRead(lpPath);
     if (!lpFile) {
         ReportUserFileNotOpened(lpPath);
         return 0;
     }
-    const int nLoaded = record.Load(*lpFile);
+    const int nRead = read(*lpFile);
     CloseDataFile(lpFile);
-    return nLoaded;
+    if (nRead) {
+        TakeRefusal(lpPath);
+        return nRead;
+    }
+    if (!IsRefused(lpPath))
+        ReportUserFileRefused(lpPath, kUserFileCut);
+    return 0;
+}
+
+int LoadUserFile(cSerialObj& record, const char* lpPath)
+{
+    return ReadUserFile(lpPath, [&](cDataFile& file) { return record.Load(file); });
 }
 
 void ReportUserFileBroughtIn(const std::string& path, const std::string& what)

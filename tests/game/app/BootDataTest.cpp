@@ -44,6 +44,10 @@ TEST(BootData, DamagedNewerOrMissingFileLeavesTheRecord)
         {"cut inside the flags", good.substr(0, 14)},
         {"cut before the string count", good.substr(0, 16)},
         {"three plain members", cFileBytes::File(890).U32(3).I32(0).I32(1).I32(0).U32(0).Str()},
+        // The launcher writes 0 or 1 in each.
+        {"a drawing choice of 5", Boot(890, 5, 1)},
+        {"a no-show flag of 2", Boot(890, 0, 2)},
+        {"a drawing choice below 0", Boot(890, -1, 0)},
     };
     cTempDir dir;
     for (const Row& r : rows) {

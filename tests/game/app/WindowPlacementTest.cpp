@@ -22,7 +22,8 @@ TEST(WindowPlacement, GoldenBytesAndRoundTrip)
 }
 
 // The place is read as stored, a place on a monitor at negative coordinates or beyond the primary
-// one's edges included: start-up decides with the monitors as they are whether it still holds.
+// one's edges included: start-up decides with the monitors as they are whether it still holds. So is
+// a size the game may have written but does not restore.
 TEST(WindowPlacement, LoadKeepsThePlaceAsStored)
 {
     const struct
@@ -38,27 +39,39 @@ TEST(WindowPlacement, LoadKeepsThePlaceAsStored)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
         cWindowPlacement placement;
-        ASSERT_EQ(LoadRecordFromBytes(placement, cFileBytes::File(890).U32(5).I32(row.x).I32(row.y).I32(-5).I32(99999).I32(1).U32(0).Str()), 1);
+        ASSERT_EQ(LoadRecordFromBytes(placement, cFileBytes::File(890).U32(5).I32(row.x).I32(row.y).I32(0).I32(5000).I32(1).U32(0).Str()), 1);
         EXPECT_EQ(placement.m_nX, row.x);
         EXPECT_EQ(placement.m_nY, row.y);
-        EXPECT_EQ(placement.m_nWidth, -5);
-        EXPECT_EQ(placement.m_nHeight, 99999);
+        EXPECT_EQ(placement.m_nWidth, 0);
+        EXPECT_EQ(placement.m_nHeight, 5000);
         EXPECT_EQ(placement.m_bMaximised, 1);
     }
 }
 
+// A file that does not read whole, or holds what the game never writes (a place or size past the
+// window coordinates Windows has, a size below 0, a maximised flag other than 0 or 1), is refused.
 TEST(WindowPlacement, DamagedFileLeavesTheRecord)
 {
     const std::string good = cFileBytes::File(890).U32(5).I32(1).I32(2).I32(300).I32(200).I32(0).U32(0).Str();
+    const auto stored = [](int32_t x, int32_t y, int32_t w, int32_t h, int32_t bMaximised) {
+        return cFileBytes::File(890).U32(5).I32(x).I32(y).I32(w).I32(h).I32(bMaximised).U32(0).Str();
+    };
     const struct
     {
         const char* lpLabel;
         std::string bytes;
     } rows[] = {
         {"header only", good.substr(0, 4)},
+        {"cut to 10 bytes", good.substr(0, 10)},
         {"cut inside the members", good.substr(0, 18)},
         {"count above the members", cFileBytes::File(890).U32(6).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).U32(0).Str()},
         {"newer version", cFileBytes::File(891).U32(5).I32(1).I32(2).I32(3).I32(4).I32(5).U32(0).Str()},
+        {"a maximised flag of 2", stored(1, 2, 300, 200, 2)},
+        {"a maximised flag of -1", stored(1, 2, 300, 200, -1)},
+        {"a width below 0", stored(1, 2, -5, 200, 0)},
+        {"a height past the window coordinates", stored(1, 2, 300, 99999, 0)},
+        {"a left edge past the window coordinates", stored(-40000, 2, 300, 200, 0)},
+        {"a top edge past the window coordinates", stored(1, 32768, 300, 200, 0)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);

@@ -45,6 +45,30 @@ private:
     cWorldMap m_Map;
 };
 
+// Runs the work on a second thread, as the game thread does, while this thread answers the sound
+// requests sent to its window.
+template <class F>
+void OnGameThread(F work)
+{
+    struct Ctx
+    {
+        F* lpWork;
+        static DWORD WINAPI Run(void* lpArg)
+        {
+            (*static_cast<Ctx*>(lpArg)->lpWork)();
+            return 0;
+        }
+    } ctx{&work};
+    HANDLE hThread = CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    while (MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    CloseHandle(hThread);
+}
+
 // One frame with the pad words held, then one frame with nothing held.
 inline void PressPad(cGameScene& scene, WORD wDir, WORD wButtons)
 {

@@ -9,6 +9,7 @@
 #include "game/scenes/CmdList.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/StageResult.h"
+#include "tests/game/scenes/SceneTestSupport.h"
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/game/scenes/StageFixture.h"
 #include "tests/support/BoxRecorder.h"
@@ -36,30 +37,6 @@ private:
     cTempDir m_Dir;
     char m_szPrev[MAX_PATH] = {};
 };
-
-// Runs the work on a second thread, as the game thread does, while this thread answers the sound
-// requests sent to its window.
-template <class F>
-void OnGameThread(F work)
-{
-    struct Ctx
-    {
-        F* lpWork;
-        static DWORD WINAPI Run(void* lpArg)
-        {
-            (*static_cast<Ctx*>(lpArg)->lpWork)();
-            return 0;
-        }
-    } ctx{&work};
-    HANDLE hThread = CreateThread(nullptr, 0, &Ctx::Run, &ctx, 0, nullptr);
-    ASSERT_NE(hThread, nullptr);
-    while (MsgWaitForMultipleObjects(1, &hThread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-    }
-    CloseHandle(hThread);
-}
 
 cRanking RankingOf(int nOrder, std::initializer_list<int> values)
 {

@@ -1079,3 +1079,28 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
         DeleteFileA("user_data");
     }
 }
+
+// The name a refused file is kept under before the game writes over it: beside it, what it is and
+// when, in a form that sorts by time; a number from the second try on; and an extension without the
+// data version of a replay's, which the game's file lists never show.
+TEST(KeptUserFile, NamesSayWhatAndWhenBesideTheFile)
+{
+    const SYSTEMTIME time = {2026, 12, 4, 17, 8, 45, 12, 0};
+    const struct
+    {
+        const char* lpPath;
+        int nTry;
+        const char* lpKept;
+    } rows[] = {
+        {"user_data\\challenge\\Challenge.dat", 1, "user_data\\challenge\\Challenge.damaged-20261217-084512.dat"},
+        {"user_data\\story\\Story01.dat", 3, "user_data\\story\\Story01.damaged-20261217-084512_3.dat"},
+        {"user_data\\story\\forest_c005_2.rkg", 1, "user_data\\story\\forest_c005_2.damaged-20261217-084512.rkg"},
+        {"C:\\game\\user_data\\rplk\\Grass__2026__12_13__16_45 (2).rplk_890", 1,
+         "C:\\game\\user_data\\rplk\\Grass__2026__12_13__16_45 (2).damaged-20261217-084512.rplk"},
+        {"my.game\\user_data\\Window", 2, "my.game\\user_data\\Window.damaged-20261217-084512_2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpPath);
+        EXPECT_EQ(KeptUserFilePath(row.lpPath, time, row.nTry), row.lpKept);
+    }
+}

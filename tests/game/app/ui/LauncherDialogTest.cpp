@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Hook.h"
+#include "common/Log.h"
 #include "common/MainWnd.h"
 #include "game/app/BootData.h"
 #include "game/app/GameGlobals.h"
@@ -327,18 +328,35 @@ TEST_F(LauncherWindow, AChoiceThatCannotBeSavedIsToldAndTheStartGoesOn)
     EXPECT_EQ(g_SystemIni.m_nDirect3D, 0);
 }
 
-TEST_F(LauncherWindow, StoredChoiceOfAnotherValueChecksNeitherAndIsKept)
+// A stored choice the launcher never writes is refused: the launcher asks as on a first start, and
+// its start button keeps the refused file beside the new one and tells it once.
+TEST_F(LauncherWindow, AStoredChoiceOfAnotherValueIsRefusedKeptAndAskedAgain)
 {
+    cScopedCurrentDir dir;
+    CreateDirectoryA("user_data", nullptr);
+    ASSERT_TRUE(CreateReportLog("Report_Game.txt"));
     ASSERT_TRUE(WriteFileBytes(g_PathTable[kPathBoot], BootBytes(5, 0)));
+    cBoxRecorder boxes(IDOK);
     int result = -1;
     bool shown = false;
     Seen seen = RunStep([](HWND h) { Click(h, IDC_LAUNCH_START); }, &result, &shown);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(seen.d3d, BST_UNCHECKED);
+    EXPECT_EQ(seen.d3d, BST_CHECKED);
     EXPECT_EQ(seen.ddraw, BST_UNCHECKED);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(g_SystemIni.m_nDirect3D, 0);
-    EXPECT_EQ(ReadFileBytes(g_PathTable[kPathBoot]), BootBytes(5, 0));
+    EXPECT_EQ(g_SystemIni.m_nDirect3D, 1);
+    EXPECT_EQ(ReadFileBytes(g_PathTable[kPathBoot]), BootBytes(1, 0));
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = FindFirstFileA("user_data\\Boot.damaged-*.dat", &found);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    const std::string kept = std::string("user_data\\") + found.cFileName;
+    EXPECT_FALSE(FindNextFileA(hFind, &found)) << "one kept file";
+    FindClose(hFind);
+    EXPECT_EQ(ReadFileBytes(kept), BootBytes(5, 0));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "user_data\\Boot.dat は使えないファイルでした（ゲームが書かない値 m_nDrawChoice = 5）。\n上書きする前に " +
+                                     kept + " として残しました。");
+    DeleteFileA(g_PathTable[kPathBoot]);
 }
 
 TEST_F(LauncherWindow, SettingBelowTwoNeitherAsksNorTouchesTheFile)

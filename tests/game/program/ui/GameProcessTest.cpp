@@ -14,6 +14,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
+#include "game/app/WindowPlacement.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
@@ -610,7 +611,10 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
 // A window place stored by an earlier run holds only where the window's caption bar lies whole on a
 // monitor's work area as the monitors are now. A place on a monitor since unplugged opens the window
 // centred, where the title shows and Escape reaches it; a resizable window that would reach past the
-// work area's bottom is moved up into it; a place inside is kept.
+// work area's bottom is moved up into it; a place inside is kept. A damaged file (cut short, or
+// holding what the game never writes) is refused and the window opens where a first start opens
+// it; the report log says why, and as the game ends the damaged file is kept beside the new one,
+// told in the report log alone.
 TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
 {
     MONITORINFO monitor{};
@@ -630,11 +634,19 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         POINT pt; // the place stored; for MovedUp, y counts up from the work area's bottom
         SIZE client; // the client size stored
         Opens opens;
+        int32_t bMaximised = 0;
+        size_t nCut = 0;              // the file cut to so many bytes
+        const char* lpRefused = nullptr; // why the file is refused
     };
     const Case cases[] = {
         {"far away, as an unplugged monitor leaves it", "WindowMode=1", {5000, 5000}, {640, 480}, Opens::Centred},
         {"inside", "WindowMode=1", {10, 20}, {640, 480}, Opens::Kept},
         {"a resizable window past the bottom edge", "WindowMode=2", {30, 100}, {800, 600}, Opens::MovedUp},
+        {"cut to 10 bytes", "WindowMode=1", {10, 20}, {640, 480}, Opens::Centred, 0, 10,
+         "途中で切れているか、読めない値があります"},
+        {"a maximised flag of 2", "WindowMode=2", {10, 20}, {640, 480}, Opens::Centred, 2, 0,
+         "ゲームが書かない値 m_bMaximised = 2"},
+        {"a width below 0", "WindowMode=1", {10, 20}, {-5, 480}, Opens::Centred, 0, 0, "ゲームが書かない値 m_nWidth = -5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
@@ -643,15 +655,20 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", c.lpWindowMode}));
         const POINT stored = {c.pt.x, c.opens == Opens::MovedUp ? work.bottom - c.pt.y : c.pt.y};
         CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr);
-        ASSERT_TRUE(WriteFileBytes(project.Path() + "user_data\\Window.dat", cFileBytes::File(890)
-                                                                                 .U32(5)
-                                                                                 .I32(stored.x)
-                                                                                 .I32(stored.y)
-                                                                                 .I32(c.client.cx)
-                                                                                 .I32(c.client.cy)
-                                                                                 .I32(0)
-                                                                                 .U32(0)
-                                                                                 .Str()));
+        std::string bytes = cFileBytes::File(890)
+                                .U32(5)
+                                .I32(stored.x)
+                                .I32(stored.y)
+                                .I32(c.client.cx)
+                                .I32(c.client.cy)
+                                .I32(c.bMaximised)
+                                .U32(0)
+                                .Str();
+        if (c.nCut)
+            bytes.resize(c.nCut);
+        const std::string windowFile = project.Path() + "user_data\\Window.dat";
+        ASSERT_TRUE(WriteFileBytes(windowFile, bytes));
+        const SIZE client = c.lpRefused ? SIZE{640, 480} : c.client;
 
         cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
@@ -664,8 +681,9 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         ASSERT_TRUE(GetClientRect(hGame, &rcClient));
         EXPECT_TRUE(rc.left >= work.left && rc.top >= work.top && rc.right <= work.right && rc.bottom <= work.bottom)
             << "window at [" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "]";
-        EXPECT_EQ(rcClient.right, c.client.cx);
-        EXPECT_EQ(rcClient.bottom, c.client.cy);
+        EXPECT_EQ(rcClient.right, client.cx);
+        EXPECT_EQ(rcClient.bottom, client.cy);
+        EXPECT_FALSE(IsZoomed(hGame));
         const int w = rc.right - rc.left;
         const int h = rc.bottom - rc.top;
         switch (c.opens) {
@@ -701,7 +719,26 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         EXPECT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Running(); }, kExitMs))
             << AfterClose(hGame, project.Path());
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
-        EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        EXPECT_TRUE(game.Boxes().empty()) << game.Boxes().front().text;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\Window.damaged-*.dat").c_str(), &found);
+        const std::string kept = hFind != INVALID_HANDLE_VALUE ? std::string("user_data\\") + found.cFileName : "";
+        if (hFind != INVALID_HANDLE_VALUE)
+            FindClose(hFind);
+        if (!c.lpRefused) {
+            EXPECT_EQ(kept, "") << "nothing kept";
+            continue;
+        }
+        const std::string log = ReadFileBytes(project.Path() + "Report_Game.txt");
+        EXPECT_NE(log.find(std::string("user_data\\Window.dat は使えません（") + c.lpRefused + "）"), std::string::npos) << log;
+        EXPECT_NE(kept, "") << "the damaged file kept";
+        EXPECT_EQ(ReadFileBytes(project.Path() + kept), bytes);
+        EXPECT_NE(log.find(std::string("user_data\\Window.dat は使えないファイルでした（") + c.lpRefused +
+                           "）。上書きする前に " + kept + " として残しました。"),
+                  std::string::npos)
+            << log;
+        cWindowPlacement written;
+        EXPECT_EQ(written.LoadFromPath(windowFile.c_str()), 1) << "the place written as the game ended";
     }
 }
 
@@ -1298,8 +1335,12 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
          {{kReplayLoadDialog, "", 0}, {"エラー", "リプレイファイル ", IDOK}},
          true},
         // The launcher asks again, as on a first start.
+        // Its start button keeps the damaged file before writing the choice.
         {"a damaged launcher choice", "user_data\\Boot.dat", junk, Route::Title,
-         {{launcherCaption, "詳細な設定", IDC_LAUNCH_START}},
+         {{launcherCaption, "詳細な設定", IDC_LAUNCH_START},
+          {"エラー", "user_data\\Boot.dat は使えないファイルでした（途中で切れているか、読めない値があります）。\n上書きする前に "
+                   "user_data\\Boot.damaged-",
+           IDOK}},
          true,
          {"Direct3D=2", "WindowMode=1"}},
         // Music that cannot be played is left out, as a missing sound is.
@@ -1451,6 +1492,103 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
     }
 }
 
+// A game on a copy of the sample walked as a player walks it to the map menu's slot list: from the
+// title "はじめから", its first slot, the world map, X (the menu on "セーブ", rows from (264, 192)),
+// Z (the slot list with its cursor on the first slot, at (152, 160)). What the window shows is read
+// back from captures of its client area.
+class cSaveListWalk
+{
+public:
+    cSaveListWalk(cGameProcess& game, const std::string& project) : m_Game(game)
+    {
+        const std::string accessory = project + "bmp\\Accessory.bmp";
+        m_Walker[0] = SheetCell(accessory, 0, 64);
+        m_Walker[1] = SheetCell(accessory, 32, 64);
+        m_Arrow = SheetCell(accessory, 64, 0, 16);
+        int nTitleH = 0;
+        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &nTitleH);
+    }
+    // The walk from the start of the game; a step that does not show fails the test.
+    void ToSlotList()
+    {
+        ASSERT_FALSE(m_Arrow.offsets.empty());
+        ASSERT_EQ(m_nTitleW, 640);
+        m_hGame = ShownInFront(m_Game);
+        ASSERT_NE(m_hGame, nullptr);
+        ASSERT_TRUE(m_Game.PumpUntilSinceStart(
+            [&] { return Capture() && m_Shot[60 * 640 + 100] == m_Title[60 * 640 + 100]; }, kStartMs))
+            << "the title" << Seen() << m_Game.StartLog();
+        m_Game.Pump(1000);
+        ASSERT_TRUE(Capture());
+        const std::vector<unsigned> titleMenu = m_Shot;
+        ASSERT_TRUE(HoldKeyUntil(m_Game, 'Z', [&] { return Capture() && m_Shot != titleMenu; }, 10000)) << Seen();
+        m_Game.Pump(300);
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return OnMap(); }, 30000)) << "the world map" << Seen();
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return !OnMap(); }, 10000)) << Seen();
+        ASSERT_TRUE(m_Game.PumpUntil([&] { return MenuOnSave(); }, 30000)) << "the map menu" << Seen();
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return SlotList(); }, 10000)) << "the slot list" << Seen();
+    }
+    // Z on the slot asks, on the second row of the question at y 400; its first row saves. Returns
+    // once the question has closed and the slot list shows again.
+    void SaveInFirstSlot()
+    {
+        const auto row = [&] { return QuestionRow(); };
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return row() >= 0; }, 10000)) << "the question" << Seen();
+        ASSERT_TRUE(MoveCursorTo(m_Game, row, 0, 10000)) << Seen();
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return row() != 0; }, 30000)) << "the save" << Seen();
+        // A tap that came after the save, on a slow frame, asks again on "やっぱりやめる", which Z
+        // answers without saving.
+        if (row() > 0) {
+            ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return row() < 0; }, 30000)) << Seen();
+        }
+        ASSERT_TRUE(m_Game.PumpUntil([&] { return SlotList() && row() < 0; }, 30000)) << "the slot list" << Seen();
+    }
+    // X from the slot list back to the menu, then the close, answered with "はい".
+    void Quit()
+    {
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return MenuOnSave(); }, 10000)) << "the menu again" << Seen();
+        m_Game.Expect({"終了確認", "終了しますか？", IDYES});
+        PostMessageA(m_hGame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(m_Game.WaitExit(kExitMs), 0) << Seen();
+        EXPECT_TRUE(m_Game.Unexpected().empty()) << Seen();
+    }
+    std::string Seen() const { return BoxesSeen(m_Game); }
+
+private:
+    bool Capture()
+    {
+        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
+        return m_nW == 640 && m_nH == 480;
+    }
+    bool OnMap()
+    {
+        return Capture() && (CellShown(m_Shot, m_nW, m_nH, 288, 224, m_Walker[0]) ||
+                             CellShown(m_Shot, m_nW, m_nH, 288, 224, m_Walker[1]));
+    }
+    bool MenuOnSave() { return Capture() && CellShown(m_Shot, m_nW, m_nH, 264, 192, m_Arrow); }
+    bool SlotList() { return Capture() && CellShown(m_Shot, m_nW, m_nH, 152, 160, m_Arrow); }
+    // The question's row under the cursor, -1 while no question shows.
+    int QuestionRow()
+    {
+        if (!Capture())
+            return -1;
+        for (int nRow = 0; nRow < 2; ++nRow)
+            if (CellShownOnRow(m_Shot, m_nW, m_nH, 0, 600, 400 + 16 * nRow, m_Arrow))
+                return nRow;
+        return -1;
+    }
+
+    cGameProcess& m_Game;
+    HeroCell m_Walker[2];
+    HeroCell m_Arrow;
+    std::vector<unsigned> m_Title;
+    int m_nTitleW = 0;
+    HWND m_hGame = nullptr;
+    std::vector<unsigned> m_Shot;
+    int m_nW = 0;
+    int m_nH = 0;
+};
+
 // A user_data that cannot be written (a file in its place): the map menu's "セーブ" on the first slot
 // shows the one box that names the slot's file, and the game goes on in the slot list, from which
 // X leads back to the menu.
@@ -1460,67 +1598,67 @@ TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
     ASSERT_TRUE(project.Ready());
     ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
     ASSERT_TRUE(WriteFileBytes(project.Path() + "user_data", "not a folder"));
-    const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
-    const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
-    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
-    ASSERT_FALSE(arrow.offsets.empty());
-    int nTitleW = 0, nTitleH = 0;
-    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
-    ASSERT_EQ(nTitleW, 640);
 
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
-    const auto seen = [&] { return BoxesSeen(game); };
-    const HWND hGame = ShownInFront(game);
-    ASSERT_NE(hGame, nullptr);
-    int w = 0, h = 0;
-    std::vector<unsigned> shot;
-    const auto capture = [&] {
-        shot = CaptureClient(hGame, &w, &h);
-        return w == 640 && h == 480;
-    };
-    const auto onMap = [&] {
-        return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
-    };
-    ASSERT_TRUE(game.PumpUntil([&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, 30000))
-        << "the title" << seen();
-    game.Pump(1000);
-
-    // "はじめから", its first slot, the map; X opens the map menu on "セーブ" (rows from (264, 192)).
-    ASSERT_TRUE(capture());
-    const std::vector<unsigned> titleMenu = shot;
-    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << seen();
-    game.Pump(300);
-    ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000)) << "the world map" << seen();
-    ASSERT_TRUE(TapKeyUntil(game, 'X', [&] { return !onMap(); }, 10000)) << seen();
-    const auto menuRow0 = [&] { return capture() && CellShown(shot, w, h, 264, 192, arrow); };
-    ASSERT_TRUE(game.PumpUntil(menuRow0, 30000)) << "the map menu" << seen();
-
-    // "セーブ": the slot list with its cursor on the first slot (152, 160); Z there asks, on the
-    // second row of the question at y 400; its first row saves.
-    const auto slotList = [&] { return capture() && CellShown(shot, w, h, 152, 160, arrow); };
-    ASSERT_TRUE(TapKeyUntil(game, 'Z', slotList, 10000)) << "the slot list" << seen();
-    const auto questionRow = [&] {
-        if (!capture())
-            return -1;
-        for (int nRow = 0; nRow < 2; ++nRow)
-            if (CellShownOnRow(shot, w, h, 0, 600, 400 + 16 * nRow, arrow))
-                return nRow;
-        return -1;
-    };
-    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return questionRow() >= 0; }, 10000)) << "the question" << seen();
-    ASSERT_TRUE(MoveCursorTo(game, questionRow, 0, 10000)) << seen();
+    cSaveListWalk walk(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToSlotList());
     game.Expect({"エラー", "user_data\\story\\Story01.dat の保存に失敗しました！", IDOK});
-    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return !game.Boxes().empty(); }, 30000)) << "the box" << seen();
-
     // The game goes on: the slot list again, and X leads back to the menu.
-    ASSERT_TRUE(game.PumpUntil([&] { return slotList() && questionRow() < 0; }, 30000)) << seen();
-    ASSERT_TRUE(TapKeyUntil(game, 'X', menuRow0, 10000)) << "the menu again" << seen();
-    EXPECT_EQ(game.Boxes().size(), 1u) << seen();
-    game.Expect({"終了確認", "終了しますか？", IDYES});
-    PostMessageA(hGame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
-    EXPECT_TRUE(game.Unexpected().empty()) << seen();
+    ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
+    EXPECT_EQ(game.Boxes().size(), 1u) << walk.Seen();
+    ASSERT_NO_FATAL_FAILURE(walk.Quit());
+}
+
+// A slot file the game refuses (lives below 0) is an empty slot: "はじめから" takes it, and the map
+// menu's "セーブ" into it first keeps the damaged file beside it, told in one box that names the
+// file, why it was refused and the kept file; the story is saved there. A second save keeps and
+// tells nothing more. The report log says the same.
+TEST(GameDamage, ARefusedSlotIsKeptBeforeTheGameFirstSavesIntoIt)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    for (const char* lpFolder : {"user_data", "user_data\\story"})
+        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
+    {
+        const cStorySave saved = g_StorySave;
+        g_StorySave.Reset(0);
+        g_StorySave.m_nLives = -1;
+        GetLocalTime(&g_StorySave.m_stSaved);
+        ASSERT_TRUE(g_StorySave.SaveToPath(slotFile.c_str()));
+        g_StorySave = saved;
+    }
+    const std::string damaged = ReadFileBytes(slotFile);
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    cSaveListWalk walk(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToSlotList());
+    const std::string why = "user_data\\story\\Story01.dat は使えないファイルでした（ゲームが書かない値 m_nLives = -1）。";
+    game.Expect({"エラー", why + "\n上書きする前に ", IDOK});
+    ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
+    ASSERT_EQ(game.Boxes().size(), 1u) << walk.Seen();
+    ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
+    ASSERT_NO_FATAL_FAILURE(walk.Quit());
+    EXPECT_EQ(game.Boxes().size(), 2u) << "one box of the kept file and the quit question" << walk.Seen();
+
+    // The damaged bytes beside the slot, named in the box and the report log; the slot holds the
+    // new story, which the game takes.
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\story\\Story01.damaged-*.dat").c_str(), &found);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    const std::string kept = std::string("user_data\\story\\") + found.cFileName;
+    EXPECT_FALSE(FindNextFileA(hFind, &found)) << "one kept file";
+    FindClose(hFind);
+    EXPECT_EQ(ReadFileBytes(project.Path() + kept), damaged);
+    EXPECT_EQ(game.Boxes().front().text, why + "\n上書きする前に " + kept + " として残しました。");
+    const std::string log = ReadFileBytes(project.Path() + "Report_Game.txt");
+    EXPECT_NE(log.find(why + "上書きする前に " + kept + " として残しました。"), std::string::npos) << log;
+    cStorySave written;
+    EXPECT_EQ(written.LoadFromPath(slotFile.c_str()), 1);
+    EXPECT_GE(written.m_nLives, 0);
 }
 
 // A story the game saved in its first slot, and then the maker took the music it played out of the

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "game/scenes/UserFile.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogWatchdog.h"
 #include "tests/support/TempDir.h"
@@ -55,6 +56,11 @@ TEST(FileSelectDialog, ListsTheStageAndReplayFilesOfItsFolder)
                                "user_data\\rplk\\replay01.rplk_890", "user_data\\rplk\\Grass-1.stgk_890",
                                "user_data\\rplk\\rplk_list.txt"})
         ASSERT_TRUE(WriteFileBytes(lpFile, "x")) << lpFile;
+    // A refused replay and stage kept before the game wrote over them are listed by neither.
+    const SYSTEMTIME time = {2026, 12, 4, 17, 8, 45, 12, 0};
+    for (const char* lpFile : {"user_data\\rplk\\replay01.rplk_890", "data\\stgk\\Grass-1.rplk_890"})
+        for (int nTry : {1, 2})
+            ASSERT_TRUE(WriteFileBytes(KeptUserFilePath(lpFile, time, nTry), "x"));
 
     const struct
     {
