@@ -4,10 +4,11 @@
 //
 // An edit begins before its first change (the history's BeginEdit), which holds the state the edit
 // may change aside, and ends after its last (EndEdit): a click, a stroke from the press to the
-// release, a command, a dialog confirmed. Only an edit that changed the held state becomes a step:
-// the held state is the newest undo step and the redo steps are dropped. An edit that changed
+// release, a command with the dialog it shows. Only an edit that changed the held state becomes a
+// step: the held state is the newest undo step and the redo steps are dropped. An edit that changed
 // nothing leaves the history as it was, its depth and its redo steps included. A BeginEdit while an
-// edit is open ends that one first, so that no edit is ever two steps. User-interface thread only.
+// edit is open ends that one first, so that a step never holds two edits. User-interface thread
+// only.
 class cEditStep
 {
 public:

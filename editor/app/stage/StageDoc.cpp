@@ -59,6 +59,18 @@ bool SameGrid(const cVector<T>& a, const cVector<T>& b, const cStage& stage)
     return true;
 }
 
+// The stage's grids that the mask names, into a slot that then holds them.
+void TakeGrids(cUndoHistory::Slot& dst, int nMask, const cStage& stage)
+{
+    dst.nMask = nMask;
+    if (nMask & kUndoBlocks)
+        cUndoHistory::CopyGrid(dst.vBlocks, stage.m_vBlockGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    if (nMask & kUndoCharas)
+        cUndoHistory::CopyGrid(dst.vCharas, stage.m_vCharaGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    if (nMask & kUndoItems)
+        cUndoHistory::CopyGrid(dst.vItems, stage.m_vItemGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+}
+
 template <class T>
 void ApplyInheritGrid(cVector<T>& grid, const cStage& stage)
 {
@@ -165,13 +177,7 @@ void cUndoHistory::BeginEdit(int nMask, const cStage& stage)
         Opened(false);
         return;
     }
-    m_Held.nMask = nMask;
-    if (nMask & kUndoBlocks)
-        CopyGrid(m_Held.vBlocks, stage.m_vBlockGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoCharas)
-        CopyGrid(m_Held.vCharas, stage.m_vCharaGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoItems)
-        CopyGrid(m_Held.vItems, stage.m_vItemGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    TakeGrids(m_Held, nMask, stage);
     m_lpHeldStage = &stage;
     Opened(true);
 }
@@ -210,14 +216,7 @@ void cUndoHistory::Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage,
         if (n + 1 < m_nSteps)
             CopySlot(ring.At(n + 1), ring.At(n), stage);
     }
-    Slot& top = ring.At(0);
-    top.nMask = nMask;
-    if (nMask & kUndoBlocks)
-        CopyGrid(top.vBlocks, stage.m_vBlockGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoCharas)
-        CopyGrid(top.vCharas, stage.m_vCharaGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoItems)
-        CopyGrid(top.vItems, stage.m_vItemGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    TakeGrids(ring.At(0), nMask, stage);
     if (nCount < m_nSteps)
         ++nCount;
 }

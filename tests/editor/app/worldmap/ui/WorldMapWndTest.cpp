@@ -69,6 +69,19 @@ protected:
         return lpWnd;
     }
 
+    // The map's chips all made chip 0, then the window opened with a 1 x 1 pen of chip 6.
+    static cWorldMapWnd* OpenOnBlankChips()
+    {
+        for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
+            for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
+                g_WorldMap.ChipAt(x, y) = 0;
+        cWorldMapWnd* lpWnd = Open();
+        g_WorldMapEdit.m_nSelW = 1;
+        g_WorldMapEdit.m_nSelH = 1;
+        g_WorldMapEdit.Pen(0, 0) = 6;
+        return lpWnd;
+    }
+
     // The screen point in the middle of a map cell as the view shows it now.
     static POINT Cell(const cWorldMapWnd* lpWnd, int x, int y)
     {
@@ -759,15 +772,9 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
 // the stroke back. A quick second press on the same cell (a double click) paints as the first did.
 TEST_F(WorldMapWindow, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
 {
-    for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
-        for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
-            g_WorldMap.ChipAt(x, y) = 0;
-    cWorldMapWnd* lpWnd = Open();
+    cWorldMapWnd* lpWnd = OpenOnBlankChips();
     ASSERT_NE(lpWnd, nullptr);
     cWorldMapEditState& s = g_WorldMapEdit;
-    s.m_nSelW = 1;
-    s.m_nSelH = 1;
-    s.Pen(0, 0) = 6;
     const auto stroke = [&](std::initializer_list<POINT> path) {
         const POINT* lpLast = path.end() - 1;
         for (const POINT* p = path.begin(); p != path.end(); ++p) {
@@ -905,15 +912,9 @@ struct MapEditRow
 // edit that shows it.
 TEST_F(WorldMapWindow, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
 {
-    for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
-        for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
-            g_WorldMap.ChipAt(x, y) = 0;
-    cWorldMapWnd* lpWnd = Open();
+    cWorldMapWnd* lpWnd = OpenOnBlankChips();
     ASSERT_NE(lpWnd, nullptr);
     cWorldMapEditState& s = g_WorldMapEdit;
-    s.m_nSelW = 1;
-    s.m_nSelH = 1;
-    s.Pen(0, 0) = 6;
 
     const auto click = [lpWnd](int x, int y) { Click(lpWnd, x, y, false); };
     // Two clicks on one cell within the double-click time.
