@@ -9,6 +9,7 @@ set(KESTREL_UNITY_ALONE
   editor/app/stage/MainWndFile.cpp
   editor/app/stage/NewStageDlg.cpp
   editor/app/stage/StageOptionDlg.cpp
+  editor/app/worldmap/WorldEventDlg.cpp
   editor/app/worldmap/WorldMapSettingDlg.cpp
   editor/chara/BlockDataWnd.cpp
   editor/chara/CharaDataPage1.cpp

@@ -591,9 +591,7 @@ void cDlg::OnInitDialog(WPARAM /*wParam*/, LPARAM /*lParam*/)
     if (!m_Hook.Set(m_hWnd, m_bModeless))
         ShowError("%s", "KeyboardHookに失敗!");
 
-    MouseState(1, kMouseAll);
-    m_PrevMouse = m_Mouse;
-    m_bRightLatch = m_Mouse.bRightDown ? 0 : 1;
+    StartMouse();
 
     // The declared size replaces the one the place above was chosen for: a window it makes reach
     // past the work area's edge is brought back inside.

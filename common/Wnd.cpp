@@ -148,6 +148,14 @@ bool cWnd::IsActiveWindow() const
     return false;
 }
 
+void cWnd::StartMouse()
+{
+    m_Mouse = cMouseState();
+    MouseState(1, kMouseAll);
+    m_PrevMouse = m_Mouse;
+    m_bRightLatch = m_Mouse.bRightDown ? 0 : 1;
+}
+
 int cWnd::MouseState(int bAcceptOutside, int nFlags)
 {
     POINT pt = m_ptMouseScreen;

@@ -190,6 +190,10 @@ public:
     // Samples the cursor into the current mouse state; 0 (and nothing changed) when it lies
     // outside the usable area and bAcceptOutside is 0.
     int MouseState(int bAcceptOutside, int nFlags);
+    // The mouse as a window starts with it (OnInitDialog, and a window that starts afresh in
+    // place): a first sample wherever the cursor is, the previous sample the same, and the
+    // right-click latch armed unless the right button is held.
+    void StartMouse();
 
     HWND GetHwnd() const { return m_hWnd; }
     int GetKind() const { return m_nKind; }

@@ -57,16 +57,12 @@ int WriteBack(const T& copy, cVector<T>& list, T* lpTarget, cVector<T>& stageLis
             return 0;
         if (SameStoredValues(copy, *lpTarget))
             return 1;
-        if (plan.nUndoMask) {
-            if (g_MainWnd) {
-                g_MainWnd->SaveUndo(plan.nUndoMask);
-            } else {
-                cUndoHistory& undo = g_StageDoc.m_Undo;
-                undo.Snapshot(plan.nUndoMask, undo.UndoRing(), g_Stage, undo.UndoCountRef());
-                undo.ClearRedo();
-            }
-        }
+        // A placed record is an edit of the stage's grid: one undo step.
+        if (plan.nUndoMask)
+            BeginStageEdit(plan.nUndoMask);
         *lpTarget = copy;
+        if (plan.nUndoMask)
+            EndStageEdit();
     }
     if (plan.nReapply == kReapplyStageSourced)
         (g_Stage.*reapplyStage)();

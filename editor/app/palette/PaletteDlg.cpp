@@ -296,10 +296,8 @@ void cPaletteDlg::Renew()
 {
     if (!m_hWnd || !m_bReady)
         return;
-    m_Mouse = cMouseState();
-    m_PrevMouse = cMouseState();
-    m_bRightLatch = 0;
-    m_nTop = 0;
+    m_PerStage = PerStage();
+    StartMouse();
     EnableWindow(m_hWnd, TRUE);
     Relayout();
     LayoutCells();
@@ -313,7 +311,7 @@ void cPaletteDlg::SetScrollRange()
     if (!m_ScrollV.GetHwnd())
         return;
     SetCellBarRanges(*this, nullptr, m_ScrollV.GetHwnd(), 0, PaletteRows(GetCount()), kPaletteCell);
-    m_nTop = m_ScrollV.SetPos(m_nTop);
+    m_PerStage.nTop = m_ScrollV.SetPos(m_PerStage.nTop);
 }
 
 void cPaletteDlg::LayoutCells()
@@ -327,7 +325,7 @@ void cPaletteDlg::OnSize()
 {
     LayoutCells();
     const int h = GetFrame().nUsableH > 0 ? GetFrame().nUsableH : 0;
-    m_nTop = PaletteTopAfterSize(m_nTop, h, m_nMaxClientH);
+    m_PerStage.nTop = PaletteTopAfterSize(m_PerStage.nTop, h, m_nMaxClientH);
     SetScrollRange();
 }
 
@@ -346,7 +344,7 @@ INT_PTR cPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         break;
     case WM_VSCROLL:
         if (reinterpret_cast<HWND>(lParam) == m_ScrollV.GetHwnd() && m_ScrollV.GetHwnd())
-            m_nTop = m_ScrollV.GetPos();
+            m_PerStage.nTop = m_ScrollV.GetPos();
         nResult = TRUE;
         break;
     case WM_SIZE:
@@ -413,18 +411,18 @@ void cPaletteDlg::OnKeyDown(WPARAM wParam)
 void cPaletteDlg::OnWheel(WPARAM wParam)
 {
     m_ScrollV.AddPos(WheelScrollCells(wParam));
-    m_nTop = m_ScrollV.GetPos();
+    m_PerStage.nTop = m_ScrollV.GetPos();
 }
 
 int cPaletteDlg::HitCell() const
 {
-    return PaletteHitCell(GetMouse().x, GetMouse().y, m_nTop);
+    return PaletteHitCell(GetMouse().x, GetMouse().y, m_PerStage.nTop);
 }
 
 int cPaletteDlg::HitCellAt(LPARAM lParam) const
 {
     return PaletteHitCell(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY,
-                          m_nTop);
+                          m_PerStage.nTop);
 }
 
 void cPaletteDlg::OnLButtonDown(WPARAM /*wParam*/, LPARAM lParam)
@@ -491,25 +489,25 @@ void cPaletteDlg::Draw()
     bmp.Fill(RGB(0, 0, 0));
     switch (m_nKind) {
     case kPaletteKindBlock:
-        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vBlock : g_Stage.m_vPalBlock, m_nTop);
+        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vBlock : g_Stage.m_vPalBlock, m_PerStage.nTop);
         break;
     case kPaletteKindChara:
-        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vChara : g_Stage.m_vPalChara, m_nTop);
+        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vChara : g_Stage.m_vPalChara, m_PerStage.nTop);
         break;
     default:
-        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vItem : g_Stage.m_vPalItem, m_nTop);
+        DrawEntries(bmp, m_nPalette == kPaletteCommon ? g_CommonPalette.m_vItem : g_Stage.m_vPalItem, m_PerStage.nTop);
         break;
     }
     const cStageDoc::Selection& sel = g_StageDoc.PaletteSelection;
     if (sel.nPalette == m_nPalette && sel.nIndex >= 0) {
         SolidFrame(bmp, sel.nIndex % kPaletteColumns * kPaletteCell,
-                   (sel.nIndex / kPaletteColumns - m_nTop) * kPaletteCell, 2, kFrameColour);
+                   (sel.nIndex / kPaletteColumns - m_PerStage.nTop) * kPaletteCell, 2, kFrameColour);
     }
     const cStageDoc::Clipboard& clip = g_StageDoc.PaletteClipboard;
     if (clip.bHasData && clip.nSrcPalette == m_nPalette && clip.nSrcIndex >= 0) {
         bmp.SetPen(PS_DOT, 1, kFrameColour);
         bmp.Frame(clip.nSrcIndex % kPaletteColumns * kPaletteCell,
-                  (clip.nSrcIndex / kPaletteColumns - m_nTop) * kPaletteCell, kPaletteCell - 1, kPaletteCell - 1);
+                  (clip.nSrcIndex / kPaletteColumns - m_PerStage.nTop) * kPaletteCell, kPaletteCell - 1, kPaletteCell - 1);
         bmp.ReleasePen();
     }
     GdiFlush();

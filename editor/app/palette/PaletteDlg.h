@@ -36,9 +36,10 @@ public:
     void Relayout();
     // A stage switch makes the window start afresh where it stands, as a new window of its place
     // and size would: EndDataWindows ends the data windows it owns (before the stage document
-    // starts afresh); Renew then shows the list from its first row, refits the height and the
-    // scroll range to the list, sets the tool and right-click buttons as the document has them,
-    // forgets the mouse and draws.
+    // starts afresh); Renew then starts the window's per-stage state (PerStage) and its mouse as
+    // a new window starts them, so the list shows from its first row, refits the height and the
+    // scroll range to the list, sets the tool and right-click buttons as the document has them
+    // and draws.
     void EndDataWindows();
     void Renew();
     void FitMaxHeight();
@@ -67,7 +68,7 @@ public:
 
     int GetPalette() const { return m_nPalette; }
     int GetKind() const { return m_nKind; }
-    int GetTop() const { return m_nTop; }
+    int GetTop() const { return m_PerStage.nTop; }
     int GetMaxClientH() const { return m_nMaxClientH; }
     int IsReady() const { return m_bReady; }
     // The slot of the data window of a kind that this window owns (null while none is open); the
@@ -99,9 +100,16 @@ private:
     void DataCount();
     void DataMove();
 
+    // The window's state that a stage switch starts afresh, as a new window starts with it: Renew
+    // assigns a fresh value, so that a member added here can never outlive a switch.
+    struct PerStage
+    {
+        int nTop = 0; // the first row of cells shown
+    };
+
     int m_nPalette;
     int m_nKind;
-    int m_nTop = 0;
+    PerStage m_PerStage;
     int m_nMaxClientH = 0;
     int m_bReady = 0;
     HMENU m_hMenu = nullptr;

@@ -201,10 +201,10 @@ int cStageBasicPage::EditValue(int nIndex)
 
 UndoMemoryEstimate cStageBasicPage::EstimateUndoMemory(int nWidth, int nHeight)
 {
-    // The history's own memory (two rings of snapshots of the current size) counts as available;
-    // the history itself stays until a resize empties it.
+    // The history's own memory (snapshots of the current size) counts as available; the history
+    // itself stays until a resize empties it.
     const std::uint64_t nCurrent = SnapshotFor(g_Stage.m_nWidth, g_Stage.m_nHeight);
-    const std::uint64_t nHeld = 2u * static_cast<std::uint64_t>(g_StageDoc.m_Undo.GetSteps()) * nCurrent;
+    const std::uint64_t nHeld = static_cast<std::uint64_t>(g_StageDoc.m_Undo.SnapshotsHeld()) * nCurrent;
     return EstimateUndoMemoryFor(SnapshotFor(nWidth, nHeight), nCurrent, GetAvailPhysMem() + nHeld);
 }
 

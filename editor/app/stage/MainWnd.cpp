@@ -199,6 +199,7 @@ void cMainWnd::EndForRenew()
     }
     DeleteCommandWnds();
     StopWorker();
+    EndPenStroke();
 }
 
 void cMainWnd::UpdateCommandStates()
@@ -216,15 +217,8 @@ void cMainWnd::Renew()
 {
     if (!m_hWnd)
         return;
-    // The members a new window starts with.
-    m_Mouse = cMouseState();
-    m_PrevMouse = cMouseState();
-    m_bRightLatch = 0;
-    m_bPenStroke = 0;
-    m_bMinimized = 0;
-    m_nRectW = m_nRectH = 1;
-    m_nSavedPenW = m_nSavedPenH = 1;
-    std::vector<std::uint8_t>().swap(m_vFillVisit);
+    m_PerStage = PerStage();
+    StartMouse();
 
     UpdateTitle();
     if (m_hStatus)
@@ -587,7 +581,7 @@ void cMainWnd::CopyToScreen(HDC hDC)
 
 void cMainWnd::Minimize()
 {
-    m_bMinimized = 1;
+    m_PerStage.bMinimized = 1;
     HideToolWnds();
     if (HWND hFrame = g_FrameWnd.GetHwnd())
         ShowWindow(hFrame, SW_MINIMIZE);
@@ -700,35 +694,22 @@ bool cMainWnd::AllLayersHeld()
     return (nState & 0x8000) != 0;
 }
 
-void cMainWnd::SaveUndo(int nMask)
-{
-    cUndoHistory& undo = g_StageDoc.m_Undo;
-    undo.Snapshot(nMask, undo.UndoRing(), g_Stage, undo.UndoCountRef());
-    undo.ClearRedo();
-    UpdateUndoButtons();
-    UpdateUndoMenu();
-}
-
-void cMainWnd::SaveUndoForLayer(int nLayer)
+int cMainWnd::LayerMask(int nLayer)
 {
     static const int kMasks[kLayerCount] = {kUndoBlocks, kUndoCharas, kUndoItems};
-    if (nLayer >= 0 && nLayer < kLayerCount)
-        SaveUndo(kMasks[nLayer]);
+    return nLayer >= 0 && nLayer < kLayerCount ? kMasks[nLayer] : 0;
 }
 
-void cMainWnd::SaveUndoForEdit()
+int cMainWnd::EditMask()
 {
-    if (AllLayersHeld())
-        SaveUndo(kUndoAll);
-    else
-        SaveUndoForLayer(g_StageDoc.g_EditLayer);
+    return AllLayersHeld() ? kUndoAll : LayerMask(g_StageDoc.g_EditLayer);
 }
 
 void cMainWnd::ResetUndo()
 {
-    cUndoHistory& undo = g_StageDoc.m_Undo;
-    undo.UndoCountRef() = 0;
-    undo.ClearRedo();
+    // A stroke in progress ends with the history it would have been a step of.
+    EndPenStroke();
+    g_StageDoc.m_Undo.Forget();
     UpdateUndoButtons();
     UpdateUndoMenu();
 }

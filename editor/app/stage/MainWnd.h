@@ -60,15 +60,16 @@ public:
     // Every menu item's and toolbar button's state, as the stage and the edit state are now.
     void UpdateCommandStates();
 
-    // Undo snapshots of the grids the mask names (kUndoBlocks | kUndoCharas | kUndoItems) before an
-    // edit; the redo history is dropped. No snapshot while the stage keeps no history or a test
-    // play runs.
-    void SaveUndo(int nMask);
-    void SaveUndoForLayer(int nLayer);
-    // All three grids while Shift is held, else the edited layer's.
-    void SaveUndoForEdit();
-    // Empties the undo and redo history.
+    // The undo mask of a layer's grid (kUndoBlocks, kUndoCharas or kUndoItems; 0 for another
+    // value), and the grids an edit of the tools covers: all three while Shift is held, else the
+    // edited layer's. Every edit runs between BeginStageEdit with its mask and EndStageEdit.
+    static int LayerMask(int nLayer);
+    static int EditMask();
+    // Empties the undo and redo history (an open edit is forgotten).
     void ResetUndo();
+    // Ends a pen stroke in progress and its edit (BeginStageEdit at the press): one undo step when
+    // the stroke changed the stage. Nothing without a stroke.
+    void EndPenStroke();
     // Copies pen element nElem into grid cell nCell: of every layer whose pen is long enough while
     // Shift is held, else of the edited layer. Characters go through the stage's placement rules
     // (one player). A cell outside the grid changes nothing.
@@ -118,10 +119,11 @@ public:
     // afresh where they stand, as new windows of their places and sizes would show the stage
     // document; none is destroyed, so input that arrives meanwhile (a click on the close box, a
     // key) stays theirs and is served afterwards. EndForRenew runs before the document starts
-    // afresh: the windows the commands opened go, as they would with the window, and so do the
-    // palettes' data windows. Renew then shows the document: title, menu, toolbar and status bar,
-    // the view from the top-left cell or centred on the player, the undo states, and the tool
-    // windows of the edited layer, each showing its list from the top.
+    // afresh: a pen stroke ends, the windows the commands opened go, as they would with the
+    // window, and so do the palettes' data windows. Renew then starts the window's per-stage
+    // state (PerStage) and its mouse as a new window starts them and shows the document: title,
+    // menu, toolbar and status bar, the view from the top-left cell or centred on the player, the
+    // undo states, and the tool windows of the edited layer, each showing its list from the top.
     void EndForRenew();
     void Renew();
 
@@ -178,8 +180,8 @@ public:
     void StopWorker();
 
     int IsCreated() const { return m_bCreated; }
-    int IsMinimized() const { return m_bMinimized; }
-    void SetMinimized(int bMinimized) { m_bMinimized = bMinimized; }
+    int IsMinimized() const { return m_PerStage.bMinimized; }
+    void SetMinimized(int bMinimized) { m_PerStage.bMinimized = bMinimized; }
     int GetViewX() const { return m_nViewX; }
     int GetViewY() const { return m_nViewY; }
     HMENU GetMenuHandle() const { return m_hMenu; }
@@ -251,8 +253,26 @@ private:
     void WorldMapCommand();
     void EnableAll(int bEnable);
 
+    // The window's state that a stage switch starts afresh, as a new window starts with it: Renew
+    // assigns a fresh value, so that a member added here can never outlive a switch.
+    struct PerStage
+    {
+        int bMinimized = 0;
+        // A pen stroke: pressed in the view and not yet released, and the cell it placed last.
+        int bPenStroke = 0;
+        POINT ptPenLast = {0, 0};
+        // The rectangle tool's size while dragged.
+        int nRectW = 1;
+        int nRectH = 1;
+        // What a right-button rectangle replaced: the pen size (given back when the drag ends
+        // without a pick).
+        int nSavedPenW = 1;
+        int nSavedPenH = 1;
+        // The fill's visit table (one entry per grid cell, during a fill only).
+        std::vector<std::uint8_t> vFillVisit;
+    };
+
     int m_bCreated = 0;
-    int m_bMinimized = 0;
     int m_nViewX = 0; // view origin: the cell shown at the top-left of the surface
     int m_nViewY = 0;
     HMENU m_hMenu = nullptr;
@@ -260,18 +280,7 @@ private:
     // The tools by the document's tool number.
     typedef void (cMainWnd::*ToolHandler)(UINT, WPARAM);
     ToolHandler m_aTools[5] = {};
-    // A pen stroke: pressed in the view and not yet released, and the cell it placed last.
-    int m_bPenStroke = 0;
-    POINT m_ptPenLast = {0, 0};
-    // The rectangle tool's size while dragged.
-    int m_nRectW = 1;
-    int m_nRectH = 1;
-    // What a right-button rectangle replaced: the pen size (given back when the drag ends without
-    // a pick).
-    int m_nSavedPenW = 1;
-    int m_nSavedPenH = 1;
-    // The fill's visit table (one entry per grid cell, during a fill only).
-    std::vector<std::uint8_t> m_vFillVisit;
+    PerStage m_PerStage;
     HICON m_hIcon = nullptr;
 
     // Tool windows, by ToolWndSlot.

@@ -138,6 +138,8 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_REDO_KEY:
         if (!bOpen)
             break;
+        // A stroke in progress is an edit of its own: it ends, and is the step undone first.
+        EndPenStroke();
         if (nId == IDM_UNDO || nId == IDM_UNDO_KEY) {
             // Undo or redo with no step left (its key) changes nothing.
             if (g_StageDoc.m_Undo.GetUndoCount() == 0)
@@ -220,14 +222,14 @@ void cMainWnd::ClearGrids(int nMask, const char* lpText)
     if (MsgBox(m_hWnd, lpText, kClearCaption, MB_YESNO) == IDYES) {
         if (m_lpManager)
             m_lpManager->EnableAll(1);
-        SaveUndo(nMask);
+        BeginStageEdit(nMask);
         if (nMask & kUndoBlocks)
             RefillGrid(g_Stage.m_vBlockGrid);
         if (nMask & kUndoCharas)
             RefillGrid(g_Stage.m_vCharaGrid);
         if (nMask & kUndoItems)
             RefillGrid(g_Stage.m_vItemGrid);
-        g_StageDoc.g_StageModified = 1;
+        EndStageEdit();
     }
     if (m_lpManager)
         m_lpManager->EnableAll(1);

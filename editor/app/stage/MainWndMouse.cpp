@@ -105,9 +105,6 @@ void cMainWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (uMsg == WM_LBUTTONDBLCLK)
         uMsg = WM_LBUTTONDOWN;
     UpdateCursorCell(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
-    // A press of a drawing tool is an edit; the data tool only opens a window, whose OK marks.
-    if (uMsg == WM_LBUTTONDOWN && g_StageDoc.m_nTool != kToolData)
-        g_StageDoc.g_StageModified = 1;
     const int nTool = g_StageDoc.m_nTool;
     if (g_StageDoc.m_nDrawState != kDrawSelection && nTool >= 0 && nTool < 5)
         (this->*m_aTools[nTool])(uMsg, wParam);
@@ -124,29 +121,38 @@ void cMainWnd::ToolPen(UINT uMsg, WPARAM wParam)
     const int x = g_EditCursor.Column();
     const int y = g_EditCursor.Row();
     if (uMsg == WM_LBUTTONDOWN) {
-        // One undo step takes the whole stroke back.
-        SaveUndo(kUndoAll);
+        // The stroke is one edit: one undo step takes it back, taken when it ends (a click that
+        // places what the cells hold already, the second press of a double click, takes none).
+        BeginStageEdit(kUndoAll);
         StampPen(x, y);
-        m_bPenStroke = 1;
-        m_ptPenLast = {x, y};
+        m_PerStage.bPenStroke = 1;
+        m_PerStage.ptPenLast = {x, y};
         RepaintPalettes();
         return;
     }
     if (uMsg != WM_MOUSEMOVE || !(wParam & MK_LBUTTON)) {
         if (uMsg == WM_LBUTTONUP || uMsg == WM_MOUSEMOVE)
-            m_bPenStroke = 0;
+            EndPenStroke();
         return;
     }
     // Only a stroke pressed in the view paints: a drag that began over another window is no edit.
-    if (!m_bPenStroke)
+    if (!m_PerStage.bPenStroke)
         return;
     // The moves of a quick hand come cells apart: the pen goes on every cell of the way.
-    const std::vector<GridPoint> run = StrokeRun(m_ptPenLast.x, m_ptPenLast.y, x, y);
+    const std::vector<GridPoint> run = StrokeRun(m_PerStage.ptPenLast.x, m_PerStage.ptPenLast.y, x, y);
     for (const GridPoint& p : run)
         StampPen(p.x, p.y);
-    m_ptPenLast = {x, y};
+    m_PerStage.ptPenLast = {x, y};
     if (!run.empty())
         RepaintPalettes();
+}
+
+void cMainWnd::EndPenStroke()
+{
+    if (!m_PerStage.bPenStroke)
+        return;
+    m_PerStage.bPenStroke = 0;
+    EndStageEdit();
 }
 
 void cMainWnd::StampPen(int x, int y)
@@ -163,12 +169,13 @@ void cMainWnd::ToolLine(UINT uMsg, WPARAM)
         g_StageDoc.m_nDragState = 1;
     } else if (uMsg == WM_LBUTTONUP && g_StageDoc.m_nDragState) {
         SetWaitCursor();
-        SaveUndoForEdit();
+        BeginStageEdit(EditMask());
         const GridShape shape = StageShape();
         for (const PenCell& c : LineCells(g_StageDoc.m_ptAnchor.x, g_StageDoc.m_ptAnchor.y, g_EditCursor.Column(),
                                           g_EditCursor.Row(), g_StageDoc.m_nPenW))
             if (shape.Inside(c.x, c.y))
                 PlacePen(shape.Cell(c.x, c.y), c.nElem);
+        EndStageEdit();
         RepaintPalettes();
         g_StageDoc.m_nDragState = 0;
         SetArrowCursor();
@@ -185,18 +192,19 @@ void cMainWnd::ToolRect(UINT uMsg, WPARAM wParam)
         g_StageDoc.m_nDragState = 1;
     }
     if ((uMsg == WM_LBUTTONDOWN || uMsg == WM_MOUSEMOVE) && (wParam & MK_LBUTTON) && g_StageDoc.m_nDragState) {
-        m_nRectW = Abs(x - start.x) + 1;
-        m_nRectH = Abs(y - start.y) + 1;
+        m_PerStage.nRectW = Abs(x - start.x) + 1;
+        m_PerStage.nRectH = Abs(y - start.y) + 1;
     } else if (uMsg == WM_LBUTTONUP && g_StageDoc.m_nDragState) {
         SetWaitCursor();
-        SaveUndoForEdit();
+        BeginStageEdit(EditMask());
         const std::vector<PenCell> cells = RectCells(start.x, start.y, x, y, g_StageDoc.m_nPenW, g_StageDoc.m_nPenH,
                                                      g_Stage.m_nWidth, g_Stage.m_nHeight);
-        m_nRectW = Abs(x - start.x) + 1;
-        m_nRectH = Abs(y - start.y) + 1;
+        m_PerStage.nRectW = Abs(x - start.x) + 1;
+        m_PerStage.nRectH = Abs(y - start.y) + 1;
         start = {start.x < x ? start.x : x, start.y < y ? start.y : y};
         for (const PenCell& c : cells)
             PlacePen(g_Stage.CellIndex(c.x, c.y), c.nElem);
+        EndStageEdit();
         RepaintPalettes();
         g_StageDoc.m_nDragState = 0;
         SetArrowCursor();
@@ -220,14 +228,14 @@ void cMainWnd::ToolFill(UINT uMsg, WPARAM)
         }
     }
     SetWaitCursor();
-    SaveUndoForLayer(nLayer);
     try {
-        m_vFillVisit.assign(static_cast<std::size_t>(g_Stage.CellCount()), 0);
+        m_PerStage.vFillVisit.assign(static_cast<std::size_t>(g_Stage.CellCount()), 0);
     } catch (const std::bad_alloc&) {
         SetArrowCursor();
         ReportOutOfMemory();
         return;
     }
+    BeginStageEdit(LayerMask(nLayer));
     const int x = g_EditCursor.Column();
     const int y = g_EditCursor.Row();
     if (nLayer == kLayerBlock) {
@@ -238,7 +246,8 @@ void cMainWnd::ToolFill(UINT uMsg, WPARAM)
     } else {
         FloodFillItems(x, y, 0, 0);
     }
-    std::vector<std::uint8_t>().swap(m_vFillVisit);
+    EndStageEdit();
+    std::vector<std::uint8_t>().swap(m_PerStage.vFillVisit);
     RepaintPalettes();
     SetArrowCursor();
 }
@@ -246,19 +255,19 @@ void cMainWnd::ToolFill(UINT uMsg, WPARAM)
 void cMainWnd::FloodFill(int x, int y, int p, int q)
 {
     FloodFillGrid(g_Stage.m_vBlockGrid, StageShape(), x, y, p, q, g_StageDoc.g_PenBlock, g_StageDoc.m_nPenW,
-                  g_StageDoc.m_nPenH, m_vFillVisit);
+                  g_StageDoc.m_nPenH, m_PerStage.vFillVisit);
 }
 
 void cMainWnd::FloodFillCharas(int x, int y, int p, int q)
 {
     FloodFillGrid(g_Stage.m_vCharaGrid, StageShape(), x, y, p, q, g_StageDoc.g_PenChara, g_StageDoc.m_nPenW,
-                  g_StageDoc.m_nPenH, m_vFillVisit);
+                  g_StageDoc.m_nPenH, m_PerStage.vFillVisit);
 }
 
 void cMainWnd::FloodFillItems(int x, int y, int p, int q)
 {
     FloodFillGrid(g_Stage.m_vItemGrid, StageShape(), x, y, p, q, g_StageDoc.g_PenItem, g_StageDoc.m_nPenW,
-                  g_StageDoc.m_nPenH, m_vFillVisit);
+                  g_StageDoc.m_nPenH, m_PerStage.vFillVisit);
 }
 
 void cMainWnd::ToolData(UINT uMsg, WPARAM)
@@ -285,8 +294,8 @@ void cMainWnd::OnSelectMouse(UINT uMsg, WPARAM)
     switch (uMsg) {
     case WM_RBUTTONDOWN:
         if (!bDragging) {
-            m_nSavedPenW = doc.m_nPenW;
-            m_nSavedPenH = doc.m_nPenH;
+            m_PerStage.nSavedPenW = doc.m_nPenW;
+            m_PerStage.nSavedPenH = doc.m_nPenH;
         }
         doc.m_ptAnchor = {g_EditCursor.Column(), g_EditCursor.Row()};
         doc.m_nDrawState = kDrawSelection;
@@ -319,8 +328,8 @@ void cMainWnd::EndDrag(bool bRestorePen)
     if (doc.m_nDrawState == kDrawSelection) {
         doc.SetTool(doc.m_nTool);
         if (bRestorePen) {
-            doc.m_nPenW = m_nSavedPenW;
-            doc.m_nPenH = m_nSavedPenH;
+            doc.m_nPenW = m_PerStage.nSavedPenW;
+            doc.m_nPenH = m_PerStage.nSavedPenH;
         }
     }
     doc.m_nDragState = 0;
@@ -421,33 +430,31 @@ void cMainWnd::OnSelectionKey(WPARAM wParam)
 {
     if (g_StageDoc.m_nDrawState != kDrawSelection)
         return;
+    if (wParam != 'D' && wParam != 'Q' && wParam != 'R')
+        return;
+    BeginStageEdit(EditMask());
     switch (wParam) {
     case 'D':
         // The rectangle is cut into the pen, and the drag ends with it.
-        SaveUndoForEdit();
         PickSelection();
         ClearSelection();
         EndDrag(false);
         break;
     case 'Q':
-        SaveUndoForEdit();
         ClearSelection();
         break;
-    case 'R':
-        SaveUndoForEdit();
+    default:
         FlipSelection();
         break;
-    default:
-        return;
     }
-    g_StageDoc.g_StageModified = 1;
+    EndStageEdit();
 }
 
 void cMainWnd::Tick()
 {
     // A pen stroke whose button went up outside the view, where no message tells it, ends there.
-    if (m_bPenStroke && m_hWnd && !LeftButtonHeld() && !PointerInView(m_hWnd, GetFrame()))
-        m_bPenStroke = 0;
+    if (m_PerStage.bPenStroke && m_hWnd && !LeftButtonHeld() && !PointerInView(m_hWnd, GetFrame()))
+        EndPenStroke();
     if (!m_bCreated || !m_hWnd || !IsDragging())
         return;
     MouseState(1, kMouseAll);

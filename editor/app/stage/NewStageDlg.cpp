@@ -102,8 +102,7 @@ bool MakeNewStage(const std::string& templatePath, int nChoice, const std::strin
         ShowError(kNoPaletteText, paletteFile.c_str());
         return false;
     }
-    g_StageDoc.m_Undo.UndoCountRef() = 0;
-    g_StageDoc.m_Undo.ClearRedo();
+    g_StageDoc.m_Undo.Forget();
     // The stage being edited stays whole until every step succeeded.
     cStage kept = g_Stage;
     if (!templatePath.empty()) {

@@ -1,5 +1,7 @@
 #include "editor/app/stage/StageDoc.h"
 
+#include <utility>
+
 #include "common/MsgBox.h"
 #include "common/SysInfo.h"
 #include "editor/app/EditorGlobals.h"
@@ -40,6 +42,33 @@ void CopySlot(cUndoHistory::Slot& dst, const cUndoHistory::Slot& src, const cSta
         cUndoHistory::CopyGrid(dst.vCharas, src.vCharas, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
     if (src.nMask & kUndoItems)
         cUndoHistory::CopyGrid(dst.vItems, src.vItems, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+}
+
+// True when every cell of the stage holds the same record in both grids (two empty cells are equal
+// whatever else they hold: the history keeps an empty cell as empty only).
+template <class T>
+bool SameGrid(const cVector<T>& a, const cVector<T>& b, const cStage& stage)
+{
+    for (int y = 0; y < stage.m_nHeight; ++y) {
+        for (int x = 0; x < stage.m_nWidth; ++x) {
+            const int c = stage.CellIndex(x, y);
+            if (c < a.Size() && c < b.Size() && T::IsDifferent(a.At(c), b.At(c)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The stage's grids that the mask names, into a slot that then holds them.
+void TakeGrids(cUndoHistory::Slot& dst, int nMask, const cStage& stage)
+{
+    dst.nMask = nMask;
+    if (nMask & kUndoBlocks)
+        cUndoHistory::CopyGrid(dst.vBlocks, stage.m_vBlockGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    if (nMask & kUndoCharas)
+        cUndoHistory::CopyGrid(dst.vCharas, stage.m_vCharaGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    if (nMask & kUndoItems)
+        cUndoHistory::CopyGrid(dst.vItems, stage.m_vItemGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
 }
 
 template <class T>
@@ -98,9 +127,17 @@ void cUndoHistory::Clear()
 {
     cVector<Slot>().swap(m_UndoRing);
     cVector<Slot>().swap(m_RedoRing);
+    m_Held = Slot();
+    m_nSteps = 0;
+    Forget();
+}
+
+void cUndoHistory::Forget()
+{
     m_nUndo = 0;
     m_nRedo = 0;
-    m_nSteps = 0;
+    m_lpHeldStage = nullptr;
+    Dropped();
 }
 
 void cUndoHistory::Setup(int nSteps, int nPitch, int nHeight)
@@ -119,16 +156,56 @@ void cUndoHistory::Setup(int nSteps, int nPitch, int nHeight)
     }
     m_nSteps = nSteps;
     const int nCells = nPitch * nHeight;
+    const auto size = [nCells](Slot& slot) {
+        SizeGrid(slot.vBlocks, nCells);
+        SizeGrid(slot.vCharas, nCells);
+        SizeGrid(slot.vItems, nCells);
+        slot.nMask = 0;
+    };
     for (cVector<Slot>* ring : {&m_UndoRing, &m_RedoRing}) {
         ring->resize(static_cast<std::size_t>(nSteps));
-        for (int i = 0; i < nSteps; ++i) {
-            Slot& slot = ring->At(i);
-            SizeGrid(slot.vBlocks, nCells);
-            SizeGrid(slot.vCharas, nCells);
-            SizeGrid(slot.vItems, nCells);
-            slot.nMask = 0;
-        }
+        for (int i = 0; i < nSteps; ++i)
+            size(ring->At(i));
     }
+    size(m_Held);
+}
+
+void cUndoHistory::BeginEdit(int nMask, const cStage& stage)
+{
+    EndEdit();
+    if (m_nSteps <= 0 || g_TestPlayRunning || m_UndoRing.Size() < m_nSteps) {
+        Opened(false);
+        return;
+    }
+    TakeGrids(m_Held, nMask, stage);
+    m_lpHeldStage = &stage;
+    Opened(true);
+}
+
+bool cUndoHistory::HeldDiffers() const
+{
+    if (!m_lpHeldStage)
+        return false;
+    const cStage& stage = *m_lpHeldStage;
+    const int nMask = m_Held.nMask;
+    return ((nMask & kUndoBlocks) && !SameGrid(m_Held.vBlocks, stage.m_vBlockGrid, stage)) ||
+           ((nMask & kUndoCharas) && !SameGrid(m_Held.vCharas, stage.m_vCharaGrid, stage)) ||
+           ((nMask & kUndoItems) && !SameGrid(m_Held.vItems, stage.m_vItemGrid, stage));
+}
+
+void cUndoHistory::CommitHeld()
+{
+    m_lpHeldStage = nullptr;
+    if (m_nSteps <= 0 || m_UndoRing.Size() < m_nSteps)
+        return;
+    // The slots move down a place (the oldest falls off a full ring) and slot 0 takes the held
+    // grids; all slots are of one size, so the grids change places without a copy.
+    for (int n = m_nUndo < m_nSteps ? m_nUndo : m_nSteps - 1; n > 0; --n)
+        std::swap(m_UndoRing.At(n), m_UndoRing.At(n - 1));
+    std::swap(m_UndoRing.At(0), m_Held);
+    if (m_nUndo < m_nSteps)
+        ++m_nUndo;
+    m_nRedo = 0;
 }
 
 void cUndoHistory::Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage, int& nCount)
@@ -139,14 +216,7 @@ void cUndoHistory::Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage,
         if (n + 1 < m_nSteps)
             CopySlot(ring.At(n + 1), ring.At(n), stage);
     }
-    Slot& top = ring.At(0);
-    top.nMask = nMask;
-    if (nMask & kUndoBlocks)
-        CopyGrid(top.vBlocks, stage.m_vBlockGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoCharas)
-        CopyGrid(top.vCharas, stage.m_vCharaGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
-    if (nMask & kUndoItems)
-        CopyGrid(top.vItems, stage.m_vItemGrid, stage.m_nWidth, stage.m_nHeight, stage.m_nPitchShift);
+    TakeGrids(ring.At(0), nMask, stage);
     if (nCount < m_nSteps)
         ++nCount;
 }
@@ -316,6 +386,26 @@ bool StageDiffersFromFile()
 {
     const std::string& path = g_StageDoc.m_strPath;
     return path.empty() || DiffersFromFile(g_Stage, path.c_str());
+}
+
+void BeginStageEdit(int nMask)
+{
+    EndStageEdit();
+    g_StageDoc.m_Undo.BeginEdit(nMask, g_Stage);
+}
+
+bool EndStageEdit()
+{
+    if (!g_StageDoc.m_Undo.EditOpen())
+        return false;
+    const bool bChanged = g_StageDoc.m_Undo.EndEdit();
+    if (bChanged)
+        g_StageDoc.g_StageModified = 1;
+    if (g_MainWnd) {
+        g_MainWnd->UpdateUndoButtons();
+        g_MainWnd->UpdateUndoMenu();
+    }
+    return bChanged;
 }
 
 cStageChangeCheck::cStageChangeCheck() : m_Before(g_Stage)

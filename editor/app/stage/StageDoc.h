@@ -12,6 +12,7 @@
 
 #include "common/SerialObj.h"
 #include "common/Vector.h"
+#include "editor/app/EditStep.h"
 #include "project/Block.h"
 #include "project/Chara.h"
 #include "project/Item.h"
@@ -67,8 +68,10 @@ enum UndoMask : int
 };
 
 // The undo and redo rings of the three placement grids. All memory is taken by Setup; an edit
-// only copies records between preallocated grids.
-class cUndoHistory
+// only copies records between preallocated grids. An edit of the grids is one step when it changed
+// them (cEditStep): BeginEdit holds the grids it may change in a slot of their own, the one
+// snapshot that the memory rule keeps beside the two rings.
+class cUndoHistory : public cEditStep
 {
 public:
     struct Slot
@@ -88,11 +91,20 @@ public:
     static int StepsThatFit(int nSteps, std::uint64_t nSnapshot, std::uint64_t nAvail);
 
     // Empties the history and sizes both rings for up to nSteps snapshots, fewer when the
-    // available physical memory cannot hold them with one snapshot in reserve (the lowered count
-    // is written to g_Stage's undo step count; 0 leaves no history).
+    // available physical memory cannot hold them with one snapshot more, the held grids of an
+    // edit (the lowered count is written to g_Stage's undo step count; 0 leaves no history).
     void Setup(int nSteps, int nPitch, int nHeight);
-    // Empties both rings and releases their memory.
+    // Empties both rings and releases their memory; an open edit is forgotten.
     void Clear();
+    // Empties both rings, keeping their memory; an open edit is forgotten.
+    void Forget();
+    // The snapshots whose memory the history holds: both rings and the held grids of an edit.
+    int SnapshotsHeld() const { return m_nSteps > 0 ? 2 * m_nSteps + 1 : 0; }
+    // Begins an edit of the stage's grids that the mask names (an open edit ends first): they are
+    // held as they are now, unless the history keeps no steps or a test play runs. EndEdit
+    // (cEditStep) then takes them as the newest undo step when a held grid differs from the stage's.
+    // The stage must outlive the edit.
+    void BeginEdit(int nMask, const cStage& stage);
     // Stores the grids of the stage that the mask names into slot 0 of the ring, the older slots
     // moving down (the oldest falls off a full ring); count grows up to the step count. Nothing
     // without a history or while a test play runs.
@@ -116,9 +128,16 @@ public:
     cVector<Slot>& RedoRing() { return m_RedoRing; }
     int& UndoCountRef() { return m_nUndo; }
 
+protected:
+    bool HeldDiffers() const override;
+    void CommitHeld() override;
+
 private:
     void Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo);
 
+    // The grids held by the open edit, of the stage it edits.
+    Slot m_Held;
+    const cStage* m_lpHeldStage = nullptr;
     int m_nSteps = 0;
     int m_nUndo = 0;
     int m_nRedo = 0;
@@ -236,3 +255,11 @@ bool StageDiffersFromFile();
 
 // Sets up the history for g_Stage's undo step count and size.
 void SetupStageUndo();
+
+// One edit of g_Stage's grids, one undo step of g_StageDoc's history (cEditStep): BeginStageEdit
+// before the first change, with the grids the mask names (an open edit ends first); EndStageEdit
+// after the last. When the edit changed the stage (a step was taken) the stage is marked changed;
+// an edit that changed nothing leaves the history and the mark as they were. The main window's
+// undo button and menu item follow. EndStageEdit gives true when the stage changed.
+void BeginStageEdit(int nMask);
+bool EndStageEdit();

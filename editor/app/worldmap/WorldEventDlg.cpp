@@ -9,7 +9,6 @@
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/worldmap/WorldMapRules.h"
-#include "editor/app/worldmap/WorldMapWnd.h"
 #include "editor/controls/BindRows.h"
 #include "editor/controls/ComboLines.h"
 #include "project/CondNames.h"
@@ -288,10 +287,10 @@ void cWorldEventDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_OK:
         StorePage();
         m_Pages.StoreCtrl();
-        // OK after looking leaves the map as it was: no history step, no mark.
+        // OK after looking leaves the event as it was, unmarked. The undo step is the caller's:
+        // the world map window runs the dialog inside an edit of the map (a template of the event
+        // palette is no part of the map's history).
         if (m_lpSource && !SameStoredValues(m_Work, *m_lpSource)) {
-            if (cWorldMapWnd* lpMap = cWorldMapWnd::Live())
-                lpMap->SaveUndo();
             *m_lpSource = m_Work;
             g_StageDoc.g_WorldMapModified = 1;
         }

@@ -1,5 +1,8 @@
 #include "editor/app/worldmap/WorldMapEdit.h"
 
+#include <utility>
+
+#include "common/SerialObj.h"
 #include "common/SysInfo.h"
 #include "editor/app/worldmap/WorldMapWnd.h"
 #include "project/Globals.h"
@@ -89,6 +92,11 @@ std::uint32_t cWorldMapEditState::HistoryBytes(const Grid& grid, const Events& p
 bool cWorldMapEditState::Snapshot(std::deque<Grid>& grids, std::deque<Events>& events, const Grid& grid,
                                   const Events& placed)
 {
+    return Push(grids, events, grid, placed);
+}
+
+bool cWorldMapEditState::Push(std::deque<Grid>& grids, std::deque<Events>& events, Grid grid, Events placed)
+{
     if (GetAvailPhysMem() <= HistoryBytes(grid, placed)) {
         ClearHistory();
         return false;
@@ -98,8 +106,8 @@ bool cWorldMapEditState::Snapshot(std::deque<Grid>& grids, std::deque<Events>& e
         if (!events.empty())
             events.pop_front();
     }
-    grids.push_back(grid);
-    events.push_back(placed);
+    grids.push_back(std::move(grid));
+    events.push_back(std::move(placed));
     return true;
 }
 
@@ -139,11 +147,27 @@ void cWorldMapEditState::RedoMap()
     Redo(g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
 }
 
-void cWorldMapEditState::SaveUndoMap()
+void cWorldMapEditState::BeginEdit()
 {
-    Snapshot(m_UndoGrids, m_UndoEvents, g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
-    m_RedoGrids.clear();
-    m_RedoEvents.clear();
+    EndEdit();
+    m_HeldGrid = g_WorldMap.m_vGrid;
+    m_HeldEvents = g_WorldMap.m_vEvents;
+    Opened(true);
+}
+
+bool cWorldMapEditState::HeldDiffers() const
+{
+    return m_HeldGrid != g_WorldMap.m_vGrid || !SameStoredValues(m_HeldEvents, g_WorldMap.m_vEvents);
+}
+
+void cWorldMapEditState::CommitHeld()
+{
+    if (Push(m_UndoGrids, m_UndoEvents, std::move(m_HeldGrid), std::move(m_HeldEvents))) {
+        m_RedoGrids.clear();
+        m_RedoEvents.clear();
+    }
+    m_HeldGrid.clear();
+    m_HeldEvents.clear();
 }
 
 void cWorldMapEditState::ClearHistory()
@@ -152,6 +176,9 @@ void cWorldMapEditState::ClearHistory()
     m_UndoEvents.clear();
     m_RedoGrids.clear();
     m_RedoEvents.clear();
+    m_HeldGrid.clear();
+    m_HeldEvents.clear();
+    Dropped();
 }
 
 void cWorldMapEditState::SaveModeSlot(int nMode)

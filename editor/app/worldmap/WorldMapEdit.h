@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "common/Vector.h"
+#include "editor/app/EditStep.h"
 #include "project/WorldEvent.h"
 
 // The pen block covers the largest world map: 200 chips wide, 150 high.
@@ -34,7 +35,9 @@ struct WorldMapModeSlot
     int nSelH;
 };
 
-class cWorldMapEditState
+// The history follows the rule of cEditStep: an edit of the map is one undo step when it changed
+// the chips or the placed events, none when it changed neither.
+class cWorldMapEditState : public cEditStep
 {
 public:
     // The chip grid and the placed events as cWorldMap stores them.
@@ -71,8 +74,12 @@ public:
     // The same on g_WorldMap's grid and placed events.
     void UndoMap();
     void RedoMap();
-    // A snapshot of g_WorldMap into the undo pair, the redo pair emptied (the step before an edit).
-    void SaveUndoMap();
+    // Begins an edit of g_WorldMap (an open edit ends first): its chip grid and placed events are
+    // held as they are now. EndEdit (cEditStep) then takes them into the undo pair, the redo pair
+    // emptied, when either differs from the map's; a snapshot that finds too little memory drops
+    // the whole history instead (the edit stays, without a step).
+    void BeginEdit();
+    // Empties all four lists; an open edit is forgotten.
     void ClearHistory();
     bool CanUndo() const { return !m_UndoGrids.empty(); }
     bool CanRedo() const { return !m_RedoGrids.empty(); }
@@ -106,6 +113,18 @@ public:
     std::deque<Events> m_UndoEvents;
     std::deque<Grid> m_RedoGrids;
     std::deque<Events> m_RedoEvents;
+
+protected:
+    bool HeldDiffers() const override;
+    void CommitHeld() override;
+
+private:
+    // Snapshot with the copies already made.
+    bool Push(std::deque<Grid>& grids, std::deque<Events>& events, Grid grid, Events placed);
+
+    // The chips and placed events held by the open edit.
+    Grid m_HeldGrid;
+    Events m_HeldEvents;
 };
 
 extern cWorldMapEditState g_WorldMapEdit;

@@ -306,8 +306,6 @@ void cWorldMapWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
     else if (uMsg == WM_RBUTTONDBLCLK)
         uMsg = WM_RBUTTONDOWN;
     UpdateCursor(GET_X_LPARAM(lParam) - GetFrame().nUsableX, GET_Y_LPARAM(lParam) - GetFrame().nUsableY);
-    if (IsPress(uMsg))
-        Modified() = 1;
     const int nTool = g_WorldMapEdit.m_nTool;
     if (nTool >= 0 && nTool < static_cast<int>(sizeof(m_aTools) / sizeof(m_aTools[0])) && m_aTools[nTool])
         (this->*m_aTools[nTool])(uMsg, wParam);
@@ -320,42 +318,51 @@ void cWorldMapWnd::OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
 void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
 {
     if (uMsg == WM_LBUTTONUP)
-        m_bStroke = 0;
+        EndStroke();
     if (uMsg != WM_MOUSEMOVE && uMsg != WM_LBUTTONDOWN)
         return;
-    cWorldMapEditState& s = g_WorldMapEdit;
     const int cx = g_EditCursor.Column();
     const int cy = g_EditCursor.Row();
     if (uMsg == WM_LBUTTONDOWN) {
-        // In event mode the world event dialog takes the snapshot when it opens on a placed event
-        // or on the event about to be placed.
-        const bool bDialog = (Option(kOptEditPlaced) && g_WorldMap.HasEventAt(cx, cy)) || Option(kOptEditBefore);
-        if (s.m_nPaletteMode == kWorldModeChip || !bDialog)
-            SaveUndo();
-    }
-    if (!(wParam & MK_LBUTTON)) {
-        m_bStroke = 0;
-        return;
-    }
-    if (uMsg == WM_LBUTTONDOWN) {
+        // The stroke is one edit, whatever it paints or places and whichever world event dialog
+        // it shows on the way: its undo step is taken when it ends (a click that changes nothing,
+        // the second press of a double click, takes none).
+        BeginEdit();
         m_bStroke = 1;
         m_ptStroke = {cx, cy};
-        StampPen(cx, cy);
-    } else {
-        // Only a stroke pressed in the view paints; the moves of a quick hand come cells apart, and
-        // the pen goes on every cell of the way.
-        if (!m_bStroke)
-            return;
-        const std::vector<GridPoint> run = StrokeRun(m_ptStroke.x, m_ptStroke.y, cx, cy);
-        m_ptStroke = {cx, cy};
-        for (const GridPoint& p : run) {
-            if (!StampPen(p.x, p.y))
-                break;
-        }
-        if (run.empty())
-            return;
     }
-    RefreshPalette();
+    if (!(wParam & MK_LBUTTON)) {
+        EndStroke();
+        return;
+    }
+    // Only a stroke pressed in the view paints; the moves of a quick hand come cells apart, and the
+    // pen goes on every cell of the way.
+    if (!m_bStroke)
+        return;
+    std::vector<GridPoint> run;
+    if (uMsg == WM_LBUTTONDOWN) {
+        run.push_back({cx, cy});
+    } else {
+        run = StrokeRun(m_ptStroke.x, m_ptStroke.y, cx, cy);
+        m_ptStroke = {cx, cy};
+    }
+    for (const GridPoint& p : run) {
+        if (!StampPen(p.x, p.y)) {
+            // The button went up in the dialog: the stroke ends with it.
+            EndStroke();
+            break;
+        }
+    }
+    if (!run.empty())
+        RefreshPalette();
+}
+
+void cWorldMapWnd::EndStroke()
+{
+    if (!m_bStroke)
+        return;
+    m_bStroke = 0;
+    EndEdit();
 }
 
 bool cWorldMapWnd::StampPen(int x, int y)
@@ -369,11 +376,8 @@ bool cWorldMapWnd::StampPen(int x, int y)
         return true;
     for (int i = 0; i < s.m_nSelH && y + i < g_WorldMap.m_nHeight; ++i) {
         for (int j = 0; j < s.m_nSelW && x + j < g_WorldMap.m_nWidth; ++j) {
-            if (PenEvent(x + j, y + i)) {
-                // The button went up in the dialog: the stroke ends with it.
-                m_bStroke = 0;
+            if (PenEvent(x + j, y + i))
                 return false;
-            }
         }
     }
     return true;
@@ -485,7 +489,7 @@ void cWorldMapWnd::Tick()
     const bool bInView = m.x >= 0 && m.y >= 0 && m.x < f.nUsableW && m.y < f.nUsableH;
     // A pen stroke whose button went up outside the view, where no message tells it, ends there.
     if (m_bStroke && !bInView && !m.bLeftDown)
-        m_bStroke = 0;
+        EndStroke();
     if (bInView || !s.m_bDragging)
         return;
     UpdateCursor(m.x, m.y);
@@ -574,18 +578,23 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_WORLD_UNDO:
     case IDM_WORLD_UNDO_KEY:
-        s.UndoMap();
-        UpdateMenuUndo();
-        UpdateToolbarUndo();
-        Modified() = 1;
-        break;
     case IDM_WORLD_REDO:
-    case IDM_WORLD_REDO_KEY:
-        s.RedoMap();
+    case IDM_WORLD_REDO_KEY: {
+        // A stroke in progress is an edit of its own: it ends, and is the step undone first. Undo
+        // or redo with no step left changes nothing.
+        EndStroke();
+        const bool bUndo = LOWORD(wParam) == IDM_WORLD_UNDO || LOWORD(wParam) == IDM_WORLD_UNDO_KEY;
+        if (bUndo ? !s.CanUndo() : !s.CanRedo())
+            break;
+        if (bUndo)
+            s.UndoMap();
+        else
+            s.RedoMap();
         UpdateMenuUndo();
         UpdateToolbarUndo();
         Modified() = 1;
         break;
+    }
     case IDM_WORLD_CHIP_MODE:
     case IDM_WORLD_CHIP_BUTTON:
         s.SetPaletteMode(kWorldModeChip);
@@ -605,13 +614,13 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_WORLD_EVENT_CUT:
         s.m_bClipValid = 1;
         if (s.m_lpPopupTarget) {
-            SaveUndo();
-            s.m_ClipEvent = *s.m_lpPopupTarget;
-            if (m_lpEventPalette)
-                m_lpEventPalette->List().SetCopyBufferRecord(s.m_ClipEvent);
-            g_WorldMap.RemoveEvent(s.m_lpPopupTarget);
-            s.m_lpPopupTarget = nullptr;
-            Modified() = 1;
+            EditMap([&] {
+                s.m_ClipEvent = *s.m_lpPopupTarget;
+                if (m_lpEventPalette)
+                    m_lpEventPalette->List().SetCopyBufferRecord(s.m_ClipEvent);
+                g_WorldMap.RemoveEvent(s.m_lpPopupTarget);
+                s.m_lpPopupTarget = nullptr;
+            });
         }
         EndPopupCommand();
         break;
@@ -626,28 +635,26 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDM_WORLD_EVENT_PASTE:
         if (s.m_bClipValid) {
-            SaveUndo();
             int x = 0, y = 0;
             PopupCell(x, y);
-            PlaceNumbered(s.m_ClipEvent, x, y);
-            Modified() = 1;
+            EditMap([&] { PlaceNumbered(s.m_ClipEvent, x, y); });
         }
         EndPopupCommand();
         break;
     case IDM_WORLD_EVENT_DELETE:
         if (s.m_lpPopupTarget) {
-            SaveUndo();
             int x = 0, y = 0;
             PopupCell(x, y);
-            g_WorldMap.RemoveEventAt(x, y);
-            s.m_lpPopupTarget = nullptr;
-            Modified() = 1;
+            EditMap([&] {
+                g_WorldMap.RemoveEventAt(x, y);
+                s.m_lpPopupTarget = nullptr;
+            });
         }
         EndPopupCommand();
         break;
     case IDM_WORLD_EVENT_EDIT:
         if (s.m_lpPopupTarget)
-            RunEventDialog(s.m_lpPopupTarget, 0);
+            EditMap([&] { RunEventDialog(s.m_lpPopupTarget, 0); });
         EndPopupCommand();
         break;
     case IDM_WORLD_EVENT_NEW: {
@@ -658,11 +665,12 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         m_EventBuffer.m_nY = y;
         if (Option(kOptAutoNumber))
             g_WorldMap.NextFreeWorldNumber(m_EventBuffer, InsideMap(x, y) ? g_WorldMap.FindEvent(x, y) : nullptr);
-        if (RunEventDialog(&m_EventBuffer, 1) && InsideMap(x, y)) {
-            s.m_lpPopupTarget = nullptr;
-            g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
-            Modified() = 1;
-        }
+        EditMap([&] {
+            if (RunEventDialog(&m_EventBuffer, 1) && InsideMap(x, y)) {
+                s.m_lpPopupTarget = nullptr;
+                g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
+            }
+        });
         EndPopupCommand();
         break;
     }
@@ -678,14 +686,14 @@ void cWorldMapWnd::ClearAll(bool bChips)
 {
     if (MsgBox(m_hWnd, bChips ? kClearChipsText : kClearEventsText, kClearCaption, MB_YESNO) != IDYES)
         return;
-    SaveUndo();
-    if (bChips) {
-        g_WorldMap.ClearChips();
-    } else {
-        g_WorldMap.m_vEvents.clear();
-        g_WorldMapEdit.m_lpPopupTarget = nullptr;
-    }
-    Modified() = 1;
+    EditMap([bChips] {
+        if (bChips) {
+            g_WorldMap.ClearChips();
+        } else {
+            g_WorldMap.m_vEvents.clear();
+            g_WorldMapEdit.m_lpPopupTarget = nullptr;
+        }
+    });
 }
 
 bool cWorldMapWnd::ConfirmSave()
@@ -726,11 +734,22 @@ bool cWorldMapWnd::SaveWorldMap()
     return false;
 }
 
-void cWorldMapWnd::SaveUndo()
+void cWorldMapWnd::BeginEdit()
 {
-    g_WorldMapEdit.SaveUndoMap();
+    EndEdit();
+    g_WorldMapEdit.BeginEdit();
+}
+
+bool cWorldMapWnd::EndEdit()
+{
+    if (!g_WorldMapEdit.EditOpen())
+        return false;
+    const bool bChanged = g_WorldMapEdit.EndEdit();
+    if (bChanged)
+        Modified() = 1;
     UpdateMenuUndo();
     UpdateToolbarUndo();
+    return bChanged;
 }
 
 void cWorldMapWnd::ShowPaletteMode(int nMode)

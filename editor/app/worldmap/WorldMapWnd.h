@@ -42,8 +42,11 @@ public:
     void OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // Tool 0: the left press and the moves with the left button held paint the chip block or place
     // the pen event, at the press and on every cell of the straight run from the cell of the last
-    // message to the move's cell. A world event dialog shown on the way ends the stroke.
+    // message to the move's cell. A world event dialog shown on the way ends the stroke. The
+    // stroke is one edit (EditMap's rule), from the press until it ends.
     void PenTool(UINT uMsg, WPARAM wParam);
+    // Ends a pen stroke in progress and its edit. Nothing without a stroke.
+    void EndStroke();
     // The right-button pick of chip mode.
     void PickChips(UINT uMsg);
 
@@ -54,8 +57,20 @@ public:
     // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values; a failure is
     // shown naming the file. True when the file holds the map afterwards.
     bool SaveWorldMap();
-    // The undo snapshot before an edit, the redo history emptied, the enables updated.
-    void SaveUndo();
+    // One edit of the map: the chips and placed events are held before change() runs (an open
+    // edit ends first), and afterwards the edit is one undo step, the redo history emptied and the
+    // map marked changed, when it changed either; otherwise the history and the mark stay as they
+    // were. The undo and redo enables follow. EndEdit is the end alone (a stroke's). True when the
+    // map changed.
+    template <class F>
+    bool EditMap(F change)
+    {
+        BeginEdit();
+        change();
+        return EndEdit();
+    }
+    void BeginEdit();
+    bool EndEdit();
     // The menu and toolbar checks of mode m and its palette (the mode switch of the edit state).
     void ShowPaletteMode(int nMode);
     void RefreshPalette();

@@ -234,6 +234,8 @@ TEST_F(DataPageModelTest, PlacedRecordTakesOneUndoSnapshotBeforeItChanges)
 {
     SetupStageUndo();
     const int nCell = g_Stage.CellIndex(1, 1);
+    // A data window opens on a placed record only.
+    g_Stage.m_vCharaGrid.At(nCell).m_sGraphicNo = 1;
     g_StageDoc.g_EditMode = kEditPlaced;
     g_StageDoc.g_EditTarget.lpChara = &g_Stage.m_vCharaGrid.At(nCell);
     cBarePage page;

@@ -40,11 +40,12 @@ TEST_F(EditorWalk, EveryMenuItemAndToolbarButtonRunsAndItsWindowsCloseByTheirClo
     const ShellExecuteHook previousStart = SetShellExecuteHook(&RecordStart);
     ASSERT_NO_FATAL_FAILURE(OpenSample(dialogs));
 
-    // Two clears answered Yes and one undo: both undo and redo have a step.
+    // Two clears that change the stage (its blocks, then its characters) answered Yes and one
+    // undo: both undo and redo have a step.
     boxes.Answer(IDYES);
     boxes.Answer(IDYES);
-    Command(IDM_CLEAR_ITEMS);
-    Command(IDM_CLEAR_ITEMS);
+    Command(IDM_CLEAR_BLOCKS);
+    Command(IDM_CLEAR_CHARAS);
     Command(IDM_UNDO);
 
     // With a stage open nothing in the menu is grayed.

@@ -162,6 +162,17 @@ protected:
     return lpSlot && *lpSlot && (*lpSlot)->GetHwnd() ? lpSlot : nullptr;
 }
 
+// One undo step of the stage, as an edit takes it: block n placed at (x, y). With bSaved the stage
+// is then saved (unmarked), the history kept.
+[[maybe_unused]] void TakeUndoStep(int x, int y, int n, bool bSaved)
+{
+    BeginStageEdit(kUndoAll);
+    g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y)).m_sGraphicNo = static_cast<int16_t>(n);
+    EndStageEdit();
+    if (bSaved)
+        g_StageDoc.g_StageModified = 0;
+}
+
 [[maybe_unused]] cEdChara Player()
 {
     cEdChara chara;

@@ -33,13 +33,14 @@ protected:
         g_WorldMapEdit.ClearHistory();
         g_WorldMap = cWorldMap();
     }
-    // One edit as the window makes it: the snapshot, then chip n at (0, 0) and an event at (n, 1).
+    // One edit as the window makes it: chip n at (0, 0) and an event at (n, 1).
     static void Edit(int n)
     {
-        g_WorldMapEdit.SaveUndoMap();
+        g_WorldMapEdit.BeginEdit();
         g_WorldMap.ChipAt(0, 0) = n;
         cWorldEvent event;
         g_WorldMap.PlaceEvent(event, n, 1);
+        EXPECT_TRUE(g_WorldMapEdit.EndEdit());
     }
     static int Chip00() { return g_WorldMap.ChipAt(0, 0); }
 };

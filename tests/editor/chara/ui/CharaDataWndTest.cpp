@@ -264,8 +264,9 @@ TEST_F(GroupWindow, TicksUsedGroupsPassesShortcutsOnAndKeepsItsPlace)
 
     // Ctrl+Z in the group window undoes the main window's last stage edit.
     const int nCell = g_Stage.CellIndex(6, 6);
-    g_MainWnd->SaveUndo(kUndoAll);
+    BeginStageEdit(kUndoAll);
     g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo = 4;
+    EndStageEdit();
     SetForegroundWindow(hGroup);
     Key(VK_CONTROL, false);
     Key('Z', false);

@@ -167,7 +167,7 @@ TEST_F(StageSettingsWindow, LayersEnablesAndBgmOnTheBasicPageAndCancelKeepsTheSt
     g_Database.m_Bgms.At(1).m_Name = "Lost";
     g_Database.m_Bgms.At(1).m_Path = "bgm\\Lost.ogg";
     const double dGravity = g_Stage.m_dGravity;
-    g_MainWnd->SaveUndo(kUndoBlocks);
+    TakeUndoStep(0, 0, 1, true);
     ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     HWND hPage = OpenSheet();
     ASSERT_NE(hPage, nullptr);

@@ -266,7 +266,7 @@ TEST_F(TestPlayWindow, StartsTheMarkedProgramOnTheStoredPathOnce)
 {
     ASSERT_NE(OpenSavedStage("data\\stgk\\Play.stgk_890", 3), nullptr);
     g_StageDoc.g_CommonPaletteModified = 1;
-    g_MainWnd->SaveUndo(kUndoAll);
+    TakeUndoStep(0, 0, 1, true);
     cBoxRecorder boxes;
     Command(IDM_TEST_PLAY_KEY);
     EXPECT_EQ(boxes.Count(), 0u);
@@ -394,7 +394,7 @@ TEST_F(StageFilesWindow, StageOptionsStoreTheCountWhenMemoryAllows)
     ASSERT_NE(OpenSavedStage("data\\stgk\\T.stgk_890", 3), nullptr);
     g_Stage.m_nUndoCount = 1;
     SetupStageUndo();
-    g_MainWnd->SaveUndo(kUndoAll);
+    TakeUndoStep(0, 0, 1, true);
     cBoxRecorder boxes;
     auto setNine = [] {
         HWND hDlg = cStageOptionDlg::s_lpInstance ? cStageOptionDlg::s_lpInstance->GetHwnd() : nullptr;

@@ -6,10 +6,13 @@
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/MouseInput.h"
 
+#include <prsht.h>
+
 #include <string>
 #include <vector>
 
 #include "common/PropSheet.h"
+#include "editor/app/palette/PaletteList.h"
 
 namespace {
 const COLORREF kPenFrame = RGB(128, 0, 255);
@@ -553,4 +556,200 @@ TEST_F(MouseEditing, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
     EXPECT_EQ(picture[7], "..7.........");
     EXPECT_EQ(picture[8], "..7.........");
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nUndo + 2);
+}
+
+namespace {
+// The three placement grids of the stage as they are now.
+struct StageGrids
+{
+    cBlockVector blocks = g_Stage.m_vBlockGrid;
+    cCharaVector charas = g_Stage.m_vCharaGrid;
+    cItemVector items = g_Stage.m_vItemGrid;
+};
+
+template <class T>
+int DifferentCells(const cVector<T>& a, const cVector<T>& b)
+{
+    int n = 0;
+    for (int y = 0; y < g_Stage.m_nHeight; ++y)
+        for (int x = 0; x < g_Stage.m_nWidth; ++x)
+            n += T::IsDifferent(a.At(g_Stage.CellIndex(x, y)), b.At(g_Stage.CellIndex(x, y))) ? 1 : 0;
+    return n;
+}
+
+// The cells of the stage whose block, character or item differs between the two.
+int DifferentCells(const StageGrids& a, const StageGrids& b)
+{
+    return DifferentCells(a.blocks, b.blocks) + DifferentCells(a.charas, b.charas) +
+           DifferentCells(a.items, b.items);
+}
+
+// One edit of the maker's, and whether it changes the stage.
+struct EditRow
+{
+    const char* lpLabel;
+    bool bChanges;
+    std::function<void(cMainWnd&)> act;
+};
+} // namespace
+
+// Every kind of edit of the stage through the real windows, as a maker makes it one after the
+// other: an edit that changes the stage is exactly one undo step, which restores the grids as they
+// were before it, and its redo brings the edit back; an action that changes nothing takes no step,
+// keeps the redo step there was and leaves the stage unmarked.
+TEST_F(MouseEditing, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
+{
+    cMainWnd* lpMain = Open(20, 12, [] {
+        g_Stage.m_nUndoCount = 40;
+        g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(12, 9)) = Chara(5, 0);
+        g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(13, 9)) = Chara(6, 1);
+    });
+    ASSERT_NE(lpMain, nullptr);
+    SetPen({1}, 1, 1);
+    // The tool windows out of the mouse's way, the main window in front for the mouse and the keys.
+    const auto front = [lpMain] {
+        for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+            if (cDlg* lpTool = lpMain->ToolWndSlot(nSlot))
+                ShowWindow(lpTool->GetHwnd(), SW_HIDE);
+        }
+        SetForegroundWindow(lpMain->GetHwnd());
+        SetActiveWindow(lpMain->GetHwnd());
+        Pump([&] { return GetActiveWindow() == lpMain->GetHwnd(); }, 2000);
+    };
+    front();
+    // A tool chosen on the stage block palette.
+    const auto tool = [&front](UINT nId, int nTool) {
+        ASSERT_TRUE(ClickPaletteTool(cPaletteDlg::Instance(kPaletteStage, kLayerBlock), nId, nTool));
+        front();
+    };
+    const auto layer = [&front](int nLayer) {
+        g_StageDoc.SelectLayer(nLayer);
+        front();
+    };
+    // Two clicks on one cell within the double-click time.
+    const auto doubleClick = [](cMainWnd& main, int x, int y) {
+        const UINT nDoubleClick = GetDoubleClickTime();
+        SetDoubleClickTime(5000);
+        EXPECT_TRUE(DragCells(main, {{x, y}}, false));
+        EXPECT_TRUE(DragCells(main, {{x, y}}, false));
+        SetDoubleClickTime(nDoubleClick);
+    };
+    // A right drag over a rectangle and a key while it is held ('D' cut, 'Q' empty, 'R' turn).
+    const auto selectionKey = [](cMainWnd& main, POINT from, POINT to, WORD vk) {
+        ASSERT_TRUE(MouseOnCell(main, from.x, from.y, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
+        ASSERT_TRUE(MouseOnCell(main, to.x, to.y, 0));
+        // The release comes after the key: once the drag has ended, the key has been served.
+        Keys(vk, false);
+        MouseEvent(CellPoint(main, to.x, to.y), MOUSEEVENTF_RIGHTUP);
+        EXPECT_TRUE(PumpIdle(
+            [] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0 && g_StageDoc.m_nDragState == 0; }, 2000));
+    };
+    // The data tool on a placed block; its window left with OK, after a new name when bRename.
+    const auto dataOk = [](cMainWnd& main, int x, int y, bool bRename) {
+        cPropSheet*& lpSlot = cPaletteDlg::Instance(kPaletteStage, kLayerBlock)->DataWndSlot(kLayerBlock);
+        ASSERT_TRUE(DragCells(main, {{x, y}}, false));
+        ASSERT_TRUE(PumpIdle([&] { return lpSlot && lpSlot->GetHwnd(); }, 5000));
+        if (bRename) {
+            PropSheet_SetCurSel(lpSlot->GetHwnd(), nullptr, 0);
+            SetDlgItemTextA(PropSheet_GetCurrentPageHwnd(lpSlot->GetHwnd()), 1002, "renamed");
+        }
+        PostMessageA(lpSlot->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+        EXPECT_TRUE(PumpIdle(
+            [&] {
+                PostMessageA(main.GetHwnd(), WM_NULL, 0, 0);
+                return lpSlot == nullptr;
+            },
+            5000));
+    };
+    const auto clearBlocks = [](cMainWnd&) {
+        cBoxRecorder boxes(IDYES);
+        Command(IDM_CLEAR_BLOCKS);
+        EXPECT_EQ(boxes.Count(), 1u);
+    };
+    const EditRow rows[] = {
+        {"pen: a click on an empty cell", true, [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{2, 2}}, false)); }},
+        {"pen: a click on the pen's own block", false, [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{2, 2}}, false)); }},
+        {"pen: a double click on an empty cell", true, [&](cMainWnd& m) { doubleClick(m, 3, 2); }},
+        {"pen: a double click on the pen's own block", false, [&](cMainWnd& m) { doubleClick(m, 3, 2); }},
+        {"pen: a stroke", true, [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{2, 4}, {3, 4}, {4, 4}}, false)); }},
+        {"pen: a stroke over the pen's own blocks", false,
+         [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{2, 4}, {3, 4}, {4, 4}}, false)); }},
+        {"line", true,
+         [&](cMainWnd& m) {
+             tool(IDM_TOOL_LINE, kToolLine);
+             EXPECT_TRUE(DragCells(m, {{2, 6}, {6, 6}}, false));
+         }},
+        {"line over the pen's own blocks", false, [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{2, 6}, {6, 6}}, false)); }},
+        {"rectangle", true,
+         [&](cMainWnd& m) {
+             tool(IDM_TOOL_RECT, kToolRect);
+             EXPECT_TRUE(DragCells(m, {{8, 2}, {9, 3}}, false));
+         }},
+        {"rectangle over the pen's own blocks", false,
+         [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{8, 2}, {9, 3}}, false)); }},
+        {"fill", true,
+         [&](cMainWnd& m) {
+             tool(IDM_TOOL_FILL, kToolFill);
+             SetPen({2}, 1, 1);
+             EXPECT_TRUE(DragCells(m, {{8, 2}}, false));
+         }},
+        {"fill of a region of the pen's own block", false, [](cMainWnd& m) { EXPECT_TRUE(DragCells(m, {{9, 3}}, false)); }},
+        {"selection: 'D' cuts", true, [&](cMainWnd& m) { selectionKey(m, {2, 4}, {4, 4}, 'D'); }},
+        {"selection: 'D' over empty cells", false, [&](cMainWnd& m) { selectionKey(m, {10, 8}, {11, 8}, 'D'); }},
+        {"selection: 'Q' empties", true, [&](cMainWnd& m) { selectionKey(m, {2, 6}, {3, 6}, 'Q'); }},
+        {"selection: 'Q' over empty cells", false, [&](cMainWnd& m) { selectionKey(m, {10, 8}, {11, 8}, 'Q'); }},
+        {"selection: 'R' turns the characters", true,
+         [&](cMainWnd& m) {
+             layer(kLayerChara);
+             selectionKey(m, {12, 9}, {13, 9}, 'R');
+         }},
+        {"selection: 'R' where no character stands", false,
+         [&](cMainWnd& m) {
+             selectionKey(m, {10, 8}, {11, 8}, 'R');
+             layer(kLayerBlock);
+         }},
+        {"data window of a placed block: a new name, OK", true,
+         [&](cMainWnd& m) {
+             tool(IDM_TOOL_DATA, kToolData);
+             dataOk(m, 2, 2, true);
+         }},
+        {"data window of a placed block: OK after looking", false, [&](cMainWnd& m) { dataOk(m, 2, 2, false); }},
+        {"all blocks cleared", true, clearBlocks},
+        {"all blocks cleared again", false, clearBlocks},
+    };
+    cUndoHistory& undo = g_StageDoc.m_Undo;
+    for (const EditRow& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        if (!row.bChanges) {
+            // A redo step that an action changing nothing must keep: an edit of a cell no row
+            // uses, taken back.
+            TakeUndoStep(19, 11, 9, false);
+            Command(IDM_UNDO_KEY);
+            ASSERT_EQ(undo.GetRedoCount(), 1);
+        }
+        g_StageDoc.g_StageModified = 0;
+        const StageGrids before;
+        const int nUndo = undo.GetUndoCount();
+        const int nRedo = undo.GetRedoCount();
+        row.act(*lpMain);
+        ASSERT_FALSE(HasFatalFailure());
+        const StageGrids after;
+        if (!row.bChanges) {
+            EXPECT_EQ(DifferentCells(before, after), 0);
+            EXPECT_EQ(undo.GetUndoCount(), nUndo);
+            EXPECT_EQ(undo.GetRedoCount(), nRedo);
+            EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+            continue;
+        }
+        EXPECT_GT(DifferentCells(before, after), 0);
+        EXPECT_EQ(undo.GetUndoCount(), nUndo + 1);
+        EXPECT_EQ(undo.GetRedoCount(), 0);
+        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+        Command(IDM_UNDO_KEY);
+        EXPECT_EQ(DifferentCells(before, StageGrids()), 0);
+        EXPECT_EQ(undo.GetUndoCount(), nUndo);
+        Command(IDM_REDO_KEY);
+        EXPECT_EQ(DifferentCells(after, StageGrids()), 0);
+        EXPECT_EQ(undo.GetUndoCount(), nUndo + 1);
+    }
 }

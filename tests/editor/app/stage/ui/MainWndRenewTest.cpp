@@ -293,4 +293,59 @@ TEST_F(MainWindowRenew, ACloseClickDuringTheStageSwitchIsServedAndTheWindowsShow
     EXPECT_EQ(boxes.Boxes()[1].text, kCommonQuestion);
 }
 
+namespace {
+int BlockAt(int x, int y)
+{
+    return g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y)).m_sGraphicNo;
+}
+
+// The tool windows out of the mouse's way, the main window in front.
+void MainInFront()
+{
+    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+        if (cDlg* lpTool = g_MainWnd->ToolWndSlot(nSlot))
+            ShowWindow(lpTool->GetHwnd(), SW_HIDE);
+    }
+    const HWND hMain = g_MainWnd->GetHwnd();
+    SetForegroundWindow(hMain);
+    SetActiveWindow(hMain);
+    Pump([&] { return GetActiveWindow() == hMain; }, 2000);
+}
+} // namespace
+
+// A stage switch that comes while a pen stroke is in progress (the left button still down after a
+// pen press, the pointer gone past the view's edge) ends the stroke: when the pointer comes back,
+// the button still held, nothing is painted.
+TEST_F(MainWindowRenew, AStageSwitchEndsAPenStrokeInProgress)
+{
+    ASSERT_NE(OpenStage(20, 12), nullptr);
+    cEdBlock pen;
+    pen.m_sGraphicNo = 4;
+    g_StageDoc.g_PenBlock.assign(1, pen);
+    MainInFront();
+    ASSERT_TRUE(MouseOnCell(*g_MainWnd, 1, 1, MOUSEEVENTF_LEFTDOWN, [] { return BlockAt(1, 1) == 4; }));
+    ASSERT_TRUE(MouseOnCell(*g_MainWnd, 2, 1, 0, [] { return BlockAt(2, 1) == 4; }));
+    // Left of the window, where no other window of the editor lies.
+    const POINT outside = ViewPoint(*g_MainWnd, -40, 32 + 16);
+    MouseEvent(outside, 0);
+    ASSERT_TRUE(PumpIdle([&] {
+        POINT pt;
+        return GetCursorPos(&pt) && pt.x == outside.x && pt.y == outside.y;
+    }, 2000));
+
+    // The switch, the button held; the window starts afresh where it stands.
+    const int nRebuilds = g_FrameWnd.Rebuilds();
+    PostMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
+    ASSERT_TRUE(Pump([&] { return g_FrameWnd.Rebuilds() != nRebuilds; }, ScaledWait(5000)));
+    g_StageDoc.g_PenBlock.assign(1, pen);
+    MainInFront();
+    ASSERT_TRUE(MouseOnCell(*g_MainWnd, 6, 1, 0));
+    ASSERT_TRUE(MouseOnCell(*g_MainWnd, 6, 1, MOUSEEVENTF_LEFTUP,
+                            [] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }));
+    EXPECT_EQ(BlockAt(1, 1), 4);
+    EXPECT_EQ(BlockAt(2, 1), 4);
+    for (int x = 3; x <= 6; ++x)
+        EXPECT_EQ(BlockAt(x, 1), 0) << x;
+}
+
 } // namespace renewtest

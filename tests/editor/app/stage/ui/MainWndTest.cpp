@@ -291,7 +291,7 @@ TEST_F(MainWindow, ClearingAsksAndUndoBringsTheGridsBack)
     EXPECT_EQ(placed(), (std::vector<int>{0, 1, 2}));
 }
 
-TEST_F(MainWindow, SaveUndoAndPenPlacement)
+TEST_F(MainWindow, EditStepsAndPenPlacement)
 {
     cMainWnd* lpMain = OpenStage(30, 20);
     ASSERT_NE(lpMain, nullptr);
@@ -300,13 +300,14 @@ TEST_F(MainWindow, SaveUndoAndPenPlacement)
     pen.m_sGraphicNo = 9;
     g_StageDoc.g_PenBlock.assign(1, pen);
 
-    lpMain->SaveUndo(kUndoBlocks);
+    BeginStageEdit(kUndoBlocks);
     lpMain->PlacePen(nCell, 0);
     EXPECT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, 9);
     // Only the edited layer takes the pen; elements past the pen and cells past the grid do nothing.
     lpMain->PlacePen(nCell, 1);
     lpMain->PlacePen(g_Stage.CellCount() + 5, 0);
     EXPECT_FALSE(g_Stage.m_vCharaGrid.At(nCell).IsOccupied());
+    EXPECT_TRUE(EndStageEdit());
     Command(IDM_UNDO_KEY);
     EXPECT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, 0);
 
@@ -320,13 +321,15 @@ TEST_F(MainWindow, SaveUndoAndPenPlacement)
     EXPECT_EQ(x, 2);
     EXPECT_FALSE(g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(1, 1)).IsOccupied());
 
-    // During a test play no snapshot is stored.
+    // During a test play no snapshot is stored; the edit still counts as a change.
     const int nCount = g_StageDoc.m_Undo.GetUndoCount();
     g_TestPlayRunning = 1;
-    lpMain->SaveUndo(kUndoAll);
+    g_StageDoc.g_StageModified = 0;
+    TakeUndoStep(5, 5, 3, false);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nCount);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
     g_TestPlayRunning = 0;
-    lpMain->SaveUndo(kUndoAll);
+    TakeUndoStep(5, 5, 4, false);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nCount + 1);
     lpMain->ResetUndo();
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
@@ -504,7 +507,7 @@ TEST_F(MainWindow, CallbacksEnableTheWindowsAndFollowTheStage)
     EXPECT_TRUE(IsWindowEnabled(hMain));
 
     // New stage settings: the bars take the new size and the history is set up again.
-    lpMain->SaveUndo(kUndoAll);
+    TakeUndoStep(0, 0, 1, false);
     ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     ASSERT_EQ(g_Stage.SetSize(90, 20, 0, 0), 1);
     lpMain->OnStageSettingsApplied(1);

@@ -4,11 +4,13 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/SerialObj.h"
 #include "common/UiSeam.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/worldmap/EventPaletteDlg.h"
@@ -64,6 +66,19 @@ protected:
         SetForegroundWindow(lpWnd->GetHwnd());
         SetActiveWindow(lpWnd->GetHwnd());
         PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+        return lpWnd;
+    }
+
+    // The map's chips all made chip 0, then the window opened with a 1 x 1 pen of chip 6.
+    static cWorldMapWnd* OpenOnBlankChips()
+    {
+        for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
+            for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
+                g_WorldMap.ChipAt(x, y) = 0;
+        cWorldMapWnd* lpWnd = Open();
+        g_WorldMapEdit.m_nSelW = 1;
+        g_WorldMapEdit.m_nSelH = 1;
+        g_WorldMapEdit.Pen(0, 0) = 6;
         return lpWnd;
     }
 
@@ -504,7 +519,8 @@ TEST_F(WorldMapWindow, EventPaletteEditsTemplatesAndSharesTheClipboard)
     EXPECT_EQ(g_WorldMap.m_vTemplateEvents.Size(), 2);
     EXPECT_EQ(ListLines(hList).size(), 2u);
 
-    // "編集" with OK on a template adds an undo step to the world map.
+    // "編集" with OK on a template changes the template; the map's history, which holds the chips
+    // and the placed events, takes no step that would change nothing.
     ASSERT_FALSE(s.CanUndo());
     WhenDialogOpens([] {
         if (cWorldEventDlg* lpDlg = cWorldEventDlg::Live()) {
@@ -515,7 +531,7 @@ TEST_F(WorldMapWindow, EventPaletteEditsTemplatesAndSharesTheClipboard)
     ClickButton(hPalette, IDC_EP_EDIT);
     EXPECT_EQ(g_WorldMap.m_vTemplateEvents.At(1).m_strName, "fort");
     EXPECT_EQ(s.m_PenEvent.m_strName, "fort");
-    EXPECT_TRUE(s.CanUndo());
+    EXPECT_FALSE(s.CanUndo());
 
     // Ctrl+C in the list, then "貼り付け" in the map's popup: a copy of the template is placed.
     SetForegroundWindow(hPalette);
@@ -655,10 +671,12 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
     cWorldMapWnd* lpWnd = Open();
     ASSERT_NE(lpWnd, nullptr);
     cWorldEventPage& page = g_WorldMap.FindEvent(5, 7)->m_vPages.At(0);
-    // Stored values that the lists cannot show: kept as they are.
-    page.m_nGraphic = 50;
-    page.m_nVariationVar = 5000;
-    g_WorldMapEdit.SaveUndoMap();
+    // Stored values that the lists cannot show: kept as they are. The edit is a step of the history.
+    lpWnd->EditMap([&] {
+        page.m_nGraphic = 50;
+        page.m_nVariationVar = 5000;
+    });
+    ASSERT_TRUE(g_WorldMapEdit.CanUndo());
 
     // The settings: a size typed below the range is held at 20, the colour set to 40; OK validates
     // the map and empties the history.
@@ -754,15 +772,9 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
 // the stroke back. A quick second press on the same cell (a double click) paints as the first did.
 TEST_F(WorldMapWindow, AQuickPenStrokeLeavesNoCellOfItsWayEmpty)
 {
-    for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
-        for (int x = 0; x < g_WorldMap.m_nWidth; ++x)
-            g_WorldMap.ChipAt(x, y) = 0;
-    cWorldMapWnd* lpWnd = Open();
+    cWorldMapWnd* lpWnd = OpenOnBlankChips();
     ASSERT_NE(lpWnd, nullptr);
     cWorldMapEditState& s = g_WorldMapEdit;
-    s.m_nSelW = 1;
-    s.m_nSelH = 1;
-    s.Pen(0, 0) = 6;
     const auto stroke = [&](std::initializer_list<POINT> path) {
         const POINT* lpLast = path.end() - 1;
         for (const POINT* p = path.begin(); p != path.end(); ++p) {
@@ -864,6 +876,175 @@ TEST_F(WorldMapWindow, AChipPaletteClickIsTakenWhereItHappened)
     PumpIdle([] { return false; }, 50);
     EXPECT_EQ(g_WorldMapEdit.m_nPaletteIndex, 7);
     EXPECT_EQ(g_WorldMapEdit.Pen(0, 0), 7);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
+namespace {
+// The chips and placed events of the map as they are now.
+struct MapState
+{
+    cWorldMapEditState::Grid grid = g_WorldMap.m_vGrid;
+    cWorldMapEditState::Events events = g_WorldMap.m_vEvents;
+
+    bool operator==(const MapState& other) const
+    {
+        return grid == other.grid && SameStoredValues(events, other.events);
+    }
+};
+
+// One edit of the maker's on the world map, and whether it changes the map.
+struct MapEditRow
+{
+    const char* lpLabel;
+    bool bChanges;
+    std::function<void()> act;
+};
+} // namespace
+
+// Every kind of edit of the world map through the real windows, one after the other: an edit that
+// changes the chips or the placed events is exactly one undo step, which restores the map as it was
+// before it, and its redo brings the edit back; an action that changes nothing takes no step, keeps
+// the redo step there was and leaves the map unmarked. A world event dialog on the way (the
+// options "配置直前に編集" and "配置済みなら編集", the popup's "新規作成" and "編集") is part of the
+// edit that shows it.
+TEST_F(WorldMapWindow, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
+{
+    cWorldMapWnd* lpWnd = OpenOnBlankChips();
+    ASSERT_NE(lpWnd, nullptr);
+    cWorldMapEditState& s = g_WorldMapEdit;
+
+    const auto click = [lpWnd](int x, int y) { Click(lpWnd, x, y, false); };
+    // Two clicks on one cell within the double-click time.
+    const auto doubleClick = [lpWnd](int x, int y) {
+        const UINT nDoubleClick = GetDoubleClickTime();
+        SetDoubleClickTime(5000);
+        Click(lpWnd, x, y, false);
+        Click(lpWnd, x, y, false);
+        SetDoubleClickTime(nDoubleClick);
+    };
+    const auto stroke = [lpWnd](int x0, int x1, int y) {
+        EXPECT_TRUE(OnCell(lpWnd, x0, y, MOUSEEVENTF_LEFTDOWN));
+        EXPECT_TRUE(OnCell(lpWnd, x1, y, 0));
+        EXPECT_TRUE(OnCell(lpWnd, x1, y, MOUSEEVENTF_LEFTUP));
+    };
+    // The world event dialog, when it shows, left with OK (after a new name when lpName is set) or
+    // キャンセル.
+    const auto answerEvent = [](const char* lpName, int nButton) {
+        return [lpName, nButton] {
+            HWND h = WaitForDialog("イベント");
+            if (!h)
+                return;
+            if (lpName)
+                SetDlgItemTextA(h, IDC_WE_NAME, lpName);
+            ClickToClose(h, nButton);
+        };
+    };
+    // A left click whose press shows the world event dialog, answered so.
+    const auto clickWithDialog = [&](int x, int y, const char* lpName, int nButton) {
+        cWatcher w(answerEvent(lpName, nButton));
+        click(x, y);
+    };
+    // A command of the event popup on a cell; the popup's record of the cursor is dropped when the
+    // command has been served.
+    const auto popup = [lpWnd](UINT nCommand, int x, int y) {
+        cPopupRecorder recorder(nCommand);
+        Click(lpWnd, x, y, true);
+        EXPECT_TRUE(PumpIdle([&] { return recorder.Shown() == 1 && g_EditCursor.Size() == 1; }, ScaledWait(10000)));
+    };
+    const auto popupWithDialog = [&](UINT nCommand, int x, int y, const char* lpName, int nButton) {
+        cWatcher w(answerEvent(lpName, nButton));
+        popup(nCommand, x, y);
+    };
+    const auto clearChips = [lpWnd] {
+        cBoxRecorder boxes(IDYES);
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_CLEAR_CHIPS, 0);
+        EXPECT_EQ(boxes.Count(), 1u);
+    };
+    const auto options = [](int bEditPlaced, int bEditBefore) {
+        EditConfig.m_abEventPalette[0] = bEditPlaced;
+        EditConfig.m_abEventPalette[1] = bEditBefore;
+    };
+    const MapEditRow rows[] = {
+        {"chip pen: a click on another chip", true, [&] { click(1, 1); }},
+        {"chip pen: a click on the pen's own chip", false, [&] { click(1, 1); }},
+        {"chip pen: a double click on another chip", true, [&] { doubleClick(2, 1); }},
+        {"chip pen: a double click on the pen's own chip", false, [&] { doubleClick(2, 1); }},
+        {"chip pen: a stroke", true, [&] { stroke(1, 4, 3); }},
+        {"chip pen: a stroke over the pen's own chips", false, [&] { stroke(1, 4, 3); }},
+        {"event pen: a click on an empty cell", true,
+         [&] {
+             Keys({VK_SPACE});
+             ASSERT_EQ(s.m_nPaletteMode, kWorldModeEvent);
+             click(1, 9);
+         }},
+        {"event pen, edit before placing: OK without an edit places the event", true,
+         [&] {
+             options(0, 1);
+             clickWithDialog(3, 9, nullptr, IDC_OK);
+             EXPECT_TRUE(g_WorldMap.HasEventAt(3, 9));
+         }},
+        {"event pen, edit before placing: キャンセル", false,
+         [&] {
+             clickWithDialog(4, 9, nullptr, IDC_CANCEL);
+             EXPECT_FALSE(g_WorldMap.HasEventAt(4, 9));
+         }},
+        {"event pen, edit when placed: OK after looking", false,
+         [&] {
+             options(1, 0);
+             clickWithDialog(1, 9, nullptr, IDC_OK);
+         }},
+        {"event pen, edit when placed: a new name, OK", true,
+         [&] {
+             clickWithDialog(1, 9, "renamed", IDC_OK);
+             options(0, 0);
+         }},
+        {"popup 新規作成, OK", true, [&] { popupWithDialog(IDM_WORLD_EVENT_NEW, 6, 9, nullptr, IDC_OK); }},
+        {"popup 新規作成, キャンセル", false, [&] { popupWithDialog(IDM_WORLD_EVENT_NEW, 7, 9, nullptr, IDC_CANCEL); }},
+        {"popup 編集, OK after looking", false, [&] { popupWithDialog(IDM_WORLD_EVENT_EDIT, 6, 9, nullptr, IDC_OK); }},
+        {"popup コピー", false, [&] { popup(IDM_WORLD_EVENT_COPY, 6, 9); }},
+        {"popup 切り取り", true, [&] { popup(IDM_WORLD_EVENT_CUT, 6, 9); }},
+        {"popup 貼り付け elsewhere (the event moved)", true, [&] { popup(IDM_WORLD_EVENT_PASTE, 8, 11); }},
+        {"popup 削除", true, [&] { popup(IDM_WORLD_EVENT_DELETE, 8, 11); }},
+        {"all chips cleared", true, clearChips},
+        {"all chips cleared again", false, clearChips},
+    };
+    for (const MapEditRow& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        if (!row.bChanges) {
+            // A redo step that an action changing nothing must keep: a chip no row uses, taken
+            // back.
+            g_WorldMapEdit.BeginEdit();
+            g_WorldMap.ChipAt(19, 14) = 9;
+            EXPECT_TRUE(g_WorldMapEdit.EndEdit());
+            SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+            ASSERT_EQ(s.m_RedoGrids.size(), 1u);
+        }
+        g_StageDoc.g_WorldMapModified = 0;
+        const MapState before;
+        const std::size_t nUndo = s.m_UndoGrids.size();
+        const std::size_t nRedo = s.m_RedoGrids.size();
+        row.act();
+        ASSERT_FALSE(HasFatalFailure());
+        const MapState after;
+        if (!row.bChanges) {
+            EXPECT_TRUE(after == before);
+            EXPECT_EQ(s.m_UndoGrids.size(), nUndo);
+            EXPECT_EQ(s.m_RedoGrids.size(), nRedo);
+            EXPECT_EQ(g_StageDoc.g_WorldMapModified, 0);
+            continue;
+        }
+        EXPECT_FALSE(after == before);
+        EXPECT_EQ(s.m_UndoGrids.size(), std::min<std::size_t>(nUndo + 1, kWorldMapUndoDepth));
+        EXPECT_EQ(s.m_RedoGrids.size(), 0u);
+        EXPECT_EQ(g_StageDoc.g_WorldMapModified, 1);
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+        EXPECT_TRUE(MapState() == before);
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_REDO, 0);
+        EXPECT_TRUE(MapState() == after);
+    }
 
     cBoxRecorder boxes(IDNO);
     SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
