@@ -15,6 +15,15 @@ using Owner = cProbeDlg<9>;
 class DlgManagerWindow : public WindowTest
 {
 protected:
+    // The window shown and made active, once the manager's messages have run.
+    bool Activate(const cWnd& wnd)
+    {
+        PumpFor(50, &m_Manager);
+        SetForegroundWindow(wnd.GetHwnd());
+        SetActiveWindow(wnd.GetHwnd());
+        return GetActiveWindow() == wnd.GetHwnd();
+    }
+
     cDlgManager m_Manager;
 };
 
@@ -34,10 +43,7 @@ TEST_F(DlgManagerWindow, AcceleratorsOfTheActiveWindow)
     Tool tool(IDD_TEST_PLAIN, &m_Manager);
     ASSERT_TRUE(tool.CreateModeless(0, 1));
     EXPECT_EQ(tool.LoadAccel(nullptr, IDA_TEST), 1);
-    PumpFor(50, &m_Manager);
-    SetForegroundWindow(tool.GetHwnd());
-    SetActiveWindow(tool.GetHwnd());
-    ASSERT_EQ(GetActiveWindow(), tool.GetHwnd());
+    ASSERT_TRUE(Activate(tool));
 
     MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
     EXPECT_EQ(m_Manager.PreTranslate(&f9), 1);
@@ -58,10 +64,7 @@ TEST_F(DlgManagerWindow, AToolWindowsKeysActInItsOwner)
     ASSERT_TRUE(tool.CreateModeless(0, 1));
     EXPECT_EQ(owner.LoadAccel(nullptr, IDA_TEST), 1);
     tool.SetKeyOwner(&owner);
-    PumpFor(50, &m_Manager);
-    SetForegroundWindow(tool.GetHwnd());
-    SetActiveWindow(tool.GetHwnd());
-    ASSERT_EQ(GetActiveWindow(), tool.GetHwnd());
+    ASSERT_TRUE(Activate(tool));
 
     // The owner's table, the command to the owner.
     MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);

@@ -362,12 +362,7 @@ protected:
             for (const WindowKey& k : kWindowKeys) {
                 SCOPED_TRACE(w.first + ", " + k.lpLabel);
                 s_Commands.clear();
-                if (k.bCtrl)
-                    Key(VK_CONTROL, false);
-                Key(k.vk, false);
-                Key(k.vk, true);
-                if (k.bCtrl)
-                    Key(VK_CONTROL, true);
+                PressKey(k.vk, k.bCtrl);
                 Pump([] { return !s_Commands.empty() && KeysTaken(); }, ScaledWait(3000));
                 PumpFor(0);
                 EXPECT_EQ(s_Commands, std::vector<UINT>{k.nId});

@@ -187,8 +187,7 @@ TEST_F(PaletteWindow, ClicksPickEntriesTheSelectionShowsInEveryWindowOfThePalett
     SetForegroundWindow(lpStageCharas->GetHwnd());
     SetActiveWindow(lpStageCharas->GetHwnd());
     ASSERT_TRUE(Pump([&] { return GetActiveWindow() == lpStageCharas->GetHwnd(); }, 2000));
-    Key(VK_SPACE, false);
-    Key(VK_SPACE, true);
+    PressKey(VK_SPACE, false);
     EXPECT_TRUE(Pump([] { return g_StageDoc.g_EditLayer == kLayerItem; }, 2000));
 
     // Closing stores the placement.

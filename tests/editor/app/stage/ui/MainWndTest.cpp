@@ -217,12 +217,7 @@ TEST_F(MainWindow, AcceleratorsReachTheCommandHandler)
     for (const auto& k : keys) {
         SCOPED_TRACE(k.lpLabel);
         s_Commands.clear();
-        if (k.bCtrl)
-            Key(VK_CONTROL, false);
-        Key(k.vk, false);
-        Key(k.vk, true);
-        if (k.bCtrl)
-            Key(VK_CONTROL, true);
+        PressKey(k.vk, k.bCtrl);
         EXPECT_TRUE(Pump([&] { return std::count(s_Commands.begin(), s_Commands.end(), k.nId) > 0; }, 2000));
     }
     PumpFor(100);
@@ -234,8 +229,7 @@ TEST_F(MainWindow, AcceleratorsReachTheCommandHandler)
     EXPECT_EQ(g_StageDoc.g_EditLayer, kLayerBlock);
 
     // Space's command moves on to the next layer.
-    Key(VK_SPACE, false);
-    Key(VK_SPACE, true);
+    PressKey(VK_SPACE, false);
     EXPECT_TRUE(Pump([] { return g_StageDoc.g_EditLayer == kLayerChara; }, 2000));
     EXPECT_TRUE(MenuState(IDM_LAYER_CHARA) & MF_CHECKED);
     EXPECT_TRUE(SendMessageA(lpMain->GetToolbar(), TB_ISBUTTONCHECKED, IDM_LAYER_CHARA_BUTTON, 0));
