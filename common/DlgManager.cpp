@@ -190,6 +190,19 @@ int cDlgManager::PreTranslate(MSG* lpMsg)
             if (TranslateAcceleratorA(hWnd, a.hAccel, lpMsg))
                 return 1;
         }
+        // A tool window's keys that it does not take itself are its owner's, with the owner's own
+        // tables (those of the owner's controls need the focus there). The command goes to the
+        // owner, as if the key had been pressed there.
+        const cWnd* lpOwner = w->GetKeyOwner();
+        if (!lpOwner || std::find(windows.begin(), windows.end(), lpOwner) == windows.end())
+            continue;
+        const HWND hOwner = lpOwner->GetHwnd();
+        if (!hOwner || !IsWindowEnabled(hOwner))
+            continue;
+        for (const cWnd::Accel& a : lpOwner->GetAccels()) {
+            if (a.hAccel && (!a.hTarget || a.hTarget == hOwner) && TranslateAcceleratorA(hOwner, a.hAccel, lpMsg))
+                return 1;
+        }
     }
 
     // A sheet that the user closed goes now; the message itself still goes on to the windows

@@ -2,14 +2,47 @@
 
 #include <imm.h>
 
+#include <bitset>
+
 #include "common/MsgBox.h"
 
 namespace {
 const char kHookProp[] = "cHook";
 
-// The hook of the thread that installed it, and the Ctrl-held flag; used only on that thread.
+// The hook of the thread that installed it, the Ctrl-held flag and the keys that went down while a
+// menu was open (by virtual key); used only on that thread.
 HHOOK s_hHook = nullptr;
 int s_bCtrlHeld = 0;
+std::bitset<256> s_MenuKeys;
+
+// Key data of a keyboard event: Alt was down, the key was down before.
+constexpr LPARAM kKeyAltDown = 0x20000000;
+constexpr LPARAM kKeyWasDown = 0x40000000;
+
+bool IsModifierKey(WPARAM vk)
+{
+    switch (vk) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MenuOpen()
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
 
 LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam)
 {
@@ -33,8 +66,14 @@ LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam)
     ev.bModeless = lpHook && lpHook->IsModeless();
     ev.ime = ime;
     ev.bCtrlHeld = s_bCtrlHeld != 0;
+    ev.bAltHeld = (lParam & kKeyAltDown) != 0;
+    ev.bRepeat = !ev.bKeyUp && (lParam & kKeyWasDown) != 0;
+    ev.bInMenu = MenuOpen();
+    const std::size_t nKey = wParam & 0xFF;
+    ev.bMenuKey = s_MenuKeys.test(nKey);
     HookKeyResult res = DecideHookKey(ev);
     s_bCtrlHeld = res.bCtrlHeld ? 1 : 0;
+    s_MenuKeys.set(nKey, res.bMenuKey);
 
     if (hImc)
         ImmReleaseContext(hActive, hImc);
@@ -110,7 +149,31 @@ int IsHookCtrlHeld()
 
 HookKeyResult DecideHookKey(const HookKeyEvent& ev)
 {
-    HookKeyResult res{HookAction::PassOn, ev.bCtrlHeld, false};
+    HookKeyResult res{HookAction::PassOn, ev.bCtrlHeld, false, ev.bMenuKey};
+    // The Ctrl key's state is kept wherever it goes, a menu and a message box included.
+    if (ev.vk == VK_CONTROL)
+        res.bCtrlHeld = !ev.bKeyUp;
+    // A key of an open menu is the menu's alone, to its release (Shift, Ctrl and Alt aside: their
+    // releases act on no window, and the system's key state follows them).
+    if (ev.bInMenu) {
+        res.bMenuKey = !ev.bKeyUp && !IsModifierKey(ev.vk);
+        return res;
+    }
+    if (ev.bMenuKey) {
+        // The menu closed (its item may have opened a window) while the key was down: its release
+        // and its repeats go nowhere.
+        if (ev.bKeyUp || ev.bRepeat) {
+            res.bMenuKey = !ev.bKeyUp;
+            res.action = HookAction::Discard;
+            return res;
+        }
+        // A new press: the release was lost somewhere.
+        res.bMenuKey = false;
+    }
+    // Alt and F10 open the menu bar, and a key with Alt is a letter of the menu bar or the system
+    // menu: the system's alone.
+    if (ev.bAltHeld || ev.vk == VK_MENU || ev.vk == VK_F10)
+        return res;
     if (!ev.bHasHook) {
         // Esc outside the dialogs (message boxes, property sheets) would close them: swallow it,
         // unless the IME needs it to cancel a composition.
@@ -122,8 +185,6 @@ HookKeyResult DecideHookKey(const HookKeyEvent& ev)
         return res;
     }
     if (ev.bKeyUp) {
-        if (ev.vk == VK_CONTROL)
-            res.bCtrlHeld = false;
         // A modeless tool window leaves Ctrl combinations to its accelerators.
         if (!(ev.bModeless && res.bCtrlHeld))
             res.action = HookAction::PostKeyUp;
@@ -147,8 +208,6 @@ HookKeyResult DecideHookKey(const HookKeyEvent& ev)
             return res;
         }
     }
-    if (ev.vk == VK_CONTROL)
-        res.bCtrlHeld = true;
     if (!(ev.bModeless && res.bCtrlHeld))
         res.action = HookAction::PostKeyDown;
     return res;

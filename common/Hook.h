@@ -2,6 +2,10 @@
 // The keyboard hook: one WH_KEYBOARD thread hook per program re-posts the keys that the user
 // presses to the active dialog, so that a dialog sees its keys wherever the focus is. Each dialog
 // holds a cHook that ties its window (window property "cHook") to the hook.
+// Keys of the menus are never re-posted: a key pressed with Alt (the menu bar's letters, the system
+// menu) or while a menu is open belongs to the menu alone. A copy of such a key would reach the menu
+// as a second letter (choosing another item than the one typed), and the rest of a key that the menu
+// took (its release, its repeats) would reach the window that its item opened: both are kept away.
 #include <windows.h>
 
 // The message that carries a special key (Space, arrows, Delete, F1 to F8) from the hook to its
@@ -63,13 +67,18 @@ struct HookKeyEvent
     bool bModeless; // ... and that window is modeless
     ImeState ime;
     bool bCtrlHeld; // the Ctrl-held flag before this event
+    bool bAltHeld = false; // the event comes with Alt down (a system key: the menu bar's)
+    bool bRepeat = false;  // a press of a key that is already down (the keyboard's repeat)
+    bool bInMenu = false;  // a menu is open on the thread
+    bool bMenuKey = false; // the key went down while a menu was open and has not come up since
 };
 
 struct HookKeyResult
 {
     HookAction action;
-    bool bCtrlHeld;    // the Ctrl-held flag after this event
+    bool bCtrlHeld;     // the Ctrl-held flag after this event
     bool bImeConsulted; // the rule looked at the IME (a missing context is worth a debug line)
+    bool bMenuKey;      // the key belongs to a menu after this event
 };
 
 // The hook's rule for one key event.

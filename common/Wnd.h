@@ -171,6 +171,12 @@ public:
     // target has the focus) is active; returns the number of tables.
     int LoadAccel(HWND hTarget, int nTableId);
     const std::vector<Accel>& GetAccels() const { return m_Accels; }
+    // A tool window passes its owner's keys on: while the tool window is active, the keys of the
+    // owner's own accelerator tables act in the owner as they do while the owner is active
+    // (cDlgManager::PreTranslate, after the tool window's own tables). The owner counts only while
+    // it is registered with the same manager; null: none.
+    void SetKeyOwner(const cWnd* lpOwner) { m_lpKeyOwner = lpOwner; }
+    const cWnd* GetKeyOwner() const { return m_lpKeyOwner; }
 
     // Adds the common-controls standard small bitmaps to the toolbar, then the buttons (bitmap
     // indexes offset by the first image added) with their tooltips.
@@ -269,6 +275,7 @@ protected:
     POINT m_ptFallback = {kNoSavedPos, kNoSavedPos};
 
     std::vector<Accel> m_Accels;
+    const cWnd* m_lpKeyOwner = nullptr;
 
     // Flags.
     int m_bDrawingArea = 0;

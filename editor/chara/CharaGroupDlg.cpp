@@ -50,6 +50,8 @@ cCharaGroupDlg::cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager)
     : cDlg(IDD_CHARA_GROUP, lpMain, kWndPlain, lpManager)
 {
     SetModeless(1);
+    // The main window's keys act from here as from the main window.
+    SetKeyOwner(lpMain);
     if (!s_lpInstance)
         s_lpInstance = this;
     SetDlgProc(&DlgProc);
@@ -87,7 +89,6 @@ void cCharaGroupDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
     AttachCtrls(m_Boxes);
-    LoadAccel(nullptr, IDR_MAIN_ACCEL);
     std::string text;
     for (int i = 0; i < kCharaGroupNumbers; ++i)
         SetDlgItemTextA(m_hWnd, CharaGroupBoxId(i), IntToString(text, i).c_str());
@@ -104,23 +105,10 @@ void cCharaGroupDlg::Draw()
         CheckDlgButton(m_hWnd, CharaGroupBoxId(i), used.test(static_cast<std::size_t>(i)) ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void cCharaGroupDlg::OnCommand(WPARAM wParam, LPARAM /*lParam*/)
+void cCharaGroupDlg::OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
-    // The boxes only show: a click changes nothing. The main window's shortcuts go on to it.
-    switch (LOWORD(wParam)) {
-    case IDM_STAGE_NEW_KEY:
-    case IDM_STAGE_OPEN_KEY:
-    case IDM_SAVE_ALL_KEY:
-    case IDM_TEST_PLAY_KEY:
-    case IDM_REDO_KEY:
-    case IDM_UNDO_KEY:
-    case IDM_TEST_PLAY_GAME_KEY:
-        if (g_MainWnd && g_MainWnd->GetHwnd())
-            SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, LOWORD(wParam), 0);
-        break;
-    default:
-        break;
-    }
+    // The boxes only show: a click changes nothing. (The main window's keys reach the main window
+    // through its key owner, not through here.)
 }
 
 INT_PTR cCharaGroupDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -129,10 +117,6 @@ INT_PTR cCharaGroupDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
         // Shown and hidden by the main window only.
         return TRUE;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && g_MainWnd && g_MainWnd->GetHwnd())
-            SendMessageA(g_MainWnd->GetHwnd(), WM_KEYDOWN, VK_SPACE, 0);
-        break;
     case WM_DESTROY: {
         RECT rc;
         if (::GetWindowRect(hWnd, &rc)) {

@@ -19,9 +19,12 @@ TEST(Hook, KeyRules)
     struct Row
     {
         const char* label;
-        HookKeyEvent ev; // vk, key up, has hook, modeless, ime, ctrl held before
+        // vk, key up, has hook, modeless, ime, ctrl held before; then Alt held, repeat, in a menu,
+        // the key's press went to a menu
+        HookKeyEvent ev;
         A action;
         bool ctrlAfter;
+        bool menuAfter = false;
     } rows[] = {
         {"Esc over a message box", {VK_ESCAPE, false, false, false, idle, false}, A::Discard, false},
         {"Esc up over a message box", {VK_ESCAPE, true, false, false, idle, false}, A::Discard, false},
@@ -45,11 +48,34 @@ TEST(Hook, KeyRules)
         {"S up with Ctrl, modeless", {'S', true, true, true, idle, true}, A::PassOn, true},
         {"Ctrl up, modeless", {VK_CONTROL, true, true, true, idle, true}, A::PostKeyUp, false},
         {"S up, modal", {'S', true, true, false, idle, true}, A::PostKeyUp, true},
+        {"Ctrl up over a message box", {VK_CONTROL, true, false, false, idle, true}, A::PassOn, false},
+        // The menus' keys are never copied: a copy reaches the menu as a second letter.
+        {"Alt down", {VK_MENU, false, true, true, idle, false, true}, A::PassOn, false},
+        {"letter with Alt", {'S', false, true, true, idle, false, true}, A::PassOn, false},
+        {"letter with Alt, modal", {'O', false, true, false, idle, false, true}, A::PassOn, false},
+        {"F10", {VK_F10, false, true, true, idle, false}, A::PassOn, false},
+        {"letter in an open menu", {'E', false, true, true, idle, false, false, false, true}, A::PassOn, false, true},
+        {"Enter in an open menu", {VK_RETURN, false, true, true, idle, false, false, false, true}, A::PassOn, false,
+         true},
+        {"Shift in an open menu", {VK_SHIFT, false, true, true, idle, false, false, false, true}, A::PassOn, false},
+        {"Ctrl up in an open menu", {VK_CONTROL, true, true, true, idle, true, false, false, true}, A::PassOn, false},
+        {"letter up in the menu that took it", {'E', true, true, true, idle, false, false, false, true, true},
+         A::PassOn, false},
+        // The rest of a key that a menu took goes nowhere once the menu has closed.
+        {"menu's letter up in the window its item opened", {'E', true, true, false, idle, false, false, false, false, true},
+         A::Discard, false},
+        {"menu's letter up in a message box", {'E', true, false, false, idle, false, false, false, false, true},
+         A::Discard, false},
+        {"menu's letter repeating", {'E', false, true, false, idle, false, false, true, false, true}, A::Discard, false,
+         true},
+        {"new press after a lost release", {'E', false, true, false, idle, false, false, false, false, true},
+         A::PostKeyDown, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
         HookKeyResult res = DecideHookKey(r.ev);
         EXPECT_EQ(static_cast<int>(res.action), static_cast<int>(r.action));
         EXPECT_EQ(res.bCtrlHeld, r.ctrlAfter);
+        EXPECT_EQ(res.bMenuKey, r.menuAfter);
     }
 }

@@ -49,10 +49,6 @@ const UINT kPopupIds[] = {IDM_PLT_EDIT,        IDM_PLT_CUT,        IDM_PLT_COPY,
 // The position past every list: an insertion there appends.
 constexpr int kAtEnd = 9999;
 
-// The commands of the accelerator table that the main window carries out.
-const UINT kForwarded[] = {IDM_STAGE_NEW_KEY, IDM_STAGE_OPEN_KEY, IDM_SAVE_ALL_KEY,      IDM_TEST_PLAY_KEY,
-                           IDM_REDO_KEY,      IDM_UNDO_KEY,       IDM_TEST_PLAY_GAME_KEY};
-
 const COLORREF kFrameColour = RGB(255, 255, 255);
 
 void CheckButtons(HWND hToolbar, const UINT* lpIds, int nCount, int nPressed)
@@ -125,6 +121,8 @@ cPaletteDlg::cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, in
         {&DlgProc<1, 0>, &DlgProc<1, 1>, &DlgProc<1, 2>},
     };
     SetModeless(1);
+    // The main window's keys act from here as from the main window.
+    SetKeyOwner(lpOwner);
     if (nPalette < 0 || nPalette > 1 || nKind < 0 || nKind > 2) {
         m_nPalette = kPaletteCommon;
         m_nKind = kPaletteKindBlock;
@@ -204,7 +202,6 @@ void cPaletteDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_Bmp.Attach(this, bind);
     Relayout();
     LayoutCells();
-    LoadAccel(nullptr, IDR_MAIN_ACCEL);
     UpdateCtrls();
     m_hPopup = LoadMenuA(m_hInst, MAKEINTRESOURCEA(IDR_PALETTE_POPUP));
     m_bReady = 1;
@@ -334,10 +331,6 @@ INT_PTR cPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     INT_PTR nResult = DefaultMessage(hWnd, uMsg, wParam, lParam);
     bool bRepaint = true;
     switch (uMsg) {
-    case WM_KEYDOWN:
-        OnKeyDown(wParam);
-        nResult = TRUE;
-        break;
     case WM_MOUSEWHEEL:
         OnWheel(wParam);
         nResult = TRUE;
@@ -386,26 +379,6 @@ INT_PTR cPaletteDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     if (bRepaint && m_bReady && m_hWnd)
         Draw();
     return nResult;
-}
-
-void cPaletteDlg::OnKeyDown(WPARAM wParam)
-{
-    HWND hMain = g_MainWnd ? g_MainWnd->GetHwnd() : nullptr;
-    if (!hMain)
-        return;
-    switch (wParam) {
-    case VK_SPACE:
-        SendMessageA(hMain, WM_KEYDOWN, VK_SPACE, 0);
-        break;
-    case VK_F5:
-        SendMessageA(hMain, WM_COMMAND, IDM_TEST_PLAY_KEY, 0);
-        break;
-    case VK_F7:
-        SendMessageA(hMain, WM_COMMAND, IDM_TEST_PLAY_GAME_KEY, 0);
-        break;
-    default:
-        break;
-    }
 }
 
 void cPaletteDlg::OnWheel(WPARAM wParam)
@@ -529,12 +502,6 @@ void cPaletteDlg::CopyToScreen(HDC hDC)
     BitBlt(hDC, 0, 0, GetFrame().nUsableW, GetFrame().nUsableH, bmp.DC(), 0, 0, SRCCOPY);
 }
 
-void cPaletteDlg::ForwardToMain(UINT nId)
-{
-    if (g_MainWnd && g_MainWnd->GetHwnd())
-        SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nId, 0);
-}
-
 bool cPaletteDlg::SelectionEditable() const
 {
     const cStageDoc::Selection& sel = g_StageDoc.PaletteSelection;
@@ -545,12 +512,6 @@ void cPaletteDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnCommand(wParam, lParam);
     const UINT nId = LOWORD(wParam);
-    for (UINT nFwd : kForwarded) {
-        if (nId == nFwd) {
-            ForwardToMain(nId);
-            return;
-        }
-    }
     for (int t = 0; t < kToolCount; ++t) {
         if (nId == kToolIds[t]) {
             g_StageDoc.SetTool(t);

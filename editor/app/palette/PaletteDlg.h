@@ -87,7 +87,6 @@ private:
     void LayoutCells();
     void SetScrollRange();
     void OnWheel(WPARAM wParam);
-    void OnKeyDown(WPARAM wParam);
     void OnSize();
     void ShowPopup();
     void CopyToScreen(HDC hDC);
@@ -96,7 +95,6 @@ private:
     void Refresh(bool bPen);
     // Whether the selection names an entry of this window other than entry 0.
     bool SelectionEditable() const;
-    void ForwardToMain(UINT nId);
     void DataCount();
     void DataMove();
 

@@ -485,17 +485,9 @@ void cMainWnd::OnWheel(WPARAM wParam)
 
 void cMainWnd::OnKeyDown(WPARAM wParam)
 {
+    // F5, F7 and Space are keys of the accelerator table (so that they act from the tool windows
+    // too); what is left are the keys of a selection being dragged.
     switch (wParam) {
-    case VK_F5:
-        SendMessageA(m_hWnd, WM_COMMAND, IDM_TEST_PLAY_KEY, 0);
-        break;
-    case VK_F7:
-        SendMessageA(m_hWnd, WM_COMMAND, IDM_TEST_PLAY_GAME_KEY, 0);
-        break;
-    case VK_SPACE:
-        g_StageDoc.CycleLayer();
-        SetFocus(m_hWnd);
-        break;
     case 'D':
     case 'Q':
     case 'R':

@@ -155,6 +155,12 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         RepaintPalettes();
         g_StageDoc.g_StageModified = 1;
         break;
+    case IDM_KEY_SPACE:
+        // Space: the next layer, the keys back to this window (a tool window of the layer left
+        // may have had them).
+        g_StageDoc.CycleLayer();
+        SetFocus(m_hWnd);
+        break;
     case IDM_LAYER_BLOCK:
     case IDM_LAYER_BLOCK_BUTTON:
     case IDM_LAYER_CHARA:

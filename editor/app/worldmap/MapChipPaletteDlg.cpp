@@ -40,6 +40,8 @@ cMapChipPaletteDlg::cMapChipPaletteDlg(cDlg* lpParent, cDlgManager* lpManager)
 {
     SetDlgProc(&cMapChipPaletteDlg::DlgProc);
     SetModeless(1);
+    // The world map window's keys act from here as from the map window.
+    SetKeyOwner(lpParent);
     s_lpLive = this;
     int h = kChipPaletteMaxClientH;
     POINT ptDefault = {0, 0};

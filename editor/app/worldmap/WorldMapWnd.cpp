@@ -220,13 +220,6 @@ INT_PTR cWorldMapWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         ReadPosFromBars();
         bRedraw = true;
         break;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE) {
-            g_WorldMapEdit.TogglePaletteMode();
-            SetFocus(m_hWnd);
-        }
-        bRedraw = true;
-        break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
             SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, 0);
@@ -595,6 +588,11 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         Modified() = 1;
         break;
     }
+    case IDM_KEY_SPACE:
+        // Space, from this window or its chip palette: the other palette mode.
+        s.TogglePaletteMode();
+        SetFocus(m_hWnd);
+        break;
     case IDM_WORLD_CHIP_MODE:
     case IDM_WORLD_CHIP_BUTTON:
         s.SetPaletteMode(kWorldModeChip);

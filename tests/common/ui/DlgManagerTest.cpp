@@ -10,10 +10,20 @@ namespace {
 using Tool = cProbeDlg<6>;
 using PageA = cProbeDlg<7>;
 using PageB = cProbeDlg<8>;
+using Owner = cProbeDlg<9>;
 
 class DlgManagerWindow : public WindowTest
 {
 protected:
+    // The window shown and made active, once the manager's messages have run.
+    bool Activate(const cWnd& wnd)
+    {
+        PumpFor(50, &m_Manager);
+        SetForegroundWindow(wnd.GetHwnd());
+        SetActiveWindow(wnd.GetHwnd());
+        return GetActiveWindow() == wnd.GetHwnd();
+    }
+
     cDlgManager m_Manager;
 };
 
@@ -33,10 +43,7 @@ TEST_F(DlgManagerWindow, AcceleratorsOfTheActiveWindow)
     Tool tool(IDD_TEST_PLAIN, &m_Manager);
     ASSERT_TRUE(tool.CreateModeless(0, 1));
     EXPECT_EQ(tool.LoadAccel(nullptr, IDA_TEST), 1);
-    PumpFor(50, &m_Manager);
-    SetForegroundWindow(tool.GetHwnd());
-    SetActiveWindow(tool.GetHwnd());
-    ASSERT_EQ(GetActiveWindow(), tool.GetHwnd());
+    ASSERT_TRUE(Activate(tool));
 
     MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
     EXPECT_EQ(m_Manager.PreTranslate(&f9), 1);
@@ -46,6 +53,32 @@ TEST_F(DlgManagerWindow, AcceleratorsOfTheActiveWindow)
     EXPECT_EQ(m_Manager.PreTranslate(&other), 0);
 
     tool.EndDlg(0);
+    UnhookKeyboard();
+}
+
+TEST_F(DlgManagerWindow, AToolWindowsKeysActInItsOwner)
+{
+    Owner owner(IDD_TEST_PLAIN, &m_Manager);
+    Tool tool(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(owner.CreateModeless(0, 1));
+    ASSERT_TRUE(tool.CreateModeless(0, 1));
+    EXPECT_EQ(owner.LoadAccel(nullptr, IDA_TEST), 1);
+    tool.SetKeyOwner(&owner);
+    ASSERT_TRUE(Activate(tool));
+
+    // The owner's table, the command to the owner.
+    MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
+    EXPECT_EQ(m_Manager.PreTranslate(&f9), 1);
+    EXPECT_EQ(owner.Count(WM_COMMAND, MAKEWPARAM(IDM_TEST_F9, 1)), 1);
+    EXPECT_EQ(tool.Count(WM_COMMAND, MAKEWPARAM(IDM_TEST_F9, 1)), 0);
+    // An owner that has left the registry takes nothing.
+    ASSERT_EQ(m_Manager.Unregister(&owner), 1);
+    m_Manager.PreTranslate(&f9);
+    EXPECT_EQ(owner.Count(WM_COMMAND, MAKEWPARAM(IDM_TEST_F9, 1)), 1);
+
+    tool.EndDlg(0);
+    owner.EndDlg(0);
+    PumpFor(50);
     UnhookKeyboard();
 }
 

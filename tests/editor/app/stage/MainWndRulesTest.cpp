@@ -108,10 +108,10 @@ TEST(MainWndRules, MenuAndToolbarStates)
     EXPECT_FALSE(ToolButtonEnabled(IDM_TEST_PLAY_BUTTON, false));
     EXPECT_TRUE(ToolButtonEnabled(IDM_STAGE_NEW, false));
     EXPECT_TRUE(ToolButtonEnabled(IDM_TEST_PLAY_GAME_BUTTON, false));
-    // Accelerators without an action in the main window.
-    for (UINT nId : {IDM_KEY_COPY, IDM_KEY_INSERT, IDM_KEY_PASTE, IDM_KEY_DELETE, IDM_KEY_CUT, IDM_KEY_DUPLICATE,
-                     IDM_KEY_SPACE})
+    // Accelerators without an action in the main window; Space's moves on to the next layer.
+    for (UINT nId : {IDM_KEY_COPY, IDM_KEY_INSERT, IDM_KEY_PASTE, IDM_KEY_DELETE, IDM_KEY_CUT, IDM_KEY_DUPLICATE})
         EXPECT_FALSE(CommandHandled(nId)) << nId;
+    EXPECT_TRUE(CommandHandled(IDM_KEY_SPACE));
 }
 
 TEST(MainWndRules, ToolWindowsFollowLayerAndFlags)

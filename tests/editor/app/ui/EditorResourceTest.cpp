@@ -30,7 +30,8 @@ TEST(EditorResources, AcceleratorsOfTheMainWindow)
     const Key keys[] = {
         {'C', true, 40001}, {'D', true, 40162}, {'G', true, 40133}, {'I', true, 40002}, {'N', true, 40003},
         {'O', true, 40004}, {'S', true, 40005}, {'T', true, 40006}, {'V', true, 40007}, {VK_DELETE, false, 40008},
-        {VK_F5, false, 40165}, {VK_SPACE, false, 40163}, {'X', true, 40009}, {'Y', true, 40010}, {'Z', true, 40011},
+        {VK_F5, false, 40165}, {VK_F7, false, 40133}, {VK_SPACE, false, 40163}, {'X', true, 40009},
+        {'Y', true, 40010}, {'Z', true, 40011},
     };
     std::vector<ACCEL> table(CopyAcceleratorTableA(hAccel, nullptr, 0));
     ASSERT_EQ(table.size(), sizeof(keys) / sizeof(keys[0]));

@@ -83,6 +83,17 @@ std::vector<UINT> s_Commands;
     SendInput(1, &in, sizeof(INPUT));
 }
 
+// A key pressed and released as a user types it, with Ctrl held around it when asked.
+[[maybe_unused]] void PressKey(WORD vk, bool bCtrl)
+{
+    if (bCtrl)
+        Key(VK_CONTROL, false);
+    Key(vk, false);
+    Key(vk, true);
+    if (bCtrl)
+        Key(VK_CONTROL, true);
+}
+
 class MainWindow : public testing::Test
 {
 protected:

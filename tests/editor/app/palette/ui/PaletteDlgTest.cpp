@@ -181,16 +181,14 @@ TEST_F(PaletteWindow, ClicksPickEntriesTheSelectionShowsInEveryWindowOfThePalett
     EXPECT_TRUE(Pressed(lpStageCharas, IDM_TOOL_LINE));
     EXPECT_TRUE(Pressed(lpStageCharas, IDM_RCLICK_MENU));
 
-    // Keys and the main window's shortcuts go on to the main window.
-    s_Commands.clear();
-    ASSERT_TRUE(SetWindowSubclass(g_MainWnd->GetHwnd(), &RecordCommands, 1, 0));
-    for (UINT nId : {IDM_SAVE_ALL_KEY, IDM_UNDO_KEY, IDM_KEY_COPY})
-        SendMessageA(lpStageCharas->GetHwnd(), WM_COMMAND, nId, 0);
-    SendMessageA(lpStageCharas->GetHwnd(), WM_KEYDOWN, VK_F5, 0);
-    RemoveWindowSubclass(g_MainWnd->GetHwnd(), &RecordCommands, 1);
-    EXPECT_EQ(s_Commands, (std::vector<UINT>{IDM_SAVE_ALL_KEY, IDM_UNDO_KEY, IDM_TEST_PLAY_KEY}));
-    SendMessageA(lpStageCharas->GetHwnd(), WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(g_StageDoc.g_EditLayer, kLayerItem);
+    // The main window's keys act from a palette as from the main window (the key routing test
+    // presses each of them in each tool window): Space moves on to the next layer.
+    EXPECT_EQ(lpStageCharas->GetKeyOwner(), g_MainWnd);
+    SetForegroundWindow(lpStageCharas->GetHwnd());
+    SetActiveWindow(lpStageCharas->GetHwnd());
+    ASSERT_TRUE(Pump([&] { return GetActiveWindow() == lpStageCharas->GetHwnd(); }, 2000));
+    PressKey(VK_SPACE, false);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_EditLayer == kLayerItem; }, 2000));
 
     // Closing stores the placement.
     SetWindowPos(lpStageBlocks->GetHwnd(), nullptr, 720, 310, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

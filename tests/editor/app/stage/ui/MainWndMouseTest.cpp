@@ -77,15 +77,6 @@ protected:
         Pump([&] { return GetActiveWindow() == hMain; }, 2000);
         return lpMain;
     }
-    static void Keys(WORD vk, bool bCtrl)
-    {
-        if (bCtrl)
-            Key(VK_CONTROL, false);
-        Key(vk, false);
-        Key(vk, true);
-        if (bCtrl)
-            Key(VK_CONTROL, true);
-    }
 };
 } // namespace
 
@@ -113,7 +104,7 @@ TEST_F(MouseEditing, RightDragCutsWithDAndTurnsCharactersWithR)
     EXPECT_FALSE(FrameAt(bmp, 3 * 32 + 8, 5 * 32 + 8, kSelectFrame));
 
     // 'D' before the release: the 3 x 3 rectangle from (2, 4) is cut into the pen at once.
-    Keys('D', false);
+    PressKey('D', false);
     ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_nDrawState != kDrawSelection; }, 2000));
     EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawPoint);
     EXPECT_EQ(g_StageDoc.m_nDragState, 0);
@@ -133,7 +124,7 @@ TEST_F(MouseEditing, RightDragCutsWithDAndTurnsCharactersWithR)
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
 
     // Ctrl+Z brings the cells back.
-    Keys('Z', true);
+    PressKey('Z', true);
     ASSERT_TRUE(PumpIdle([] { return BlockAt(3, 5) == 53; }, 2000));
     for (int y = 4; y <= 6; ++y)
         EXPECT_EQ(BlockRow(1, y, 5), (std::vector<int>{10 * y + 1, 10 * y + 2, 10 * y + 3, 10 * y + 4, 10 * y + 5}));
@@ -152,7 +143,7 @@ TEST_F(MouseEditing, RightDragCutsWithDAndTurnsCharactersWithR)
     g_StageDoc.RightClickMode = 1;
     ASSERT_TRUE(MouseOnCell(*lpMain, 1, 10, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
     ASSERT_TRUE(MouseOnCell(*lpMain, 3, 10, 0));
-    Keys('R', false);
+    PressKey('R', false);
     ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_Undo.GetUndoCount() == 1 && g_StageDoc.m_Undo.GetRedoCount() == 0; },
                          2000));
     EXPECT_EQ(g_StageDoc.m_nDrawState, kDrawSelection);
@@ -424,7 +415,7 @@ TEST_F(MouseEditing, ShiftHeldToolsWorkOnAllThreeLayersButTheFill)
     // 'D' during a right drag cuts the rectangle from all three grids.
     ASSERT_TRUE(MouseOnCell(*lpMain, 1, 3, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
     ASSERT_TRUE(MouseOnCell(*lpMain, 2, 3, 0, [] { return g_StageDoc.m_nPenW == 2; }));
-    Keys('D', false);
+    PressKey('D', false);
     ASSERT_TRUE(PumpIdle([] { return g_StageDoc.m_nDrawState != kDrawSelection; }, 2000));
     MouseEvent(CellPoint(*lpMain, 2, 3), MOUSEEVENTF_RIGHTUP);
     PumpIdle([] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0; }, 2000);

@@ -209,28 +209,28 @@ TEST_F(MainWindow, AcceleratorsReachTheCommandHandler)
         {"Ctrl+N", 'N', true, IDM_STAGE_NEW_KEY},   {"Ctrl+O", 'O', true, IDM_STAGE_OPEN_KEY},
         {"Ctrl+S", 'S', true, IDM_SAVE_ALL_KEY},    {"Ctrl+T", 'T', true, IDM_TEST_PLAY_KEY},
         {"Ctrl+V", 'V', true, IDM_KEY_PASTE},       {"Delete", VK_DELETE, false, IDM_KEY_DELETE},
-        {"F5", VK_F5, false, IDM_TEST_PLAY_F5},     {"Space", VK_SPACE, false, IDM_KEY_SPACE},
+        {"F5", VK_F5, false, IDM_TEST_PLAY_F5},     {"F7", VK_F7, false, IDM_TEST_PLAY_GAME_KEY},
+        {"Space", VK_SPACE, false, IDM_KEY_SPACE},
         {"Ctrl+X", 'X', true, IDM_KEY_CUT},         {"Ctrl+Y", 'Y', true, IDM_REDO_KEY},
         {"Ctrl+Z", 'Z', true, IDM_UNDO_KEY},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.lpLabel);
         s_Commands.clear();
-        if (k.bCtrl)
-            Key(VK_CONTROL, false);
-        Key(k.vk, false);
-        Key(k.vk, true);
-        if (k.bCtrl)
-            Key(VK_CONTROL, true);
+        PressKey(k.vk, k.bCtrl);
         EXPECT_TRUE(Pump([&] { return std::count(s_Commands.begin(), s_Commands.end(), k.nId) > 0; }, 2000));
     }
     PumpFor(100);
     RemoveWindowSubclass(hMain, &RecordCommands, 1);
-    // None of them changed the stage; the Space key itself moved on to the character layer.
+    // None of them changed the stage: every key acts through its command, which the recorder kept.
     EXPECT_EQ(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(2, 3)).m_sGraphicNo, 4);
     EXPECT_EQ(g_StageDoc.g_StageOpen, 1);
     EXPECT_EQ(g_StageDoc.m_strPath, "data\\stgk\\Test.stgk");
-    EXPECT_EQ(g_StageDoc.g_EditLayer, kLayerChara);
+    EXPECT_EQ(g_StageDoc.g_EditLayer, kLayerBlock);
+
+    // Space's command moves on to the next layer.
+    PressKey(VK_SPACE, false);
+    EXPECT_TRUE(Pump([] { return g_StageDoc.g_EditLayer == kLayerChara; }, 2000));
     EXPECT_TRUE(MenuState(IDM_LAYER_CHARA) & MF_CHECKED);
     EXPECT_TRUE(SendMessageA(lpMain->GetToolbar(), TB_ISBUTTONCHECKED, IDM_LAYER_CHARA_BUTTON, 0));
 }

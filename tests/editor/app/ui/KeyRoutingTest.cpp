@@ -1,0 +1,402 @@
+// Keys as a user types them (SendInput, every key pressed and released by itself) through the real
+// windows of the editor: a menu's letters reach the menu alone, and the main window's keys act alike
+// from each of its tool windows (the world map window's from its chip palette).
+#include "tests/editor/app/ui/MainWndFixture.h"
+
+#include <prsht.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/PropSheet.h"
+#include "editor/app/InputDlg.h"
+#include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteRules.h"
+#include "editor/app/settings/StageBasicPage.h"
+#include "editor/app/worldmap/MapChipPaletteDlg.h"
+#include "editor/app/worldmap/WorldMapWnd.h"
+#include "tests/support/BoxRecorder.h"
+#include "tests/support/WaitScale.h"
+
+namespace {
+
+// The window active and ready for keys (shown first when its flags hide it).
+bool ActivateForKeys(HWND hWnd)
+{
+    if (!IsWindowVisible(hWnd))
+        ShowWindow(hWnd, SW_SHOWNOACTIVATE);
+    SetForegroundWindow(hWnd);
+    SetActiveWindow(hWnd);
+    return Pump([&] { return GetActiveWindow() == hWnd; }, ScaledWait(3000));
+}
+
+// The world map window closed (a question about saving answered No).
+void CloseWorldMap(cWorldMapWnd* lpMap)
+{
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpMap->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(lpMap->GetHwnd() && IsWindow(lpMap->GetHwnd()));
+}
+
+// No key event waits in the thread's queue: every one sent has been taken (or dropped).
+bool KeysTaken()
+{
+    return (HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) == 0;
+}
+
+// Polls a condition from a second thread, up to about 10 s (scaled).
+template <class F>
+bool WaitFromThread(F done)
+{
+    const DWORD nStart = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - nStart > ScaledWait(10000))
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// The keyboard messages that the thread takes from its queue while counting is on, the keyboard
+// hook's copies of special keys among them.
+std::atomic<bool> s_bCountKeys{false};
+std::vector<MSG> s_KeyMessages;
+LRESULT CALLBACK CountKeyMessages(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const MSG* lpMsg = reinterpret_cast<const MSG*>(lParam);
+    if (nCode >= 0 && wParam == PM_REMOVE && s_bCountKeys &&
+        ((lpMsg->message >= WM_KEYFIRST && lpMsg->message <= WM_KEYLAST) || lpMsg->message == kMsgHookSpecialKey))
+        s_KeyMessages.push_back(*lpMsg);
+    return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// A menu item with its letters: the menu bar's, then those of the submenus down to the item's.
+struct MenuPath
+{
+    std::string label;
+    std::string letters;
+    UINT nId;
+};
+
+// The letter after the '&' of a menu text (upper case), 0 without one.
+char MenuLetter(HMENU hMenu, UINT nPos)
+{
+    char text[256] = "";
+    GetMenuStringA(hMenu, nPos, text, sizeof text, MF_BYPOSITION);
+    const char* lpAmp = std::strchr(text, '&');
+    return lpAmp && std::isalpha(static_cast<unsigned char>(lpAmp[1]))
+               ? static_cast<char>(std::toupper(static_cast<unsigned char>(lpAmp[1])))
+               : 0;
+}
+
+// Every item of the menu (submenus walked) that its letters reach, with every item enabled: the
+// letters are under test here, not which commands a state allows.
+void CollectMenuPaths(HMENU hMenu, const std::string& letters, const std::string& label, std::vector<MenuPath>& out)
+{
+    const int n = GetMenuItemCount(hMenu);
+    for (int i = 0; i < n; ++i) {
+        const char c = MenuLetter(hMenu, static_cast<UINT>(i));
+        if (!c)
+            continue;
+        EnableMenuItem(hMenu, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+        char text[256] = "";
+        GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const std::string path = label.empty() ? text : label + " / " + text;
+        if (HMENU hSub = GetSubMenu(hMenu, i))
+            CollectMenuPaths(hSub, letters + c, path, out);
+        else
+            out.push_back({path, letters + c, GetMenuItemID(hMenu, i)});
+    }
+}
+
+// The open menus of the thread (visible popup windows).
+int OpenMenus(DWORD nThread)
+{
+    int n = 0;
+    EnumThreadWindows(
+        nThread,
+        [](HWND h, LPARAM lp) -> BOOL {
+            char cls[16] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (lstrcmpA(cls, "#32768") == 0 && IsWindowVisible(h))
+                ++*reinterpret_cast<int*>(lp);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// Types Alt with the first letter, then the other letters, as a user does, from a second thread
+// while the window thread runs the menu: each key goes down and up by itself, a letter that opens
+// a submenu comes up once the submenu shows, and the last letter comes up only once its item's
+// window is open (bOpened). A menu left open (its letter missed) is closed with Esc. False when a
+// menu or the window did not come.
+bool TypeMenuLetters(const std::string& letters, DWORD nThread, const std::atomic<bool>& bOpened)
+{
+    bool bOk = true;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const WORD vk = static_cast<WORD>(letters[i]);
+        const int nOpen = OpenMenus(nThread);
+        if (i == 0)
+            Key(VK_MENU, false);
+        Key(vk, false);
+        if (i + 1 < letters.size())
+            bOk = WaitFromThread([&] { return OpenMenus(nThread) > nOpen; }) && bOk;
+        else
+            bOk = WaitFromThread([&] { return bOpened.load(); }) && bOk;
+        Key(vk, true);
+        if (i == 0)
+            Key(VK_MENU, true);
+    }
+    for (int i = 0; i < 4 && OpenMenus(nThread) > 0; ++i) {
+        const int nOpen = OpenMenus(nThread);
+        Key(VK_ESCAPE, false);
+        Key(VK_ESCAPE, true);
+        WaitFromThread([&] { return OpenMenus(nThread) < nOpen; });
+    }
+    return bOk;
+}
+
+// What the menu commands of one window do while a test types its letters: each is recorded and
+// kept from the window, and the first opens a small window with a selected text in an edit box
+// (the string input dialog, modeless) in place of the window that the item opens.
+struct MenuRun
+{
+    std::vector<UINT> commands;
+    std::atomic<bool> bOpened{false};
+    cStringInputDlg* lpProbe = nullptr;
+    std::string text = "Name";
+    cDlg* lpOwner = nullptr;
+};
+MenuRun* s_lpMenuRun = nullptr;
+
+LRESULT CALLBACK RecordMenuCommands(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    MenuRun* r = s_lpMenuRun;
+    if (uMsg != WM_COMMAND || !r || HIWORD(wParam) != 0 || lParam != 0)
+        return DefSubclassProc(hWnd, uMsg, wParam, lParam);
+    r->commands.push_back(LOWORD(wParam));
+    if (!r->lpProbe) {
+        r->lpProbe = new cStringInputDlg(r->lpOwner, &g_DlgManager, &r->text, 32, 0, "Probe", nullptr, 0);
+        r->lpProbe->CreateModeless(0, 1);
+        // Counted from here on: no key may reach any window now.
+        s_bCountKeys = true;
+        r->bOpened = true;
+    }
+    return 0;
+}
+
+class MenuLetters : public MainWindow
+{
+protected:
+    // Types the letters of every item of the window's menu and checks the item's command and the
+    // window it opened.
+    void TypeEveryItem(cDlg* lpWnd, const char* lpWhat)
+    {
+        ASSERT_NE(lpWnd, nullptr);
+        const HWND hWnd = lpWnd->GetHwnd();
+        std::vector<MenuPath> items;
+        CollectMenuPaths(GetMenu(hWnd), "", "", items);
+        ASSERT_FALSE(items.empty()) << lpWhat;
+        const HHOOK hHook = SetWindowsHookExA(WH_GETMESSAGE, &CountKeyMessages, nullptr, GetCurrentThreadId());
+        ASSERT_TRUE(SetWindowSubclass(hWnd, &RecordMenuCommands, 7, 0));
+        const DWORD nThread = GetCurrentThreadId();
+        for (const MenuPath& item : items) {
+            SCOPED_TRACE(std::string(lpWhat) + ": " + item.label + " (" + item.letters + ")");
+            ASSERT_TRUE(ActivateForKeys(hWnd));
+            MenuRun run;
+            run.lpOwner = lpWnd;
+            s_lpMenuRun = &run;
+            s_KeyMessages.clear();
+            std::atomic<bool> bTyped{false}, bTypedOk{false};
+            std::thread typist([&] {
+                bTypedOk = TypeMenuLetters(item.letters, nThread, run.bOpened);
+                bTyped = true;
+            });
+            const bool bDone = Pump([&] { return bTyped && KeysTaken(); }, ScaledWait(30000));
+            typist.join();
+            PumpFor(0);
+            s_bCountKeys = false;
+            s_lpMenuRun = nullptr;
+            EXPECT_TRUE(bDone && bTypedOk);
+            // The item named by the letters, once; nothing else.
+            EXPECT_EQ(run.commands, std::vector<UINT>{item.nId});
+            if (run.lpProbe) {
+                // The window that opened saw no key of them, and its text is as it came.
+                char text[64] = "";
+                GetDlgItemTextA(run.lpProbe->GetHwnd(), IDC_INPUT_EDIT, text, sizeof text);
+                EXPECT_STREQ(text, "Name");
+                EXPECT_EQ(SendDlgItemMessageA(run.lpProbe->GetHwnd(), IDC_INPUT_EDIT, EM_GETMODIFY, 0, 0), 0);
+                run.lpProbe->DestroyWnd();
+                delete run.lpProbe;
+            }
+            for (const MSG& m : s_KeyMessages)
+                ADD_FAILURE() << "key message " << std::hex << m.message << " key " << m.wParam << " reached a window";
+        }
+        RemoveWindowSubclass(hWnd, &RecordMenuCommands, 7);
+        UnhookWindowsHookEx(hHook);
+    }
+};
+
+} // namespace
+
+TEST_F(MenuLetters, EachItemOfTheMainWindowsMenuOpensAloneAndItsWindowGetsNoKey)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    TypeEveryItem(g_MainWnd, "main window");
+}
+
+TEST_F(MenuLetters, EachItemOfThePaletteWindowsMenusOpensAloneAndItsWindowGetsNoKey)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    for (int nPalette : {kPaletteCommon, kPaletteStage}) {
+        for (int nKind : {kPaletteKindBlock, kPaletteKindChara, kPaletteKindItem})
+            TypeEveryItem(cPaletteDlg::Instance(nPalette, nKind), PaletteTitle(nPalette, nKind));
+    }
+}
+
+TEST_F(MenuLetters, EachItemOfTheWorldMapWindowsMenuOpensAloneAndItsWindowGetsNoKey)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    TypeEveryItem(lpMap, "world map window");
+    CloseWorldMap(lpMap);
+}
+
+// The maker's own road: Alt+S, then E, the E let go once the stage settings show. The name is the
+// stage's, no key reached the sheet, and OK leaves the stage as it was.
+TEST_F(MenuLetters, StageSettingsByTheirLettersShowTheStageAsItIs)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    g_Stage.m_strName = "Name";
+    g_StageDoc.g_StageModified = 0;
+    const HWND hMain = g_MainWnd->GetHwnd();
+    ASSERT_TRUE(ActivateForKeys(hMain));
+    const HHOOK hHook = SetWindowsHookExA(WH_GETMESSAGE, &CountKeyMessages, nullptr, GetCurrentThreadId());
+    s_KeyMessages.clear();
+    std::atomic<bool> bOpened{false}, bTyped{false}, bTypedOk{false};
+    const DWORD nThread = GetCurrentThreadId();
+    std::thread typist([&] {
+        bTypedOk = TypeMenuLetters("SE", nThread, bOpened);
+        bTyped = true;
+    });
+    const auto sheetShown = [] {
+        cPropSheet* lpSheet = g_MainWnd->StageSettingsSlot();
+        return lpSheet && lpSheet->GetHwnd() && IsWindowVisible(lpSheet->GetHwnd()) && cStageBasicPage::s_lpInstance &&
+               cStageBasicPage::s_lpInstance->GetHwnd();
+    };
+    const bool bDone = Pump(
+        [&] {
+            if (!bOpened && sheetShown()) {
+                s_bCountKeys = true;
+                bOpened = true;
+            }
+            return bTyped && KeysTaken();
+        },
+        ScaledWait(30000));
+    typist.join();
+    PumpFor(0);
+    s_bCountKeys = false;
+    UnhookWindowsHookEx(hHook);
+    EXPECT_TRUE(bDone && bTypedOk);
+    ASSERT_TRUE(sheetShown());
+    char text[64] = "";
+    GetDlgItemTextA(cStageBasicPage::s_lpInstance->GetHwnd(), IDC_SB_NAME, text, sizeof text);
+    EXPECT_STREQ(text, "Name");
+    for (const MSG& m : s_KeyMessages)
+        ADD_FAILURE() << "key message " << std::hex << m.message << " key " << m.wParam << " reached a window";
+
+    PropSheet_PressButton(g_MainWnd->StageSettingsSlot()->GetHwnd(), PSBTN_OK);
+    PostMessageA(hMain, WM_NULL, 0, 0);
+    EXPECT_TRUE(Pump([] { return g_MainWnd->StageSettingsSlot() == nullptr; }, ScaledWait(3000)));
+    EXPECT_EQ(g_Stage.m_strName, "Name");
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+}
+
+namespace {
+
+// The keys of the main window's accelerator table (the world map window carries the same table),
+// each with the command it gives.
+struct WindowKey
+{
+    const char* lpLabel;
+    WORD vk;
+    bool bCtrl;
+    UINT nId;
+};
+const WindowKey kWindowKeys[] = {
+    {"F5", VK_F5, false, IDM_TEST_PLAY_F5},
+    {"F7", VK_F7, false, IDM_TEST_PLAY_GAME_KEY},
+    {"Space", VK_SPACE, false, IDM_KEY_SPACE},
+    {"Delete", VK_DELETE, false, IDM_KEY_DELETE},
+    {"Ctrl+C", 'C', true, IDM_KEY_COPY},
+    {"Ctrl+D", 'D', true, IDM_KEY_DUPLICATE},
+    {"Ctrl+G", 'G', true, IDM_TEST_PLAY_GAME_KEY},
+    {"Ctrl+I", 'I', true, IDM_KEY_INSERT},
+    {"Ctrl+N", 'N', true, IDM_STAGE_NEW_KEY},
+    {"Ctrl+O", 'O', true, IDM_STAGE_OPEN_KEY},
+    {"Ctrl+S", 'S', true, IDM_SAVE_ALL_KEY},
+    {"Ctrl+T", 'T', true, IDM_TEST_PLAY_KEY},
+    {"Ctrl+V", 'V', true, IDM_KEY_PASTE},
+    {"Ctrl+X", 'X', true, IDM_KEY_CUT},
+    {"Ctrl+Y", 'Y', true, IDM_REDO_KEY},
+    {"Ctrl+Z", 'Z', true, IDM_UNDO_KEY},
+};
+
+class ToolWindowKeys : public MainWindow
+{
+protected:
+    // Each key pressed while each window is active reaches hOwner as exactly the command it gives
+    // there (recorded and kept from the window, whose actions open dialogs and start programs).
+    static void EveryKeyReaches(HWND hOwner, const std::vector<std::pair<std::string, HWND>>& windows)
+    {
+        ASSERT_TRUE(SetWindowSubclass(hOwner, &RecordCommands, 1, 0));
+        for (const auto& w : windows) {
+            ASSERT_TRUE(ActivateForKeys(w.second)) << w.first;
+            for (const WindowKey& k : kWindowKeys) {
+                SCOPED_TRACE(w.first + ", " + k.lpLabel);
+                s_Commands.clear();
+                PressKey(k.vk, k.bCtrl);
+                Pump([] { return !s_Commands.empty() && KeysTaken(); }, ScaledWait(3000));
+                PumpFor(0);
+                EXPECT_EQ(s_Commands, std::vector<UINT>{k.nId});
+                EXPECT_EQ(GetActiveWindow(), w.second);
+            }
+        }
+        RemoveWindowSubclass(hOwner, &RecordCommands, 1);
+    }
+};
+
+} // namespace
+
+TEST_F(ToolWindowKeys, TheMainWindowsKeysActAlikeFromEachOfItsToolWindows)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    std::vector<std::pair<std::string, HWND>> windows = {{"main window", g_MainWnd->GetHwnd()}};
+    for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
+        cDlg* lpTool = g_MainWnd->ToolWndSlot(nSlot);
+        ASSERT_NE(lpTool, nullptr) << nSlot;
+        char title[128] = "";
+        GetWindowTextA(lpTool->GetHwnd(), title, sizeof title);
+        windows.push_back({title, lpTool->GetHwnd()});
+    }
+    EveryKeyReaches(g_MainWnd->GetHwnd(), windows);
+}
+
+TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsChipPalette)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    ASSERT_NE(lpMap->GetChipPalette(), nullptr);
+    EveryKeyReaches(lpMap->GetHwnd(),
+                    {{"world map window", lpMap->GetHwnd()}, {"map chip palette", lpMap->GetChipPalette()->GetHwnd()}});
+    CloseWorldMap(lpMap);
+}
