@@ -630,7 +630,7 @@ TEST_F(MouseEditing, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
         ASSERT_TRUE(MouseOnCell(main, from.x, from.y, MOUSEEVENTF_RIGHTDOWN, [] { return g_StageDoc.m_nDragState != 0; }));
         ASSERT_TRUE(MouseOnCell(main, to.x, to.y, 0));
         // The release comes after the key: once the drag has ended, the key has been served.
-        Keys(vk, false);
+        PressKey(vk, false);
         MouseEvent(CellPoint(main, to.x, to.y), MOUSEEVENTF_RIGHTUP);
         EXPECT_TRUE(PumpIdle(
             [] { return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) == 0 && g_StageDoc.m_nDragState == 0; }, 2000));
