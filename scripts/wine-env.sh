@@ -204,7 +204,7 @@ kestrel_run_end() {
   if [ -n "${kestrel_keep_fd:-}" ]; then
     exec {kestrel_keep_fd}>&-
     kestrel_keep_fd=""
-    kestrel_wait_gone 30 "$kestrel_keeper"
+    [ -n "${kestrel_keeper:-}" ] && kestrel_wait_gone 30 "$kestrel_keeper"
   fi
   kestrel_run_id=""
   if [ -z "$(kestrel_wine_programs)" ]; then

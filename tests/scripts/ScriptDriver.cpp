@@ -35,6 +35,7 @@ const char kSecondStartText[] = "既に起動しています。";
 const char kClearCaption[] = "データクリアの確認";
 const char kClearItemsText[] = "全てのアイテムをクリアしますか？";
 const char kQuitCaption[] = "終了確認";
+const char kQuitText[] = "終了しますか？";
 const char kSaveCaption[] = "保存確認";
 const char kStageChangedText[] = "ステージが変更された可能性があります。";
 
@@ -141,6 +142,26 @@ bool WaitGone(HWND hWnd, DWORD nMs)
     return true;
 }
 
+// Waits for the box of the process (of any process for 0) with the caption, checks that its text
+// begins as given and presses the button. Returns what went wrong (lpWhat names the box; the
+// messages are ASCII, the box's own text is CP932), empty when the box was answered.
+std::string AnswerBox(const char* lpWhat, DWORD nPid, const char* lpCaption, const char* lpText, int nButton,
+                      DWORD nMs, DWORD* lpBoxPid = nullptr)
+{
+    HWND hBox = WaitBox(nPid, lpCaption, nMs);
+    if (!hBox)
+        return std::string("no ") + lpWhat + " came";
+    const std::string text = ShownBoxText(hBox);
+    if (!StartsWith(text, lpText))
+        return std::string(lpWhat) + " reads \"" + text + "\"";
+    if (lpBoxPid)
+        *lpBoxPid = PidOf(hBox);
+    Press(hBox, nButton);
+    if (!WaitGone(hBox, kBoxMs))
+        return std::string(lpWhat) + " stayed";
+    return std::string();
+}
+
 // A process of the prefix, held open so that its exit code stays readable after it ended.
 class cProcess
 {
@@ -207,30 +228,18 @@ int Change(DWORD nPid)
     if (!hMain)
         return Fail("the editor shows no stage");
     PostMessageA(hMain, WM_COMMAND, MAKEWPARAM(IDM_CLEAR_ITEMS, 0), 0);
-    HWND hBox = WaitBox(nPid, kClearCaption, kBoxMs);
-    if (!hBox)
-        return Fail("the clear command asked nothing");
-    const std::string text = ShownBoxText(hBox);
-    if (!StartsWith(text, kClearItemsText))
-        return Fail("the clear question reads \"" + text + "\"");
-    Press(hBox, IDYES);
-    if (!WaitGone(hBox, kBoxMs))
-        return Fail("the clear question stayed");
-    return 0;
+    const std::string error = AnswerBox("clear question", nPid, kClearCaption, kClearItemsText, IDYES, kBoxMs);
+    return error.empty() ? 0 : Fail(error);
 }
 
 int SecondStart(bool bYes)
 {
-    HWND hBox = WaitBox(0, kSecondStartCaption, kStartMs);
-    if (!hBox)
-        return Fail("the second start did not ask");
-    const std::string text = ShownBoxText(hBox);
-    if (!StartsWith(text, kSecondStartText))
-        return Fail("the second start question reads \"" + text + "\"");
-    const DWORD nPid = PidOf(hBox);
-    Press(hBox, bYes ? IDYES : IDNO);
-    if (!WaitGone(hBox, kBoxMs))
-        return Fail("the second start question stayed");
+    DWORD nPid = 0;
+    const int nButton = bYes ? IDYES : IDNO;
+    const std::string error =
+        AnswerBox("second start question", 0, kSecondStartCaption, kSecondStartText, nButton, kStartMs, &nPid);
+    if (!error.empty())
+        return Fail(error);
     std::printf("%lu\n", nPid);
     return 0;
 }
@@ -251,19 +260,11 @@ int Quit(DWORD nPid, bool bAsks)
     if (!hFrame || !editor.Running())
         return Fail("the editor to quit is not there");
     PostMessageA(hFrame, WM_CLOSE, 0, 0);
-    HWND hQuit = WaitBox(nPid, kQuitCaption, kBoxMs);
-    if (!hQuit)
-        return Fail("the editor's close asked nothing");
-    Press(hQuit, IDYES);
-    if (bAsks) {
-        HWND hSave = WaitBox(nPid, kSaveCaption, kBoxMs);
-        if (!hSave)
-            return Fail("the editor ended or stayed without asking to save its stage");
-        const std::string text = ShownBoxText(hSave);
-        if (!StartsWith(text, kStageChangedText))
-            return Fail("the save question reads \"" + text + "\"");
-        Press(hSave, IDNO);
-    }
+    std::string error = AnswerBox("quit question", nPid, kQuitCaption, kQuitText, IDYES, kBoxMs);
+    if (error.empty() && bAsks)
+        error = AnswerBox("question to save the stage", nPid, kSaveCaption, kStageChangedText, IDNO, kBoxMs);
+    if (!error.empty())
+        return Fail(error);
     const DWORD nStart = GetTickCount();
     while (editor.Running()) {
         if (!bAsks && FindTop([&](const cTopWindow& w) { return w.nPid == nPid && w.caption == kSaveCaption; }))
