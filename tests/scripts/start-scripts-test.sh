@@ -32,8 +32,13 @@ fail() {
   exit 1
 }
 
+# A step of the driver; what it prints (a process id) without the console's carriage return.
 drive() {
-  wine "$driver" "$@"
+  local out rc
+  out=$(wine "$driver" "$@")
+  rc=$?
+  [ -n "$out" ] && echo "${out//$'\r'/}"
+  return $rc
 }
 
 # Waits for a script started in the background to end (at most 5 minutes, scaled) and checks that it
