@@ -8,7 +8,8 @@
 #
 # The prefix NAME is this run's alone: a second run of the same NAME waits for the first. At its end
 # the run ends every program left in it (so nothing holds the pipe of the test that ran it), and
-# then its display; an earlier run of NAME that was killed is cleaned up the same way at the start.
+# then the prefix's display; what an earlier run of NAME left when it was killed is ended the same
+# way at the start.
 # The build's prefix is only read (and made, when it does not exist yet); nothing running in it is
 # touched.
 set -uo pipefail
@@ -24,17 +25,22 @@ base=$WINEPREFIX
 kestrel_prefix_init
 own="$kestrel_build/wineprefixes/$name"
 mkdir -p "$kestrel_build/wineprefixes"
-exec {own_lock}>"$own.lock"
+exec {own_lock}>"$own.desktop.lock"
 if ! flock -n "$own_lock"; then
   echo "own-desktop: another run uses $name; waiting for it to end" >&2
   flock "$own_lock"
 fi
 export WINEPREFIX=$own KESTREL_WINEPREFIX=$own
+# A display of its own: the run starts the prefix on an Xvfb of the prefix (see wine-env.sh).
+unset DISPLAY
 kestrel_end_prefix() {
   if [ -d "$own" ]; then
     wineserver -k >/dev/null 2>&1
     wineserver -w >/dev/null 2>&1
   fi
+  kestrel_lock
+  kestrel_end_display_if_idle
+  kestrel_unlock
 }
 kestrel_end_prefix
 if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel-ready" ]; then
@@ -50,6 +56,5 @@ if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel
   mv "$own.tmp.$$" "$own"
 fi
 
-trap 'kestrel_end_prefix; kestrel_stop_display' EXIT
-kestrel_start_display {own_lock}>&- || exit 1
+trap kestrel_end_prefix EXIT
 kestrel_run_wine "$@" {own_lock}>&-

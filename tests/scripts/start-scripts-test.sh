@@ -3,11 +3,11 @@
 #
 # run-editor.sh starts an editor on a fresh copy of the sample, and a change is made in its stage
 # (not saved). Then, beside it, run-editor.sh again with its "二重起動" question answered いいえ, and
-# once more answered はい with the second editor closed; the game (run.sh), a Windows program run by
-# with-wine.sh on this display and on a display of its own, the test command (test.sh on a CTest tree
-# of one entry) and a command on a desktop of its own (own-desktop.sh). Each script must end with
-# code 0 and leave the first editor running; at the end the first editor still asks to save its
-# stage when it is closed.
+# once more (without a display: it shows on the first editor's) answered はい with the second editor
+# closed; the game (run.sh), a Windows program run by with-wine.sh with this display and without one,
+# the test command (test.sh on a CTest tree of one entry) and a command on a desktop of its own
+# (own-desktop.sh). Each script must end with code 0 and leave the first editor running; at the end
+# the first editor still asks to save its stage when it is closed.
 #
 # Runs inside own-desktop.sh (CTest entry start_scripts): the scripts stay in that run's prefix and
 # on its display, and take the built programs as they are (KESTREL_NO_BUILD). DRIVER is the
@@ -65,9 +65,12 @@ first=$!
 editor=$(drive editor) || fail "the first editor did not start"
 drive change "$editor" || fail "no change made in the first editor"
 
-# run-editor.sh again, its second editor's question answered both ways.
+# run-editor.sh again, its second editor's question answered both ways: いいえ with this display, はい
+# without one (the script takes the display the prefix's programs show on, and leaves it to them).
 for answer in no yes; do
-  bash "$root/scripts/run-editor.sh" "$work/project" >"$work/second-$answer.log" 2>&1 &
+  display=()
+  [ "$answer" = yes ] && display=(env -u DISPLAY)
+  "${display[@]}" bash "$root/scripts/run-editor.sh" "$work/project" >"$work/second-$answer.log" 2>&1 &
   second=$!
   second_editor=$(drive second-start "$answer") || fail "the second start ($answer)"
   if [ "$answer" = yes ]; then
@@ -85,7 +88,7 @@ echo "add_test(beside \"wine\" \"$driver\" \"noop\")" >"$work/tests/CTestTestfil
 cases=(
   "run.sh|bash $root/scripts/run.sh $work/game|close-game"
   "with-wine.sh|bash $root/scripts/with-wine.sh $build wine $driver noop|"
-  "with-wine.sh on a display of its own|env -u DISPLAY bash $root/scripts/with-wine.sh $build wine $driver noop|"
+  "with-wine.sh without a display|env -u DISPLAY bash $root/scripts/with-wine.sh $build wine $driver noop|"
   "test.sh|bash $root/scripts/test.sh $work/tests|"
   "own-desktop.sh|bash $root/scripts/own-desktop.sh $build start_scripts_beside wine $driver noop|"
 )
@@ -97,6 +100,7 @@ for row in "${cases[@]}"; do
   $command >"$work/case-$n.log" 2>&1 &
   pid=$!
   if [ -n "$step" ]; then
+    # shellcheck disable=SC2086
     drive $step || fail "$name: the driver's $step"
   fi
   script_ends "$pid" "$name"
