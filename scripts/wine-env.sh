@@ -161,8 +161,9 @@ kestrel_prefix_display() {
   fi
   kestrel_start_display || return 1
   echo "$DISPLAY $kestrel_xvfb" >"$record"
-  (KESTREL_WINEPREFIX=$WINEPREFIX kestrel_detached setsid bash -c 'source "$0" "$1" && kestrel_watch_display "$2"' \
-    "$kestrel_root/scripts/wine-env.sh" "$kestrel_build" "$kestrel_xvfb") </dev/null >/dev/null 2>&1 &
+  (KESTREL_WINEPREFIX=$WINEPREFIX kestrel_detached setsid bash -c \
+    'source "$0" "$1" && kestrel_watch_display "$2"' "$kestrel_root/scripts/wine-env.sh" "$kestrel_build" \
+    "$kestrel_xvfb") </dev/null >/dev/null 2>&1 &
 }
 
 # Ends the prefix's Xvfb once the prefix has ended (no server). Under the prefix's lock.
@@ -268,7 +269,8 @@ kestrel_run_wine() {
     kestrel_unlock
     return 1
   fi
-  exec {kestrel_keep_fd}> >(cd / && kestrel_detached wine 'C:\windows\system32\find.exe' "$kestrel_keeper_name" >/dev/null 2>&1)
+  exec {kestrel_keep_fd}> >(cd / && kestrel_detached wine 'C:\windows\system32\find.exe' "$kestrel_keeper_name" \
+    >/dev/null 2>&1)
   kestrel_keeper=$!
   # The keeper's command line turns into the Windows one once Wine has started it in the prefix
   # (and the server with it): on a crowded machine that can take minutes.

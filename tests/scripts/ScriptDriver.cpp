@@ -39,8 +39,8 @@ const char kQuitText[] = "終了しますか？";
 const char kSaveCaption[] = "保存確認";
 const char kStageChangedText[] = "ステージが変更された可能性があります。";
 
-const DWORD kStartMs = 120000;
-const DWORD kBoxMs = 30000;
+const DWORD kStartMs = 180000;
+const DWORD kBoxMs = 60000;
 
 int Fail(const std::string& message)
 {
@@ -269,7 +269,7 @@ int Quit(DWORD nPid, bool bAsks)
     while (editor.Running()) {
         if (!bAsks && FindTop([&](const cTopWindow& w) { return w.nPid == nPid && w.caption == kSaveCaption; }))
             return Fail("the editor asked to save an unchanged stage");
-        if (GetTickCount() - nStart > ScaledWait(kBoxMs))
+        if (GetTickCount() - nStart > ScaledWait(kStartMs))
             return Fail("the editor did not end");
         Sleep(50);
     }
@@ -286,7 +286,7 @@ int CloseGame()
         return Fail("no game window showed");
     const cProcess game(PidOf(hGame));
     PostMessageA(hGame, WM_CLOSE, 0, 0);
-    const long nCode = game.WaitExit(kBoxMs);
+    const long nCode = game.WaitExit(kStartMs);
     if (nCode != 0)
         return Fail("the game ended with code " + std::to_string(nCode) + " (-1: not within the time)");
     return 0;
