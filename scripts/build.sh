@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # build.sh [BUILD_DIR [TARGET...]]: installs what is missing, configures and builds (default folder:
 # build). With targets it builds only those and what they need; without, everything (the tests too).
+# KESTREL_NO_BUILD=1 leaves the folder as it is (no set-up, no configure, no build): the scripts that
+# build first then take what it holds, as the test of the scripts does while CTest runs from it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
+if [ "${KESTREL_NO_BUILD:-}" = 1 ]; then
+  exit 0
+fi
 "$root/scripts/setup.sh"
 # A build folder configured in another place (a checkout moved or copied with its build folder)
 # keeps a cache that names the old source and build folders, and CMake refuses it. Such a folder is

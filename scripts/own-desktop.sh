@@ -2,8 +2,16 @@
 # own-desktop.sh BUILD_DIR NAME COMMAND [ARGS...]
 # Runs COMMAND (a window test: it needs the focus, the keyboard and the mouse) on an X display and
 # in a Wine prefix of its own, so that window tests run beside each other and beside the rest instead
-# of one at a time. NAME names the prefix (<build>/wineprefixes/NAME): a copy of the build's prefix,
-# made again whenever that one is newer. Returns COMMAND's exit code.
+# of one at a time. NAME names the prefix (<build>/wineprefixes/NAME): a copy of the build's prefix
+# (of KESTREL_WINEPREFIX when that is set), made again whenever that one is newer. The scripts that
+# COMMAND runs stay in that prefix. Returns COMMAND's exit code.
+#
+# The prefix NAME is this run's alone: a second run of the same NAME waits for the first. At its end
+# the run ends every program left in it (so nothing holds the pipe of the test that ran it), and
+# then the prefix's display; what an earlier run of NAME left when it was killed is ended the same
+# way at the start.
+# The build's prefix is only read (and made, when it does not exist yet); nothing running in it is
+# touched.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}
@@ -13,14 +21,30 @@ shift 2
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh" "$build"
 base=$WINEPREFIX
-if [ ! -f "$base/.kestrel-ready" ]; then
-  # Run alone (not through run-tests.sh): the shared prefix is made first, as with-wine.sh does.
-  kestrel_prefix_init
-  wineserver -w
-fi
+# Run alone (not through run-tests.sh): the shared prefix is made first, as with-wine.sh does.
+kestrel_prefix_init
 own="$kestrel_build/wineprefixes/$name"
+mkdir -p "$kestrel_build/wineprefixes"
+exec {own_lock}>"$own.desktop.lock"
+if ! flock -n "$own_lock"; then
+  echo "own-desktop: another run uses $name; waiting for it to end" >&2
+  flock "$own_lock"
+fi
+export WINEPREFIX=$own KESTREL_WINEPREFIX=$own
+# A display of its own: the run starts the prefix on an Xvfb of the prefix (see wine-env.sh).
+unset DISPLAY
+kestrel_end_prefix() {
+  if [ -d "$own" ]; then
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+  fi
+  kestrel_lock
+  kestrel_end_display_if_idle
+  kestrel_unlock
+}
+kestrel_end_prefix
 if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel-ready" ]; then
-  rm -rf "$own" "$own.tmp.$$"
+  rm -rf "$own" "$own".tmp.*
   mkdir -p "$own.tmp.$$"
   # Wine's own program files (system32, winsxs), which it only reads once a prefix is made, are
   # linked; everything else (the registry, the user folders) is copied.
@@ -31,24 +55,6 @@ if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel
   done
   mv "$own.tmp.$$" "$own"
 fi
-export WINEPREFIX=$own
 
-# A display of its own: Xvfb writes the number it took (no race with other displays starting).
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-display=""
-read -r display <"$fifo"
-rm -f "$fifo"
-if [ -z "$display" ]; then
-  echo "own-desktop: Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=":$display"
-
-kestrel_run_wine "$@"
-rc=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
-exit $rc
+trap kestrel_end_prefix EXIT
+kestrel_run_wine "$@" {own_lock}>&-

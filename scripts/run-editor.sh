@@ -4,16 +4,25 @@
 # and Vox.dll into a project folder and starts the editor there under Wine. The editor finds the game
 # program for its test plays in its own folder. Without PROJECT_DIR the folder is
 # build/editor-project, a copy of the sample project made on the first run and kept afterwards (the
-# editor writes into it); the programs are copied again on every run.
+# editor writes into it); the programs are put into it again on every run where they changed, each
+# by a rename, so an editor or game still running from the folder keeps the file it started from.
+# A second start beside an open editor asks "二重起動" in the second editor; the end of this script
+# ends only what it started (see wine-env.sh).
+# KESTREL_BUILD names another build folder; KESTREL_NO_BUILD=1 takes the programs as that folder
+# holds them (no set-up, no build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build
+build=$(realpath -m "${KESTREL_BUILD:-$root/build}")
 bash "$root/scripts/build.sh" "$build" Kestrel Kestrel_Game sample_project
 project=${1:-$build/editor-project}
-if [ ! -d "$project" ]; then
-  cp -r "$build/sample" "$project"
-fi
-cp "$build/editor/program/Kestrel.exe" "$build/editor/program/Vox.dll" "$build/game/program/Kestrel_Game.exe" \
-  "$project/"
+bash "$root/scripts/sample-copy.sh" "$build" "$project"
+for program in "$build/editor/program/Kestrel.exe" "$build/editor/program/Vox.dll" \
+  "$build/game/program/Kestrel_Game.exe"; do
+  placed="$project/${program##*/}"
+  if ! cmp -s "$program" "$placed"; then
+    cp "$program" "$placed.new.$$"
+    mv -f "$placed.new.$$" "$placed"
+  fi
+done
 cd "$project"
 exec bash "$root/scripts/with-wine.sh" "$build" wine Kestrel.exe

@@ -3,14 +3,13 @@
 # project (written into build/sample; not the tests), and starts the game (Kestrel_Game.exe) under
 # Wine on the user's display (inside Xvfb when there is none) in a project folder. Without
 # PROJECT_DIR the folder is build/game-project, a copy of the sample project made on the first run
-# and kept afterwards (the game writes its user files into it).
+# and kept afterwards (the game writes its user files into it). The end of this script ends only what
+# it started (see wine-env.sh). KESTREL_BUILD and KESTREL_NO_BUILD as for run-editor.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build
+build=$(realpath -m "${KESTREL_BUILD:-$root/build}")
 bash "$root/scripts/build.sh" "$build" Kestrel_Game sample_project
 project=${1:-$build/game-project}
-if [ ! -d "$project" ]; then
-  cp -r "$build/sample" "$project"
-fi
+bash "$root/scripts/sample-copy.sh" "$build" "$project"
 cd "$project"
 exec bash "$root/scripts/with-wine.sh" "$build" wine "$build/game/program/Kestrel_Game.exe"

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # with-wine.sh BUILD_DIR COMMAND [ARGS...]
-# Runs COMMAND in the project's Wine environment with one persistent wineserver, inside Xvfb when
-# there is no display. Returns COMMAND's exit code.
+# Runs COMMAND in the project's Wine environment (see wine-env.sh): on the display of the prefix's
+# programs when the prefix runs already, else on DISPLAY, else on an Xvfb display of the prefix.
+# Returns COMMAND's exit code. At its end it ends only the Windows programs COMMAND started, never
+# one of another run (an editor left open beside it).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?build folder}; shift
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$@"
-fi
-
 # shellcheck source=wine-env.sh
 source "$here/wine-env.sh" "$build"
-kestrel_prefix_init
 kestrel_run_wine "$@"

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# start-scripts-test.sh BUILD_DIR DRIVER: the start scripts beside an editor with unsaved work.
+#
+# run-editor.sh starts an editor on a fresh copy of the sample, and a change is made in its stage
+# (not saved). Then, beside it, run-editor.sh again with its "二重起動" question answered いいえ, and
+# once more (without a display: it shows on the first editor's) answered はい with the second editor
+# closed; the game (run.sh), a Windows program run by with-wine.sh with this display and without one,
+# the test command (test.sh on a CTest tree of one entry) and a command on a desktop of its own
+# (own-desktop.sh). Each script must end with code 0 and leave the first editor running; at the end
+# the first editor still asks to save its stage when it is closed.
+#
+# Runs inside own-desktop.sh (CTest entry start_scripts): the scripts stay in that run's prefix and
+# on its display, and take the built programs as they are (KESTREL_NO_BUILD). DRIVER is the
+# program that finds and presses the windows (ScriptDriver.cpp). Every wait has a bound (scaled by
+# KESTREL_TEST_WAIT_SCALE) and a message.
+set -uo pipefail
+build=$(cd "${1:?build folder}" && pwd)
+driver=${2:?driver program}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+scale=${KESTREL_TEST_WAIT_SCALE:-1}
+export KESTREL_BUILD=$build KESTREL_NO_BUILD=1
+
+work=$(mktemp -d "$build/start-scripts.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  local log
+  for log in "$work"/*.log; do
+    [ -s "$log" ] && { echo "--- ${log##*/}"; cat "$log"; }
+  done
+  exit 1
+}
+
+# A step of the driver; what it prints (a process id) without the console's carriage return.
+drive() {
+  local out rc
+  out=$(wine "$driver" "$@")
+  rc=$?
+  [ -n "$out" ] && echo "${out//$'\r'/}"
+  return $rc
+}
+
+# Waits for a script started in the background to end (at most 5 minutes, scaled) and checks that it
+# ended with code 0.
+script_ends() {
+  local pid=$1 what=$2 tenths=$((3000 * scale)) rc
+  while [ "$tenths" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$what did not end"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$what ended with code $rc"
+}
+
+first_editor_stays() {
+  drive running "$editor" || fail "after $1: the first editor is gone"
+}
+
+# The first editor, with a change of its stage not saved.
+bash "$root/scripts/run-editor.sh" "$work/project" >"$work/first.log" 2>&1 &
+first=$!
+editor=$(drive editor) || fail "the first editor did not start"
+drive change "$editor" || fail "no change made in the first editor"
+
+# run-editor.sh again, its second editor's question answered both ways: いいえ with this display, はい
+# without one (the script takes the display the prefix's programs show on, and leaves it to them).
+for answer in no yes; do
+  display=()
+  [ "$answer" = yes ] && display=(env -u DISPLAY)
+  "${display[@]}" bash "$root/scripts/run-editor.sh" "$work/project" >"$work/second-$answer.log" 2>&1 &
+  second=$!
+  second_editor=$(drive second-start "$answer") || fail "the second start ($answer)"
+  if [ "$answer" = yes ]; then
+    drive editor "$editor" >/dev/null || fail "the second editor did not start after はい"
+    drive quit "$second_editor" plain || fail "the second editor's quit"
+  fi
+  script_ends "$second" "run-editor.sh answered $answer"
+  first_editor_stays "run-editor.sh answered $answer"
+done
+
+# The other scripts that run Wine, each beside the editor: NAME | COMMAND | the driver's step that
+# ends what it started ("" when it ends by itself).
+mkdir -p "$work/tests"
+echo "add_test(beside \"wine\" \"$driver\" \"noop\")" >"$work/tests/CTestTestfile.cmake"
+cases=(
+  "run.sh|bash $root/scripts/run.sh $work/game|close-game"
+  "with-wine.sh|bash $root/scripts/with-wine.sh $build wine $driver noop|"
+  "with-wine.sh without a display|env -u DISPLAY bash $root/scripts/with-wine.sh $build wine $driver noop|"
+  "test.sh|bash $root/scripts/test.sh $work/tests|"
+  "own-desktop.sh|bash $root/scripts/own-desktop.sh $build start_scripts_beside wine $driver noop|"
+)
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name command step <<<"$row"
+  n=$((n + 1))
+  # shellcheck disable=SC2086
+  $command >"$work/case-$n.log" 2>&1 &
+  pid=$!
+  if [ -n "$step" ]; then
+    # shellcheck disable=SC2086
+    drive $step || fail "$name: the driver's $step"
+  fi
+  script_ends "$pid" "$name"
+  first_editor_stays "$name"
+done
+
+# The first editor's own quit asks for its change, and its script ends with it.
+drive quit "$editor" asks || fail "the first editor's quit"
+script_ends "$first" "the first run-editor.sh"
+echo "the start scripts ended only what they started"
