@@ -280,7 +280,7 @@ TEST_F(EmptyProjectRoad, AGameMadeInTheEditorsWindowsPlaysAndReadsBack)
         ASSERT_TRUE(SaveByKeysAndReload(stagePath.c_str()));
     }
     ASSERT_TRUE(g_Stage.FindPlayer(px, py));
-    EXPECT_EQ(g_StageDoc.m_strPath, ".\\" + stagePath);
+    EXPECT_EQ(g_StageDoc.m_strPath, stagePath);
 
     // F5: the game shows picture 1 at the screen centre and the player standing on the ground.
     ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nDirect3D=0\nShowFps=0\nExit\n"));
