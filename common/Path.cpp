@@ -80,6 +80,21 @@ int MakeRelativePathInPlace(std::string& path)
     return InPlace(path, MakeRelativePath);
 }
 
+void DropCurrentFolderPrefix(std::string& path)
+{
+    std::size_t n = 0;
+    while (path.compare(n, 2, ".\\") == 0)
+        n += 2;
+    path.erase(0, n);
+}
+
+int MakeProjectPathInPlace(std::string& path)
+{
+    const int bRelative = MakeRelativePathInPlace(path);
+    DropCurrentFolderPrefix(path);
+    return bRelative;
+}
+
 int MakeAbsolutePath(char* lpPath)
 {
     if (!lpPath)

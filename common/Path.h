@@ -12,6 +12,13 @@
 // or no relative path exists (another drive); the buffer is then unchanged.
 int MakeRelativePath(char* lpPath);
 int MakeRelativePathInPlace(std::string& path);
+// The one form in which the editor shows and keeps a path inside the project folder: relative to
+// the current folder without a leading ".\" ("data\stgk\a.stgk_890", as the sample and the
+// template name their files). MakeProjectPathInPlace is MakeRelativePathInPlace followed by
+// DropCurrentFolderPrefix (same result); DropCurrentFolderPrefix removes every leading ".\" and
+// leaves any other text as it is.
+void DropCurrentFolderPrefix(std::string& path);
+int MakeProjectPathInPlace(std::string& path);
 // Makes a relative path absolute (GetFullPathNameA); an absolute path stays. 1, or 0 when it cannot
 // be made absolute within MAX_PATH; the buffer is then unchanged.
 int MakeAbsolutePath(char* lpPath);

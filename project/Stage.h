@@ -14,7 +14,7 @@
 //   placed characters: u32 N, then N x {u32 cell index, cEdChara}
 //   placed items:      u32 N, then N x {u32 cell index, cEdItem}
 //   u32 N + N cStageBackLayer   background layers
-//   u32 N + N cVarName          stage variable names
+//   u32 N + N cVarName          stage variable names (entry n names stage variable n, VarNameEntry)
 //   u32 123456789               end mark (files of data version 172 and below end without it)
 // The cell index of a placed record is (y << m_nPitchShift) + x; every placed record also carries
 // its own column and row. Older files are converted in Load, one step per version threshold.

@@ -1,5 +1,7 @@
 #include "project/VarName.h"
 
+#include <utility>
+
 #include "common/DataFile.h"
 
 cVarName::cVarName()
@@ -54,4 +56,21 @@ int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath)
 void FitGValInfo(cVector<cVarName>& names)
 {
     names.resize(kGValCount);
+}
+
+const cVarName* VarNameEntry(const cVector<cVarName>& names, int nVariable)
+{
+    return nVariable >= 1 && nVariable < names.Size() ? &names.At(nVariable) : nullptr;
+}
+
+cVarName* VarNameEntry(cVector<cVarName>& names, int nVariable)
+{
+    return const_cast<cVarName*>(VarNameEntry(std::as_const(names), nVariable));
+}
+
+const std::string& VariableName(const cVector<cVarName>& names, int nVariable)
+{
+    static const std::string kNone;
+    const cVarName* lpEntry = VarNameEntry(names, nVariable);
+    return lpEntry ? lpEntry->m_Name : kNone;
 }

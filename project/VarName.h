@@ -6,7 +6,8 @@
 //   offset 4  u32  N, the number of names
 //   offset 8  N cVarName records: u32 0 (no plain members), u32 1 (one string), the name as a u32
 //             length that counts the NUL, then the bytes with the NUL (the empty name is the u32 1)
-// Entry i names common variable i + 1 in the condition and command editors.
+// Entry n names common variable n (VarNameEntry): entry 0 names no variable. The stage's variable
+// names (cStage::m_vVarName) are laid out alike.
 #include <cstdint>
 #include <string>
 
@@ -41,3 +42,13 @@ int SaveGValInfo(cVector<cVarName>& names, const char* lpPath);
 int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath);
 // Cuts or pads the list to exactly kGValCount names.
 void FitGValInfo(cVector<cVarName>& names);
+
+// Which entry of a name list (g_GValInfo, or a stage's m_vVarName) names variable n: entry n, for
+// the variables 1 to size - 1 (1 to 999 in a loaded list), as the game keeps variable n in its slot
+// n and every list, line of text and rename of the editor numbers them. Entry 0 names no variable:
+// it is never shown or renamed, and a file keeps what it holds there. Null for a number that names
+// no entry (0, negative, past the list).
+cVarName* VarNameEntry(cVector<cVarName>& names, int nVariable);
+const cVarName* VarNameEntry(const cVector<cVarName>& names, int nVariable);
+// The name of variable n in the list; empty where VarNameEntry finds no entry.
+const std::string& VariableName(const cVector<cVarName>& names, int nVariable);

@@ -4,6 +4,7 @@
 
 #include "common/DataFile.h"
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "editor/app/stage/StageDoc.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
@@ -220,7 +221,9 @@ int AfterProjectLoad(const std::string& lastStage)
                 TellStageUnrepaired(lastStage.c_str());
             bOpen = 1;
             g_StageDoc.g_StageOpen = 1;
+            // A setting stored by an older session may name it as ".\data\stgk\...".
             g_StageDoc.m_strPath = lastStage;
+            DropCurrentFolderPrefix(g_StageDoc.m_strPath);
         } else {
             // A stage that is gone (moved or deleted since) is simply not reopened; one that is
             // there but cannot be read is reported. Either way no stage is open, so nothing is

@@ -113,7 +113,7 @@ void CondListLine(cString* lpLine, int /*nIndex*/, cCond* lpCond)
 
 void CondVarLines(std::vector<std::string>& lines, int nScope)
 {
-    FillComboFromTable(lines, nScope == 0 ? g_GValInfo : g_Stage.m_vVarName);
+    VarNameLines(lines, nScope == 0 ? g_GValInfo : g_Stage.m_vVarName);
 }
 
 // cDlgCondBase -------------------------------------------------------------------------------------
@@ -175,18 +175,18 @@ bool cDlgCondBase::RenameVariable(int nScope, int nIndex, const cCtrl* lpAnchor,
 
 bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnchor, bool bSaveCommon, int bDbcs)
 {
-    cVector<cVarName>& names = nScope == 0 ? g_GValInfo : g_Stage.m_vVarName;
-    if (nIndex <= 0 || nIndex >= names.Size()) {
+    cVarName* lpEntry = VarNameEntry(nScope == 0 ? g_GValInfo : g_Stage.m_vVarName, nIndex);
+    if (!lpEntry) {
         Beep();
         return false;
     }
-    std::string name = names.At(nIndex).m_Name;
+    std::string name = lpEntry->m_Name;
     if (!InputString(lpOwner, lpOwner ? lpOwner->GetManager() : nullptr, &name, 12, bDbcs, "変数名の入力", lpAnchor, 1))
         return false;
     // OK on the name it had changes nothing.
-    if (name == names.At(nIndex).m_Name)
+    if (name == lpEntry->m_Name)
         return true;
-    names.At(nIndex).m_Name = name;
+    lpEntry->m_Name = name;
     if (nScope != 0) {
         // The stage's variable names are saved with the stage.
         g_StageDoc.g_StageModified = 1;

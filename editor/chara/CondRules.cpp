@@ -44,9 +44,7 @@ const std::string& StatusName(const CmdOptionEntry* lpTable, int nCount, int i)
 void VarLabel(std::string& number, std::string& name, const cVector<cVarName>* lpNames, int nIndex)
 {
     IntToText(number, nIndex, 3);
-    name.clear();
-    if (lpNames && nIndex >= 0 && nIndex < lpNames->Size())
-        name = lpNames->At(nIndex).m_Name;
+    name = lpNames ? VariableName(*lpNames, nIndex) : std::string();
 }
 
 void Append(std::string& line, const char* lpFormat, ...) KESTREL_PRINTF(2, 3);

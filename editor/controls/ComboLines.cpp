@@ -6,12 +6,20 @@
 #include "project/DbEffect.h"
 #include "project/DbMedia.h"
 #include "project/DbSwordType.h"
+#include "project/VarName.h"
 
 std::string ComboLine(int nNumber, const std::string& name)
 {
     std::string number;
     IntToText(number, nNumber, 3);
     return number + " " + name;
+}
+
+void VarNameLines(std::vector<std::string>& lines, const cVector<cVarName>& names)
+{
+    lines.clear();
+    for (int n = 1; n < names.Size(); ++n)
+        lines.push_back(ComboLine(n, VariableName(names, n)));
 }
 
 std::string DbItemLine(int nNumber, int nDigits, const std::string& name)

@@ -1,7 +1,7 @@
 #pragma once
-// Numbered combo lines made from a table of named entries: the common and stage variable names
-// (1000 entries each) and the palette lists. Entry 0 is never listed, so a combo filled with these
-// lines takes the offset 1 for entry numbers.
+// Numbered combo lines made from a table of named entries: the palette lists and the variable name
+// lists. Entry 0 is never listed, so a combo filled with these lines takes the offset 1 for entry
+// numbers.
 #include <windows.h>
 
 #include <string>
@@ -53,6 +53,12 @@ void FillComboFromTable(std::vector<std::string>& lines, const Table& table)
     for (int i = 1; i < count; ++i)
         lines.push_back(ComboLine(i, ComboEntryName(table[static_cast<std::size_t>(i)])));
 }
+
+class cVarName;
+// The lines of the variables 1 to size - 1 of a variable name list (g_GValInfo, a stage's
+// m_vVarName), in order: the variable's number and its name (VariableName). Position p of a combo
+// filled with them is variable p + 1.
+void VarNameLines(std::vector<std::string>& lines, const cVector<cVarName>& names);
 
 // The item texts of a combo over a database table (entry 0 always exists): entries nFirst to
 // size - 1 in order; entry nFirst reads lpFirst when one is given, every other entry i its number

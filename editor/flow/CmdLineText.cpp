@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <type_traits>
 
 #include "common/Vector.h"
@@ -70,10 +71,13 @@ const std::string& CharaVarName(std::int64_t n)
 // The name of common variable (scope 0) or stage variable (scope 1) n.
 const std::string& VarName(int nScope, std::int64_t n)
 {
+    // No list has an entry past the int range.
+    if (n < 0 || n > std::numeric_limits<int>::max())
+        return kNoName;
     if (nScope == 0)
-        return EntryName(g_GValInfo, n);
+        return VariableName(g_GValInfo, static_cast<int>(n));
     if (nScope == 1)
-        return EntryName(g_Stage.m_vVarName, n);
+        return VariableName(g_Stage.m_vVarName, static_cast<int>(n));
     return kNoName;
 }
 

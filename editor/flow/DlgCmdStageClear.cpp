@@ -92,7 +92,7 @@ void cDlgCmdStageClear::ChooseStageFile()
         return;
     std::string path = buf;
     // A file that cannot be reached by a relative path (another drive) is not taken.
-    if (!MakeRelativePathInPlace(path))
+    if (!MakeProjectPathInPlace(path))
         return;
     m_Path.SetText(path);
 }

@@ -171,6 +171,29 @@ TEST(Path, RelativeAndAbsolute)
     EXPECT_EQ(s, ".\\bmp\\x.bmp");
 }
 
+// The form the editor shows and keeps: relative, without the leading ".\".
+TEST(Path, ProjectPathsHaveNoCurrentFolderPrefix)
+{
+    cScopedCurrentDir cwd;
+    std::string s = cwd.Path() + "data\\stgk\\a.stgk_890";
+    EXPECT_EQ(MakeProjectPathInPlace(s), 1);
+    EXPECT_EQ(s, "data\\stgk\\a.stgk_890");
+    s = "Z:\\elsewhere\\a.dat";
+    EXPECT_EQ(MakeProjectPathInPlace(s), 0);
+    EXPECT_EQ(s, "Z:\\elsewhere\\a.dat");
+    const struct
+    {
+        const char* lpIn;
+        const char* lpOut;
+    } kCases[] = {{".\\data\\a.dat", "data\\a.dat"}, {".\\.\\a.dat", "a.dat"}, {"data\\a.dat", "data\\a.dat"},
+                  {"..\\a.dat", "..\\a.dat"}, {".a", ".a"}, {"", ""}};
+    for (const auto& c : kCases) {
+        std::string path = c.lpIn;
+        DropCurrentFolderPrefix(path);
+        EXPECT_EQ(path, c.lpOut) << c.lpIn;
+    }
+}
+
 TEST(Path, ListFiles)
 {
     cTempDir dir;

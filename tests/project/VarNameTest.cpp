@@ -1,6 +1,7 @@
 #include "project/VarName.h"
 
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,30 @@ TEST_F(VarNameTest, SaveWritesTheLayoutAndLoadsBack)
     ASSERT_EQ(1, LoadGValInfo(loaded, path.c_str()));
     EXPECT_EQ("v0", loaded[0].m_Name);
     EXPECT_EQ(kGValCount, loaded.Size());
+}
+
+// Variable n is named by entry n; entry 0 and the numbers past the list name no variable.
+TEST(VarNameEntry, VariableNIsEntryNAndEntryZeroNamesNone)
+{
+    cVector<cVarName> names;
+    FitGValInfo(names);
+    for (int i = 0; i < names.Size(); ++i)
+        names.At(i).m_Name = "e" + std::to_string(i);
+    const struct
+    {
+        int nVariable;
+        const char* lpName; // null: no entry
+    } kCases[] = {{1, "e1"}, {2, "e2"}, {999, "e999"}, {0, nullptr}, {-1, nullptr}, {1000, nullptr}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.nVariable);
+        const cVarName* lpEntry = VarNameEntry(names, c.nVariable);
+        if (!c.lpName) {
+            EXPECT_EQ(lpEntry, nullptr);
+            EXPECT_EQ(VariableName(names, c.nVariable), "");
+            continue;
+        }
+        ASSERT_NE(lpEntry, nullptr);
+        EXPECT_EQ(lpEntry, &names.At(c.nVariable));
+        EXPECT_EQ(VariableName(names, c.nVariable), c.lpName);
+    }
 }

@@ -669,7 +669,7 @@ std::string WriteAll()
     g_PrjOption = cPrjOption();
     g_GValInfo.clear();
     FitGValInfo(g_GValInfo);
-    g_GValInfo.At(0).m_Name = "コイン枚数";
+    VarNameEntry(g_GValInfo, kSampleCoinCountVariable)->m_Name = "コイン枚数";
     std::vector<std::string> failed;
     if (!SaveProjectData(&failed))
         return "cannot write " + (failed.empty() ? std::string("the project data") : failed.front());

@@ -31,6 +31,8 @@ constexpr int kSampleUndoSteps = 9;
 // the challenge list and free play have infinite ones.
 constexpr int kSampleStoryMode = 0;
 constexpr int kSampleStoryLives = 3;
+// The one common variable the sample names, "コイン枚数" (its name only: no flow uses it).
+constexpr int kSampleCoinCountVariable = 1;
 
 // Writes the whole sample project into the folder root (created when missing, its parent must
 // exist; a trailing backslash is optional). Files already there are written over, so start from

@@ -72,7 +72,7 @@ bool cMainWnd::OpenStage()
     ResetUndo();
     ShowMessageWnd(this, m_lpManager, kLoadingText, kLoadingCaption, &m_hWnd, 1, 1);
     std::string chosen = path;
-    if (!MakeRelativePathInPlace(chosen))
+    if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     // The open stage is kept aside: a file that does not load leaves the editor on it.
     cStage kept = g_Stage;
@@ -136,7 +136,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
         return false;
     }
     std::string chosen = path;
-    if (!MakeRelativePathInPlace(chosen))
+    if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     docPath = chosen;
     if (bOverwrite == 1)
@@ -169,7 +169,7 @@ bool cMainWnd::LoadStagePalette()
     // palette as it was.
     if (!g_Stage.LoadPalette(path, g_StripCR != 0)) {
         std::string shown = path;
-        MakeRelativePathInPlace(shown);
+        MakeProjectPathInPlace(shown);
         ReportLoadFailure(shown.c_str());
         return false;
     }

@@ -68,7 +68,7 @@ void BrowseInto(cDlg& dlg, cCtrlEditStr& edit, std::string& value, const char* l
         return;
     std::string chosen = path;
     // A file on another drive is not taken.
-    if (!MakeRelativePathInPlace(chosen))
+    if (!MakeProjectPathInPlace(chosen))
         return;
     value = chosen;
     edit.UpdateCtrl();

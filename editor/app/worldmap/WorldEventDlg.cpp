@@ -2,6 +2,7 @@
 
 #include "common/FileDialog.h"
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "common/StrUtil.h"
 #include "common/UiSeam.h"
 #include "editor/app/bitmap/BmpConvDlg.h"
@@ -68,7 +69,7 @@ std::string StageFilter()
 void WorldEventVarLines(std::vector<std::string>& lines, bool bWithNone)
 {
     std::vector<std::string> vars;
-    FillComboFromTable(vars, g_GValInfo);
+    VarNameLines(vars, g_GValInfo);
     lines.clear();
     if (bWithNone)
         lines.push_back("変数条件なし");
@@ -163,6 +164,12 @@ void cWorldEventDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
     UpdateEnables();
     m_bInit = 1;
     DrawPreview();
+    // The dialog opens in its name field with the name selected, so that typing replaces it (the
+    // template's "デフォルト" in a new event), as every name field does.
+    if (HWND hName = m_Name.GetHwnd()) {
+        SetFocus(hName);
+        SendMessageA(hName, EM_SETSEL, 0, -1);
+    }
 }
 
 void cWorldEventDlg::FillVariableLists()
@@ -254,24 +261,26 @@ void cWorldEventDlg::Browse()
                         "stgk_*", 0, nullptr))
         return;
     std::string chosen = path;
-    // A file outside the current folder is not taken.
+    // A file outside the current folder is not taken; one inside is named as the project names
+    // its files.
     if (!RelativeInCurrentFolder(chosen))
         return;
+    DropCurrentFolderPrefix(chosen);
     m_StartStage.SetText(chosen);
 }
 
 void cWorldEventDlg::Rename(cCtrlCombo<int>& combo, int nOffset)
 {
-    const int v = combo.GetCurSel() < 0 ? 0 : combo.GetCurSel() + nOffset;
-    if (v <= 0 || v >= g_GValInfo.Size()) {
+    cVarName* lpEntry = VarNameEntry(g_GValInfo, combo.GetCurSel() < 0 ? 0 : combo.GetCurSel() + nOffset);
+    if (!lpEntry) {
         SystemMessageBeep(MB_OK);
         return;
     }
-    std::string name = g_GValInfo.At(v).m_Name;
+    std::string name = lpEntry->m_Name;
     if (!InputString(this, GetManager(), &name, kVarNameChars, 0, "変数名の入力", &combo, 1) ||
-        name == g_GValInfo.At(v).m_Name)
+        name == lpEntry->m_Name)
         return;
-    g_GValInfo.At(v).m_Name = name;
+    lpEntry->m_Name = name;
     // The names are written at once: they stay also when the dialog is cancelled.
     if (!SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]))
         ShowError("%s の保存に失敗しました！", g_PathTable[kPathGValInfo]);

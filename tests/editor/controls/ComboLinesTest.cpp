@@ -31,6 +31,11 @@ TEST(ComboLines, ThousandVariableNamesGiveNineHundredNinetyNineNumberedLines)
     EXPECT_EQ(lines.At(1), "002 ");
     EXPECT_EQ(lines.At(98), "099 ");
     EXPECT_EQ(lines.At(998), "999 last");
+    // The variable lists give the same lines, entry 0's name nowhere.
+    names.At(0).m_Name = "none";
+    std::vector<std::string> vars;
+    VarNameLines(vars, names);
+    EXPECT_EQ(vars, std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 TEST(ComboLines, EmptyTablesGiveNoLinesAndOtherEntryKindsHaveTheirNames)

@@ -5,6 +5,7 @@
 
 #include "tests/support/BoxText.h"
 #include "tests/support/BuildTree.h"
+#include "tests/support/GameFront.h"
 #include "tests/support/KeyTaps.h"
 #include "tests/support/WaitScale.h"
 
@@ -364,6 +365,13 @@ bool MoveCursorTo(cGameProcess& game, const std::function<int()>& row, int nRow,
         }
     }
     return row() == nRow;
+}
+
+bool BringInFront(cGameProcess& game, HWND hGame, DWORD nMs, bool bSinceStart)
+{
+    cGameFront front(hGame);
+    const auto inFront = [&] { return front.Check(); };
+    return bSinceStart ? game.PumpUntilSinceStart(inFront, nMs) : game.PumpUntil(inFront, nMs);
 }
 
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs)

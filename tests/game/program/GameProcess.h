@@ -146,6 +146,11 @@ private:
     bool m_bSeenEnd = false;
 };
 
+// Brings the game's window in front and waits until the game takes keys and shows uncovered
+// (tests/support/GameFront.h); true once it does within the time (scaled; counted from the
+// process's start with bSinceStart, for a window that has only just shown: the game's thread takes
+// the activation once its start is over).
+bool BringInFront(cGameProcess& game, HWND hGame, DWORD nMs, bool bSinceStart = false);
 // Holds a key down for the time (SendInput), pumping meanwhile through the process.
 void HoldKey(cGameProcess& game, WORD wKey, DWORD nMs);
 // Holds a key down until done() holds or nMs have passed, so that a slow frame cannot miss it;

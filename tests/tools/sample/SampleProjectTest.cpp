@@ -637,6 +637,8 @@ TEST_F(SampleProjectTest, ShowcaseSettings)
         {"every option row has a label", std::all_of(g_SystemData.m_vOptionMenu.begin(), g_SystemData.m_vOptionMenu.end(),
                                                      [](const cSysText& row) { return !row.m_strText.empty(); })},
         {"the editor's last stage is the first stage", config.m_strLastStage == SampleStagePaths().front()},
+        {"common variable 1 is named in its own entry, entry 0 names none",
+         VariableName(g_GValInfo, kSampleCoinCountVariable) == "コイン枚数" && g_GValInfo.At(0).m_Name.empty()},
         // The map menu's rows start at y 192, 16 dots apart; the question "タイトルへ戻る" opens at 224.
         {"the map menu ends where its question opens",
          192 + 16 * std::count_if(g_SystemData.m_vMapMenu.begin(), g_SystemData.m_vMapMenu.end(),

@@ -280,7 +280,7 @@ TEST_F(EmptyProjectRoad, AGameMadeInTheEditorsWindowsPlaysAndReadsBack)
         ASSERT_TRUE(SaveByKeysAndReload(stagePath.c_str()));
     }
     ASSERT_TRUE(g_Stage.FindPlayer(px, py));
-    EXPECT_EQ(g_StageDoc.m_strPath, ".\\" + stagePath);
+    EXPECT_EQ(g_StageDoc.m_strPath, stagePath);
 
     // F5: the game shows picture 1 at the screen centre and the player standing on the ground.
     ASSERT_TRUE(WriteFileBytes("System.ini", "WindowMode=1\nDirect3D=0\nShowFps=0\nExit\n"));
@@ -314,15 +314,15 @@ TEST_F(EmptyProjectRoad, AGameMadeInTheEditorsWindowsPlaysAndReadsBack)
         [&](HWND hGame) {
             // Right held until the player stands at least a block further right.
             HoldKeyUntil(VK_RIGHT, Sparingly([&] {
-                             const std::vector<unsigned> p = CaptureClient(hGame);
+                             const std::vector<unsigned> p = CaptureGame();
                              if (p.size() != 640u * 480u)
                                  return false;
                              walked = playerAt(p);
                              return walked.x >= start.x + 32;
                          }),
                          ScaledWait(20000));
-            // Escape ends the test play.
-            SetForegroundWindow(hGame);
+            // Escape ends the test play: the window's key, sent once the game takes keys in front.
+            EXPECT_TRUE(Pump([this] { return m_Front.Check(); }, ScaledWait(5000)));
             Key(VK_ESCAPE, false);
             Key(VK_ESCAPE, true);
             bEnded = Pump([hGame] { return !IsWindow(hGame); }, kExitMs);

@@ -3,7 +3,8 @@
 // program, Vox.dll and the editor program copied into the project folder, the frame window's
 // test-play notifications recorded, and the steps of a road from the editor's windows to the
 // game and back: palette cells clicked, a palette entry's flow page opened, a data window's OK,
-// Ctrl+S with the stage read back, the game started, captured and ended.
+// Ctrl+S with the stage read back, the game started, captured and ended. Keys go to the game, and
+// captures read it, only while it is in front (tests/support/GameFront.h).
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/MouseInput.h"
 
@@ -33,6 +34,7 @@
 #include "project/StageLoad.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/GameFront.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/KeyTaps.h"
@@ -250,9 +252,7 @@ protected:
     // back; true when both worked.
     static bool SaveByKeysAndReload(const char* lpPath = "data\\stgk\\Grass-1.stgk_890")
     {
-        cMainWnd& main = *g_MainWnd;
-        SetForegroundWindow(main.GetHwnd());
-        if (!Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000))
+        if (!MainWndTakesKeys())
             return false;
         Key(VK_CONTROL, false);
         Key('S', false);
@@ -264,16 +264,30 @@ protected:
         return LoadStageThreaded(lpPath, false) == 1;
     }
 
-    // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
-    // slow frame cannot miss it; true when done() held. The time is as given: a test scales a long
-    // wait for the game itself.
-    static bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
+    // Brings the main window to the front and waits until it is the foreground and active window,
+    // so that the keys sent next reach the editor; true once it is.
+    static bool MainWndTakesKeys()
     {
+        const HWND hMain = g_MainWnd->GetHwnd();
+        SetForegroundWindow(hMain);
+        return Pump([hMain] { return GetForegroundWindow() == hMain && GetActiveWindow() == hMain; }, ScaledWait(2000));
+    }
+
+    // Holds a key down in the game (SendInput) until done() holds or the time has passed, so that a
+    // slow frame cannot miss it; true when done() held. The key goes down once the game takes keys
+    // in front, within the same time. The time is as given: a test scales a long wait for the game
+    // itself.
+    bool HoldKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
+    {
+        const DWORD nStart = GetTickCount();
+        if (!Pump([this] { return m_Front.Check(); }, nMs))
+            return done();
+        const DWORD nSpent = GetTickCount() - nStart;
         INPUT in{};
         in.type = INPUT_KEYBOARD;
         in.ki.wVk = wKey;
         SendInput(1, &in, sizeof in);
-        const bool bDone = Pump(done, nMs);
+        const bool bDone = Pump(done, nMs > nSpent ? nMs - nSpent : 0);
         in.ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(1, &in, sizeof in);
         return bDone;
@@ -283,7 +297,7 @@ protected:
     // button acts on its press only, so a key still held when a menu opens, or a release that fell
     // between two slow frames, would never reach the next menu. Each tap the game missed is followed
     // by a longer one for a button (tests/support/KeyTaps.h).
-    static bool TapKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
+    bool TapKeyUntil(WORD wKey, const std::function<bool()>& done, DWORD nMs)
     {
         const DWORD nStart = GetTickCount();
         DWORD nTap = kFirstTapMs;
@@ -293,6 +307,24 @@ protected:
             nTap = NextTapMs(wKey, nTap);
         }
         return done();
+    }
+
+    // The game's client area as it shows on the screen, read only while the game is in front
+    // (raised again otherwise); empty when it is not.
+    std::vector<unsigned> CaptureGame() { return m_Front.Check() ? CaptureClient(m_Front.Window()) : std::vector<unsigned>(); }
+
+    // Taps a key in the game until a capture shows what is looked for (the game reads its keys once
+    // a frame and acts on a fresh press; TapKeyUntil lengthens the taps it missed): that capture, or
+    // empty when it did not show within 15 s (scaled).
+    std::vector<unsigned> TapKeyUntilShown(WORD wKey, const std::function<bool(const std::vector<unsigned>&)>& shows)
+    {
+        std::vector<unsigned> pixels;
+        const bool bShown = TapKeyUntil(wKey, Sparingly([&] {
+                                            pixels = CaptureGame();
+                                            return pixels.size() == 640u * 480u && shows(pixels);
+                                        }),
+                                        ScaledWait(15000));
+        return bShown ? pixels : std::vector<unsigned>();
     }
 
     // done() looked at no more often than every nMs, false in between: a capture of the game's
@@ -314,6 +346,9 @@ protected:
     void RoundTrip(int nDirect3D);
     // The caption of the game's window in the last PlayAndCapture.
     std::string m_GameTitle;
+    // The game's window of the last PlayAndCapture, kept in front while keys are sent and captures
+    // read.
+    cGameFront m_Front;
     // lpWhilePlaying, when given, runs with the game's window once the capture shows, before the
     // window is closed. nCommand starts the play (the stage's by default; 0 presses F5 in the stage
     // editor); drive, where given, plays the game with its window in front before the capture is
@@ -327,8 +362,7 @@ protected:
         if (nCommand) {
             Command(nCommand);
         } else {
-            SetForegroundWindow(g_MainWnd->GetHwnd());
-            EXPECT_TRUE(Pump([] { return GetActiveWindow() == g_MainWnd->GetHwnd(); }, 2000));
+            EXPECT_TRUE(MainWndTakesKeys());
             Key(VK_F5, false);
             Key(VK_F5, true);
             EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 1; }, 5000));
@@ -343,7 +377,10 @@ protected:
         GetWindowThreadProcessId(hGame, &nPid);
         HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, nPid);
         EXPECT_NE(hProcess, nullptr);
-        SetForegroundWindow(hGame);
+        // The game plays its frames and reads its keys once its thread has taken the activation,
+        // after its start.
+        m_Front = cGameFront(hGame);
+        EXPECT_TRUE(Pump([this] { return m_Front.Check(); }, kShowMs)) << "the game did not take the keys in front";
         char title[256] = "";
         GetWindowTextA(hGame, title, sizeof title);
         m_GameTitle = title;
@@ -351,7 +388,7 @@ protected:
             drive(hGame);
         std::vector<unsigned> pixels;
         EXPECT_TRUE(Pump(Sparingly([&] {
-                             pixels = CaptureClient(hGame);
+                             pixels = CaptureGame();
                              return pixels.size() == 640u * 480u && shows(pixels);
                          }),
                          kShowMs))

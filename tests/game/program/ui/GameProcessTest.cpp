@@ -31,14 +31,13 @@ namespace {
 const DWORD kStartMs = 60000;
 
 // The game's window once it shows, brought to the front (the game plays its frames only while it
-// is active); nullptr when it does not show within the start's time.
+// is active) until it takes keys; nullptr when it does not show within the start's time.
 HWND ShownInFront(cGameProcess& game)
 {
     HWND hGame = nullptr;
     if (!game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs))
         return nullptr;
-    SetForegroundWindow(hGame);
-    game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
+    BringInFront(game, hGame, kStartMs, true);
     return hGame;
 }
 const DWORD kExitMs = 30000;
@@ -354,8 +353,7 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         HWND hGame = nullptr;
         ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
                                    kStartMs));
-        SetForegroundWindow(hGame);
-        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        ASSERT_TRUE(BringInFront(game, hGame, kStartMs, true));
         int w = 0, h = 0;
         std::vector<unsigned> shot;
         const auto capture = [&] {
@@ -760,8 +758,7 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
         HWND hGame = nullptr;
         ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
                                    kStartMs));
-        SetForegroundWindow(hGame);
-        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        ASSERT_TRUE(BringInFront(game, hGame, kStartMs, true));
         // The stage shows once its start display is over: more than the clear colour and the texts.
         // On a crowded machine the software renderer behind Wine's Direct3D can take a minute to
         // show the stage: the waits end as soon as it shows, and a failure keeps its last capture.
@@ -811,9 +808,9 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
                 << "no text in the text colour";
         }
 
-        // Escape goes to the window with the keyboard focus: the game window again.
-        SetForegroundWindow(hGame);
-        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        // Escape goes to the window with the keyboard focus: the game window again, once its thread
+        // has taken the activation.
+        ASSERT_TRUE(BringInFront(game, hGame, 5000));
         HoldKey(game, VK_ESCAPE, 100);
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
         EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,1)");
@@ -867,8 +864,7 @@ TEST(GameFullScreen, TestPlayOfStage1OnEveryDrawingPath)
                                    kStartMs));
         EXPECT_TRUE(game.PumpUntil([] { return DisplaySize().cx == 640 && DisplaySize().cy == 480; }, 10000))
             << DisplaySize().cx << " x " << DisplaySize().cy;
-        SetForegroundWindow(hGame);
-        ASSERT_TRUE(game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000));
+        ASSERT_TRUE(BringInFront(game, hGame, kStartMs, true));
 
         int w = 0, h = 0;
         int x0 = -1;
@@ -1029,11 +1025,8 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     HWND hGame = nullptr;
     ASSERT_TRUE(
         game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); }, kStartMs));
-    const auto focusGame = [&] {
-        SetForegroundWindow(hGame);
-        return game.PumpUntil([&] { return GetForegroundWindow() == hGame; }, 5000);
-    };
-    ASSERT_TRUE(focusGame());
+    const auto focusGame = [&] { return BringInFront(game, hGame, 5000); };
+    ASSERT_TRUE(BringInFront(game, hGame, kStartMs, true));
 
     int w = 0, h = 0;
     std::vector<unsigned> shot;

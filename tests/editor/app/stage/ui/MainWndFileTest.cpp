@@ -8,6 +8,7 @@
 
 #include "common/FrameTimer.h"
 #include "common/SysInfo.h"
+#include "editor/app/ProjectLoad.h"
 #include "editor/app/stage/NewStageDlg.h"
 #include "editor/app/stage/StageOptionDlg.h"
 #include "editor/app/stage/TestPlay.h"
@@ -156,23 +157,50 @@ TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
         EXPECT_EQ(dialogs.Last().title, "読み込むファイルの選択");
         EXPECT_EQ(g_StageDoc.g_StageOpen, 1);
         EXPECT_EQ(g_Stage.m_nWidth, 26);
-        EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), ".\\data\\stgk\\A.stgk_850"), 0) << g_StageDoc.m_strPath;
+        EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), "data\\stgk\\A.stgk_850"), 0) << g_StageDoc.m_strPath;
 
         const std::string target = r.bSameName ? "data\\stgk\\A.stgk_890" : "data\\stgk\\B.stgk_890";
         dialogs.Choose(m_Project.Path() + target);
         Command(IDM_SAVE_ALL_KEY);
         ASSERT_EQ(dialogs.Dialogs().size(), 2u);
-        EXPECT_EQ(dialogs.Last().proposed, ".\\data\\stgk\\A.stgk_890");
+        EXPECT_EQ(dialogs.Last().proposed, "data\\stgk\\A.stgk_890");
         EXPECT_EQ(dialogs.Last().defExt, "stgk_890");
         EXPECT_EQ(StoredBlock(target), 5);
         EXPECT_EQ(FileExists("data\\stgk\\A.stgk_850"), r.bOldStays);
         EXPECT_EQ(FileExists("data\\stgk\\old_ver\\A.stgk_850"), r.bMoved);
-        EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), (".\\" + target).c_str()), 0) << g_StageDoc.m_strPath;
+        EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), target.c_str()), 0) << g_StageDoc.m_strPath;
         EXPECT_EQ(g_StageDoc.g_StageModified, 0);
         // The stage has no player: the save warned first.
         ASSERT_GE(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, "まだプレイヤーが配置されていないので遊ぶことはできません！");
     }
+}
+
+// The caption names the stage's file in the one form in which the project names its files
+// ("data\stgk\..."), however the file came: opened, saved under another name, or reopened at a
+// start from the setting of an older session, which named it ".\data\stgk\...".
+TEST_F(StageFilesWindow, TheCaptionNamesTheStageFileInOneForm)
+{
+    ASSERT_NE(OpenSavedStage("data\\stgk\\Keep.stgk_890", 1), nullptr);
+    cBoxRecorder boxes;
+    cDialogRecorder dialogs;
+    const auto caption = [] {
+        char buf[MAX_PATH + 32] = "";
+        GetWindowTextA(g_MainWnd->GetHwnd(), buf, sizeof buf);
+        return std::string(buf);
+    };
+    const std::string title = std::string(kFrameTitle) + "  ";
+    dialogs.Choose(m_Project.Path() + "data\\stgk\\Keep.stgk_890");
+    CommandAndSwitch(IDM_STAGE_OPEN_KEY);
+    EXPECT_EQ(caption(), title + "data\\stgk\\Keep.stgk_890") << "opened";
+    dialogs.Choose(m_Project.Path() + "data\\stgk\\Other.stgk_890");
+    Command(IDM_SAVE_STAGE_AS);
+    EXPECT_EQ(caption(), title + "data\\stgk\\Other.stgk_890") << "saved under another name";
+    ASSERT_EQ(AfterProjectLoad(".\\data\\stgk\\Keep.stgk_890"), 1);
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
+    EXPECT_EQ(caption(), title + "data\\stgk\\Keep.stgk_890") << "reopened at a start";
+    EXPECT_EQ(dialogs.Dialogs().size(), 2u);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(StageFilesWindow, OpeningAsksFirstAndAFailedOpenKeepsTheStage)

@@ -10,7 +10,9 @@
 #include "tests/editor/app/ui/TestPlayFixture.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/Bitmap.h"
@@ -175,8 +177,7 @@ void TestPlayRoad::RoundTrip(int nDirect3D)
             3000));
         for (int nCell : cells)
             ASSERT_EQ(g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo, nBlock);
-        SetForegroundWindow(main.GetHwnd());
-        ASSERT_TRUE(Pump([&] { return GetActiveWindow() == main.GetHwnd(); }, 2000));
+        ASSERT_TRUE(MainWndTakesKeys());
         // Ctrl+S, then the stage as the loader reads it back holds the square.
         Key(VK_CONTROL, false);
         Key('S', false);
@@ -584,19 +585,19 @@ TEST_F(TestPlayRoad, TheWholeGamesTestPlayShowsTheWorldMapAsTheWindowSavedIt)
     const auto onMap = [&](const std::vector<unsigned>& p) { return p[240 * 640 + 40] == nBg && bridgeShown(p); };
 
     std::vector<unsigned> shot;
-    const auto capture = [&](HWND hGame) {
-        shot = CaptureClient(hGame);
+    const auto capture = [&] {
+        shot = CaptureGame();
         return shot.size() == 640u * 480u;
     };
-    const std::vector<unsigned> pixels = PlayAndCapture(onMap, nullptr, IDM_TEST_PLAY_GAME_KEY, [&](HWND hGame) {
+    const std::vector<unsigned> pixels = PlayAndCapture(onMap, nullptr, IDM_TEST_PLAY_GAME_KEY, [&](HWND) {
         // The title, faded in, then "はじめから" (the slot list opens over it) and the first slot.
-        ASSERT_TRUE(Pump([&] { return capture(hGame) && shot[60 * 640 + 100] == nTitle; }, kShowMs));
+        ASSERT_TRUE(Pump([&] { return capture() && shot[60 * 640 + 100] == nTitle; }, kShowMs));
         Pump([] { return false; }, 1000);
-        ASSERT_TRUE(capture(hGame));
+        ASSERT_TRUE(capture());
         const std::vector<unsigned> title = shot;
-        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture(hGame) && shot != title; }, ScaledWait(10000))) << "the slot list";
+        EXPECT_TRUE(HoldKeyUntil('Z', [&] { return capture() && shot != title; }, ScaledWait(10000))) << "the slot list";
         Pump([] { return false; }, 300);
-        EXPECT_TRUE(TapKeyUntil('Z', [&] { return capture(hGame) && onMap(shot); }, kShowMs)) << "the world map";
+        EXPECT_TRUE(TapKeyUntil('Z', [&] { return capture() && onMap(shot); }, kShowMs)) << "the world map";
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_EQ(pixels[240 * 640 + 40], nBg);
@@ -787,31 +788,6 @@ int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     return n;
 }
 
-// Presses a key in the game's window, brought in front, again and again until the capture shows
-// what is looked for (the game samples its keys once a frame and may wait for a fresh press; a
-// loaded machine makes its frames slow); the last capture, or empty when it did not show within
-// 15 s (scaled for a small machine).
-std::vector<unsigned> PressKeyUntil(HWND hGame, WORD vk,
-                                    const std::function<bool(const std::vector<unsigned>&)>& shows)
-{
-    std::vector<unsigned> pixels;
-    auto seen = [&] {
-        pixels = CaptureClient(hGame);
-        return shows(pixels);
-    };
-    const DWORD start = GetTickCount();
-    bool bShown = false;
-    while (!bShown && GetTickCount() - start < ScaledWait(15000)) {
-        SetForegroundWindow(hGame);
-        Pump([hGame] { return GetForegroundWindow() == hGame; }, 2000);
-        Key(vk, false);
-        bShown = Pump(seen, 400);
-        Key(vk, true);
-        bShown = bShown || Pump(seen, 400);
-    }
-    return bShown ? pixels : std::vector<unsigned>();
-}
-
 // The round trip of a message: the player's stage palette entry gets a flow run by the key A in the
 // flow page, with a new "メッセージ" of two lines and ID 7 made through the selection dialog; OK,
 // Ctrl+S, the stage read back; in the test play the message window shows at the screen's centre
@@ -889,38 +865,46 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
     // game waiting (the same picture half a second apart), until Z takes it away.
     constexpr int kShown = 1000; // a quarter of the box
     std::vector<unsigned> before, shown, waiting, after;
+    // The captures are taken only while the game's window is in front and uncovered, and the keys
+    // are tapped only while the game takes them (TestPlayFixture.h): a window of the editor raised
+    // over the game's, or a key sent before the game's thread has taken the activation, hid the
+    // window or lost the key on a busy machine.
+    const auto steady = [&](std::vector<unsigned>& now, DWORD nMs) {
+        std::vector<unsigned> prev;
+        return Pump(
+            [&] {
+                PumpFor(nMs);
+                now = CaptureGame();
+                const bool bSteady = now.size() == 640u * 480u && prev.size() == now.size() &&
+                                     CentreChanges(now, prev) == 0;
+                prev = now;
+                return bSteady;
+            },
+            ScaledWait(15000));
+    };
     const std::vector<unsigned> pixels = PlayAndCapture(ShowsTheStage, [&](HWND hGame) {
         // Past the start display, which shows its caption there for a while.
-        std::vector<unsigned> prev = CaptureClient(hGame);
-        ASSERT_TRUE(Pump(
-            [&] {
-                PumpFor(700);
-                before = CaptureClient(hGame);
-                const bool bSteady = CentreChanges(before, prev) == 0;
-                prev = before;
-                return bSteady;
-            },
-            ScaledWait(15000)));
-        const std::vector<unsigned> opened = PressKeyUntil(
-            hGame, 'A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
+        ASSERT_TRUE(steady(before, 700));
+        // A window of this process shown over the game's without the activation, as the editor's
+        // palettes come back when a data window has closed: the game stays the foreground window,
+        // and the captures must still read its frames.
+        RECT rc{};
+        GetWindowRect(hGame, &rc);
+        const HWND hCover = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, rc.left, rc.top, rc.right - rc.left,
+                                            rc.bottom - rc.top, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hCover, nullptr);
+        const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> cover(hCover, &DestroyWindow);
+        ShowWindow(hCover, SW_SHOWNA);
+        const std::vector<unsigned> opened =
+            TapKeyUntilShown('A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
         ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
         // Past its opening.
-        std::vector<unsigned> last = opened;
-        ASSERT_TRUE(Pump(
-            [&] {
-                PumpFor(500);
-                shown = CaptureClient(hGame);
-                const bool bSteady = CentreChanges(shown, last) == 0;
-                last = shown;
-                return bSteady;
-            },
-            ScaledWait(15000)));
+        ASSERT_TRUE(steady(shown, 500));
         PumpFor(1000);
-        waiting = CaptureClient(hGame);
+        ASSERT_TRUE(Pump([&] { return (waiting = CaptureGame()).size() == 640u * 480u; }, ScaledWait(15000)));
         // Gone: the centre no longer as the window showed it (Z also makes the player jump, and
         // the view may follow it up, so the centre need not come back exactly as before).
-        after = PressKeyUntil(hGame, 'Z',
-                              [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
+        after = TapKeyUntilShown('Z', [&](const std::vector<unsigned>& p) { return CentreChanges(p, shown) > kShown; });
         EXPECT_FALSE(after.empty()) << "the message window stayed after Z";
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
@@ -985,13 +969,13 @@ TEST_F(TestPlayRoad, TransparencySetOnTheFlowPageHidesThePlayerInTheTestPlayOnIt
     bool bHidden = false;
     const std::vector<unsigned> pixels = PlayAndCapture(
         [&](const std::vector<unsigned>& p) { return ShowsTheStage(p) && playerShown(p); },
-        [&](HWND hGame) {
+        [&](HWND) {
             // F held until ten captures in a row no longer show the player (a blink is one frame).
             int nUnseen = 0;
             bHidden = HoldKeyUntil(
                 'F',
                 [&] {
-                    const std::vector<unsigned> p = CaptureClient(hGame);
+                    const std::vector<unsigned> p = CaptureGame();
                     nUnseen = p.size() == 640u * 480u && ShowsTheStage(p) && !playerShown(p) ? nUnseen + 1 : 0;
                     return nUnseen >= 10;
                 },

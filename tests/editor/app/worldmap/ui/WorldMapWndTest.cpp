@@ -754,11 +754,60 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
     ASSERT_NE(g_WorldMap.FindEvent(5, 7), nullptr);
     const cWorldEventPage& saved = g_WorldMap.FindEvent(5, 7)->m_vPages.At(0);
     EXPECT_EQ(saved.m_strWorldName, "森");
-    EXPECT_NE(saved.m_strStartStage.find("data\\stgk\\Hill-1.stgk_890"), std::string::npos) << saved.m_strStartStage;
-    EXPECT_NE(saved.m_strStartStage.compare(0, 2, ".."), 0);
+    // In the form the project names its files, as the sample's events name their stages.
+    EXPECT_EQ(saved.m_strStartStage, "data\\stgk\\Hill-1.stgk_890");
     EXPECT_EQ(saved.m_nWorldNo, 7);
     EXPECT_EQ(saved.m_nGraphic, 50);
     EXPECT_EQ(saved.m_nVariationVar, 5000);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
+// A world event placed with "配置直前に編集" opens its dialog with the focus in the name field and
+// the template's name ("デフォルト") selected in it, so that what the maker types replaces it.
+TEST_F(WorldMapWindow, ANewWorldEventOpensWithItsNameSelected)
+{
+    EditConfig.m_abEventPalette[1] = 1;
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    SetForegroundWindow(lpWnd->GetHwnd());
+    PumpIdle([&] { return GetActiveWindow() == lpWnd->GetHwnd(); }, 2000);
+    ASSERT_FALSE(g_WorldMap.HasEventAt(2, 2));
+    std::string text;
+    bool bFocus = false;
+    DWORD nStart = 0, nEnd = 0, nChars = 0;
+    {
+        cWatcher w([&] {
+            const HWND h = WaitForDialog("イベント");
+            if (!h)
+                return;
+            const HWND hName = GetDlgItem(h, IDC_WE_NAME);
+            const DWORD nThread = GetWindowThreadProcessId(h, nullptr);
+            const DWORD nWaitStart = GetTickCount();
+            while (!bFocus && GetTickCount() - nWaitStart < ScaledWait(5000)) {
+                GUITHREADINFO info{};
+                info.cbSize = sizeof info;
+                bFocus = GetGUIThreadInfo(nThread, &info) && info.hwndFocus == hName;
+                if (!bFocus)
+                    Sleep(10);
+            }
+            char buf[64] = "";
+            GetWindowTextA(hName, buf, sizeof buf);
+            text = buf;
+            nChars = static_cast<DWORD>(GetWindowTextLengthW(hName));
+            SendMessageA(hName, EM_GETSEL, reinterpret_cast<WPARAM>(&nStart), reinterpret_cast<LPARAM>(&nEnd));
+            ClickToClose(h, IDC_CANCEL);
+        });
+        Click(lpWnd, 2, 2, false);
+    }
+    EXPECT_EQ(text, "デフォルト");
+    EXPECT_TRUE(bFocus);
+    EXPECT_EQ(nStart, 0u);
+    EXPECT_EQ(nEnd, nChars);
+    EXPECT_FALSE(g_WorldMap.HasEventAt(2, 2));
 
     cBoxRecorder boxes(IDNO);
     SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
