@@ -10,6 +10,7 @@
 #include "common/MainWnd.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Font.h"
 #include "game/objects/PlayerChara.h"
@@ -90,7 +91,9 @@ bool RankCategoryShown(int i)
     const cVector<int32_t>& stage = g_Stage.m_vRankItem;
     if (i < 0 || i >= stage.Size() || stage[i] == 0)
         return false;
-    if (g_bDirectStart)
+    // A replay file keeps the stage but not the play mode it was recorded in: like a direct start,
+    // it shows what the stage ranks.
+    if (g_bDirectStart || IsReplayPlaying())
         return true;
     const int nMode = g_SceneManager.m_nPlayMode;
     if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())

@@ -10,6 +10,7 @@
 #include "common/MsgBox.h"
 #include "common/SerialObj.h"
 #include "common/StrUtil.h"
+#include "project/LoadFailure.h"
 
 const char kUserFileCut[] = "途中で切れているか、読めない値があります";
 const char kUserFileNeverWritten[] = "ゲームが書かない値 ";
@@ -46,13 +47,14 @@ int SaveUserFile(cSerialObj& record, const char* lpPath)
 void TellUserFileNotSaved(const char* lpPath)
 {
     // The box is shown whether or not the report log can take the line.
-    AppendReportLog("%s の保存に失敗しました！", lpPath);
-    ShowError("%s の保存に失敗しました！", lpPath);
+    const std::string shown = ShownPath(lpPath);
+    AppendReportLog("%s の保存に失敗しました！", shown.c_str());
+    ShowError("%s の保存に失敗しました！", shown.c_str());
 }
 
 void ReportUserFileRefused(const std::string& path, const std::string& why)
 {
-    ReportOnce(path + " は使えません（" + why + "）");
+    ReportOnce(ShownPath(path.c_str()) + " は使えません（" + why + "）");
 }
 
 void ReportUserFileNotOpened(const char* lpPath)
@@ -77,7 +79,7 @@ int LoadUserFile(cSerialObj& record, const char* lpPath)
 
 void ReportUserFileBroughtIn(const std::string& path, const std::string& what)
 {
-    ReportOnce(path + " の値をいまのプロジェクトに合わせました: " + what);
+    ReportOnce(ShownPath(path.c_str()) + " の値をいまのプロジェクトに合わせました: " + what);
 }
 
 bool cValueCheck::Range(const char* lpName, std::int64_t n, std::int64_t nMin, std::int64_t nMax)

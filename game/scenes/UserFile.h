@@ -20,7 +20,8 @@ void TellUserFileNotSaved(const char* lpPath);
 
 // The report log's lines about a player's file that was read. The game reads the same files again
 // and again (the slot list, the rankings of each entrance, a replay at each restart), so each line
-// is written once per report log.
+// is written once per report log; the file is named in its one shown spelling (ShownPath), however
+// the path came.
 // "<path> は使えません（<why>）": the file was refused; why names the value, e.g. "m_nLives = -1".
 void ReportUserFileRefused(const std::string& path, const std::string& why);
 // The reason of a file that does not read whole (or holds a text without its end).

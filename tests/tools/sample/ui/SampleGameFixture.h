@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/FrameTimer.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/display/MenuCursor.h"
 #include "game/scenes/PadState.h"
@@ -40,6 +41,9 @@ protected:
         FreshGameState();
         SetMillisecondSource(&FrameStepClock);
         SetKeyStateSource(&HeldKeys);
+        PrepareProject();
+        if (HasFatalFailure())
+            return;
         m_hWnd = StartGameHere();
         ASSERT_NE(m_hWnd, nullptr) << Where();
     }
@@ -55,6 +59,10 @@ protected:
         SetLoadFailureTexts(LoadFailureTexts::Editor);
         SetCurrentDirectoryA(m_szPrevDir);
     }
+
+    // Before the game starts in the copy of the sample (the current folder): a test changes the
+    // project's files here.
+    virtual void PrepareProject() {}
 
     // Where the walk stands, and the boxes shown so far.
     std::string Where() const
