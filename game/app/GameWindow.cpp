@@ -221,14 +221,16 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
         // Direct3D: the threads that draw show the next picture, unless they are paused.
-        if (!g_Display.bUseD3D || WorkersPaused())
+        if (!g_Display.bUseD3D || (WorkersPaused() && g_Windowed > 0))
             ShowLastPicture();
         EndPaint(hWnd, &ps);
         return 0;
     }
     case WM_TIMER:
         if (wParam == kPauseRepaintTimer) {
-            if (WorkersPaused())
+            // In a window only: on the full screen a box is shown over the picture by the device's
+            // dialog mode, which a present would cover.
+            if (WorkersPaused() && g_Windowed > 0)
                 ShowLastPicture();
             return 0;
         }

@@ -76,6 +76,15 @@ void Idle(HWND hWnd, int nFrames)
     FramesUntil(hWnd, [] { return false; }, nullptr, nFrames);
 }
 
+// Where the play mode keeps rankings, C shows the ranking table for N frames and hides it again.
+void ShowAndHideRanking(HWND hWnd, int nFrames)
+{
+    if (g_SceneManager.m_bRanking && TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView != 0; })) {
+        Idle(hWnd, nFrames);
+        TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView == 0; });
+    }
+}
+
 bool RowIs(int nRow)
 {
     return g_MenuCursor.Row() == nRow;
@@ -125,10 +134,7 @@ bool WorldMap(HWND hWnd, int n)
     if (!HoldUntil(hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kConfirmState); }))
         return false;
     Idle(hWnd, n);
-    if (g_SceneManager.m_bRanking && TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView != 0; })) {
-        Idle(hWnd, n);
-        TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView == 0; });
-    }
+    ShowAndHideRanking(hWnd, n);
     return TapUntil(hWnd, 'X', [] { return InScene(kSceneWorldMap, kWalkState); });
 }
 
@@ -178,10 +184,7 @@ bool ChallengeStage(HWND hWnd, int n)
     if (!ChooseOnTitle(hWnd, kTitleChallenge, [] { return InScene(kSceneStageSelect, kListState); }))
         return false;
     Browse(hWnd, n);
-    if (g_SceneManager.m_bRanking && TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView != 0; })) {
-        Idle(hWnd, n);
-        TapUntil(hWnd, 'C', [] { return g_StorySave.m_bRankView == 0; });
-    }
+    ShowAndHideRanking(hWnd, n);
     if (!TapUntil(hWnd, VK_UP, [] { return RowIs(0); }) || !TapUntil(hWnd, 'Z', StagePlaying))
         return false;
     Idle(hWnd, n);

@@ -93,11 +93,7 @@ protected:
 
     void PrepareProject() override
     {
-        const std::string ini = ReadWholeFile("System.ini");
-        const size_t nKey = ini.find("Direct3D=");
-        ASSERT_NE(nKey, std::string::npos) << ini;
-        ASSERT_TRUE(WriteWholeFile("System.ini", ini.substr(0, nKey) + "Direct3D=" + std::to_string(GetParam()) +
-                                                     ini.substr(nKey + 10)));
+        ASSERT_NO_FATAL_FAILURE(UseDrawingPath(GetParam()));
         // A stage and a replay cut short, and the replays' folder taken by a file: each dialog's
         // file cannot be used.
         const std::string stage = ReadWholeFile("data\\stgk\\Grass-1.stgk_890");

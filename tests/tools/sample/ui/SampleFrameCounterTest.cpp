@@ -67,14 +67,10 @@ protected:
     static constexpr int kStageChoice = 5;
     static constexpr int kStageGameOver = 6;
 
-    // The sample's System.ini on the drawing path of the parameter (1 Direct3D, 0 DirectDraw).
+    // The sample on the drawing path of the parameter (1 Direct3D, 0 DirectDraw).
     void PrepareProject() override
     {
-        const std::string ini = ReadWholeFile("System.ini");
-        const size_t nKey = ini.find("Direct3D=");
-        ASSERT_NE(nKey, std::string::npos) << ini;
-        ASSERT_TRUE(WriteWholeFile("System.ini", ini.substr(0, nKey) + "Direct3D=" + std::to_string(GetParam()) +
-                                                     ini.substr(nKey + 10)));
+        ASSERT_NO_FATAL_FAILURE(UseDrawingPath(GetParam()));
     }
 
     // The frames of each screen and those of them without the counter.

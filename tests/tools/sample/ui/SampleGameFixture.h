@@ -63,6 +63,16 @@ protected:
     // Before the game starts in the copy of the sample (the current folder): a test changes the
     // project's files here.
     virtual void PrepareProject() {}
+    // In PrepareProject: the sample's System.ini on the drawing path asked for (1 Direct3D, 0
+    // DirectDraw), its other settings kept.
+    static void UseDrawingPath(int bD3D)
+    {
+        const std::string ini = ReadWholeFile("System.ini");
+        const size_t nKey = ini.find("Direct3D=");
+        ASSERT_NE(nKey, std::string::npos) << ini;
+        ASSERT_TRUE(WriteWholeFile("System.ini",
+                                   ini.substr(0, nKey) + "Direct3D=" + std::to_string(bD3D) + ini.substr(nKey + 10)));
+    }
 
     // Where the walk stands, and the boxes shown so far.
     std::string Where() const

@@ -28,6 +28,16 @@ protected:
     static constexpr int kStageMenu = 3;
     static constexpr int kStageResult = 4;
 
+    // Right held with a jump now and then walks the first stage to its goal: "CLEAR!" and the result.
+    static bool PlayToTheClear(HWND hWnd)
+    {
+        return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
+                           [](int i) {
+                               HoldKey(VK_RIGHT);
+                               HoldKey('Z', i % 16 == 1);
+                           },
+                           3 * kStepFrames);
+    }
     // From the stage's menu (its cursor on the second row) up to "しゅうりょう" and to the title.
     bool MenuToTitle()
     {
@@ -61,17 +71,7 @@ TEST_F(SampleReplayTest, AReplaySavedOnAnyScreenOfItsAttemptPlaysToItsEndAndStar
         int nShownBeforeRestart;
     };
     const Case cases[] = {
-        // Right held with a jump now and then walks the first stage to its goal: "CLEAR!".
-        {"on the clear display", "user_data\\rplk\\clear.rplk_890",
-         [](HWND hWnd) {
-             return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
-                                [](int i) {
-                                    HoldKey(VK_RIGHT);
-                                    HoldKey('Z', i % 16 == 1);
-                                },
-                                3 * kStepFrames);
-         },
-         kStageResult},
+        {"on the clear display", "user_data\\rplk\\clear.rplk_890", &PlayToTheClear, kStageResult},
         // A few steps, then Space's stage menu.
         {"in the stage menu", "user_data\\rplk\\menu.rplk_890",
          [](HWND hWnd) {
@@ -167,13 +167,7 @@ TEST_F(SampleReplayTest, AReplayShowsTheResultBoxItsPlayShowed)
     cDialogRecorder dialogs;
     dialogs.Choose("data\\stgk\\Grass-1.stgk_890");
     ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneStage, kStageResult); },
-                            [](int i) {
-                                HoldKey(VK_RIGHT);
-                                HoldKey('Z', i % 16 == 1);
-                            },
-                            3 * kStepFrames))
-        << Where();
+    ASSERT_TRUE(PlayToTheClear(m_hWnd)) << Where();
     ASSERT_TRUE(resultUntil([&] { return watch.nFirstBoxFrame != 0; })) << "no box in the play; " << Where();
     const Watch play = watch;
     EXPECT_EQ(play.rows.size(), static_cast<size_t>(play.nBoxWidth - 1 - kMargin) * (kRows * 16 + 2));
