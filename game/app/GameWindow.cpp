@@ -210,11 +210,6 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         RefreshFrame();
         return 0;
-    case WM_ERASEBKGND:
-        // The game's picture covers the whole client area: no grey fill where a dialog or box was.
-        if (g_DisplayReady)
-            return 1;
-        break;
     case WM_PAINT: {
         if (!g_DisplayReady)
             break;
