@@ -8,6 +8,7 @@
 #include "common/DataFile.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "common/StrUtil.h"
 
 namespace {
@@ -67,7 +68,13 @@ std::string LoadFailureReason(const char* lpPath)
 
 std::string ShownPath(const char* lpPath)
 {
-    const std::string path = lpPath ? lpPath : "";
+    std::string path = lpPath ? lpPath : "";
+    // A file chosen in a file dialog comes with its whole path, the same file read again with the
+    // path the program keeps: both are shown relative to the project folder. A file outside it keeps
+    // its whole path.
+    std::string relative = path;
+    if (MakeRelativePathInPlace(relative) && relative.compare(0, 3, "..\\") != 0)
+        path = relative;
     return path.compare(0, 2, ".\\") == 0 ? path.substr(2) : path;
 }
 

@@ -33,7 +33,9 @@ void NoteLoadFailure(LoadFailureKind kind);
 // copy from default\ would replace the user's data). Sets LastLoadFailure.
 std::string LoadFailureReason(const char* lpPath);
 
-// A path as the reports show it: relative to the project folder, without a leading ".\\".
+// A path as the reports, the boxes and the logs show it, one spelling for one file: relative to the
+// project folder (the current folder) when the file lies inside it, whether the path came whole
+// from a file dialog or relative, without a leading ".\\"; a file elsewhere keeps its whole path.
 std::string ShownPath(const char* lpPath);
 
 // The editor's question about a file it could read only in part or not at all (text: what went

@@ -36,13 +36,8 @@ bool ReadLastU32(const char* lpPath, uint32_t& nValue)
 // The path of a stage's newest numbered file, or "" when there is none.
 std::string NewestStageFile(const char* lpPath)
 {
-    std::string base = lpPath;
-    // A name without an extension gets the stage extension, so that only its version changes.
-    const std::size_t nName = base.find_last_of('\\');
-    if (base.find('.', nName == std::string::npos ? 0 : nName) == std::string::npos)
-        base = base + "." + g_ExtStage;
     char found[MAX_PATH];
-    if (!FindLatestNumbered(found, base.c_str(), g_ExtStage))
+    if (!FindLatestNumbered(found, StageBaseName(lpPath).c_str(), g_ExtStage))
         return std::string();
     return found;
 }
@@ -54,6 +49,15 @@ unsigned __stdcall StageLoadBody(void* lpArg)
     return 0;
 }
 
+}
+
+std::string StageBaseName(const char* lpPath)
+{
+    std::string base = lpPath ? lpPath : "";
+    const std::size_t nName = base.find_last_of('\\');
+    if (base.find('.', nName == std::string::npos ? 0 : nName) == std::string::npos)
+        base = base + "." + g_ExtStage;
+    return base;
 }
 
 void SetStageLoadProgram(StageLoadProgram program)
@@ -125,7 +129,8 @@ StageRepair CheckAndRecoverFile(const char* lpPath)
     if (bHaveCopy &&
         MoveFileExA(backup.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
         std::string text;
-        StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…", lpPath);
+        StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
+                  ShownPath(lpPath).c_str());
         MsgBoxActive(text.c_str(), "ファイルの復旧", MB_OK | MB_ICONINFORMATION);
         return StageRepair::Repaired;
     }
@@ -134,7 +139,7 @@ StageRepair CheckAndRecoverFile(const char* lpPath)
 
 void TellStageUnrepaired(const char* lpPath)
 {
-    ShowError("破損ファイル %s を復旧できませんでした！", lpPath);
+    ShowError("破損ファイル %s を復旧できませんでした！", ShownPath(lpPath).c_str());
 }
 
 int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySettings)
@@ -145,8 +150,12 @@ int LoadStageThreaded(const char* lpPath, bool bPickNewest, cStage* lpReplaySett
         const std::string asked = path;
         path = NewestStageFile(path.c_str());
         if (path.empty()) {
+            // Named as a stage file is named on the disk, with the version the programs write.
+            char szVersion[8];
+            std::snprintf(szVersion, sizeof(szVersion), "_%03u", static_cast<unsigned>(kDataVersion));
+            const std::string file = StageBaseName(asked.c_str()) + szVersion;
             ShowError("ステージファイル %s の読み込みに失敗しました！\nファイルが見つかりません。",
-                      ShownPath(asked.c_str()).c_str());
+                      ShownPath(file.c_str()).c_str());
             return 0;
         }
     }

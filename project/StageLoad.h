@@ -19,6 +19,11 @@ enum class StageLoadProgram
 };
 // The per-program setting (Editor unless the program sets another); each program sets it at start.
 void SetStageLoadProgram(StageLoadProgram program);
+
+// A stage named without its version, as the newest-file search takes it: a name without an
+// extension gets the stage extension ("data\stgk\A" and "data\stgk\A.stgk" both give
+// "data\stgk\A.stgk"); its files are that name followed by "_" and three digits.
+std::string StageBaseName(const char* lpPath);
 StageLoadProgram GetStageLoadProgram();
 
 // The part of a text that starts at nStart and holds nCount bytes. A negative start moves to 0 and

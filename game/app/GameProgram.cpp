@@ -200,9 +200,24 @@ void StopGameThread()
     thGame.Exit();
 }
 
-void SuspendWorkerThreads()
+namespace {
+// Whether the calling thread owns the game window (only its owner sets the window's timers).
+bool OnWindowThread()
+{
+    return g_hMainWnd && GetWindowThreadProcessId(g_hMainWnd, nullptr) == GetCurrentThreadId();
+}
+
+void RaisePause()
 {
     ++s_nPauseDepth;
+    if (OnWindowThread())
+        SetTimer(g_hMainWnd, kPauseRepaintTimer, kPauseRepaintMs, nullptr);
+}
+} // namespace
+
+void SuspendWorkerThreads()
+{
+    RaisePause();
     if (InSendMessage())
         return;
     TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
@@ -212,6 +227,8 @@ void ResumeWorkerThreads()
 {
     if (s_nPauseDepth.load() > 0)
         --s_nPauseDepth;
+    if (s_nPauseDepth.load() == 0 && OnWindowThread())
+        KillTimer(g_hMainWnd, kPauseRepaintTimer);
 }
 
 bool WorkersPaused()
@@ -341,7 +358,7 @@ void ServeWindowThreadBoxes()
     if (request.bWaiting) {
         EnterWindowBox();
         // The asker is blocked; the other threads stop their frames for the box's time.
-        ++s_nPauseDepth;
+        RaisePause();
         if (request.nAsker != thGame.Id())
             TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
         const int nAnswer = MsgBox(g_hMainWnd, request.text.c_str(), request.caption.c_str(), request.uType);

@@ -87,8 +87,15 @@ void NotifyEditorEnd(int nValue);
 // most 2 s, taking the messages other threads send meanwhile) until no frame is being run; Resume
 // lowers it. Called from a message another thread sent, Suspend does not wait: that sender is
 // blocked until the request ends. Pairs nest.
+// While they are paused on the window thread (a dialog, a box or the quit question of that thread),
+// the game window shows their last picture again every kPauseRepaintMs (its timer
+// kPauseRepaintTimer): the system keeps nothing of a picture the device drew, so the place of a
+// window that closed over the game window, or of a box moved about, would keep that window's
+// remains or the window class's grey until the game draws again.
 void SuspendWorkerThreads();
 void ResumeWorkerThreads();
+constexpr UINT_PTR kPauseRepaintTimer = 0x4B57;
+constexpr UINT kPauseRepaintMs = 100;
 // True while the threads are to pause; WaitWhileWorkersPaused sleeps in 1 ms steps until they may
 // go on (the pause and ranking threads call it between their frames, as GameLoop does).
 bool WorkersPaused();

@@ -169,6 +169,22 @@ void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
     }
 }
 
+namespace {
+// The picture the threads that draw showed last, shown again on the game window: Direct3D presents
+// its back buffer again, DirectDraw copies it onto the window's part of the primary surface.
+void ShowLastPicture()
+{
+    if (!g_GameRunning || !g_DisplayReady)
+        return;
+    if (g_Display.bUseD3D) {
+        PresentAgain();
+        return;
+    }
+    if (g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && g_BackBufferSD.lpDDS && g_BackBufferSD.lpDDS->lpSurface)
+        g_PrimarySD.lpDDS->lpSurface->Blt(&g_ScreenRect, g_BackBufferSD.lpDDS->lpSurface, nullptr, DDBLT_WAIT, nullptr);
+}
+} // namespace
+
 LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uMsg == WM_NCDESTROY) {
@@ -196,17 +212,25 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         RefreshFrame();
         return 0;
     case WM_PAINT: {
-        if (g_Display.bUseD3D || !g_DisplayReady)
+        if (!g_DisplayReady)
             break;
         PAINTSTRUCT ps;
         BeginPaint(hWnd, &ps);
-        if (g_GameRunning && g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && g_BackBufferSD.lpDDS &&
-            g_BackBufferSD.lpDDS->lpSurface)
-            g_PrimarySD.lpDDS->lpSurface->Blt(&g_ScreenRect, g_BackBufferSD.lpDDS->lpSurface, nullptr, DDBLT_WAIT,
-                                              nullptr);
+        // Direct3D: the threads that draw show the next picture, unless they are paused.
+        if (!g_Display.bUseD3D || (WorkersPaused() && g_Windowed > 0))
+            ShowLastPicture();
         EndPaint(hWnd, &ps);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kPauseRepaintTimer) {
+            // In a window only: on the full screen a box is shown over the picture by the device's
+            // dialog mode, which a present would cover.
+            if (WorkersPaused() && g_Windowed > 0)
+                ShowLastPicture();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         OnClose(hWnd);
         return 0;
@@ -261,19 +285,26 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         g_NameEntryDone = 1;
         return 0;
     case WM_GAME_LOADSTAGE: {
-        // A stage that cannot be played was told by its load (one box); the title stays.
+        // A stage that cannot be played was told by its load (one box); the title stays. The
+        // threads that draw stay paused until the box is answered (the title shows behind it).
+        SuspendWorkerThreads();
         std::string path;
         const int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
         g_DialogResult = bChosen && StartStageFromFile(path.c_str(), 0) ? 1 : 0;
+        ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
     }
     case WM_GAME_LOADREPLAY:
+        SuspendWorkerThreads();
         g_DialogResult = LoadReplayRequest();
+        ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
     case WM_GAME_SAVEREPLAY:
+        SuspendWorkerThreads();
         g_DialogResult = SaveReplayRequest(wParam);
+        ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
     case WM_GAME_MUSICSWITCH:

@@ -5,6 +5,7 @@
 #include "common/DataFile.h"
 #include "project/DataPaths.h"
 #include "project/DbMedia.h"
+#include "project/StageLoad.h"
 #include "project/SystemIni.h"
 
 const char kBadWindowModeText[] =
@@ -122,12 +123,8 @@ int ResolveFreeStage(char* szFreeStage)
 {
     if (!szFreeStage[0])
         return 0;
-    std::string base = szFreeStage;
-    const std::size_t nName = base.find_last_of('\\');
-    if (base.find('.', nName == std::string::npos ? 0 : nName) == std::string::npos)
-        base = base + "." + g_ExtStage;
     char found[MAX_PATH];
-    if (!FindLatestNumbered(found, base.c_str(), g_ExtStage))
+    if (!FindLatestNumbered(found, StageBaseName(szFreeStage).c_str(), g_ExtStage))
         return 0;
     const std::size_t nLength = std::strlen(found);
     if (nLength >= static_cast<std::size_t>(cSystemIni::kPathSize))

@@ -114,6 +114,16 @@ int DDFlip(int nFps, int, int)
     return 0;
 }
 
+void PresentAgain()
+{
+    if (!g_D3DContext || !lpDevice)
+        return;
+    D3DEndScene();
+    const HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    if (s_PresentHook)
+        s_PresentHook(hr);
+}
+
 void WaitUntilShown()
 {
     if (g_D3DContext) {

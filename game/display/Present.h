@@ -25,6 +25,11 @@ DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
 // so that a present which does not wait for the vertical blank still gives the frame rate. 1 when shown (or without a Direct3D context), 0 when the device is
 // lost (full screen: the game window is minimised). The two last arguments are not used.
 int DDFlip(int nFps, int nUnused1, int nUnused2);
+// Direct3D, on the window thread while the threads that draw wait for it (a dialog or a box of
+// the window thread over the game window): closes the scene and presents the back buffer again as
+// it stands, without pacing, so that the place of a window that closed shows the game's picture
+// again. Nothing without a device.
+void PresentAgain();
 // After a present, on both paths: waits until the device has drawn and shown the frame (at most
 // about 200 ms on Direct3D), so that the work a scene's set-up left to the device is done in the
 // set-up's own frame and not at the start of the next.

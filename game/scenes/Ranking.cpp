@@ -286,17 +286,25 @@ int CountRankCategories(int nMode)
     return n;
 }
 
+std::string RankingTitle(int nCategory)
+{
+    // The game's font gives every character a cell of its own, a half-width one too: the English
+    // word, two cells longer than the Japanese one, is followed by two blanks fewer, so the label
+    // stands in the same cell and the title ends where the Japanese one does.
+    std::string title;
+    StrFormat(title, g_SystemIni.m_nEnglish ? "Ranking  %s" : "ランキング    %s",
+              g_SystemData.Term(kTermCategory + nCategory));
+    return title;
+}
+
 void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y, int nCategory, int nHighlight)
 {
     Font16.DrawWindow(lpSurface, x + 1, y + 1, 270, 350);
-    std::string title;
-    if (g_SystemIni.m_nEnglish) {
-        StrFormat(title, "Ranking     %s", g_SystemData.Term(kTermCategory + nCategory));
+    const std::string title = RankingTitle(nCategory);
+    if (g_SystemIni.m_nEnglish)
         DrawLiteral(lpSurface, x + kHeadingDx, y + kHeadingDy, title.c_str());
-    } else {
-        StrFormat(title, "ランキング    %s", g_SystemData.Term(kTermCategory + nCategory));
+    else
         Font16.DrawText(lpSurface, x + kHeadingDx, y + kHeadingDy, title.c_str());
-    }
     const int nPlaces = static_cast<int>(ranking.m_vEntries.size());
     if (nPlaces == 0)
         return;

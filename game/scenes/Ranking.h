@@ -98,6 +98,9 @@ int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSe
 // 1 when the file was written; a failed write (a path that does not fit included) is told in the
 // box that names the file (UserFile.h).
 int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
+// The ranking panel's title of category nCategory: "ランキング    " and the category's label, or
+// with System.ini's English on "Ranking  " and the label, which then starts in the same cell.
+std::string RankingTitle(int nCategory);
 // The ranking panel of category nCategory at (x, y) in Font16: window (inside its frame of the
 // font's thickness, from (x + 1, y + 1)), the title inside it at (x + 8, y + 3), the used places
 // (number, name, value) on the rows y + 16 (i + 1) and, for highlight >= 0, the place icon beside

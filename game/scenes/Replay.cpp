@@ -406,7 +406,7 @@ int SaveReplayRequest(WPARAM wParam)
     cStorySave& story = wParam == 0 ? g_StoryAtStart : g_StoryOfLastReplay;
     const auto write = [&] { return source.WriteReplayFile(path.c_str(), g_Stage, g_StageSnapshot, story); };
     if (!WriteUserFile(path.c_str(), write)) {
-        ShowError("リプレイファイル %s の保存に失敗しました！", path.c_str());
+        ShowError("リプレイファイル %s の保存に失敗しました！", ShownPath(path.c_str()).c_str());
         return 0;
     }
     return 1;
@@ -418,7 +418,7 @@ int LoadReplayRequest()
     if (!RunFileSelectDialog(kFileSelectLoadReplay, path) || path.empty())
         return 0;
     if (!g_Replay.ReadReplayFile(path.c_str(), g_Stage, &g_StageSnapshot, g_StorySave)) {
-        ShowError("リプレイファイル %s を読み込めませんでした！%s", path.c_str(),
+        ShowError("リプレイファイル %s を読み込めませんでした！%s", ShownPath(path.c_str()).c_str(),
                   LoadFailureReason(path.c_str()).c_str());
         return 0;
     }
@@ -441,7 +441,7 @@ int RereadReplay()
     cStage scratch;
     cStorySave story(g_StorySave);
     if (!replay.ReadReplayFile(g_PlayStagePath.c_str(), stage, &scratch, story)) {
-        ShowError("リプレイファイル %s を読み込めませんでした！%s", g_PlayStagePath.c_str(),
+        ShowError("リプレイファイル %s を読み込めませんでした！%s", ShownPath(g_PlayStagePath.c_str()).c_str(),
                   LoadFailureReason(g_PlayStagePath.c_str()).c_str());
         return 0;
     }

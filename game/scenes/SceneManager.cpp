@@ -118,8 +118,7 @@ cGameScene* cSceneManager::Scene(int nType) const
 
 bool cSceneManager::Frame()
 {
-    WaitFrame();
-    MarkStartTime();
+    BeginFrame();
     if (!RecoverSurfaces())
         return false;
     PollInput(g_Pads);
@@ -130,6 +129,19 @@ bool cSceneManager::Frame()
     }
     if (cGameScene* lpScene = Scene(m_nCurScene))
         lpScene->Frame();
+    EndFrame(m_bShowBeforeNext);
+    m_bShowBeforeNext = false;
+    return true;
+}
+
+void cSceneManager::BeginFrame()
+{
+    WaitFrame();
+    MarkStartTime();
+}
+
+void cSceneManager::EndFrame(bool bWaitShown)
+{
     const int nFps = GetFps(1);
     const int nElapsed = static_cast<int>(NowMilliseconds() - GetStartTime());
     if (g_SystemIni.m_nShowFps != 0) {
@@ -143,9 +155,8 @@ bool cSceneManager::Frame()
         }
         DrawFrameRate(nFps);
     }
-    Present(m_bShowBeforeNext);
-    m_bShowBeforeNext = false;
-    return true;
+    MarkFrame(kFrameDrawn);
+    Present(bWaitShown);
 }
 
 void cSceneManager::DrawFrameRate(int nFps) const

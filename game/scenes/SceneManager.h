@@ -35,13 +35,15 @@ enum SceneType : int
     kSceneTypeCount = 6,
 };
 
-// The marks of a frame for a program that times frames (the benchmark): kFrameBegins once the
-// frame's pacing is over (cSceneManager::WaitFrame), kFrameShown once it has been presented
-// (cSceneManager::Present). Both come on the thread that draws: the game thread, or a pause or
-// ranking thread while it runs.
+// The marks of a frame for a program that times or reads frames (the benchmark, the tests):
+// kFrameBegins once the frame's pacing is over (cSceneManager::WaitFrame), kFrameDrawn once its
+// picture, frame counter included, is complete on the back buffer and before it is presented
+// (cSceneManager::EndFrame), kFrameShown once it has been presented (cSceneManager::Present). All
+// come on the thread that draws: the game thread, or a pause or ranking thread while it runs.
 enum FrameMark : int
 {
     kFrameBegins,
+    kFrameDrawn,
     kFrameShown,
 };
 typedef void (*FrameMarkHook)(FrameMark nMark);
@@ -78,6 +80,13 @@ public:
     // DirectDraw pacing: sleeps in 1 ms steps until the next frame at m_nFrameRate is due. Then
     // the frame begins (kFrameBegins).
     void WaitFrame();
+    // The start of every frame the game shows, on the game thread and on a pause or ranking
+    // thread alike: WaitFrame, then the frame's processing time is counted from here.
+    void BeginFrame();
+    // The end of every such frame: the frame counter over the picture (with ShowFps; its frames
+    // a second and the processing time since BeginFrame go into it), kFrameDrawn, then Present.
+    // Every screen thus shows the counter, the pause and ranking threads' ones too.
+    void EndFrame(bool bWaitShown = false);
     // Shows the back buffer (then kFrameShown); with bWaitShown, once the device has shown it.
     void Present(bool bWaitShown = false);
     // DirectDraw: restores lost surfaces; false when they cannot be restored.

@@ -68,7 +68,7 @@ bool AppActive()
 // restored (the game window was asked to close).
 bool BeginThreadFrame(cVector<cPadState>& pads)
 {
-    g_SceneManager.WaitFrame();
+    g_SceneManager.BeginFrame();
     if (!g_SceneManager.RecoverSurfaces()) {
         PostCloseMainWindow();
         return false;
@@ -210,7 +210,7 @@ unsigned __stdcall PauseThreadProc(void* lpArg)
         if (bEnd)
             break;
         scene.Draw(0, 1, 0, 1);
-        g_SceneManager.Present();
+        g_SceneManager.EndFrame();
     }
     return 1;
 }
@@ -251,7 +251,7 @@ unsigned __stdcall RankingScreenProc(void* lpArg)
             const int nPos = nKind >= 0 && nKind < scene.m_vRankPos.Size() ? scene.m_vRankPos[nKind] : -1;
             g_Rankings.Draw(&g_BackBufferSD, kRankingX, kRankingY, nKind, nPos);
         }
-        g_SceneManager.Present();
+        g_SceneManager.EndFrame();
     }
     PlaySystemSound(kSoundDecide);
     return 1;
@@ -457,7 +457,10 @@ void cStageScene::Result()
     } else {
         m_nStateFrames = kResultFrames;
     }
-    if (m_nStateFrames >= kResultFrames && g_SceneManager.m_bRanking && !bNoWait && g_DisplayReady)
+    // A replay shows the panel its play showed (it ranks nothing: no place icons, no registration),
+    // for its wait of kReplayWaitFrames before it starts again.
+    const bool bPanel = g_SceneManager.m_bRanking || IsReplayPlaying();
+    if (m_nStateFrames >= kResultFrames && bPanel && !bNoWait && g_DisplayReady)
         DrawResultPanel(&g_BackBufferSD, kResultX, kResultY, m_vRankPos);
 }
 

@@ -28,6 +28,7 @@ namespace
 constexpr int kBmpAccessory = 50;
 constexpr int kTermCategory = 5;
 constexpr int kSoundRanking = 16; // "ランキング登録"
+constexpr int kModeReplay = 3;     // the play mode of a replay
 constexpr const char* kStageExt = "stgk";
 
 int32_t ResultValue(int i)
@@ -92,9 +93,11 @@ bool RankCategoryShown(int i)
     const cVector<int32_t>& stage = g_Stage.m_vRankItem;
     if (i < 0 || i >= stage.Size() || stage[i] == 0)
         return false;
-    if (g_bDirectStart)
-        return true;
     const int nMode = g_SceneManager.m_nPlayMode;
+    // A replay file keeps the stage but not the play mode it was recorded in: like a direct start,
+    // it shows what the stage ranks.
+    if (g_bDirectStart || nMode == kModeReplay)
+        return true;
     if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
         return false;
     const cVector<uint8_t>& items = g_SystemData.m_vRanking[nMode].m_vItems;

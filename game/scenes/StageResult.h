@@ -16,8 +16,9 @@ void FormatNumber(std::string& out, std::int32_t v, int nWidth, int bZeroPad, in
 // Centiseconds as minutes:seconds.hundredths, minutes and seconds of at least two digits.
 void FormatTime(std::string& out, std::int32_t t);
 // The result panel at (x, y) in Font16: one row per category shown (the stage enables it and, but
-// in a direct start, the play mode's ranking record does), label and value, and a place icon in
-// the left margin for each category whose position is not -1. Nothing when no category is shown.
+// in a direct start or a replay, the play mode's ranking record does), label and value, and a place
+// icon in the left margin for each category whose position is not -1. Nothing when no category is
+// shown.
 void DrawResultPanel(DDSURFACEDATA* lpSurface, int x, int y, const cVector<std::int32_t>& vPositions);
 // Category i takes part in the result (see DrawResultPanel).
 bool RankCategoryShown(int i);

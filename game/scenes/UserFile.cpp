@@ -13,6 +13,7 @@
 #include "common/SerialObj.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "project/LoadFailure.h"
 
 const char kUserFileCut[] = "途中で切れているか、読めない値があります";
 const char kUserFileNeverWritten[] = "ゲームが書かない値 ";
@@ -115,21 +116,23 @@ bool KeepRefused(const char* lpPath, UserFileTell tell)
     if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
         return true;
     const std::string kept = KeepCopy(lpPath);
+    const std::string shown = ShownPath(lpPath);
+    const std::string shownKept = ShownPath(kept.c_str());
     if (kept.empty()) {
         // Remembered again: a later write tries once more.
         ReportUserFileRefused(lpPath, why);
-        AppendReportLog("%s は使えないファイルでしたが、残せなかったので上書きしませんでした", lpPath);
+        AppendReportLog("%s は使えないファイルでしたが、残せなかったので上書きしませんでした", shown.c_str());
         return false;
     }
-    AppendReportLog("%s は使えないファイルでした（%s）。上書きする前に %s として残しました。", lpPath, why.c_str(),
-                    kept.c_str());
+    AppendReportLog("%s は使えないファイルでした（%s）。上書きする前に %s として残しました。", shown.c_str(),
+                    why.c_str(), shownKept.c_str());
     if (tell == UserFileTell::Box) {
         if (g_SystemIni.m_nEnglish)
-            ShowError("%s could not be used (%s).\nIt was kept as %s before being written over.", lpPath,
-                      why.c_str(), kept.c_str());
+            ShowError("%s could not be used (%s).\nIt was kept as %s before being written over.",
+                      shown.c_str(), why.c_str(), shownKept.c_str());
         else
-            ShowError("%s は使えないファイルでした（%s）。\n上書きする前に %s として残しました。", lpPath, why.c_str(),
-                      kept.c_str());
+            ShowError("%s は使えないファイルでした（%s）。\n上書きする前に %s として残しました。",
+                      shown.c_str(), why.c_str(), shownKept.c_str());
     }
     return true;
 }
@@ -143,15 +146,16 @@ int SaveUserFile(cSerialObj& record, const char* lpPath, UserFileTell tell)
     if (tell == UserFileTell::Box)
         TellUserFileNotSaved(lpPath);
     else
-        AppendReportLog("%s の保存に失敗しました！", lpPath);
+        AppendReportLog("%s の保存に失敗しました！", ShownPath(lpPath).c_str());
     return 0;
 }
 
 void TellUserFileNotSaved(const char* lpPath)
 {
     // The box is shown whether or not the report log can take the line.
-    AppendReportLog("%s の保存に失敗しました！", lpPath);
-    ShowError("%s の保存に失敗しました！", lpPath);
+    const std::string shown = ShownPath(lpPath);
+    AppendReportLog("%s の保存に失敗しました！", shown.c_str());
+    ShowError("%s の保存に失敗しました！", shown.c_str());
 }
 
 int WriteUserFile(const char* lpPath, const std::function<int()>& write, UserFileTell tell)
@@ -184,7 +188,7 @@ void ReportUserFileRefused(const std::string& path, const std::string& why)
         FollowReportLog();
         s_Refused[UserFileKey(path)] = why;
     }
-    ReportOnce(path + " は使えません（" + why + "）");
+    ReportOnce(ShownPath(path.c_str()) + " は使えません（" + why + "）");
 }
 
 void ReportUserFileNotOpened(const char* lpPath)
@@ -220,7 +224,7 @@ int LoadUserFile(cSerialObj& record, const char* lpPath)
 
 void ReportUserFileBroughtIn(const std::string& path, const std::string& what)
 {
-    ReportOnce(path + " の値をいまのプロジェクトに合わせました: " + what);
+    ReportOnce(ShownPath(path.c_str()) + " の値をいまのプロジェクトに合わせました: " + what);
 }
 
 bool cValueCheck::Range(const char* lpName, std::int64_t n, std::int64_t nMin, std::int64_t nMax)

@@ -56,7 +56,8 @@ std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, in
 
 // The report log's lines about a player's file that was read. The game reads the same files again
 // and again (the slot list, the rankings of each entrance, a replay at each restart), so each line
-// is written once per report log.
+// is written once per report log; the file is named in its one shown spelling (ShownPath), however
+// the path came.
 // "<path> は使えません（<why>）": the file was refused; why names the value, e.g. "m_nLives = -1".
 // The refusal is remembered (for WriteUserFile) until the file is read whole or written.
 void ReportUserFileRefused(const std::string& path, const std::string& why);

@@ -71,13 +71,18 @@ TEST_F(StageLoadTest, PicksTheNewestNumberedFile)
         EXPECT_TRUE(g_Stage.HasPlayer());
     }
     EXPECT_EQ(boxes.Count(), 0u);
-    // A stage without any numbered file is told, in both programs.
+    // A stage without any numbered file is told, in both programs, named as its file is named on the
+    // disk (with the version the programs write), whether the name came with its extension or not.
     for (StageLoadProgram program : {StageLoadProgram::Editor, StageLoadProgram::Game}) {
-        SetStageLoadProgram(program);
-        EXPECT_EQ(LoadStageThreaded("data\\stgk\\B.stgk", true), 0);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "ステージファイル data\\stgk\\B.stgk の読み込みに失敗しました！\nファイルが見つかりません。");
-        boxes.Clear();
+        for (const char* lpPath : {"data\\stgk\\B.stgk", "data\\stgk\\B"}) {
+            SCOPED_TRACE(lpPath);
+            SetStageLoadProgram(program);
+            EXPECT_EQ(LoadStageThreaded(lpPath, true), 0);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text,
+                      "ステージファイル data\\stgk\\B.stgk_890 の読み込みに失敗しました！\nファイルが見つかりません。");
+            boxes.Clear();
+        }
     }
 }
 

@@ -24,14 +24,9 @@
 // row does not hide them. The frames in which the game thread waits for a pause thread are not
 // counted (the pause thread's frames are).
 //
-// The walk, as a player would: the title menu with its cursor moving; the options, browsed and with
-// a value being edited; the continue slot list; the new game's slot list; the world map, the
-// entry question at the first stage with and without its ranking; the map menu, its save slots and
-// its question before the title; the challenge list with and without its ranking; then its first
-// stage: the play standing, a message that stops the play until the key, the stage's menu, the
-// walk to the right to the clear, the result and the ranking screen after an automatic
-// registration with the fixed name.
-// The pause and ranking threads are answered with Z after N frames.
+// The walk is the one of tools/gamerun/ScreenWalk.h, as a player would go through the screens, up to
+// the ranking screen after an automatic registration with the fixed name. The pause and ranking
+// threads are answered with Z after N frames.
 #include <windows.h>
 
 #include <algorithm>
@@ -48,19 +43,15 @@
 #include "game/app/GameProgram.h"
 #include "game/display/Display.h"
 #include "game/display/DisplayContext.h"
-#include "game/display/MenuCursor.h"
-#include "game/objects/MessageObj.h"
-#include "game/scenes/OptionData.h"
 #include "game/scenes/PassTimes.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
-#include "game/scenes/StorySave.h"
-#include "game/scenes/TitleScene.h"
 #include "project/Globals.h"
 #include "tools/bench/Bench.h"
 #include "tools/bench/BenchTools.h"
 #include "tools/gamerun/GameDrive.h"
 #include "tools/gamerun/GameRun.h"
+#include "tools/gamerun/ScreenWalk.h"
 #include "tools/sample/SampleProject.h"
 
 
@@ -72,17 +63,6 @@ constexpr int kDefaultFrames = 300;
 constexpr double kGoalMs = 3.0;
 // The game's frame at 60 frames a second.
 constexpr double kFrameMs = 1000.0 / 60.0;
-
-// States of the scenes as their sources number them.
-constexpr int kWalkState = 1;    // world map
-constexpr int kConfirmState = 2; // world map: the entry question
-constexpr int kMenuState = 1;    // map menu
-constexpr int kSaveState = 2;    // map menu: the save slots
-constexpr int kToTitleState = 5; // map menu: the question before the title
-constexpr int kListState = 1;    // stage select, options
-constexpr int kEditPhase = 2;    // options: a value being edited
-constexpr int kStageMenuState = 3;
-constexpr int kResultState = 4;
 
 // ---- the frames measured -------------------------------------------------------------------------
 
@@ -106,8 +86,6 @@ DWORD s_nBegunThread = 0;
 // The keys held as the frame before began.
 bool s_bHeldBefore[256] = {};
 double s_dBegun = 0;
-// Frames of the pause or ranking thread running now.
-int s_nThreadFrames = 0;
 // The present's share of the frame (cSceneManager::Present times itself into it).
 cPassTimes s_Times;
 
@@ -119,6 +97,10 @@ const char* const kChanges = "(scene changes)";
 // The frames that load the stage to be played (its file read and its objects made): the world
 // map's entry question as it opens, the challenge list's decision.
 const char* const kStageLoads = "(stage loads)";
+
+// The states of the two scenes that load the stage to be played, as their sources number them.
+constexpr int kConfirmState = 2; // world map: the entry question
+constexpr int kListState = 1;    // stage select
 
 // True when the frame that ends now loaded a stage for play.
 bool LoadedAStage()
@@ -147,95 +129,13 @@ bool KeyGoesDown()
     return bDown;
 }
 
-const char* FadeName(int nScene)
-{
-    static const char* const kNames[kSceneTypeCount] = {"title: fades",          "world map: fades",
-                                                        "map menu: fades",       "challenge list: fades",
-                                                        "stage: fades",          "options: fades"};
-    return kNames[nScene];
-}
-
-// The screen of a frame on a pause or ranking thread.
-const char* ThreadScreen()
-{
-    if (thRanking.IsRunning())
-        return "stage: ranking screen";
-    if (!g_pStageScene)
-        return nullptr;
-    switch (g_pStageScene->m_pauseReq.nKind) {
-    case cStageScene::kPauseMessage:
-        return "stage: message";
-    case cStageScene::kPauseEffect:
-        return "stage: effect wait";
-    case cStageScene::kPausePicture:
-        return "stage: picture";
-    case cStageScene::kPauseClear:
-        return "stage: clear pause";
-    default:
-        return "stage: game wait";
-    }
-}
-
 // The screen of a frame that begins now; null for a frame not counted.
 const char* CurrentScreen()
 {
-    if (GetCurrentThreadId() != s_nWalkThread)
-        return ThreadScreen();
-    const int nScene = g_SceneManager.m_nCurScene;
-    const cGameScene* lpScene = g_SceneManager.Scene(nScene);
+    const bool bPauseThread = GetCurrentThreadId() != s_nWalkThread;
+    const char* lpScreen = ScreenOfFrame(bPauseThread);
     // A scene about to be made, or not yet set up: the frame loads its pictures.
-    if (!lpScene || lpScene->State() < 0)
-        return kSetUps;
-    const int nState = lpScene->State();
-    if (nState == 0)
-        return FadeName(nScene);
-    const bool bRanks = g_StorySave.m_bRankView != 0;
-    switch (nScene) {
-    case kSceneTitle:
-        return nState == 1   ? "title menu"
-               : nState == 2 ? "title: new game slots"
-               : nState == 3 ? "title: continue slots"
-                             : FadeName(nScene);
-    case kSceneWorldMap:
-        if (nState == kWalkState)
-            return "world map";
-        if (nState == kConfirmState)
-            return bRanks ? "world map: entry question, ranking" : "world map: entry question";
-        return FadeName(nScene);
-    case kSceneMapMenu:
-        return nState == kMenuState     ? "map menu"
-               : nState == kSaveState   ? "map menu: save slots"
-               : nState == kToTitleState ? "map menu: title question"
-               : nState == 6            ? FadeName(nScene)
-                                        : "map menu: other";
-    case kSceneStageSelect:
-        if (nState == kListState)
-            return bRanks ? "challenge list: ranking" : "challenge list";
-        return FadeName(nScene);
-    case kSceneStage:
-        switch (nState) {
-        case 1:
-            return "stage: start display";
-        case kStagePlayState:
-            return "stage: play";
-        case kStageMenuState:
-            return "stage: menu (pause)";
-        case kResultState:
-            return "stage: result";
-        case 5:
-            return "stage: choice after a miss";
-        case 6:
-            return "stage: game over key wait";
-        default:
-            return FadeName(nScene);
-        }
-    case kSceneOption:
-        if (nState == kListState)
-            return lpScene->Phase() == kEditPhase ? "options: editing a value" : "options";
-        return FadeName(nScene);
-    default:
-        return nullptr;
-    }
+    return !lpScreen && !bPauseThread ? kSetUps : lpScreen;
 }
 
 void Record(const std::string& name, double dMs, double dPresentMs)
@@ -250,23 +150,12 @@ void Record(const std::string& name, double dMs, double dPresentMs)
     s_Screens.push_back({name, {dMs}, {dPresentMs}});
 }
 
-// A pause or ranking thread ends on a new press of Z: after N frames, Z goes down and up every
-// four frames.
-void AnswerThreadScreen()
-{
-    if (GetCurrentThreadId() == s_nWalkThread) {
-        s_nThreadFrames = 0;
-        return;
-    }
-    ++s_nThreadFrames;
-    if (s_nThreadFrames > s_nFrames)
-        HoldKey('Z', (s_nThreadFrames - s_nFrames) % 8 < 4);
-}
-
 void OnFrameMark(FrameMark nMark)
 {
+    if (nMark == kFrameDrawn)
+        return;
     if (nMark == kFrameBegins) {
-        AnswerThreadScreen();
+        AnswerPauseScreens(GetCurrentThreadId() != s_nWalkThread, s_nFrames);
         s_lpBegun = CurrentScreen();
         s_nBegunThread = GetCurrentThreadId();
         s_nBegunScene = g_SceneManager.m_nCurScene;
@@ -302,187 +191,17 @@ void OnFrameMark(FrameMark nMark)
 
 HWND s_hWnd = nullptr;
 
-// N frames with the cursor stepping down and back up (one frame's press each way).
-void Browse(int nFrames)
-{
-    FramesUntil(s_hWnd, [] { return false; },
-                [](int i) {
-                    if (i % 40 == 10)
-                        HoldKey(VK_DOWN);
-                    else if (i % 40 == 30)
-                        HoldKey(VK_UP);
-                },
-                nFrames);
-}
-
-void Idle(int nFrames)
-{
-    FramesUntil(s_hWnd, [] { return false; }, nullptr, nFrames);
-}
-
-bool RowIs(int nRow)
-{
-    return g_MenuCursor.Row() == nRow;
-}
-
-bool Title()
-{
-    return InScene(kSceneTitle, 1);
-}
-
-bool Options(int n)
-{
-    if (!ChooseOnTitle(s_hWnd, kTitleOptions, [] { return InScene(kSceneOption, kListState); }))
-        return false;
-    Browse(n);
-    const cGameScene* lpOptions = g_SceneManager.Scene(kSceneOption);
-    if (!TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) ||
-        !TapUntil(s_hWnd, 'Z', [lpOptions] { return lpOptions->Phase() == kEditPhase; }))
-        return false;
-    Idle(n);
-    return TapUntil(s_hWnd, 'X', [lpOptions] { return lpOptions->Phase() != kEditPhase; }) &&
-           TapUntil(s_hWnd, 'X', Title);
-}
-
-bool ContinueSlots(int n)
-{
-    if (!ChooseOnTitle(s_hWnd, kTitleContinue, [] { return InScene(kSceneTitle, 3); }))
-        return false;
-    Browse(n);
-    return TapUntil(s_hWnd, 'X', Title);
-}
-
-bool NewGameToMap(int n)
-{
-    if (!ChooseOnTitle(s_hWnd, kTitleNewGame, [] { return InScene(kSceneTitle, 2); }))
-        return false;
-    Browse(n);
-    // The first slot of the sample is empty: the story starts there.
-    return TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) &&
-           TapUntil(s_hWnd, 'Z', [] { return InScene(kSceneWorldMap, kWalkState); });
-}
-
-bool WorldMap(int n)
-{
-    Idle(n);
-    // The first stage's entrance is east of the walker's start.
-    if (!HoldUntil(s_hWnd, VK_RIGHT, [] { return InScene(kSceneWorldMap, kConfirmState); }))
-        return false;
-    Idle(n);
-    if (g_SceneManager.m_bRanking && TapUntil(s_hWnd, 'C', [] { return g_StorySave.m_bRankView != 0; })) {
-        Idle(n);
-        TapUntil(s_hWnd, 'C', [] { return g_StorySave.m_bRankView == 0; });
-    }
-    return TapUntil(s_hWnd, 'X', [] { return InScene(kSceneWorldMap, kWalkState); });
-}
-
-bool MapMenuToTitle(int n)
-{
-    if (!TapUntil(s_hWnd, 'X', [] { return InScene(kSceneMapMenu, kMenuState); }))
-        return false;
-    Browse(n);
-    if (!TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) ||
-        !TapUntil(s_hWnd, 'Z', [] { return InScene(kSceneMapMenu, kSaveState); }))
-        return false;
-    Browse(n);
-    if (!TapUntil(s_hWnd, 'X', [] { return InScene(kSceneMapMenu, kMenuState); }) ||
-        !TapUntil(s_hWnd, VK_DOWN, [] { return RowIs(1); }) ||
-        !TapUntil(s_hWnd, 'Z', [] { return InScene(kSceneMapMenu, kToTitleState); }))
-        return false;
-    Idle(n);
-    return TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) && TapUntil(s_hWnd, 'Z', Title);
-}
-
-// A message that stops the play until the key, as the command "メッセージ" shows one with its
-// pause on: its window over the frozen stage, drawn by the pause thread (answered in OnFrameMark).
-// The sample's villager greets over the play, which goes on.
-void ShowMessage()
-{
-    cStageScene& scene = *g_pStageScene;
-    cMessageParams params;
-    params.lpText = "ようこそ！\n←→で歩く　Zでジャンプ　Xでアタック";
-    params.nCoordX = 4;
-    params.nCoordY = 5;
-    params.bWindow = 1;
-    params.bPause = 1;
-    const cMessageObj* lpMessage = &scene.AddMessage(scene.m_lMessages.end(), params);
-    scene.SetPauseRequest(cStageScene::kPauseMessage, 1, 0, 0);
-    scene.RunBlockingThread(thPause, &PauseThreadProc, true);
-    for (auto it = scene.m_lMessages.begin(); it != scene.m_lMessages.end(); ++it) {
-        if (&*it == lpMessage) {
-            it->ReleaseSurface();
-            scene.EraseMessage(it);
-            break;
-        }
-    }
-}
-
-bool ChallengeStage(int n)
-{
-    if (!ChooseOnTitle(s_hWnd, kTitleChallenge, [] { return InScene(kSceneStageSelect, kListState); }))
-        return false;
-    Browse(n);
-    if (g_SceneManager.m_bRanking && TapUntil(s_hWnd, 'C', [] { return g_StorySave.m_bRankView != 0; })) {
-        Idle(n);
-        TapUntil(s_hWnd, 'C', [] { return g_StorySave.m_bRankView == 0; });
-    }
-    if (!TapUntil(s_hWnd, VK_UP, [] { return RowIs(0); }) || !TapUntil(s_hWnd, 'Z', StagePlaying))
-        return false;
-    Idle(n);
-    ShowMessage();
-    if (!TapUntil(s_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenuState); }))
-        return false;
-    Browse(n);
-    if (!TapUntil(s_hWnd, 'X', StagePlaying))
-        return false;
-    // Right to the goal.
-    if (!HoldUntil(s_hWnd, VK_RIGHT, [] { return InScene(kSceneStage, kResultState); }))
-        return false;
-    Idle(n);
-    // The registration and its ranking screen (answered in OnFrameMark), then the next scene.
-    return TapUntil(s_hWnd, 'Z', [] { return g_SceneManager.m_nCurScene != kSceneStage; });
-}
-
-struct Step
-{
-    const char* lpName;
-    bool (*lpRun)(int);
-};
-
-const Step kSteps[] = {
-    {"the title menu", [](int n) {
-         Browse(n);
-         return true;
-     }},
-    {"the options", Options},
-    {"the continue slots", ContinueSlots},
-    {"the new game to the world map", NewGameToMap},
-    {"the world map", WorldMap},
-    {"the map menu to the title", MapMenuToTitle},
-    {"the challenge list and its first stage", ChallengeStage},
-};
-
 struct WalkArgs
 {
     int nFrames;
-    const char* lpFailed;
+    std::string failed;
 };
 
 DWORD WINAPI WalkThread(void* lpParam)
 {
     WalkArgs& args = *static_cast<WalkArgs*>(lpParam);
     s_nWalkThread = GetCurrentThreadId();
-    if (!FramesUntil(s_hWnd, Title)) {
-        args.lpFailed = "the title";
-        return 1;
-    }
-    for (const Step& step : kSteps) {
-        if (!step.lpRun(args.nFrames)) {
-            args.lpFailed = step.lpName;
-            return 1;
-        }
-    }
-    return 0;
+    return WalkTheScreens(s_hWnd, args.nFrames, &args.failed) ? 0 : 1;
 }
 
 // One walk on one drawing path in this process (the game runs as in the program: the window on
@@ -513,13 +232,11 @@ int Walk(const std::string& folder, int bD3D, int nFrames, const char* lpOut)
         std::fprintf(stderr, "the game's start-up failed\n");
         return 2;
     }
-    // The result is registered at once, under the options' fixed name: no name entry dialog.
-    g_OptionData.m_nRankMode = 3;
     const bool bD3DRuns = g_D3DContext != nullptr;
     const int nBpp = g_Display.nBpp;
     SetFrameMarkHook(&OnFrameMark);
     g_lpPassTimes = &s_Times;
-    WalkArgs args = {nFrames, nullptr};
+    WalkArgs args = {nFrames, std::string()};
     HANDLE hThread = CreateThread(nullptr, 0, &WalkThread, &args, 0, nullptr);
     if (!hThread) {
         EndGameHere(s_hWnd);
@@ -544,8 +261,8 @@ int Walk(const std::string& folder, int bD3D, int nFrames, const char* lpOut)
                      v[std::min(v.size() - 1, v.size() * 95 / 100)], v.back(), Median(screen.presentMs));
     }
     std::fclose(lpFile);
-    if (args.lpFailed) {
-        std::fprintf(stderr, "the walk stopped at %s\n", args.lpFailed);
+    if (!args.failed.empty()) {
+        std::fprintf(stderr, "the walk stopped at %s\n", args.failed.c_str());
         return 1;
     }
     return 0;

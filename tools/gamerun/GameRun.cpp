@@ -49,11 +49,13 @@ HWND StartGameHere()
         return nullptr;
     }
     g_GameActive = 1;
+    g_GameRunning = 1;
     return hWnd;
 }
 
 void EndGameHere(HWND hWnd)
 {
+    g_GameRunning = 0;
     GameTerm();
     if (hWnd && IsWindow(hWnd))
         DestroyWindow(hWnd);
@@ -172,5 +174,6 @@ void FreshGameState()
     g_TestPlay = 0;
     g_PlayStagePath.clear();
     g_GameActive = 0;
+    g_GameRunning = 0;
     g_Windowed = -1;
 }

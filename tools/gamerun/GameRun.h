@@ -12,9 +12,10 @@ constexpr int kStagePlayState = 2;
 // that the pacing never waits; FreshGameState starts it again at 0.
 DWORD FrameStepClock();
 
-// Registers the game's window class, creates the hidden 640 x 480 game window and runs the game's
-// start-up (GameInit) in the current folder, as the game program does without a command line.
-// The window, or null when the start-up failed (GameTerm has then run).
+// Registers the game's window class, creates the 640 x 480 game window and runs the game's
+// start-up (GameInit) in the current folder, as the game program does without a command line; the
+// game then counts as running (g_GameRunning). The window, or null when the start-up failed
+// (GameTerm has then run).
 HWND StartGameHere();
 // Ends what StartGameHere started.
 void EndGameHere(HWND hWnd);

@@ -246,7 +246,7 @@ TEST_F(ProgressSceneTest, TheLastStartedRowComesBackAndAMissingFileKeepsTheList)
         EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text,
-                  "ステージファイル data\\stgk\\12-1.stgk の読み込みに失敗しました！\nファイルが見つかりません。");
+                  "ステージファイル data\\stgk\\12-1.stgk_890 の読み込みに失敗しました！\nファイルが見つかりません。");
         EXPECT_EQ(scene.State(), 1);
         PressPad(scene, kDown, 0);
         PressPad(scene, 0, 1);

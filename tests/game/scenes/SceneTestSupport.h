@@ -110,7 +110,8 @@ inline std::string MakeFaultyStage(const char* lpPath, StageFault fault)
     DeleteFileA(lpPath);
     switch (fault) {
     case StageFault::Missing:
-        return "ステージファイル " + path.substr(0, path.rfind('_')) + " の読み込みに失敗しました！\nファイルが見つかりません。";
+        // Named as its file is named on the disk, version included.
+        return "ステージファイル " + path + " の読み込みに失敗しました！\nファイルが見つかりません。";
     case StageFault::Cut: {
         WritePlayerStage(lpPath);
         HANDLE hFile = CreateFileA(lpPath, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -1,5 +1,6 @@
 #include "game/app/LauncherDialog.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -29,7 +30,35 @@ struct Seen
     LRESULT ddraw = -1;
     LRESULT noShow = -1;
     std::string texts[5]; // group, start, cancel, note, box
+    // Each text's width in its control's font, and the room the control gives it (a check box
+    // less its box and the gap after it, a group box less its frame's corners), in pixels.
+    int widths[5] = {};
+    int rooms[5] = {};
 };
+
+// The width of the control's text in the control's font, and the room the control gives it.
+void Measure(HWND hCtrl, int& nWidth, int& nRoom)
+{
+    char text[256] = "";
+    GetWindowTextA(hCtrl, text, sizeof(text));
+    HDC hDC = GetDC(hCtrl);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hCtrl, WM_GETFONT, 0, 0)));
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(hDC, text, lstrlenA(text), &size);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hCtrl, hDC);
+    nWidth = size.cx;
+    RECT rc = {};
+    GetClientRect(hCtrl, &rc);
+    nRoom = rc.right;
+    const LONG style = GetWindowLongA(hCtrl, GWL_STYLE) & BS_TYPEMASK;
+    char cls[16] = "";
+    GetClassNameA(hCtrl, cls, sizeof(cls));
+    if (lstrcmpiA(cls, "Button") == 0 && (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX))
+        nRoom -= GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    else if (lstrcmpiA(cls, "Button") == 0 && style == BS_GROUPBOX)
+        nRoom -= 2 * GetSystemMetrics(SM_CXEDGE) + 8;
+}
 
 // A thread that waits for the launcher of the test thread to open, looks at it, then acts on it as
 // a player would (from outside: clicks and messages) and waits for it to go.
@@ -96,6 +125,7 @@ private:
         for (int i = 0; i < 5; ++i) {
             GetDlgItemTextA(h, ids[i], buf, sizeof(buf));
             s.texts[i] = buf;
+            Measure(GetDlgItem(h, ids[i]), s.widths[i], s.rooms[i]);
         }
         self->m_Act(h);
         for (int i = 0; i < 500 && IsWindow(h); ++i)
@@ -378,11 +408,18 @@ TEST_F(LauncherWindow, SettingBelowTwoNeitherAsksNorTouchesTheFile)
 
 TEST_F(LauncherWindow, EnglishSwitchReplacesTheTextsButNotTheTitleOrTheRadios)
 {
-    g_SystemIni.m_nEnglish = 1;
     int result = -1;
     bool shown = false;
+    const Seen japanese = RunStep([](HWND h) { Click(h, IDC_LAUNCH_CANCEL); }, &result, &shown);
+    ASSERT_TRUE(shown);
+    g_SystemIni.m_nEnglish = 1;
     Seen seen = RunStep([](HWND h) { Click(h, IDC_LAUNCH_CANCEL); }, &result, &shown);
     ASSERT_TRUE(shown);
+    // Each English text fits where the Japanese one fits: within its control, or no wider than the
+    // Japanese text.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_LE(seen.widths[i], std::max(seen.rooms[i], japanese.widths[i])) << seen.texts[i];
+    }
     EXPECT_EQ(seen.texts[0], "Drawing mode");
     EXPECT_EQ(seen.texts[1], "Start");
     EXPECT_EQ(seen.texts[2], "Cancel");

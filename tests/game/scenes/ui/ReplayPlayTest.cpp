@@ -6,12 +6,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "common/Log.h"
 #include "common/MainWnd.h"
+#include "common/Path.h"
 #include "game/app/GameProgram.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/MoveCommands.h"
@@ -340,6 +344,58 @@ TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAnd
     EXPECT_EQ(RequestStageFile(), 1);
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(g_PlayStagePath, "data\\stgk\\Walk-1.stgk_890");
+}
+
+// A replay chosen in the load dialog comes with its whole path; the game reads it again by the path
+// it keeps at each restart. The report log names it in one spelling, relative to the project folder,
+// with each value brought into the project once (its story holds a music the database has lost
+// since), and so does the box of a replay chosen by its whole path that cannot be read.
+TEST_F(ReplayPlayTest, AReplayIsNamedInOneSpellingWhicheverPathReadIt)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+    ASSERT_NO_FATAL_FAILURE(StartWalkDirectly());
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    g_Database.m_Bgms.resize(3);
+    g_StoryAtStart.m_nBgm = 2;
+    cDialogRecorder dialogs;
+    dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+    s_bF1 = true;
+    Frame();
+    s_bF1 = false;
+    ASSERT_TRUE(FileExists("user_data\\rplk\\walk.rplk_890"));
+    g_Database.m_Bgms.resize(1);
+
+    std::string whole = "user_data\\rplk\\walk.rplk_890";
+    ASSERT_EQ(MakeAbsolutePathInPlace(whole), 1);
+    g_bDirectStart = 0;
+    g_SceneManager.m_nTitleCmd = 4;
+    g_SceneManager.m_nPlayMode = 3;
+    dialogs.Choose(whole);
+    ASSERT_EQ(LoadReplayViaDialog(), 1);
+    Enter();
+    // To the end of the log and the restart, which reads the file again.
+    for (int i = 0; i < 31; ++i)
+        Frame();
+    ASSERT_EQ(Scene().State(), 1) << "the replay started again";
+    std::vector<std::string> lines;
+    std::istringstream log(ReadFileBytes(GetReportLogPath()));
+    for (std::string line; std::getline(log, line);)
+        if (line.find("walk.rplk_890") != std::string::npos)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << ReadFileBytes(GetReportLogPath());
+    EXPECT_EQ(lines[0].rfind("user_data\\rplk\\walk.rplk_890 の値をいまのプロジェクトに合わせました: m_nBgm 2 → 0", 0), 0u)
+        << lines[0];
+
+    cBoxRecorder boxes(IDOK);
+    std::string none = "user_data\\rplk\\none.rplk_890";
+    ASSERT_EQ(MakeAbsolutePathInPlace(none), 1);
+    dialogs.Choose(none);
+    EXPECT_EQ(LoadReplayViaDialog(), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind("リプレイファイル user_data\\rplk\\none.rplk_890 を読み込めませんでした！", 0), 0u)
+        << boxes.Last().text;
 }
 
 // The file the player chose read again when its stage starts again, gone meanwhile: one box, and

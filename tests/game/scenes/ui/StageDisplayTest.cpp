@@ -576,75 +576,84 @@ TEST_F(StageDisplayTest, TheStageMenuAndTheRankingTableOnTheScreen)
     g_SceneManager.m_nPlayMode = nSavedMode;
 }
 
-// The ranking table's heading ("ランキング" and the category) inside its box, on both drawing paths:
-// its ink clear of the box's frame by a pixel at least, and above the first place's ink. The box is
-// found by its frame (a colour of its own here) where the ranking screen draws the table; the
-// heading is the table's only text while its places are empty, and the first place's ink is what a
-// used place adds.
+// The ranking table's heading ("ランキング" and the category) inside its box, on both drawing paths
+// and in both languages (System.ini's English: "Ranking" and the category), with the category of the
+// longest label, "クリア時間": its ink clear of the box's frame by a pixel at least on the left, the
+// top and the right, and above the first place's ink. The box is found by its frame (a colour of
+// its own here) where the ranking screen draws the table; the heading is the table's only text while
+// its places are empty, and the first place's ink is what a used place adds.
 TEST_F(StageDisplayTest, TheRankingTablesHeadingLiesInsideItsBox)
 {
     const PALETTEENTRY savedInk = g_Palette[241];
     const PALETTEENTRY savedFrame = g_Palette[240];
+    const int nSavedEnglish = g_SystemIni.m_nEnglish;
     g_Palette[241] = PALETTEENTRY{255, 255, 255, 0};
     g_Palette[240] = PALETTEENTRY{kRed.r, kRed.g, kRed.b, 0};
     const int x0 = 184, y0 = 64;
+    constexpr int kClearTime = 2;
     for (int bUseD3D : {1, 0}) {
-        SCOPED_TRACE(bUseD3D ? "Direct3D" : "DirectDraw");
-        ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
-                           kSystemBmpCount, 0));
-        FontSpec desc = TestFontDesc(16, 0);
-        desc.nFrameThickness = 1;
-        desc.nFrameColor = 240;
-        ASSERT_EQ(Font16.Create(&desc), 1);
-        const auto drawn = [&](bool bPlace) {
-            g_Rankings.Reset();
-            if (bPlace)
-                g_Rankings.m_vRankings[0].Add("AB", 500);
-            DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
-            g_Rankings.Draw(&g_BackBufferSD, x0, y0, 0, -1);
-            std::vector<std::uint32_t> pixels;
-            cSurfaceLock lock;
-            if (lock.Lock(&g_BackBufferSD))
-                for (int y = 0; y < 480; ++y)
-                    for (int x = 0; x < 640; ++x)
-                        pixels.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
-            return pixels;
-        };
-        const std::vector<std::uint32_t> heading = drawn(false);
-        const std::vector<std::uint32_t> placed = drawn(true);
-        ASSERT_EQ(heading.size(), 640u * 480u);
-        ASSERT_EQ(placed.size(), heading.size());
-        int fx0 = 640, fy0 = 480, fx1 = -1, fy1 = -1; // the frame
-        int hx0 = 640, hy0 = 480, hy1 = -1, nInk = 0; // the heading's ink
-        int py0 = 480;                                // the first place's ink
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const std::uint32_t c = heading[static_cast<size_t>(y) * 640 + x];
-                if (c == Rgb32(kRed)) {
-                    fx0 = std::min(fx0, x);
-                    fy0 = std::min(fy0, y);
-                    fx1 = std::max(fx1, x);
-                    fy1 = std::max(fy1, y);
-                } else if (c != Rgb32(kYellow) && y < y0 + 48) {
-                    hx0 = std::min(hx0, x);
-                    hy0 = std::min(hy0, y);
-                    hy1 = std::max(hy1, y);
-                    ++nInk;
+        for (int bEnglish : {0, 1}) {
+            SCOPED_TRACE(std::string(bUseD3D ? "Direct3D" : "DirectDraw") + (bEnglish ? ", English" : ""));
+            g_SystemIni.m_nEnglish = bEnglish;
+            ASSERT_TRUE(DDInit(bUseD3D, m_hWnd, 640, 480, 32, 0, 1, 1, 60, 0, g_SystemSurfaces, g_SystemBmpTable,
+                               kSystemBmpCount, 0));
+            FontSpec desc = TestFontDesc(16, 0);
+            desc.nFrameThickness = 1;
+            desc.nFrameColor = 240;
+            ASSERT_EQ(Font16.Create(&desc), 1);
+            const auto drawn = [&](bool bPlace) {
+                g_Rankings.Reset();
+                if (bPlace)
+                    g_Rankings.m_vRankings[kClearTime].Add("AB", 500);
+                DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
+                g_Rankings.Draw(&g_BackBufferSD, x0, y0, kClearTime, -1);
+                std::vector<std::uint32_t> pixels;
+                cSurfaceLock lock;
+                if (lock.Lock(&g_BackBufferSD))
+                    for (int y = 0; y < 480; ++y)
+                        for (int x = 0; x < 640; ++x)
+                            pixels.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
+                return pixels;
+            };
+            const std::vector<std::uint32_t> heading = drawn(false);
+            const std::vector<std::uint32_t> placed = drawn(true);
+            ASSERT_EQ(heading.size(), 640u * 480u);
+            ASSERT_EQ(placed.size(), heading.size());
+            int fx0 = 640, fy0 = 480, fx1 = -1, fy1 = -1;     // the frame
+            int hx0 = 640, hy0 = 480, hx1 = -1, hy1 = -1, nInk = 0; // the heading's ink
+            int py0 = 480;                                    // the first place's ink
+            for (int y = 0; y < 480; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    const std::uint32_t c = heading[static_cast<size_t>(y) * 640 + x];
+                    if (c == Rgb32(kRed)) {
+                        fx0 = std::min(fx0, x);
+                        fy0 = std::min(fy0, y);
+                        fx1 = std::max(fx1, x);
+                        fy1 = std::max(fy1, y);
+                    } else if (c != Rgb32(kYellow) && y < y0 + 48) {
+                        hx0 = std::min(hx0, x);
+                        hy0 = std::min(hy0, y);
+                        hx1 = std::max(hx1, x);
+                        hy1 = std::max(hy1, y);
+                        ++nInk;
+                    }
+                    if (placed[static_cast<size_t>(y) * 640 + x] != c)
+                        py0 = std::min(py0, y);
                 }
-                if (placed[static_cast<size_t>(y) * 640 + x] != c)
-                    py0 = std::min(py0, y);
             }
+            ASSERT_EQ(fx1 - fx0 + 1, 272);
+            ASSERT_EQ(fy1 - fy0 + 1, 352);
+            ASSERT_GT(nInk, 20) << "no heading drawn";
+            EXPECT_GE(hx0, fx0 + 2) << "the heading reaches the box's left edge";
+            EXPECT_GE(hy0, fy0 + 2) << "the heading reaches the box's top edge";
+            EXPECT_LE(hx1, fx1 - 2) << "the heading reaches the box's right edge";
+            EXPECT_LT(hy1, py0) << "the heading reaches the first place's row";
+            g_Rankings.Reset();
+            Font16.Release();
+            DDRelease();
         }
-        ASSERT_EQ(fx1 - fx0 + 1, 272);
-        ASSERT_EQ(fy1 - fy0 + 1, 352);
-        ASSERT_GT(nInk, 20) << "no heading drawn";
-        EXPECT_GE(hx0, fx0 + 2) << "the heading reaches the box's left edge";
-        EXPECT_GE(hy0, fy0 + 2) << "the heading reaches the box's top edge";
-        EXPECT_LT(hy1, py0) << "the heading reaches the first place's row";
-        g_Rankings.Reset();
-        Font16.Release();
-        DDRelease();
     }
+    g_SystemIni.m_nEnglish = nSavedEnglish;
     g_Palette[241] = savedInk;
     g_Palette[240] = savedFrame;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/FrameTimer.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/display/MenuCursor.h"
 #include "game/scenes/PadState.h"
@@ -75,6 +76,9 @@ protected:
         FreshGameState();
         SetMillisecondSource(&FrameStepClock);
         SetKeyStateSource(&HeldKeys);
+        PrepareProject();
+        if (HasFatalFailure())
+            return;
         m_hWnd = StartGameHere();
         ASSERT_NE(m_hWnd, nullptr) << Where();
     }
@@ -89,6 +93,20 @@ protected:
         SetStageLoadProgram(StageLoadProgram::Editor);
         SetLoadFailureTexts(LoadFailureTexts::Editor);
         SetCurrentDirectoryA(m_szPrevDir);
+    }
+
+    // Before the game starts in the copy of the sample (the current folder): a test changes the
+    // project's files here.
+    virtual void PrepareProject() {}
+    // In PrepareProject: the sample's System.ini on the drawing path asked for (1 Direct3D, 0
+    // DirectDraw), its other settings kept.
+    static void UseDrawingPath(int bD3D)
+    {
+        const std::string ini = ReadWholeFile("System.ini");
+        const size_t nKey = ini.find("Direct3D=");
+        ASSERT_NE(nKey, std::string::npos) << ini;
+        ASSERT_TRUE(WriteWholeFile("System.ini",
+                                   ini.substr(0, nKey) + "Direct3D=" + std::to_string(bD3D) + ini.substr(nKey + 10)));
     }
 
     // Where the walk stands, and the boxes shown so far.

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "game/app/GameGlobals.h"
+#include "game/scenes/StageScene.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/tools/sample/ui/DrawnFrames.h"
 #include "tests/tools/sample/ui/SampleGameFixture.h"
 
 namespace {
@@ -26,6 +28,16 @@ protected:
     static constexpr int kStageMenu = 3;
     static constexpr int kStageResult = 4;
 
+    // Right held with a jump now and then walks the first stage to its goal: "CLEAR!" and the result.
+    static bool PlayToTheClear(HWND hWnd)
+    {
+        return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
+                           [](int i) {
+                               HoldKey(VK_RIGHT);
+                               HoldKey('Z', i % 16 == 1);
+                           },
+                           3 * kStepFrames);
+    }
     // From the stage's menu (its cursor on the second row) up to "しゅうりょう" and to the title.
     bool MenuToTitle()
     {
@@ -59,17 +71,7 @@ TEST_F(SampleReplayTest, AReplaySavedOnAnyScreenOfItsAttemptPlaysToItsEndAndStar
         int nShownBeforeRestart;
     };
     const Case cases[] = {
-        // Right held with a jump now and then walks the first stage to its goal: "CLEAR!".
-        {"on the clear display", "user_data\\rplk\\clear.rplk_890",
-         [](HWND hWnd) {
-             return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
-                                [](int i) {
-                                    HoldKey(VK_RIGHT);
-                                    HoldKey('Z', i % 16 == 1);
-                                },
-                                3 * kStepFrames);
-         },
-         kStageResult},
+        {"on the clear display", "user_data\\rplk\\clear.rplk_890", &PlayToTheClear, kStageResult},
         // A few steps, then Space's stage menu.
         {"in the stage menu", "user_data\\rplk\\menu.rplk_890",
          [](HWND hWnd) {
@@ -111,6 +113,85 @@ TEST_F(SampleReplayTest, AReplaySavedOnAnyScreenOfItsAttemptPlaysToItsEndAndStar
         ASSERT_TRUE(MenuToTitle()) << Where();
         ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
     }
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+// What the result shows after "CLEAR!" in a free play of the first stage, and in the replay of that
+// play saved on it: the result box with its rows (スコア, クリア時間, 残りHP, 残りSP and their
+// values), from the same frame of the result on, read back from the frames drawn. The play's box
+// marks the places its result takes in the rankings in its left margin; a replay ranks nothing, so
+// the margin is left out of the comparison. The replay holds its box for its wait of two seconds
+// before it starts again.
+TEST_F(SampleReplayTest, AReplayShowsTheResultBoxItsPlayShowed)
+{
+    // The box: its frame's top-left corner at (335, 223), in palette entry 240, four rows of 16 dots.
+    constexpr int kBoxX = 335;
+    constexpr int kBoxY = 223;
+    constexpr int kRows = 4;
+    constexpr int kMargin = 16;
+    struct Watch
+    {
+        int nResultFrames = 0;   // frames of the result drawn so far
+        int nFirstBoxFrame = 0;  // the first of them that shows the box (1-based), 0 none yet
+        int nBoxFrames = 0;      // those that show it
+        int nBoxWidth = 0;       // the box's width between its frame's sides
+        std::vector<std::uint32_t> rows; // the first box's pixels right of its margin
+    };
+    Watch watch;
+    const auto boxWidth = [] {
+        const std::vector<std::uint32_t> top = BackBufferPixels(kBoxX, kBoxY, 640 - kBoxX, 1);
+        int n = 0;
+        while (n < static_cast<int>(top.size()) && top[static_cast<size_t>(n)] == PaletteRgb(240))
+            ++n;
+        return n;
+    };
+    cDrawnFrames frames([&](FrameMark nMark, bool bPauseThread) {
+        if (nMark != kFrameDrawn || bPauseThread || !InScene(kSceneStage, kStageResult))
+            return;
+        ++watch.nResultFrames;
+        const int w = boxWidth();
+        if (w < 100)
+            return;
+        ++watch.nBoxFrames;
+        if (watch.nFirstBoxFrame == 0) {
+            watch.nFirstBoxFrame = watch.nResultFrames;
+            watch.nBoxWidth = w;
+            watch.rows = BackBufferPixels(kBoxX + 1 + kMargin, kBoxY, w - 1 - kMargin, kRows * 16 + 2);
+        }
+    });
+    const auto resultUntil = [&](const std::function<bool()>& done) {
+        return FramesUntil(m_hWnd, done, nullptr, 3 * kStepFrames);
+    };
+
+    // The play: "フリー" with the first stage walked to its goal; the result's box.
+    cDialogRecorder dialogs;
+    dialogs.Choose("data\\stgk\\Grass-1.stgk_890");
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
+    ASSERT_TRUE(PlayToTheClear(m_hWnd)) << Where();
+    ASSERT_TRUE(resultUntil([&] { return watch.nFirstBoxFrame != 0; })) << "no box in the play; " << Where();
+    const Watch play = watch;
+    EXPECT_EQ(play.rows.size(), static_cast<size_t>(play.nBoxWidth - 1 - kMargin) * (kRows * 16 + 2));
+    // Saved there; then the stage menu's "しゅうりょう".
+    ASSERT_TRUE(SaveWithF1(dialogs, "user_data\\rplk\\result.rplk_890")) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); })) << Where();
+    ASSERT_TRUE(MenuToTitle()) << Where();
+
+    // The replay, no key held: the same box from the same frame of its result on.
+    watch = Watch();
+    dialogs.Choose("user_data\\rplk\\result.rplk_890");
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowReplay, [] { return StagePlaying(); })) << Where();
+    ASSERT_TRUE(resultUntil([] { return InScene(kSceneStage, kStageResult); })) << Where();
+    ASSERT_TRUE(resultUntil([&] { return watch.nFirstBoxFrame != 0 || !InScene(kSceneStage, kStageResult); }))
+        << Where();
+    ASSERT_NE(watch.nFirstBoxFrame, 0) << "the replay's result shows no box";
+    EXPECT_EQ(watch.nFirstBoxFrame, play.nFirstBoxFrame) << "the box comes later or earlier than in the play";
+    EXPECT_EQ(watch.nBoxWidth, play.nBoxWidth);
+    EXPECT_TRUE(watch.rows == play.rows) << "the box's rows differ from the play's";
+    // The box stays until the replay starts again, two seconds after it came.
+    ASSERT_TRUE(resultUntil([] { return InScene(kSceneStage, kStageStart); })) << Where();
+    EXPECT_EQ(watch.nBoxFrames, cStageScene::kReplayWaitFrames);
+    EXPECT_EQ(watch.nResultFrames, watch.nFirstBoxFrame - 1 + cStageScene::kReplayWaitFrames)
+        << "the box is not the last thing the result shows";
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }
 
