@@ -388,18 +388,8 @@ void cStorySave::Reset(int nChallengeStages)
 int cStorySave::Load(cDataFile& file)
 {
     cStorySave loaded(*this);
-    const uint32_t nLoose = file.LooseTexts();
-    if (!loaded.LoadParts(file) || file.LooseTexts() != nLoose) {
-        file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileCut);
+    if (!ReadCheckedCopy(loaded, file, [&] { return loaded.LoadParts(file); }))
         return 0;
-    }
-    std::string why;
-    if (!loaded.ValuesAllowed(&why)) {
-        file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
-        return 0;
-    }
     std::vector<std::string> changes;
     loaded.Normalize(&changes);
     ReportChanges(file.Path(), changes);

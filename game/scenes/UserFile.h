@@ -99,16 +99,14 @@ private:
     std::string m_Why;
 };
 
-// The Load of a record whose stored members are all registered plain members and strings, checked
-// by its ValuesAllowed(std::string* lpWhy): all or nothing. A file that does not read whole, or
-// holds a value ValuesAllowed refuses, leaves the record unchanged, is marked failed and is
-// reported (ReportUserFileRefused); 0 then, else 1.
-template <class T>
-int LoadCheckedRecord(T& record, cDataFile& file)
+// Reads a copy of a record (read(): 1 when the file read whole) and checks it by its
+// ValuesAllowed(std::string* lpWhy). A file that does not read whole, or holds a value ValuesAllowed
+// refuses, is marked failed and reported (ReportUserFileRefused); 0 then, else 1.
+template <class T, class Read>
+int ReadCheckedCopy(T& loaded, cDataFile& file, Read read)
 {
-    T loaded(record);
     const std::uint32_t nLoose = file.LooseTexts();
-    if (!loaded.cSerialObj::Load(file) || file.LooseTexts() != nLoose) {
+    if (!read() || file.LooseTexts() != nLoose) {
         file.Fail();
         ReportUserFileRefused(file.Path(), kUserFileCut);
         return 0;
@@ -119,6 +117,17 @@ int LoadCheckedRecord(T& record, cDataFile& file)
         ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
         return 0;
     }
+    return 1;
+}
+
+// The Load of a record whose stored members are all registered plain members and strings, checked
+// by ReadCheckedCopy: all or nothing. A refused file leaves the record unchanged; 0 then, else 1.
+template <class T>
+int LoadCheckedRecord(T& record, cDataFile& file)
+{
+    T loaded(record);
+    if (!ReadCheckedCopy(loaded, file, [&] { return loaded.cSerialObj::Load(file); }))
+        return 0;
     record = loaded;
     return 1;
 }

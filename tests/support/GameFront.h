@@ -7,7 +7,9 @@
 // from the window's messages, is lost) and a button read once a frame is never seen (no frame runs).
 // A capture reads the screen: another window shown or raised over the game's (an editor window that
 // comes back after a dialog closes) hides the game's frames from it, and the game, which stays the
-// foreground window, is not raised again by SetForegroundWindow.
+// foreground window, is not raised again by SetForegroundWindow. Once raised again, the screen
+// keeps the other window's pixels where it covered the game's until the game draws its next frame:
+// a test that waits for a change on the screen looks for the change it expects, not for any change.
 #include <windows.h>
 
 // The game takes keys: its window is the foreground window and its thread has the keyboard focus

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/app/GameGlobals.h"
+#include "game/display/Sound.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
@@ -78,6 +79,17 @@ inline void PressPad(cGameScene& scene, WORD wDir, WORD wButtons)
     g_Pads.At(0).m_wDir = 0;
     g_Pads.At(0).m_wButtons = 0;
     scene.Frame();
+}
+
+// The map menu (a cMapMenuScene just made) saves the story into slot 1: "セーブ", the slot, whose
+// question opens on "やっぱりやめる", then "セーブする".
+inline void SaveIntoFirstSlot(cGameScene& mapMenu)
+{
+    mapMenu.Frame();
+    PressPad(mapMenu, 0, 1);
+    PressPad(mapMenu, 0, 1);
+    PressPad(mapMenu, kPadDown, 0);
+    PressPad(mapMenu, 0, 1);
 }
 
 // A playable stage file: 20 x 15 cells with a player on cell (1, 1). g_Stage is left reset.

@@ -1010,11 +1010,7 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
         {"the map menu's save", "user_data\\story\\Story01.dat",
          [] {
              cMapMenuScene scene;
-             scene.Frame();
-             PressPad(scene, 0, 1);     // "セーブ"
-             PressPad(scene, 0, 1);     // slot 1, the question on "やっぱりやめる"
-             PressPad(scene, kPadDown, 0); // "セーブする"
-             PressPad(scene, 0, 1);
+             SaveIntoFirstSlot(scene);
              // Back on the slot list, the slot still empty.
              return scene.State() == 2 && scene.Phase() == 1 && g_StorySlots[0].m_bUsed == 0 &&
                     g_StorySave.m_nSlot == -1;

@@ -28,6 +28,7 @@
 #include "game/scenes/UserFile.h"
 #include "game/scenes/WorldMapScene.h"
 #include "project/DataPaths.h"
+#include "project/LoadFailure.h"
 #include "project/WorldMap.h"
 #include "resources/GameResource.h"
 #include "tests/game/scenes/SceneTestSupport.h"
@@ -253,11 +254,7 @@ protected:
                         [] {
                             g_StorySave = Story();
                             cMapMenuScene scene;
-                            scene.Frame();
-                            PressPad(scene, 0, 1);        // "セーブ"
-                            PressPad(scene, 0, 1);        // slot 1, the question on "やっぱりやめる"
-                            PressPad(scene, kPadDown, 0); // "セーブする"
-                            PressPad(scene, 0, 1);
+                            SaveIntoFirstSlot(scene);
                         }});
         // The slot shows empty: a new story takes it and saves itself there as the map is entered
         // from a stage.
@@ -486,8 +483,10 @@ TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOv
             }
             ASSERT_EQ(kept.size(), 1u) << "kept beside the file";
             EXPECT_EQ(ReadFileBytes(kept[0]), damaged) << "the damaged bytes";
-            const std::string told = row.path + " は使えないファイルでした（" + damage.why(row) + "）。\n上書きする前に " +
-                                     kept[0] + " として残しました。";
+            // Both named as the game names its files, relative to the project folder (a replay is
+            // picked with its whole path).
+            const std::string told = ShownPath(row.path.c_str()) + " は使えないファイルでした（" + damage.why(row) +
+                                     "）。\n上書きする前に " + ShownPath(kept[0].c_str()) + " として残しました。";
             const std::vector<RecordedBox> keptBoxes = KeptBoxes(boxes);
             if (row.bBox) {
                 ASSERT_EQ(keptBoxes.size(), 1u) << "told once";

@@ -52,15 +52,22 @@ inline bool EnterNextWorld(HWND hWnd)
 }
 
 // A stage of the first world played as a player clears it: Right held to the goal, Z tapped now
-// and then (a jump, then the decision on the result), until the clear leads back to the map's walk.
-inline bool ClearToMap(HWND hWnd)
+// and then (a jump, later the decision on the result), until done().
+template <class Done>
+bool PlayRightUntil(HWND hWnd, Done done)
 {
-    return FramesUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); },
+    return FramesUntil(hWnd, done,
                        [](int i) {
                            HoldKey(VK_RIGHT);
                            HoldKey('Z', i % 16 == 1);
                        },
                        3 * kStepFrames);
+}
+
+// The stage played until its clear leads back to the map's walk.
+inline bool ClearToMap(HWND hWnd)
+{
+    return PlayRightUntil(hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); });
 }
 
 class SampleGameFixture : public ::testing::Test

@@ -31,12 +31,7 @@ protected:
     // Right held with a jump now and then walks the first stage to its goal: "CLEAR!" and the result.
     static bool PlayToTheClear(HWND hWnd)
     {
-        return FramesUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); },
-                           [](int i) {
-                               HoldKey(VK_RIGHT);
-                               HoldKey('Z', i % 16 == 1);
-                           },
-                           3 * kStepFrames);
+        return PlayRightUntil(hWnd, [] { return InScene(kSceneStage, kStageResult); });
     }
     // From the stage's menu (its cursor on the second row) up to "しゅうりょう" and to the title.
     bool MenuToTitle()

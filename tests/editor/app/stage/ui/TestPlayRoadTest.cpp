@@ -788,6 +788,22 @@ int CentreChanges(const std::vector<unsigned>& a, const std::vector<unsigned>& b
     return n;
 }
 
+// Whether a capture shows a window opened at the centre over the picture of before: the centre
+// changed (more than nShown pixels) while most of the rest stands as it was. The screen's pixels
+// under a window that covered the game's, just raised again above it, stay as the other window
+// drew them until the game's next frame, and they differ from before everywhere: they are not the
+// game's window.
+bool OpenedAtTheCentre(const std::vector<unsigned>& now, const std::vector<unsigned>& before, int nShown)
+{
+    const int nCentre = CentreChanges(now, before);
+    if (nCentre <= nShown || now.size() != before.size())
+        return false;
+    std::size_t nChanged = 0;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        nChanged += now[i] != before[i];
+    return nChanged - static_cast<std::size_t>(nCentre) < now.size() / 4;
+}
+
 // The round trip of a message: the player's stage palette entry gets a flow run by the key A in the
 // flow page, with a new "メッセージ" of two lines and ID 7 made through the selection dialog; OK,
 // Ctrl+S, the stage read back; in the test play the message window shows at the screen's centre
@@ -896,7 +912,7 @@ TEST_F(TestPlayRoad, AMessageAddedOnTheFlowPageShowsAtTheScreenCentreUntilTheAdv
         const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> cover(hCover, &DestroyWindow);
         ShowWindow(hCover, SW_SHOWNA);
         const std::vector<unsigned> opened =
-            TapKeyUntilShown('A', [&](const std::vector<unsigned>& p) { return CentreChanges(p, before) > kShown; });
+            TapKeyUntilShown('A', [&](const std::vector<unsigned>& p) { return OpenedAtTheCentre(p, before, kShown); });
         ASSERT_FALSE(opened.empty()) << "no message window at the centre after A";
         // Past its opening.
         ASSERT_TRUE(steady(shown, 500));
