@@ -61,6 +61,22 @@ inline std::uint32_t PixelOf(DDSURFACEDATA* lpSD, int x, int y)
     return ReadPixel(lock.Pixel(x, y), 32);
 }
 
+// The pixels of the w x h area at the surface's top left corner, row by row, as PixelOf gives them,
+// read back under one lock (a lock of a display surface copies it back from the device); empty
+// when the surface cannot be locked.
+inline std::vector<std::uint32_t> PixelsOf(DDSURFACEDATA* lpSD, int w, int h)
+{
+    std::vector<std::uint32_t> pixels;
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD))
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(ReadPixel(lock.Pixel(x, y), 32));
+    return pixels;
+}
+
 inline std::uint32_t Rgb32(Rgb c)
 {
     return (static_cast<std::uint32_t>(c.r) << 16) | (c.g << 8) | c.b;

@@ -157,10 +157,9 @@ TEST_F(Fonts, TextsDrawnAgainGiveThePixelsOfTheirFirstComposition)
             auto draw = [&] {
                 DDFillSurfacePal(lpDest, 0);
                 m_Font.DrawText(lpDest, 7, 5, kText);
-                std::vector<std::uint32_t> pixels;
-                for (int y = 0; y < 32; ++y)
-                    for (int x = 0; x < 160; ++x)
-                        pixels.push_back(PixelOf(lpDest, x, y) & 0xFFFFFF);
+                std::vector<std::uint32_t> pixels = PixelsOf(lpDest, 160, 32);
+                for (std::uint32_t& c : pixels)
+                    c &= 0xFFFFFF;
                 return pixels;
             };
             // As each text was composed before the images were kept.

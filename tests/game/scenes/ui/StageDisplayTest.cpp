@@ -50,6 +50,15 @@ const Rgb kBlue = {0, 0, 255};     // palette colour 16
 const Rgb kYellow = {255, 255, 0}; // palette colour 17
 const Rgb kViolet = {120, 0, 200};  // every cell of the character pictures
 
+// The whole back buffer read back with one lock, row after row (RGB); empty when it cannot be read.
+std::vector<std::uint32_t> Snapshot()
+{
+    std::vector<std::uint32_t> pixels = PixelsOf(&g_BackBufferSD, 640, 480);
+    for (std::uint32_t& c : pixels)
+        c &= 0xFFFFFF;
+    return pixels;
+}
+
 class StageDisplayTest : public DrawDeviceTest
 {
 protected:
@@ -473,10 +482,12 @@ TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageThePlayerAndTheDirectStartCapt
             DDRelease();
             continue;
         }
+        const std::vector<std::uint32_t> frame = Snapshot();
+        ASSERT_EQ(frame.size(), 640u * 480u);
         int x0 = 640, y0 = 480, y1 = -1;
         for (int y = 0; y < 480; ++y) {
             for (int x = 0; x < 640; ++x) {
-                const std::uint32_t c = Screen(x, y);
+                const std::uint32_t c = frame[static_cast<size_t>(y) * 640 + x];
                 if ((c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200) {
                     x0 = std::min(x0, x);
                     y0 = std::min(y0, y);
@@ -607,13 +618,7 @@ TEST_F(StageDisplayTest, TheRankingTablesHeadingLiesInsideItsBox)
                     g_Rankings.m_vRankings[kClearTime].Add("AB", 500);
                 DDFillRectPal(&g_BackBufferSD, 0, 0, 640, 480, 17);
                 g_Rankings.Draw(&g_BackBufferSD, x0, y0, kClearTime, -1);
-                std::vector<std::uint32_t> pixels;
-                cSurfaceLock lock;
-                if (lock.Lock(&g_BackBufferSD))
-                    for (int y = 0; y < 480; ++y)
-                        for (int x = 0; x < 640; ++x)
-                            pixels.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
-                return pixels;
+                return Snapshot();
             };
             const std::vector<std::uint32_t> heading = drawn(false);
             const std::vector<std::uint32_t> placed = drawn(true);
@@ -656,19 +661,6 @@ TEST_F(StageDisplayTest, TheRankingTablesHeadingLiesInsideItsBox)
     g_SystemIni.m_nEnglish = nSavedEnglish;
     g_Palette[241] = savedInk;
     g_Palette[240] = savedFrame;
-}
-
-// The whole frame read back with one lock, row after row (RGB).
-std::vector<std::uint32_t> Snapshot()
-{
-    std::vector<std::uint32_t> pixels;
-    cSurfaceLock lock;
-    if (!lock.Lock(&g_BackBufferSD))
-        return pixels;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            pixels.push_back(ReadPixel(lock.Pixel(x, y), 32) & 0xFFFFFF);
-    return pixels;
 }
 
 int CountDifferences(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/Bitmap.h"
 #include "common/FrameTimer.h"
@@ -149,12 +150,18 @@ protected:
         return g_SceneManager.Frame();
     }
 
-    static std::uint32_t Screen(int x, int y) { return PixelOf(&g_BackBufferSD, x, y) & 0xFFFFFF; }
-
     // Opaque pixels of the 32 x 32 cell at (sx, sy) of the sheet (mirrored across the cell when
     // asked) that differ from the screen at (x, y); -1 when the cell has no opaque pixel.
     static int CellMismatches(const Sheet& sheet, int sx, int sy, bool bMirror, int x, int y)
     {
+        // The screen read back once (a lock a pixel takes long on a busy machine).
+        const std::vector<std::uint32_t> frame = PixelsOf(&g_BackBufferSD, 640, 480);
+        if (frame.empty())
+            return 32 * 32;
+        const auto screen = [&](int px, int py) {
+            return px < 0 || py < 0 || px >= 640 || py >= 480 ? 0xFFFFFFFFu
+                                                             : frame[static_cast<size_t>(py) * 640 + px] & 0xFFFFFF;
+        };
         int nOpaque = 0, nWrong = 0;
         for (int dy = 0; dy < 32; ++dy) {
             for (int dx = 0; dx < 32; ++dx) {
@@ -162,7 +169,7 @@ protected:
                 if (nIndex == 0)
                     continue;
                 ++nOpaque;
-                nWrong += Screen(x + dx, y + dy) != sheet.Colour(nIndex);
+                nWrong += screen(x + dx, y + dy) != sheet.Colour(nIndex);
             }
         }
         return nOpaque ? nWrong : -1;
