@@ -53,6 +53,9 @@ if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel
   for d in "${shared[@]}"; do
     [ -d "$base/$d" ] && cp -al "$base/$d" "$own.tmp.$$/$d"
   done
+  # The copy's marker takes the time of the build's to the nanosecond (tar keeps whole seconds), so
+  # that the prefix is copied again only when the build's is made anew.
+  touch -r "$base/.kestrel-ready" "$own.tmp.$$/.kestrel-ready"
   mv "$own.tmp.$$" "$own"
 fi
 
