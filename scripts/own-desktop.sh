@@ -58,6 +58,21 @@ if [ ! -f "$own/.kestrel-ready" ] || [ "$base/.kestrel-ready" -nt "$own/.kestrel
   touch -r "$base/.kestrel-ready" "$own.tmp.$$/.kestrel-ready"
   mv "$own.tmp.$$" "$own"
 fi
+# The window tests draw on the calling thread. Wine runs Direct3D and DirectDraw through a command
+# thread by default, and a call that needs its result (a lock, and every DirectDraw blit) waits for
+# that thread, spinning: on a busy machine the two threads and the rest take turns for each such
+# call, and the sample's walk of its screens on DirectDraw took more than 12 minutes on two cores
+# beside one busy process, 5 s on the calling thread (its Direct3D walk 55 s against 16 s). The
+# build's prefix, where the game and the editor run for a player and for the benchmark, keeps Wine's
+# default, with which a quiet machine draws a frame in less time on the game's thread.
+if [ ! -f "$own/.kestrel-direct3d-here" ]; then
+  (
+    kestrel_close_fds
+    WINEPREFIX=$own wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    WINEPREFIX=$own wineserver -w
+  )
+  touch "$own/.kestrel-direct3d-here"
+fi
 
 trap kestrel_end_prefix EXIT
 kestrel_run_wine "$@" {own_lock}>&-

@@ -62,8 +62,7 @@ kestrel_unlock() {
 # files are written last, so a making that was interrupted is done again by the next run. Without a
 # display it is made on an Xvfb of its own, ended with it.
 kestrel_prefix_init() {
-  [ -f "$WINEPREFIX/.kestrel-ready" ] && [ -f "$WINEPREFIX/.kestrel-unmanaged" ] &&
-    [ -f "$WINEPREFIX/.kestrel-direct3d-here" ] && return 0
+  [ -f "$WINEPREFIX/.kestrel-ready" ] && [ -f "$WINEPREFIX/.kestrel-unmanaged" ] && return 0
   local rc
   kestrel_lock
   (
@@ -102,20 +101,6 @@ kestrel_prefix_make() {
     touch "$WINEPREFIX/.kestrel-ready"
   fi
   kestrel_prefix_unmanaged
-  kestrel_prefix_direct3d_here
-}
-
-# Wine runs Direct3D and DirectDraw through a command thread by default, and a call that needs the
-# result (a lock, and every DirectDraw blit) waits for that thread, spinning. On a busy machine the
-# two threads and the rest take turns for every such call: the sample's walk of its screens on
-# DirectDraw took more than 12 minutes on two cores beside one busy process, 5 s with the calls made
-# on the calling thread, and its Direct3D walk 55 s against 16 s. Every program of the prefix draws
-# on its own thread (once per prefix, older prefixes included).
-kestrel_prefix_direct3d_here() {
-  [ -f "$WINEPREFIX/.kestrel-direct3d-here" ] && return 0
-  wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  wineserver -w
-  touch "$WINEPREFIX/.kestrel-direct3d-here"
 }
 
 # No window manager runs under Xvfb: a window that Wine leaves to the window manager waits about
