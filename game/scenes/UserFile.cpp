@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "common/DataFile.h"
 #include "common/Log.h"
@@ -23,13 +25,15 @@ namespace {
 // A kept file's name is tried with these numbers at most (the first try without one).
 constexpr int kKeepTries = 99;
 
-// What the game remembers of the run's report log (s_Log): the lines written, and the files it
-// refused with the reason, by the key of their path (UserFileKey). Read and written by the game
-// thread, the pause and ranking threads and the window thread, one at a time.
+// What the game remembers of the run's report log (s_Log): the lines written, the files it refused
+// with the reason, and the files it kept with the kept path, by the key of their path
+// (UserFileKey). Read and written by the game thread, the pause and ranking threads and the window
+// thread, one at a time.
 std::mutex s_Lock;
 std::string s_Log;
 std::set<std::string> s_Reported;
 std::map<std::string, std::string> s_Refused;
+std::map<std::string, std::string> s_Kept;
 
 // Starts the memory anew for a new report log (a new run). Called with s_Lock held.
 void FollowReportLog()
@@ -39,6 +43,7 @@ void FollowReportLog()
         s_Log = log;
         s_Reported.clear();
         s_Refused.clear();
+        s_Kept.clear();
     }
 }
 
@@ -89,6 +94,55 @@ bool IsRefused(const std::string& path)
     return s_Refused.count(UserFileKey(path)) != 0;
 }
 
+// The path the file at the path was last kept under in this run; "" when none.
+std::string KeptInThisRun(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    const auto it = s_Kept.find(UserFileKey(path));
+    return it == s_Kept.end() ? std::string() : it->second;
+}
+
+void NoteKept(const std::string& path, const std::string& kept)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    s_Kept[UserFileKey(path)] = kept;
+}
+
+// True when both files can be read and hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b)
+{
+    const auto open = [](const std::string& path) {
+        return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE hA = open(a);
+    if (hA == INVALID_HANDLE_VALUE)
+        return false;
+    HANDLE hB = open(b);
+    if (hB == INVALID_HANDLE_VALUE) {
+        CloseHandle(hA);
+        return false;
+    }
+    LARGE_INTEGER nSizeA;
+    LARGE_INTEGER nSizeB;
+    bool bSame = GetFileSizeEx(hA, &nSizeA) && GetFileSizeEx(hB, &nSizeB) && nSizeA.QuadPart == nSizeB.QuadPart;
+    std::vector<char> bufA(1 << 16);
+    std::vector<char> bufB(bufA.size());
+    for (LONGLONG nLeft = nSizeA.QuadPart; bSame && nLeft > 0;) {
+        const DWORD nWant = static_cast<DWORD>(std::min<LONGLONG>(nLeft, static_cast<LONGLONG>(bufA.size())));
+        DWORD nGotA = 0;
+        DWORD nGotB = 0;
+        bSame = ReadFile(hA, bufA.data(), nWant, &nGotA, nullptr) && ReadFile(hB, bufB.data(), nWant, &nGotB, nullptr) &&
+                nGotA == nWant && nGotB == nWant && std::memcmp(bufA.data(), bufB.data(), nWant) == 0;
+        nLeft -= nWant;
+    }
+    CloseHandle(hA);
+    CloseHandle(hB);
+    return bSame;
+}
+
 // Copies the file to its kept name; the kept path, or "" when no copy could be made.
 std::string KeepCopy(const char* lpPath)
 {
@@ -115,6 +169,11 @@ bool KeepRefused(const char* lpPath, UserFileTell tell)
     const DWORD nAttrs = GetFileAttributesA(lpPath);
     if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
         return true;
+    // The same bytes refused again (a write over them failed, and a later read met them again):
+    // their copy of this run stays the one, and the player was told.
+    const std::string earlier = KeptInThisRun(lpPath);
+    if (!earlier.empty() && SameBytes(lpPath, earlier))
+        return true;
     const std::string kept = KeepCopy(lpPath);
     const std::string shown = ShownPath(lpPath);
     const std::string shownKept = ShownPath(kept.c_str());
@@ -124,6 +183,7 @@ bool KeepRefused(const char* lpPath, UserFileTell tell)
         AppendReportLog("%s は使えないファイルでしたが、残せなかったので上書きしませんでした", shown.c_str());
         return false;
     }
+    NoteKept(lpPath, kept);
     AppendReportLog("%s は使えないファイルでした（%s）。上書きする前に %s として残しました。", shown.c_str(),
                     why.c_str(), shownKept.c_str());
     if (tell == UserFileTell::Box) {

@@ -514,6 +514,48 @@ TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOv
     }
 }
 
+// A refused file that the game keeps but then cannot write over (marked read-only) is read and
+// refused again where the game reads it, and written again: its bytes, kept already in this run,
+// are not kept a second time, nor told again; each failed write is told as such.
+TEST_F(UserFileKeepTest, ARefusedFileTheGameCouldNotWriteOverIsKeptAndToldOnceHoweverOftenItIsReadAgain)
+{
+    int nLog = 0;
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.lpLabel);
+        ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
+        for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
+                                  "user_data\\rplk", "data", "data\\stgk"})
+            CreateDirectoryA(lpDir, nullptr);
+        g_StorySave = Story();
+        g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+        const std::string damaged = row.good.substr(0, 10);
+        ASSERT_TRUE(WriteFileBytes(row.path, damaged));
+        ASSERT_TRUE(SetFileAttributesA(row.path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+        cBoxRecorder boxes(IDOK);
+        for (int nRound = 0; nRound < 3; ++nRound) {
+            SCOPED_TRACE(nRound);
+            g_MenuCursor.Reset();
+            g_Pads.assign(1, cPadState());
+            g_SceneManager.m_nTitleCmd = 0;
+            row.read();
+            row.write();
+        }
+        const std::vector<std::string> kept = KeptFiles(row.path);
+        EXPECT_EQ(kept.size(), 1u) << "kept once";
+        EXPECT_EQ(KeptBoxes(boxes).size(), row.bBox ? 1u : 0u) << "told once";
+        EXPECT_EQ(KeptLines().size(), 1u);
+        EXPECT_EQ(ReadFileBytes(row.path), damaged) << "not written over";
+
+        for (const std::string& file : kept) {
+            SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(file.c_str());
+        }
+        SetFileAttributesA(row.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(row.path.c_str());
+    }
+}
+
 // A kept file never replaces an earlier one: with the first name of every second around the write
 // taken, the refused options are kept under the next number, and the earlier files stay as they
 // were.
