@@ -132,8 +132,10 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
 {
     if (!lpData)
         return;
-    // Code 0: the game has ended.
-    if (lpData->dwData == 0)
+    // Code 0: the game has ended. The game tells the first editor it finds: an editor started beside
+    // this one may have started it, and this one's undo history stays as it is when it runs no test
+    // play.
+    if (lpData->dwData == 0 && g_TestPlayRunning)
         EndTestPlay(1);
 }
 

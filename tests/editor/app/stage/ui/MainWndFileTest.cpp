@@ -367,6 +367,23 @@ TEST_F(TestPlayWindow, AGameThatEndsWithoutItsNoticeLeavesTheEditorFreeOfItsTest
     EXPECT_EQ(g_TestPlayRunning, 1);
 }
 
+// The game tells its end to the first editor window it finds: with a second editor started beside
+// the first, a test play of the other one reaches this one. An editor that runs no test play keeps
+// its undo history at such a notice.
+TEST_F(TestPlayWindow, AnEndNoticeWithoutATestPlayOfItsOwnChangesNothing)
+{
+    ASSERT_NE(OpenSavedStage("data\\stgk\\Play.stgk_890", 3), nullptr);
+    TakeUndoStep(1, 1, 5, true);
+    TakeUndoStep(1, 1, 6, true);
+    ASSERT_EQ(g_TestPlayRunning, 0);
+    ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 2);
+    int nValue = 1;
+    COPYDATASTRUCT data = {0, sizeof nValue, &nValue};
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 2);
+    EXPECT_EQ(g_TestPlayRunning, 0);
+}
+
 TEST_F(TestPlayWindow, RefusalsClearTheRunningFlag)
 {
     const char kPathBox[] = "ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！";
