@@ -190,12 +190,11 @@ HookKeyResult DecideHookKey(const HookKeyEvent& ev)
             res.action = HookAction::PostKeyUp;
         return res;
     }
-    if (ev.vk == VK_RETURN) {
-        res.bImeConsulted = true;
-        if (ev.ime == ImeState::Composing)
-            return res;
-    }
-    if (ev.vk == VK_TAB)
+    // Tab, Enter and Esc are the dialog manager's own keys: it acts on the key as typed (the next
+    // control, the focused or default button, cancel), or the focused control takes it for itself
+    // (a new line in a text of several lines, a dropped list that closes). A copy would act a
+    // second time: a button clicked twice, a dialog that ends on the Enter of a new line.
+    if (ev.vk == VK_TAB || ev.vk == VK_RETURN || ev.vk == VK_ESCAPE)
         return res;
     if (cHook::IsSpecialKey(ev.vk)) {
         res.bImeConsulted = true;

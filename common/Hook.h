@@ -6,6 +6,8 @@
 // menu) or while a menu is open belongs to the menu alone. A copy of such a key would reach the menu
 // as a second letter (choosing another item than the one typed), and the rest of a key that the menu
 // took (its release, its repeats) would reach the window that its item opened: both are kept away.
+// Nor are the presses of Tab, Enter and Esc: the dialog manager acts on each as typed (or the
+// focused control takes it), and would act on a copy a second time.
 #include <windows.h>
 
 // The message that carries a special key (Space, arrows, Delete, F1 to F8) from the hook to its

@@ -10,6 +10,7 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/stage/MainWnd.h"
 #include "editor/app/stage/StageDoc.h"
+#include "editor/app/stage/TestPlay.h"
 #include "project/Globals.h"
 #include "resources/EditorResource.h"
 
@@ -81,6 +82,10 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATEAPP:
         g_AppActive = static_cast<int>(wParam);
+        // Back in the editor: a test play whose game went without its end notice is over (edits
+        // take undo steps again, the next test play may start). The window stays as it is.
+        if (wParam && g_TestPlayRunning && TestPlayGameGone())
+            EndTestPlay(0);
         // Another program's thread activated or deactivated: the minimised editor keeps its tool
         // windows hidden until it is restored.
         if (m_lpChild && m_lpChild->GetHwnd() && lParam != 0) {
@@ -127,15 +132,21 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
 {
     if (!lpData)
         return;
-    // Code 0: the game has ended. With a stage open the undo history is emptied and sized again;
-    // the main window is activated where it exists; the next test play may start.
-    if (lpData->dwData == 0) {
-        if (!g_StageDoc.m_strPath.empty())
-            SetupStageUndo();
-        if (m_lpChild && m_lpChild->GetHwnd())
-            SetActiveWindow(m_lpChild->GetHwnd());
-        g_TestPlayRunning = 0;
-    }
+    // Code 0: the game has ended. The game tells the first editor it finds: an editor started beside
+    // this one may have started it, and this one's undo history stays as it is when it runs no test
+    // play.
+    if (lpData->dwData == 0 && g_TestPlayRunning)
+        EndTestPlay(1);
+}
+
+void cFrameWnd::EndTestPlay(int bActivate)
+{
+    ForgetTestPlayGame();
+    if (!g_StageDoc.m_strPath.empty())
+        SetupStageUndo();
+    if (bActivate && m_lpChild && m_lpChild->GetHwnd())
+        SetActiveWindow(m_lpChild->GetHwnd());
+    g_TestPlayRunning = 0;
 }
 
 void cFrameWnd::Restore()

@@ -61,8 +61,12 @@ public:
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnCreate() override;
     // The test-play notification: code 0 (the game window was destroyed or its start-up failed)
-    // lets the next test play start; every other code changes nothing. The value is not used.
+    // ends the running test play (EndTestPlay) and lets the next one start; without a test play
+    // running, and with every other code, it changes nothing. The value is not used.
     void OnCopyData(WPARAM wParam, const COPYDATASTRUCT* lpData);
+    // The end of the test play: with a stage open the undo history is emptied and sized again; the
+    // main window is activated where it exists when bActivate is set; the next test play may start.
+    void EndTestPlay(int bActivate);
     // Brings the editor back from its minimised state.
     void Restore();
     // Deletes the current main window and opens a new one (dialog 104, owned by the frame,

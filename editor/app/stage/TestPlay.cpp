@@ -20,6 +20,8 @@ DWORD g_TestPlayStart = 0;
 
 namespace {
 ShellExecuteHook s_ShellHook = nullptr;
+// The process of the game program that the last test play started; null when none is known.
+HANDLE s_hGameProcess = nullptr;
 
 const char kGameNotFoundText[] = "ゲームプログラムが見つかりません！";
 const char kDoubleStartText[] =
@@ -43,11 +45,41 @@ ShellExecuteHook SetShellExecuteHook(ShellExecuteHook hook)
 }
 
 HINSTANCE SystemShellExecute(HWND hOwner, const char* lpVerb, const char* lpFile, const char* lpParams,
-                             const char* lpDir, int nShow)
+                             const char* lpDir, int nShow, HANDLE* lpProcess)
 {
+    if (lpProcess)
+        *lpProcess = nullptr;
     if (s_ShellHook)
         return s_ShellHook(hOwner, lpVerb, lpFile, lpParams, lpDir, nShow);
-    return ShellExecuteA(hOwner, lpVerb, lpFile, lpParams, lpDir, nShow);
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = lpProcess ? SEE_MASK_NOCLOSEPROCESS : 0;
+    info.hwnd = hOwner;
+    info.lpVerb = lpVerb;
+    info.lpFile = lpFile;
+    info.lpParameters = lpParams;
+    info.lpDirectory = lpDir;
+    info.nShow = nShow;
+    if (!ShellExecuteExA(&info)) {
+        const INT_PTR nError = reinterpret_cast<INT_PTR>(info.hInstApp);
+        return reinterpret_cast<HINSTANCE>(nError > 0 && nError <= 32 ? nError : SE_ERR_NOASSOC);
+    }
+    if (lpProcess)
+        *lpProcess = info.hProcess;
+    const INT_PTR nResult = reinterpret_cast<INT_PTR>(info.hInstApp);
+    return reinterpret_cast<HINSTANCE>(nResult > 32 ? nResult : 33);
+}
+
+bool TestPlayGameGone()
+{
+    return s_hGameProcess && WaitForSingleObject(s_hGameProcess, 0) == WAIT_OBJECT_0;
+}
+
+void ForgetTestPlayGame()
+{
+    if (s_hGameProcess)
+        CloseHandle(s_hGameProcess);
+    s_hGameProcess = nullptr;
 }
 
 bool ListExeFiles(std::vector<std::string>& names)
@@ -171,6 +203,9 @@ void cMainWnd::TestPlay(int bWholeGame)
         return;
     }
     const DWORD nNow = NowMilliseconds();
+    // A game that went without its end notice leaves no test play running.
+    if (g_TestPlayRunning && TestPlayGameGone())
+        g_FrameWnd.EndTestPlay(0);
     if (g_TestPlayRunning) {
         // Unsigned difference: right across the timer's wrap.
         if (nNow - g_TestPlayStart >= kTestPlayQuietMs)
@@ -208,8 +243,10 @@ void cMainWnd::TestPlay(int bWholeGame)
     }
     HWND hFrame = g_FrameWnd.GetHwnd();
     const char* lpParams = bWholeGame || !g_StageDoc.g_StageOpen ? nullptr : g_StageDoc.m_strPath.c_str();
-    HINSTANCE hResult = SystemShellExecute(hFrame, "open", program, lpParams, nullptr, SW_SHOW);
+    ForgetTestPlayGame();
+    HINSTANCE hResult = SystemShellExecute(hFrame, "open", program, lpParams, nullptr, SW_SHOW, &s_hGameProcess);
     if (reinterpret_cast<INT_PTR>(hResult) <= 32) {
+        ForgetTestPlayGame();
         g_TestPlayRunning = 0;
         MsgBox(hFrame, kStartFailedText, kErrorCaption, MB_OK | MB_ICONERROR);
     }

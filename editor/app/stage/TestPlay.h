@@ -13,14 +13,22 @@ extern DWORD g_TestPlayStart;
 // silently; later ones get the double-start box.
 constexpr DWORD kTestPlayQuietMs = 3000;
 
-// The shell start: ShellExecuteA unless a test installs its own. The result follows ShellExecuteA
-// (a value above 32 for success).
+// The shell start: the system's shell unless a test installs its own. The result follows ShellExecuteA
+// (a value above 32 for success). lpProcess (may be null) receives the started program's process,
+// for the caller to close; null when none is known (a test's hook, a start through a document).
 typedef HINSTANCE (*ShellExecuteHook)(HWND hOwner, const char* lpVerb, const char* lpFile, const char* lpParams,
                                       const char* lpDir, int nShow);
 // Installs a hook (null restores ShellExecuteA) and returns the previous one.
 ShellExecuteHook SetShellExecuteHook(ShellExecuteHook hook);
 HINSTANCE SystemShellExecute(HWND hOwner, const char* lpVerb, const char* lpFile, const char* lpParams,
-                             const char* lpDir, int nShow);
+                             const char* lpDir, int nShow, HANDLE* lpProcess = nullptr);
+
+// True when the game program that the last test play started has ended while the editor still
+// counts the test play as running: the game went without its end notice (it stopped at its own
+// double-start question, failed before its window, or was ended from outside).
+bool TestPlayGameGone();
+// Closes the editor's handle of the test play's game program (its end was seen).
+void ForgetTestPlayGame();
 
 // The file names (no folder) of every "*.exe" in the current folder, appended in the order of the
 // file system. false when the folder cannot be searched or holds none.

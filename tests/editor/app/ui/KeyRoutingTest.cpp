@@ -1,6 +1,7 @@
 // Keys as a user types them (SendInput, every key pressed and released by itself) through the real
-// windows of the editor: a menu's letters reach the menu alone, and the main window's keys act alike
-// from each of its tool windows (the world map window's from its chip palette).
+// windows of the editor: a menu's letters reach the menu alone, the main window's keys act alike
+// from each of its tool windows (the world map window's from its chip palette), and a dialog's Enter
+// acts once.
 #include "tests/editor/app/ui/MainWndFixture.h"
 
 #include <prsht.h>
@@ -17,6 +18,7 @@
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/palette/PaletteRules.h"
 #include "editor/app/settings/StageBasicPage.h"
+#include "editor/app/worldmap/EventPaletteDlg.h"
 #include "editor/app/worldmap/MapChipPaletteDlg.h"
 #include "editor/app/worldmap/WorldMapWnd.h"
 #include "tests/support/BoxRecorder.h"
@@ -398,5 +400,41 @@ TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsChipPalette)
     ASSERT_NE(lpMap->GetChipPalette(), nullptr);
     EveryKeyReaches(lpMap->GetHwnd(),
                     {{"world map window", lpMap->GetHwnd()}, {"map chip palette", lpMap->GetChipPalette()->GetHwnd()}});
+    CloseWorldMap(lpMap);
+}
+
+namespace {
+
+class DialogKeys : public MainWindow
+{
+};
+
+} // namespace
+
+// Enter on a button that has the focus (reached as the user reaches it, which makes it the default
+// button) clicks it once: "削除" in the world map's event palette takes away one template event.
+TEST_F(DialogKeys, EnterOnAFocusedButtonClicksItOnce)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    SendMessageA(lpMap->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    cEventPaletteDlg* lpPalette = lpMap->GetEventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    const HWND hPalette = lpPalette->GetHwnd();
+    ASSERT_TRUE(lpPalette->List().SetCount(4));
+    const HWND hList = GetDlgItem(hPalette, IDC_EP_LIST);
+    SendMessageA(hList, LB_SETCURSEL, 1, 0);
+    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_EP_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    ASSERT_EQ(g_WorldMap.m_vTemplateEvents.Size(), 4);
+
+    ASSERT_TRUE(ActivateForKeys(hPalette));
+    SendMessageA(hPalette, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hPalette, IDC_EP_DELETE)), TRUE);
+    ASSERT_EQ(GetFocus(), GetDlgItem(hPalette, IDC_EP_DELETE));
+    PressKey(VK_RETURN, false);
+    Pump([] { return g_WorldMap.m_vTemplateEvents.Size() < 4 && KeysTaken(); }, ScaledWait(3000));
+    PumpFor(100);
+    EXPECT_EQ(g_WorldMap.m_vTemplateEvents.Size(), 3);
     CloseWorldMap(lpMap);
 }

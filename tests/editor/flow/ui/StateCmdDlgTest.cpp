@@ -607,6 +607,38 @@ TEST_F(StateCmdDlg, MessageEnablesPauseAndRenames)
     EXPECT_EQ(0, cmd.m_bParallel);
 }
 
+// The message text takes Enter as a new line, typed as a user types it: the dialog stays open and
+// only OK ends it, with both lines.
+TEST_F(StateCmdDlg, EnterInTheMessageTextBeginsANewLine)
+{
+    ASSERT_NE(nullptr, Open());
+    cEdCmd cmd = KindCmd(19);
+    std::string typed;
+    EXPECT_EQ(1, RunKind(239, cmd, 1,
+                         {{[] { return Live<cDlgCmdMessage>() != nullptr; },
+                           [] {
+                               const HWND h = Live<cDlgCmdMessage>();
+                               SetForegroundWindow(h);
+                               SetFocus(GetDlgItem(h, IDC_MSG_TEXT));
+                               for (WORD vk : {WORD('A'), WORD(VK_RETURN), WORD('B')}) {
+                                   Key(vk, false);
+                                   Key(vk, true);
+                               }
+                           }},
+                          {[] {
+                               const HWND h = Live<cDlgCmdMessage>();
+                               return h && Text(h, IDC_MSG_TEXT).size() >= 4 &&
+                                      (HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) == 0;
+                           },
+                           [&] {
+                               typed = Text(Live<cDlgCmdMessage>(), IDC_MSG_TEXT);
+                               Click(Live<cDlgCmdMessage>(), IDC_OK);
+                           }}}));
+    EXPECT_TRUE(m_bStepsRan);
+    EXPECT_EQ("a\r\nb", typed);
+    EXPECT_NE(std::string::npos, cmd.m_strText.find('b'));
+}
+
 TEST_F(StateCmdDlg, TheSelectionDialogOpensEveryKindOfThisGroup)
 {
     cFlowTestPage* lpPage = Open();

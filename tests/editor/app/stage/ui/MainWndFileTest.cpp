@@ -18,6 +18,7 @@
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 const char kStageChanged[] = "ステージが変更された可能性があります。\n保存しますか？";
@@ -333,6 +334,54 @@ TEST_F(TestPlayWindow, StartsTheMarkedProgramOnTheStoredPathOnce)
     ASSERT_EQ(s_Shell.size(), 2u);
     EXPECT_FALSE(s_Shell[1].bParams);
     EXPECT_EQ(boxes.Count(), 1u);
+}
+
+// A game that goes without its end notice (it stopped at its own double-start question, failed
+// before its window, or was ended from outside) ends the test play as far as the editor goes: once
+// the editor is active again its edits take undo steps, and the next test play starts without the
+// double-start box. The marked program here is started for real and ends at once, saying nothing.
+TEST_F(TestPlayWindow, AGameThatEndsWithoutItsNoticeLeavesTheEditorFreeOfItsTestPlay)
+{
+    ASSERT_NE(OpenSavedStage("data\\stgk\\Play.stgk_890", 3), nullptr);
+    SetShellExecuteHook(nullptr);
+    cBoxRecorder boxes;
+    Command(IDM_TEST_PLAY_KEY);
+    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(g_TestPlayRunning, 1);
+
+    // The editor comes back to the front, now and then, until the program has gone.
+    const DWORD nStart = GetTickCount();
+    while (g_TestPlayRunning && GetTickCount() - nStart < ScaledWait(30000)) {
+        SendMessageA(g_FrameWnd.GetHwnd(), WM_ACTIVATEAPP, TRUE, 0);
+        PumpFor(50);
+    }
+    EXPECT_EQ(g_TestPlayRunning, 0);
+    const int nCount = g_StageDoc.m_Undo.GetUndoCount();
+    TakeUndoStep(1, 1, 5, true);
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nCount + 1);
+
+    s_nNow += 4000;
+    Command(IDM_TEST_PLAY_F5);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(g_TestPlayStart, s_nNow);
+    EXPECT_EQ(g_TestPlayRunning, 1);
+}
+
+// The game tells its end to the first editor window it finds: with a second editor started beside
+// the first, a test play of the other one reaches this one. An editor that runs no test play keeps
+// its undo history at such a notice.
+TEST_F(TestPlayWindow, AnEndNoticeWithoutATestPlayOfItsOwnChangesNothing)
+{
+    ASSERT_NE(OpenSavedStage("data\\stgk\\Play.stgk_890", 3), nullptr);
+    TakeUndoStep(1, 1, 5, true);
+    TakeUndoStep(1, 1, 6, true);
+    ASSERT_EQ(g_TestPlayRunning, 0);
+    ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 2);
+    int nValue = 1;
+    COPYDATASTRUCT data = {0, sizeof nValue, &nValue};
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 2);
+    EXPECT_EQ(g_TestPlayRunning, 0);
 }
 
 TEST_F(TestPlayWindow, RefusalsClearTheRunningFlag)
