@@ -380,6 +380,15 @@ void cStageDoc::CycleLayer()
 void SetupStageUndo()
 {
     g_StageDoc.m_Undo.Setup(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    ShowStageUndoState();
+}
+
+void ShowStageUndoState()
+{
+    if (g_MainWnd) {
+        g_MainWnd->UpdateUndoButtons();
+        g_MainWnd->UpdateUndoMenu();
+    }
 }
 
 bool StageDiffersFromFile()
@@ -401,10 +410,7 @@ bool EndStageEdit()
     const bool bChanged = g_StageDoc.m_Undo.EndEdit();
     if (bChanged)
         g_StageDoc.g_StageModified = 1;
-    if (g_MainWnd) {
-        g_MainWnd->UpdateUndoButtons();
-        g_MainWnd->UpdateUndoMenu();
-    }
+    ShowStageUndoState();
     return bChanged;
 }
 
