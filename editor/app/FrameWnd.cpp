@@ -130,11 +130,12 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
     // Code 0: the game has ended. With a stage open the undo history is emptied and sized again;
     // the main window is activated where it exists; the next test play may start.
     if (lpData->dwData == 0) {
+        // The flag first: a stroke held meanwhile goes on as an edit of the new history, one step.
+        g_TestPlayRunning = 0;
         if (!g_StageDoc.m_strPath.empty())
             SetupStageUndo();
         if (m_lpChild && m_lpChild->GetHwnd())
             SetActiveWindow(m_lpChild->GetHwnd());
-        g_TestPlayRunning = 0;
     }
 }
 

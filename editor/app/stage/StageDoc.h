@@ -254,7 +254,8 @@ private:
 bool StageDiffersFromFile();
 
 // Sets up the history for g_Stage's undo step count and size (it is emptied); the main window's
-// undo button and menu item follow.
+// undo button and menu item follow. An edit open meanwhile ends first (EndStageEdit) and goes on
+// as an edit of all three grids in the new history.
 void SetupStageUndo();
 // The main window's undo and redo buttons and menu items as the history's counts are now: after
 // every change of the history that is no edit's end (set up, emptied, forgotten).
