@@ -139,14 +139,17 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
         EndTestPlay(1);
 }
 
+// The test play is over: with a stage open the undo history is emptied and sized again; the main
+// window is activated where asked and exists; the next test play may start.
 void cFrameWnd::EndTestPlay(int bActivate)
 {
     ForgetTestPlayGame();
+    // The flag first: a stroke held meanwhile goes on as an edit of the new history, one step.
+    g_TestPlayRunning = 0;
     if (!g_StageDoc.m_strPath.empty())
         SetupStageUndo();
     if (bActivate && m_lpChild && m_lpChild->GetHwnd())
         SetActiveWindow(m_lpChild->GetHwnd());
-    g_TestPlayRunning = 0;
 }
 
 void cFrameWnd::Restore()

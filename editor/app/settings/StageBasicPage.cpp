@@ -311,6 +311,7 @@ void cStageBasicPage::ApplySize(bool bResize)
         return;
 
     g_StageDoc.m_Undo.Clear();
+    ShowStageUndoState();
     const std::uint64_t nSnapshot = SnapshotFor(m_nWidth, m_nHeight);
     if (ResizeGrows(g_Stage.m_nWidth, g_Stage.m_nHeight, m_nWidth, m_nHeight) &&
         ResizeLacksMemory(nSnapshot, GetAvailPhysMem())) {

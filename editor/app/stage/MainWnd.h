@@ -160,7 +160,9 @@ public:
     // open stage, its path and flags as they were). SaveStage (1 overwrite, 0 save as): true when
     // the stage counts as saved (an overwrite writes only a marked stage that differs from its
     // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
-    // The palette operations: true when a file was read or written.
+    // A pen stroke still held ends first (EndPenStroke), so that its changes are marked and saved;
+    // the same before each save question (AskSaveStage, ConfirmSave). The palette operations: true
+    // when a file was read or written.
     bool OpenStage();
     bool SaveStage(int bOverwrite);
     void CheckStageFileExists();

@@ -215,8 +215,6 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 void cMainWnd::StageSwitch()
 {
     SetupStageUndo();
-    UpdateUndoButtons();
-    UpdateUndoMenu();
     if (HWND hFrame = g_FrameWnd.GetHwnd())
         PostMessageA(hFrame, WM_USER, 1, 0);
 }

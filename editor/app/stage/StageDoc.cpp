@@ -379,7 +379,23 @@ void cStageDoc::CycleLayer()
 
 void SetupStageUndo()
 {
+    // An edit still open (a pen stroke held while a test play ends) is not dropped with the
+    // history: it ends here, the stage marked when it changed it, and goes on as an edit of the
+    // new history, so that nothing the stroke paints is left unmarked.
+    const bool bOpen = g_StageDoc.m_Undo.EditOpen();
+    EndStageEdit();
     g_StageDoc.m_Undo.Setup(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
+    if (bOpen)
+        BeginStageEdit(kUndoAll);
+    ShowStageUndoState();
+}
+
+void ShowStageUndoState()
+{
+    if (g_MainWnd) {
+        g_MainWnd->UpdateUndoButtons();
+        g_MainWnd->UpdateUndoMenu();
+    }
 }
 
 bool StageDiffersFromFile()
@@ -401,10 +417,7 @@ bool EndStageEdit()
     const bool bChanged = g_StageDoc.m_Undo.EndEdit();
     if (bChanged)
         g_StageDoc.g_StageModified = 1;
-    if (g_MainWnd) {
-        g_MainWnd->UpdateUndoButtons();
-        g_MainWnd->UpdateUndoMenu();
-    }
+    ShowStageUndoState();
     return bChanged;
 }
 

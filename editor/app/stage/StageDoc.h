@@ -253,8 +253,13 @@ private:
 // save question and before a write over the stage's own file.
 bool StageDiffersFromFile();
 
-// Sets up the history for g_Stage's undo step count and size.
+// Sets up the history for g_Stage's undo step count and size (it is emptied); the main window's
+// undo button and menu item follow. An edit open meanwhile ends first (EndStageEdit) and goes on
+// as an edit of all three grids in the new history.
 void SetupStageUndo();
+// The main window's undo and redo buttons and menu items as the history's counts are now: after
+// every change of the history that is no edit's end (set up, emptied, forgotten).
+void ShowStageUndoState();
 
 // One edit of g_Stage's grids, one undo step of g_StageDoc's history (cEditStep): BeginStageEdit
 // before the first change, with the grids the mask names (an open edit ends first); EndStageEdit

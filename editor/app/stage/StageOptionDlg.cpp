@@ -80,7 +80,7 @@ void cStageOptionDlg::Accept()
         if (nAccepted != nNew)
             ShowErrorText(kNoMemoryText);
         else
-            g_StageDoc.m_Undo.Setup(nNew, g_Stage.m_nPitch, g_Stage.m_nHeight);
+            SetupStageUndo();
     }
     check.MarkIfChanged();
     EndDlg(IDOK);

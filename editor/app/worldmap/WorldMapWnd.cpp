@@ -696,6 +696,8 @@ void cWorldMapWnd::ClearAll(bool bChips)
 
 bool cWorldMapWnd::ConfirmSave()
 {
+    // A stroke still held (the window closed before its release) ends first: its changes count.
+    EndStroke();
     if (!Modified())
         return true;
     // Marked by work that left every stored value as the file holds it (a click, an undone
@@ -723,6 +725,8 @@ bool cWorldMapWnd::ConfirmSave()
 
 bool cWorldMapWnd::SaveWorldMap()
 {
+    // A stroke still held ends first: it is an edit of its own, and the save holds it.
+    EndStroke();
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
     if (SaveWorldMapFileIfChanged()) {
         m_Saved = g_WorldMap;

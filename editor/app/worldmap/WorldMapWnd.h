@@ -52,7 +52,8 @@ public:
 
     // True when the window may close: no stored value differs from the file (nothing is asked), Yes
     // with a save that succeeded, or No (the map is read again from the file; when that fails, the
-    // copy of the last save or the opening returns).
+    // copy of the last save or the opening returns). Both this and SaveWorldMap end a pen stroke
+    // still held first: its changes are marked, and asked for or saved.
     bool ConfirmSave();
     // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values; a failure is
     // shown naming the file. True when the file holds the map afterwards.

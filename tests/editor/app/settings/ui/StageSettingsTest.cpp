@@ -111,6 +111,8 @@ TEST_F(StageSettingsWindow, ResizeKeepsWithinMemoryAndAtLeastTheScreen)
         g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(10, 5)).m_sGraphicNo = 7;
         g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(9, 5)).m_sGraphicNo = 8;
     });
+    TakeUndoStep(29, 19, 3, false);
+    ASSERT_FALSE(MenuState(IDM_UNDO) & MF_GRAYED);
     EditConfig.m_anResizeDir[0] = 1;
     EditConfig.m_anResizeDir[1] = 1;
     // Shrinking in both directions needs no memory.
@@ -132,6 +134,9 @@ TEST_F(StageSettingsWindow, ResizeKeepsWithinMemoryAndAtLeastTheScreen)
         nEights += b.m_sGraphicNo == 8;
     EXPECT_EQ(nEights, 0);
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    // The resize emptied the history while the sheet stays open: 元に戻す is grayed at once.
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+    EXPECT_TRUE(MenuState(IDM_UNDO) & MF_GRAYED);
 
     // A width of 10 is applied as 20, the height grows at the bottom.
     Choose(hPage, IDC_SB_RESIZE_Y, 0);

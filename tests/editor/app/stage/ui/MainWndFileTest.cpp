@@ -491,6 +491,7 @@ TEST_F(StageFilesWindow, StageOptionsStoreTheCountWhenMemoryAllows)
     // The count kept and the wheel direction, which the stage file does not hold: nothing to save.
     EXPECT_EQ(g_StageDoc.g_StageModified, 0);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
+    EXPECT_FALSE(MenuState(IDM_UNDO) & MF_GRAYED);
 
     s_nAvail = 1ull << 40;
     WhenDialogOpens(setNine);
@@ -500,6 +501,8 @@ TEST_F(StageFilesWindow, StageOptionsStoreTheCountWhenMemoryAllows)
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
     EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), 9);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+    // The emptied history shows: 元に戻す is grayed.
+    EXPECT_TRUE(MenuState(IDM_UNDO) & MF_GRAYED);
     SetAvailPhysMemSource(nullptr);
     EXPECT_EQ(cStageOptionDlg::s_lpInstance, nullptr);
 }

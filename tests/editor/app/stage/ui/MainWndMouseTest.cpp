@@ -744,3 +744,77 @@ TEST_F(MouseEditing, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
         EXPECT_EQ(undo.GetUndoCount(), nUndo + 1);
     }
 }
+
+// A save question while a pen stroke is still held (a key or the close box before the release):
+// the stroke ends there as an edit of its own, one undo step, and its cells count as a change, so
+// the question is asked rather than the stroke dropped unasked with the stage.
+TEST_F(MouseEditing, ASaveQuestionWhileAStrokeIsHeldAsksForTheStroke)
+{
+    cMainWnd* lpMain = Open(12, 10);
+    ASSERT_NE(lpMain, nullptr);
+    SetPen({1}, 1, 1);
+    struct QuestionRow
+    {
+        const char* lpLabel;
+        std::function<void()> ask;
+    };
+    const QuestionRow rows[] = {
+        {"ステージを閉じる", [] { Command(IDM_STAGE_CLOSE); }},
+        {"the editor closed", [] { EXPECT_FALSE(g_MainWnd->ConfirmSave()); }},
+    };
+    int x = 1;
+    for (const QuestionRow& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_StageDoc.g_StageModified = 0;
+        const int nUndo = g_StageDoc.m_Undo.GetUndoCount();
+        ASSERT_TRUE(MouseOnCell(*lpMain, x, 2, MOUSEEVENTF_LEFTDOWN, [x] { return BlockAt(x, 2) == 1; }));
+        {
+            cBoxRecorder boxes(IDCANCEL);
+            row.ask();
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().caption, "保存確認");
+        }
+        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+        EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nUndo + 1);
+        // The release afterwards changes nothing more.
+        MouseEvent(CellPoint(*lpMain, x, 2), MOUSEEVENTF_LEFTUP);
+        EXPECT_TRUE(PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000));
+        PumpIdle([] { return false; }, 30);
+        EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nUndo + 1);
+        EXPECT_EQ(BlockAt(x, 2), 1);
+        ++x;
+    }
+    // The stroke's step takes it back.
+    Command(IDM_UNDO_KEY);
+    EXPECT_EQ(BlockAt(2, 2), 0);
+    EXPECT_EQ(BlockAt(1, 2), 1);
+}
+
+// The game's end emptying the history while a pen stroke is held (the stroke began during the test
+// play): the stroke is not dropped with the history; what it painted before and after stays marked
+// as a change, and its part after the end is a step of the new history.
+TEST_F(MouseEditing, AStrokeHeldWhenATestPlayEndsStaysMarked)
+{
+    cMainWnd* lpMain = Open(12, 10);
+    ASSERT_NE(lpMain, nullptr);
+    SetPen({1}, 1, 1);
+    g_StageDoc.g_StageModified = 0;
+    g_TestPlayRunning = 1;
+    ASSERT_TRUE(MouseOnCell(*lpMain, 1, 2, MOUSEEVENTF_LEFTDOWN, [] { return BlockAt(1, 2) == 1; }));
+    // The game has ended.
+    int nValue = 0;
+    COPYDATASTRUCT data = {0, sizeof nValue, &nValue};
+    SendMessageA(g_FrameWnd.GetHwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(g_TestPlayRunning, 0);
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 0);
+    ASSERT_TRUE(MouseOnCell(*lpMain, 3, 2, 0, [] { return BlockAt(3, 2) == 1; }));
+    MouseEvent(CellPoint(*lpMain, 3, 2), MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpIdle([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, 2000));
+    PumpIdle([] { return false; }, 30);
+    EXPECT_EQ(BlockRow(1, 2, 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    ASSERT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
+    Command(IDM_UNDO_KEY);
+    EXPECT_EQ(BlockRow(1, 2, 3), (std::vector<int>{1, 0, 0}));
+}

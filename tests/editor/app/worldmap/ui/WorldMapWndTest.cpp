@@ -1099,3 +1099,33 @@ TEST_F(WorldMapWindow, EveryEditIsOneUndoStepAndAnEditThatChangesNothingIsNone)
     SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(Closed());
 }
+
+// The window closed while a pen stroke is still held (before its release): the stroke ends there
+// as an edit of its own, one undo step, and the save question is asked for it rather than the
+// painted chips dropped unasked.
+TEST_F(WorldMapWindow, ClosingWhileAStrokeIsHeldAsksForTheStroke)
+{
+    cWorldMapWnd* lpWnd = OpenOnBlankChips();
+    ASSERT_NE(lpWnd, nullptr);
+    // The blank chips are the file's: the map as it opened is unchanged.
+    ASSERT_TRUE(lpWnd->SaveWorldMap());
+    g_StageDoc.g_WorldMapModified = 0;
+    ASSERT_TRUE(OnCell(lpWnd, 1, 1, MOUSEEVENTF_LEFTDOWN));
+    ASSERT_TRUE(PumpIdle([] { return g_WorldMap.ChipAt(1, 1) == 6; }, 2000));
+    {
+        cBoxRecorder boxes(IDCANCEL);
+        SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(boxes.Count(), 1u);
+    }
+    ASSERT_FALSE(Closed());
+    EXPECT_EQ(g_StageDoc.g_WorldMapModified, 1);
+    EXPECT_EQ(g_WorldMapEdit.m_UndoGrids.size(), 1u);
+    EXPECT_TRUE(OnCell(lpWnd, 1, 1, MOUSEEVENTF_LEFTUP));
+    EXPECT_EQ(g_WorldMapEdit.m_UndoGrids.size(), 1u);
+    SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_UNDO, 0);
+    EXPECT_EQ(g_WorldMap.ChipAt(1, 1), 0);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
