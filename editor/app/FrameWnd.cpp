@@ -139,8 +139,6 @@ void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)
         EndTestPlay(1);
 }
 
-// The test play is over: with a stage open the undo history is emptied and sized again; the main
-// window is activated where asked and exists; the next test play may start.
 void cFrameWnd::EndTestPlay(int bActivate)
 {
     ForgetTestPlayGame();
