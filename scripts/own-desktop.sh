@@ -62,16 +62,22 @@ fi
 # thread by default, and a call that needs its result (a lock, and every DirectDraw blit) waits for
 # that thread, spinning: on a busy machine the two threads and the rest take turns for each such
 # call, and the sample's walk of its screens on DirectDraw took more than 12 minutes on two cores
-# beside one busy process, 5 s on the calling thread (its Direct3D walk 55 s against 16 s). The
-# build's prefix, where the game and the editor run for a player and for the benchmark, keeps Wine's
-# default, with which a quiet machine draws a frame in less time on the game's thread.
-if [ ! -f "$own/.kestrel-direct3d-here" ]; then
+# beside one busy process, 5 s on the calling thread (its Direct3D walk 55 s against 16 s). The game
+# program keeps Wine's command thread (an application default, which Wine reads before the
+# prefix's value): its pause screens (a message waiting for its key, the clear display, the
+# ranking) draw on a thread of their own, and without the command thread their frames often never
+# reached the window on a busy machine, which kept showing the stage's last frame without the
+# message. The build's prefix, where the game and the editor run for a player and for the
+# benchmark, keeps Wine's default throughout.
+if [ ! -f "$own/.kestrel-direct3d-2" ]; then
   (
     kestrel_close_fds
     WINEPREFIX=$own wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    WINEPREFIX=$own wine reg add 'HKCU\Software\Wine\AppDefaults\Kestrel_Game.exe\Direct3D' /v csmt /t REG_DWORD /d 1 /f \
+      >/dev/null 2>&1
     WINEPREFIX=$own wineserver -w
   )
-  touch "$own/.kestrel-direct3d-here"
+  touch "$own/.kestrel-direct3d-2"
 fi
 
 trap kestrel_end_prefix EXIT
