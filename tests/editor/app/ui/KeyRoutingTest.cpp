@@ -6,6 +6,7 @@
 
 #include <prsht.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -355,13 +356,22 @@ class ToolWindowKeys : public MainWindow
 {
 protected:
     // Each key pressed while each window is active reaches hOwner as exactly the command it gives
-    // there (recorded and kept from the window, whose actions open dialogs and start programs).
-    static void EveryKeyReaches(HWND hOwner, const std::vector<std::pair<std::string, HWND>>& windows)
+    // there (recorded and kept from the window, whose actions open dialogs and start programs), with
+    // the focus on hFocus where given; the keys named in skip are left out (a list's own keys where
+    // its list has the focus).
+    static void EveryKeyReaches(HWND hOwner, const std::vector<std::pair<std::string, HWND>>& windows,
+                                const std::vector<std::string>& skip = {}, HWND hFocus = nullptr)
     {
         ASSERT_TRUE(SetWindowSubclass(hOwner, &RecordCommands, 1, 0));
         for (const auto& w : windows) {
             ASSERT_TRUE(ActivateForKeys(w.second)) << w.first;
+            if (hFocus) {
+                SendMessageA(w.second, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
+                ASSERT_EQ(GetFocus(), hFocus) << w.first;
+            }
             for (const WindowKey& k : kWindowKeys) {
+                if (std::find(skip.begin(), skip.end(), k.lpLabel) != skip.end())
+                    continue;
                 SCOPED_TRACE(w.first + ", " + k.lpLabel);
                 s_Commands.clear();
                 PressKey(k.vk, k.bCtrl);
@@ -400,6 +410,22 @@ TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsChipPalette)
     ASSERT_NE(lpMap->GetChipPalette(), nullptr);
     EveryKeyReaches(lpMap->GetHwnd(),
                     {{"world map window", lpMap->GetHwnd()}, {"map chip palette", lpMap->GetChipPalette()->GetHwnd()}});
+    CloseWorldMap(lpMap);
+}
+
+// The event palette's template list keeps its own keys (cut, copy, paste, insert, delete a
+// template); every other key of the map window acts from the palette as from the map window.
+TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsEventPalette)
+{
+    ASSERT_NE(OpenStage(30, 20), nullptr);
+    Command(IDM_WORLD_MAP);
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    ASSERT_NE(lpMap, nullptr);
+    SendMessageA(lpMap->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+    ASSERT_NE(lpMap->GetEventPalette(), nullptr);
+    const HWND hPalette = lpMap->GetEventPalette()->GetHwnd();
+    EveryKeyReaches(lpMap->GetHwnd(), {{"event palette", hPalette}},
+                    {"Delete", "Ctrl+C", "Ctrl+I", "Ctrl+V", "Ctrl+X"}, GetDlgItem(hPalette, IDC_EP_LIST));
     CloseWorldMap(lpMap);
 }
 
