@@ -352,7 +352,23 @@ const WindowKey kWindowKeys[] = {
     {"Ctrl+Z", 'Z', true, IDM_UNDO_KEY},
 };
 
-class ToolWindowKeys : public MainWindow
+class WorldMapKeys : public MainWindow
+{
+protected:
+    // A stage opened and the world map window over it in its event mode, with its event palette.
+    cWorldMapWnd* OpenWorldMapForEvents()
+    {
+        if (!OpenStage(30, 20))
+            return nullptr;
+        Command(IDM_WORLD_MAP);
+        cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+        if (lpMap)
+            SendMessageA(lpMap->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
+        return lpMap && lpMap->GetEventPalette() ? lpMap : nullptr;
+    }
+};
+
+class ToolWindowKeys : public WorldMapKeys
 {
 protected:
     // Each key pressed while each window is active reaches hOwner as exactly the command it gives
@@ -417,12 +433,8 @@ TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsChipPalette)
 // template); every other key of the map window acts from the palette as from the map window.
 TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsEventPalette)
 {
-    ASSERT_NE(OpenStage(30, 20), nullptr);
-    Command(IDM_WORLD_MAP);
-    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    cWorldMapWnd* lpMap = OpenWorldMapForEvents();
     ASSERT_NE(lpMap, nullptr);
-    SendMessageA(lpMap->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
-    ASSERT_NE(lpMap->GetEventPalette(), nullptr);
     const HWND hPalette = lpMap->GetEventPalette()->GetHwnd();
     EveryKeyReaches(lpMap->GetHwnd(), {{"event palette", hPalette}},
                     {"Delete", "Ctrl+C", "Ctrl+I", "Ctrl+V", "Ctrl+X"}, GetDlgItem(hPalette, IDC_EP_LIST));
@@ -431,7 +443,7 @@ TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsEventPalette)
 
 namespace {
 
-class DialogKeys : public MainWindow
+class DialogKeys : public WorldMapKeys
 {
 };
 
@@ -441,13 +453,9 @@ class DialogKeys : public MainWindow
 // button) clicks it once: "削除" in the world map's event palette takes away one template event.
 TEST_F(DialogKeys, EnterOnAFocusedButtonClicksItOnce)
 {
-    ASSERT_NE(OpenStage(30, 20), nullptr);
-    Command(IDM_WORLD_MAP);
-    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
+    cWorldMapWnd* lpMap = OpenWorldMapForEvents();
     ASSERT_NE(lpMap, nullptr);
-    SendMessageA(lpMap->GetHwnd(), WM_COMMAND, IDM_WORLD_EVENT_MODE, 0);
     cEventPaletteDlg* lpPalette = lpMap->GetEventPalette();
-    ASSERT_NE(lpPalette, nullptr);
     const HWND hPalette = lpPalette->GetHwnd();
     ASSERT_TRUE(lpPalette->List().SetCount(4));
     const HWND hList = GetDlgItem(hPalette, IDC_EP_LIST);
