@@ -84,7 +84,7 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         g_AppActive = static_cast<int>(wParam);
         // Back in the editor: a test play whose game went without its end notice is over (edits
         // take undo steps again, the next test play may start). The window stays as it is.
-        if (wParam && g_TestPlayRunning && TestPlayGameGone())
+        if (wParam && TestPlayGameGone())
             EndTestPlay(0);
         // Another program's thread activated or deactivated: the minimised editor keeps its tool
         // windows hidden until it is restored.

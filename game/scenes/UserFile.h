@@ -43,9 +43,9 @@ void TellUserFileNotSaved(const char* lpPath);
 // was refused and where it was kept: "<path> は使えないファイルでした（<why>）。\n上書きする前に
 // <kept> として残しました。" (English with System.ini's "English"). The same bytes refused again
 // in the run (a write over them failed and a later read met them again) are neither kept nor told
-// again while their kept copy still holds them. Then write runs, and its result is returned. A refused file that cannot be kept is not written over: 0 without running write
-// (the report log says why; the caller tells the failed save as its own). A missing file needs
-// nothing kept.
+// again while their kept copy still holds them. Then write runs, and its result is returned. A
+// refused file that cannot be kept is not written over: 0 without running write (the report log
+// says why; the caller tells the failed save as its own). A missing file needs nothing kept.
 int WriteUserFile(const char* lpPath, const std::function<int()>& write, UserFileTell tell = UserFileTell::Box);
 // The name, beside the file, that a refused file is kept under: its name without the extension,
 // ".damaged-" and the time as YYYYMMDD-hhmmss (so that kept files sort by time), "_<nTry>" from

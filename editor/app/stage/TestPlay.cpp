@@ -72,7 +72,7 @@ HINSTANCE SystemShellExecute(HWND hOwner, const char* lpVerb, const char* lpFile
 
 bool TestPlayGameGone()
 {
-    return s_hGameProcess && WaitForSingleObject(s_hGameProcess, 0) == WAIT_OBJECT_0;
+    return g_TestPlayRunning && s_hGameProcess && WaitForSingleObject(s_hGameProcess, 0) == WAIT_OBJECT_0;
 }
 
 void ForgetTestPlayGame()
@@ -204,7 +204,7 @@ void cMainWnd::TestPlay(int bWholeGame)
     }
     const DWORD nNow = NowMilliseconds();
     // A game that went without its end notice leaves no test play running.
-    if (g_TestPlayRunning && TestPlayGameGone())
+    if (TestPlayGameGone())
         g_FrameWnd.EndTestPlay(0);
     if (g_TestPlayRunning) {
         // Unsigned difference: right across the timer's wrap.

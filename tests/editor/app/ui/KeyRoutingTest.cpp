@@ -1,6 +1,6 @@
 // Keys as a user types them (SendInput, every key pressed and released by itself) through the real
 // windows of the editor: a menu's letters reach the menu alone, the main window's keys act alike
-// from each of its tool windows (the world map window's from its chip palette), and a dialog's Enter
+// from each of its tool windows (the world map window's from its two palettes), and a dialog's Enter
 // acts once.
 #include "tests/editor/app/ui/MainWndFixture.h"
 
