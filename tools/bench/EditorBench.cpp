@@ -26,6 +26,12 @@
 //     shown again;
 //   - "windows made new (as at start)": the main window and its tool windows deleted and made anew,
 //     as the start-up makes them: what a stage switch spares by renewing them in place.
+//
+// The stage save (WORK_FOLDER\editor-save): the varied 512 x 512 stage of the record table
+// (VariedStage.h) saved over its file as Ctrl+S saves it (OverwriteStageFile: the safety copy in
+// data\work\, the write and the replacement), next to the record's write alone to a new name and
+// one copy of the file (CopyFileA); the line after them gives what the save costs beyond the
+// write, in copies of the file.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -51,12 +57,14 @@
 #include "editor/app/palette/PaletteList.h"
 #include "editor/app/palette/PaletteRules.h"
 #include "editor/app/stage/StageDoc.h"
+#include "editor/app/stage/StageFiles.h"
 #include "editor/chara/DataWindows.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
 #include "resources/EditorResource.h"
 #include "resources/Resource.h"
 #include "tools/bench/BenchTools.h"
+#include "tools/bench/VariedStage.h"
 #include "tools/sample/SampleProject.h"
 
 namespace {
@@ -350,6 +358,47 @@ void RebuildRows(const std::string& work, int nRuns)
     UnhookKeyboard();
 }
 
+// ---- The stage save ----
+
+void SaveRows(const std::string& work, int nRuns)
+{
+    const std::string folder = work + "\\editor-save";
+    for (const char* lpSub : {"", "\\data", "\\data\\stgk", "\\data\\work"})
+        CreateDirectoryA((folder + lpSub).c_str(), nullptr);
+    if (!SetCurrentDirectoryA(folder.c_str()))
+        Fail("cannot enter the save folder");
+    constexpr int kSize = 512;
+    const std::string stage = "data\\stgk\\Big-1.stgk_890";
+    const std::string other = "data\\stgk\\Other-1.stgk_890";
+    const std::string copy = "data\\stgk\\Copy.bin";
+    FillVariedStage(kSize, kSize, 20261215);
+    if (!g_Stage.SaveToPath(stage.c_str()))
+        Fail("cannot write the large stage");
+    std::vector<double> save, write, copied;
+    for (int i = 0; i < nRuns; ++i) {
+        double t0 = NowMs();
+        if (!OverwriteStageFile(stage))
+            Fail("the stage save failed");
+        save.push_back(NowMs() - t0);
+        t0 = NowMs();
+        if (!g_Stage.SaveToPath(other.c_str()))
+            Fail("the stage write failed");
+        write.push_back(NowMs() - t0);
+        t0 = NowMs();
+        if (!CopyFileA(stage.c_str(), copy.c_str(), FALSE))
+            Fail("the stage file cannot be copied");
+        copied.push_back(NowMs() - t0);
+    }
+    std::printf("stage save, %d x %d, file %.1f MB\n", kSize, kSize,
+                static_cast<double>(FileSize(stage)) / 1048576.0);
+    PrintRow("stage saved over its file (Ctrl+S)", save);
+    PrintRow("record written alone (new file)", write);
+    PrintRow("file copied (CopyFileA)", copied);
+    std::printf("the save beyond the write: %.2f copies of the file (medians)\n",
+                (Median(save) - Median(write)) / Median(copied));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -369,5 +418,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     StartRows(work, nRuns);
     RebuildRows(work, nRuns);
+    SaveRows(work, nRuns);
     return 0;
 }
