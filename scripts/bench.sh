@@ -2,9 +2,9 @@
 # bench.sh [BUILD_DIR] [BENCH ARGS...]: builds the benchmark program (tools/bench: kestrel_bench with
 # kestrel_bench_editor and the editor program, not the tests) and prints the record layer benchmark
 # table, the stage play frame table, the scene frame table and the editor table ("bench.sh build
-# --only scenes" prints the scene table alone, "--only editor" the editor's start and stage switch).
-# Its files go to a fresh folder under the build folder, removed afterwards. Not a test: CTest never
-# runs it.
+# --only scenes" prints the scene table alone, "--only editor" the editor's start, stage switch and
+# stage save). Its files go to a fresh folder under the build folder, removed afterwards. Not a
+# test: CTest never runs it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
