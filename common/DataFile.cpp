@@ -32,13 +32,20 @@ const char kAsideSuffix[] = ".tmp~";
 // Bytes read or written with one call of the system.
 constexpr std::size_t kBlockBytes = 1 << 20;
 
-// The name a save writes to before it replaces the target: "<target>.tmp~", or, when that does not
-// fit a path buffer, a fresh temporary name in the target's folder. False when neither fits.
+WriteStepHook s_WriteStepHook = nullptr;
+
+bool StepPasses(WriteStep step, const std::string& target)
+{
+    return WriteStepPasses(step, target.c_str());
+}
+
+// The aside name of the target (AsidePathOf), or, when that does not fit a path buffer, a fresh
+// temporary name in the target's folder. False when neither fits.
 bool AsideName(const std::string& target, std::string& aside)
 {
     if (target.size() >= MAX_PATH)
         return false;
-    aside = target + kAsideSuffix;
+    aside = AsidePathOf(target);
     if (aside.size() < MAX_PATH)
         return true;
     char folder[MAX_PATH];
@@ -48,6 +55,20 @@ bool AsideName(const std::string& target, std::string& aside)
     if (!GetTempFileNameA(folder[0] ? folder : ".", "kst", 0, name))
         return false;
     aside = name;
+    return true;
+}
+
+// Puts the closed aside file, which holds every byte, in place of the target in one step; on
+// failure the aside file is deleted and the target stays as it was.
+bool ReplaceWithAside(const std::string& aside, const std::string& target)
+{
+    if (!StepPasses(WriteStep::AsideWritten, target) ||
+        !MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        WriteErrorLogF("data file: cannot replace %s", target.c_str());
+        DeleteFileA(aside.c_str());
+        return false;
+    }
+    StepPasses(WriteStep::Replaced, target);
     return true;
 }
 
@@ -240,7 +261,8 @@ bool cDataFile::Flush()
         m_nBufEnd = 0;
         return true;
     }
-    if (m_nBufEnd && std::fwrite(m_lpBuffer.get(), 1, m_nBufEnd, m_fp) != m_nBufEnd) {
+    if (m_nBufEnd && (std::fwrite(m_lpBuffer.get(), 1, m_nBufEnd, m_fp) != m_nBufEnd ||
+                      !StepPasses(WriteStep::BlockWritten, m_TargetPath))) {
         m_nBufEnd = 0;
         m_bFailed = true;
         return false;
@@ -404,17 +426,17 @@ cDataFile* OpenDataFileRead(const char* lpPath)
 
 cDataFile* OpenDataFileWrite(const char* lpPath)
 {
-    if (!lpPath || !lpPath[0])
-        return nullptr;
-    // A read-only file is never replaced (the move over it would succeed under Wine).
-    const DWORD nAttrs = GetFileAttributesA(lpPath);
-    if (nAttrs != INVALID_FILE_ATTRIBUTES && (nAttrs & FILE_ATTRIBUTE_READONLY))
+    if (!lpPath || !lpPath[0] || !MayReplaceFile(lpPath))
         return nullptr;
     std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside))
         return nullptr;
     std::FILE* fp = std::fopen(aside.c_str(), "wb");
+    if (fp && !StepPasses(WriteStep::AsideOpened, target)) {
+        std::fclose(fp);
+        fp = nullptr;
+    }
     if (!fp) {
         DeleteFileA(aside.c_str());
         return nullptr;
@@ -446,13 +468,9 @@ int CloseDataFile(cDataFile* lpFile)
         lpFile->m_fp = nullptr;
         ok = lpFile->m_bFailed ? 0 : 1;
         if (ok && !lpFile->m_AsidePath.empty()) {
-            if (MoveFileExA(lpFile->m_AsidePath.c_str(), lpFile->m_TargetPath.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                lpFile->m_AsidePath.clear();
-            } else {
-                WriteErrorLogF("data file: cannot replace %s", lpFile->m_TargetPath.c_str());
+            if (!ReplaceWithAside(lpFile->m_AsidePath, lpFile->m_TargetPath))
                 ok = 0;
-            }
+            lpFile->m_AsidePath.clear();
         }
         // A failed write leaves its aside file behind for the destructor to delete.
     }
@@ -488,9 +506,41 @@ int FindLatestNumberedInPlace(std::string& path, const char* lpExt)
     return 1;
 }
 
+std::string AsidePathOf(const std::string& target)
+{
+    char folder[MAX_PATH] = "";
+    std::string name = target;
+    if (target.size() < MAX_PATH) {
+        std::strcpy(folder, target.c_str());
+        StripFileName(folder);
+        name = target.substr(std::strlen(folder));
+    }
+    // A dot is never the second byte of a double-byte character.
+    std::replace(name.begin(), name.end(), '.', '_');
+    return folder + name + kAsideSuffix;
+}
+
+bool MayReplaceFile(const char* lpPath)
+{
+    const DWORD nAttrs = GetFileAttributesA(lpPath ? lpPath : "");
+    return nAttrs == INVALID_FILE_ATTRIBUTES || !(nAttrs & FILE_ATTRIBUTE_READONLY);
+}
+
+WriteStepHook SetWriteStepHook(WriteStepHook hook)
+{
+    const WriteStepHook previous = s_WriteStepHook;
+    s_WriteStepHook = hook;
+    return previous;
+}
+
+bool WriteStepPasses(WriteStep step, const char* lpTarget)
+{
+    return !s_WriteStepHook || s_WriteStepHook(step, lpTarget);
+}
+
 int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes)
 {
-    if (!lpPath || !lpPath[0] || (!lpData && nBytes))
+    if (!lpPath || !lpPath[0] || (!lpData && nBytes) || !MayReplaceFile(lpPath))
         return 0;
     const std::string target = lpPath;
     std::string aside;
@@ -499,18 +549,35 @@ int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nByte
     HANDLE h = CreateFileA(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
-    bool ok = true;
+    bool ok = StepPasses(WriteStep::AsideOpened, target);
     const unsigned char* p = static_cast<const unsigned char*>(lpData);
     for (std::size_t done = 0; ok && done < nBytes;) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(nBytes - done, kBlockBytes));
         DWORD written = 0;
-        ok = WriteFile(h, p + done, chunk, &written, nullptr) && written == chunk;
+        ok = WriteFile(h, p + done, chunk, &written, nullptr) && written == chunk &&
+             StepPasses(WriteStep::BlockWritten, target);
         done += written;
     }
     if (!CloseHandle(h))
         ok = false;
-    if (ok && MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 1;
-    DeleteFileA(aside.c_str());
-    return 0;
+    if (!ok) {
+        DeleteFileA(aside.c_str());
+        return 0;
+    }
+    return ReplaceWithAside(aside, target) ? 1 : 0;
+}
+
+int CopyFileReplacing(const char* lpSource, const char* lpTarget)
+{
+    if (!lpSource || !lpSource[0] || !lpTarget || !lpTarget[0] || !MayReplaceFile(lpTarget))
+        return 0;
+    const std::string target = lpTarget;
+    std::string aside;
+    if (!AsideName(target, aside))
+        return 0;
+    if (!CopyFileA(lpSource, aside.c_str(), FALSE)) {
+        DeleteFileA(aside.c_str());
+        return 0;
+    }
+    return ReplaceWithAside(aside, target) ? 1 : 0;
 }

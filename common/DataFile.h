@@ -16,10 +16,12 @@
 // ends its load with a result of 0 instead of reading or writing out of bounds. The file is read in
 // large blocks into a buffer that the reads parse from; writes collect in a buffer that goes out in
 // large blocks (and at the close).
-// Writing goes aside: OpenDataFileWrite writes to "<path>.tmp~" (or, for a path too long for that,
-// a temporary name in the same folder) and CloseDataFile puts that file in place of the target only
-// when every write succeeded, so a failed save never leaves a cut file. A target marked read-only
-// is not opened for writing.
+// Writing goes aside: OpenDataFileWrite writes to the target's aside file (AsidePathOf) and
+// CloseDataFile puts that file in place of the target in one step (a rename over it) only when
+// every write succeeded. At every moment the target's name holds a whole file, the old one or the
+// new one: a failed save, or a program killed in the middle of one, never leaves a cut file or no
+// file under the name. A target marked read-only is never replaced (WriteFileReplacing and
+// CopyFileReplacing follow the same rules).
 //
 // A reader of something a record appends after its registered part, e.g. a vector of i32:
 //   std::uint32_t n;
@@ -240,10 +242,43 @@ cDataFile* OpenDataFileWrite(const char* lpPath);
 // and the previous target stays. Returns 1 on success, 0 on any failure.
 int CloseDataFile(cDataFile* lpFile);
 
+// The file a write puts its bytes into before it replaces the target: in the target's folder, the
+// target's file name with its dots made underscores and ".tmp~" after it ("data\stgk\A.stgk_890"
+// gives "data\stgk\A_stgk_890.tmp~"), so that no list that offers files by their extension
+// ("*.stgk_*", "*.rplk_*", "*.pltk", "*.bmp") ever shows one, and the next write of the same target
+// writes over one that a killed program left. A target whose aside name does not fit MAX_PATH is
+// written through a fresh temporary name in its folder instead.
+std::string AsidePathOf(const std::string& target);
+// False when the file at lpPath exists and is marked read-only: such a file is never replaced
+// (Windows refuses to rename over it; Wine would not).
+bool MayReplaceFile(const char* lpPath);
+
 // Writes the bytes as the whole content of the file: they go to an aside file first, which replaces
 // the target only once every byte is written; on any failure the aside file is deleted and the
-// previous target stays. 1 on success, 0 on failure (also for a null or empty path).
+// previous target stays. 1 on success, 0 on failure (also for a null or empty path or a read-only
+// target).
 int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes);
+// Copies the file lpSource into the place of lpTarget the same way: the copy goes aside and replaces
+// the target in one step. 1 on success, 0 on failure (lpTarget then stays as it was).
+int CopyFileReplacing(const char* lpSource, const char* lpTarget);
+
+// The moments of a replacing write at which a program could be killed, for a test seam.
+enum class WriteStep
+{
+    AsideOpened,  // the aside file was made, empty
+    BlockWritten, // a block of bytes went to the aside file
+    AsideWritten, // the aside file holds every byte and is closed; the target is not replaced yet
+    Replaced,     // the aside file has become the target
+};
+// Told every step of every replacing write with the target's path; it returns false to make the write
+// fail at that step as a failure of the system would (ignored for Replaced: nothing fails after it).
+// Null (the default) lets every step pass.
+typedef bool (*WriteStepHook)(WriteStep step, const char* lpTarget);
+// Installs a hook and returns the previous one.
+WriteStepHook SetWriteStepHook(WriteStepHook hook);
+// Tells the installed hook of a step of a replacing write made elsewhere (a folder copied aside and
+// renamed into place); false when the write is to fail at that step.
+bool WriteStepPasses(WriteStep step, const char* lpTarget);
 
 // Finds the newest numbered copy of a file: the path with its extension replaced by lpExt (a null
 // lpExt cuts the dot; a path without a dot stays whole) followed by "_999" down to "_000"; the first

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/DataFile.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "project/DataPaths.h"
@@ -118,16 +119,24 @@ int CreateDefaultData(HWND hOwner, bool* lpTold)
                "デフォルトデータ作成の確認", MB_YESNO) != IDYES)
         return 0;
 
+    // The copy is made aside and takes the folder's name in one step once it is complete, so that
+    // a program killed while it copies leaves no part of a project under "data" (what it left
+    // aside is removed by the next try).
+    const std::string aside = AsidePathOf(data);
     const std::string from = ShellPathList(templ);
-    const std::string to = ShellPathList(data);
+    const std::string to = ShellPathList(aside);
     if (from.empty() || to.empty())
         return 0;
-    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(data) == Entry::Folder &&
-        IsCompleteCopy(templ, data))
+    if (Inspect(aside) != Entry::Missing)
+        RunFileOperation(FO_DELETE, to, std::string(), 0);
+    if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(aside) == Entry::Folder &&
+        IsCompleteCopy(templ, aside) && WriteStepPasses(WriteStep::AsideWritten, data.c_str()) &&
+        MoveFileA(aside.c_str(), data.c_str())) {
+        WriteStepPasses(WriteStep::Replaced, data.c_str());
         return 1;
+    }
 
-    // "data" did not exist before the copy, so whatever stands there now is the copy's remains.
-    if (Inspect(data) != Entry::Missing)
+    if (Inspect(aside) != Entry::Missing)
         RunFileOperation(FO_DELETE, to, std::string(), 0);
     return 0;
 }

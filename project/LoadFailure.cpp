@@ -106,6 +106,23 @@ void ReportLoadFailure(const char* lpPath)
     ReportProjectError(text);
 }
 
+std::string SaveFailureReason(const char* lpPath)
+{
+    return MayReplaceFile(lpPath) ? "ファイルに書き込めません" : "ファイルが読み取り専用です";
+}
+
+void ReportSaveFailure(const char* lpPath, HWND hOwner)
+{
+    const std::string text =
+        ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
+    if (!hOwner) {
+        ReportProjectError(text.c_str());
+        return;
+    }
+    AppendReportLog("%s", text.c_str());
+    ShowErrorFor(hOwner, "%s", text.c_str());
+}
+
 void ReportProjectError(const char* lpText)
 {
     if (!ReportAndShow("%s", lpText))

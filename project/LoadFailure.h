@@ -1,5 +1,7 @@
 #pragma once
 // Reports of project data files that cannot be used.
+#include <windows.h>
+
 #include <string>
 
 // Which texts the reports use: the editor adds a hint on how to restore a missing file.
@@ -50,6 +52,14 @@ void ForgetKeptFiles();
 // "<path> の読み込みに失敗しました！" and the reason (LoadFailureReason). The loaders call it and then
 // stop loading; their callers add no box of their own.
 void ReportLoadFailure(const char* lpPath);
+
+// Why the project file lpPath could not be written, as a short phrase: "ファイルが読み取り専用です"
+// when it is marked read-only (such a file is never replaced), else "ファイルに書き込めません".
+std::string SaveFailureReason(const char* lpPath);
+// Reports that the project file lpPath could not be written: to the report log and in an error box
+// over hOwner (null: over the active window), "<path> の保存に失敗しました！" and the reason
+// (SaveFailureReason) on a line of its own. The path is shown as ShownPath shows it.
+void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

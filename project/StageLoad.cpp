@@ -124,10 +124,13 @@ StageRepair CheckAndRecoverFile(const char* lpPath)
     StripToFileNameInPlace(backup);
     backup = std::string(g_PathTable[kPathWork]) + backup;
     const DWORD nAttr = GetFileAttributesA(backup.c_str());
-    const bool bHaveCopy = nAttr != INVALID_FILE_ATTRIBUTES && !(nAttr & FILE_ATTRIBUTE_DIRECTORY);
-    // The copy replaces the damaged file in one step; the damaged file stays when that fails.
-    if (bHaveCopy &&
-        MoveFileExA(backup.c_str(), lpPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
+    // Only a whole copy serves (one cut by a save that was killed while it copied does not).
+    const bool bHaveCopy =
+        nAttr != INVALID_FILE_ATTRIBUTES && !(nAttr & FILE_ATTRIBUTE_DIRECTORY) && StageFileIsWhole(backup.c_str());
+    // A copy of the copy replaces the damaged file in one step, so the name never holds less than
+    // the damaged file; the damaged file stays when that fails, and the safety copy stays for
+    // another try.
+    if (bHaveCopy && CopyFileReplacing(backup.c_str(), lpPath)) {
         std::string text;
         StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
                   ShownPath(lpPath).c_str());

@@ -51,10 +51,12 @@ enum class StageRepair
     Repaired,   // the damaged file was replaced by its safety copy
     Unrepaired, // the file is damaged and stays as it is
 };
-// The editor's test before a load: a damaged file is replaced by its safety copy
-// data\work\<file name> ("ファイルの復旧" box); without a copy, or when the copy cannot be put in
-// place, nothing is deleted and nothing is shown: the caller tells it once, by the load's failure
-// box when the file then does not load, or by TellStageUnrepaired when it does.
+// The editor's test before a load: a damaged file is replaced, in one step, by a copy of its
+// safety copy data\work\<file name> when that copy is whole ("ファイルの復旧" box); the safety copy
+// stays where it is. A whole file is never touched. Without a whole copy, or when it cannot be put
+// in place (a read-only file is not replaced), nothing is deleted and nothing is shown: the caller
+// tells it once, by the load's failure box when the file then does not load, or by
+// TellStageUnrepaired when it does.
 StageRepair CheckAndRecoverFile(const char* lpPath);
 // "破損ファイル %s を復旧できませんでした！".
 void TellStageUnrepaired(const char* lpPath);

@@ -138,7 +138,8 @@ int CopyDefaultStage()
     if (!FindLatestNumberedInPlace(source, "stgk") || source.size() < 3)
         return 0;
     const std::string target = "data\\stgk\\Default.stgk_" + source.substr(source.size() - 3);
-    return CopyFileA(source.c_str(), target.c_str(), TRUE) ? 1 : 0;
+    // Through an aside file: a start killed while it copies leaves no cut stage under the name.
+    return CopyFileReplacing(source.c_str(), target.c_str());
 }
 
 void BuildPickerSheets()

@@ -15,6 +15,7 @@
 #include "project/CondNames.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageNames.h"
 #include "project/VarName.h"
@@ -192,7 +193,7 @@ bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnch
         g_StageDoc.g_StageModified = 1;
     } else if (bSaveCommon && !SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo])) {
         // The name stays changed: the editor writes the file again when it exits.
-        ShowError("%s の保存に失敗しました！", g_PathTable[kPathGValInfo]);
+        ReportSaveFailure(g_PathTable[kPathGValInfo]);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "project/DbEffect.h"
 #include "project/DbSwordType.h"
 #include "project/EffectTables.h"
+#include "project/LoadFailure.h"
 #include "resources/EditorResource.h"
 
 namespace {
@@ -101,10 +102,8 @@ std::string AnimeFrameLineText(int nFrame, int nTime, int bCommand)
 std::string DbSaveFailureText(const std::vector<std::string>& failedPaths)
 {
     std::string text = kSaveFailedHead;
-    for (const std::string& path : failedPaths) {
-        text += "\n";
-        text += path;
-    }
+    for (const std::string& path : failedPaths)
+        text += "\n" + path + "（" + SaveFailureReason(path.c_str()) + "）";
     return text;
 }
 

@@ -110,7 +110,8 @@ int PreviewCell(int nStart, int nFrame, int nSetRow, int nFlightShift);
 std::string AnimeLineText(const cDbAnime& anime);
 std::string AnimeFrameLineText(int nFrame, int nTime, int bCommand);
 
-// The error text of a save that left files unwritten: each path on its own line.
+// The error text of a save that left files unwritten: each path on its own line, with why it could
+// not be written (SaveFailureReason) after it.
 std::string DbSaveFailureText(const std::vector<std::string>& failedPaths);
 
 // ---- pages 2 to 10 ----

@@ -18,6 +18,7 @@
 #include "editor/database/PrjOptionRules.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/PrjOption.h"
 #include "resources/EditorResource.h"
 
@@ -308,7 +309,7 @@ int cPrjOptionWnd::Apply()
     if (m_lpInherit)
         m_lpInherit->Store();
     if (!SavePrjOptionFileIfChanged()) {
-        ShowError("%s の保存に失敗しました！", g_PathTable[kPathPrjOption]);
+        ReportSaveFailure(g_PathTable[kPathPrjOption]);
         return 0;
     }
     return 1;

@@ -10,9 +10,9 @@
 #include "editor/database/SystemPages.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 
 namespace {
-const char kSaveFailedText[] = "%s の保存に失敗しました！";
 
 template <class T>
 cSysPage* NewPage(cDlg* lpOwner, cDlgManager* lpManager)
@@ -80,7 +80,7 @@ int cSystemSheet::Apply()
     }
     const char* lpPath = g_PathTable[kPathSystem];
     if (!SaveToPathIfChanged(g_SystemData, lpPath)) {
-        ShowError(kSaveFailedText, lpPath);
+        ReportSaveFailure(lpPath);
         return 0;
     }
     m_Kept = g_SystemData;

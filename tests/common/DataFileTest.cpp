@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,17 +192,97 @@ TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
     EXPECT_EQ(OpenDataFileWrite(tooLong.c_str()), nullptr);
 }
 
+// Every writer that replaces a file refuses a read-only one and leaves it as it was.
 TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
 {
-    ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
-    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(OpenDataFileWrite(m_Path.c_str()), nullptr);
-    EXPECT_EQ(ReadFileBytes(m_Path), "old");
-    ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL));
-    cDataFile* f = OpenDataFileWrite(m_Path.c_str());
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(CloseDataFile(f), 1);
-    EXPECT_EQ(ReadFileBytes(m_Path), U32(g_DataVersion));
+    const std::string source = m_Dir.File("source.bin");
+    ASSERT_TRUE(WriteFileBytes(source, "new"));
+    const struct
+    {
+        const char* lpLabel;
+        int (*lpWrite)(const std::string& target, const std::string& source);
+    } rows[] = {
+        {"record file",
+         [](const std::string& target, const std::string&) {
+             cDataFile* f = OpenDataFileWrite(target.c_str());
+             return f ? CloseDataFile(f) : 0;
+         }},
+        {"bytes", [](const std::string& target, const std::string&) { return WriteFileReplacing(target.c_str(), "new", 3); }},
+        {"copy",
+         [](const std::string& target, const std::string& from) { return CopyFileReplacing(from.c_str(), target.c_str()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
+        ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(MayReplaceFile(m_Path.c_str()));
+        EXPECT_EQ(row.lpWrite(m_Path, source), 0);
+        EXPECT_EQ(ReadFileBytes(m_Path), "old");
+        EXPECT_EQ(GetFileAttributesA(m_Path.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+        EXPECT_FALSE(FileExists(AsidePathOf(m_Path)));
+        ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL));
+        EXPECT_EQ(row.lpWrite(m_Path, source), 1);
+        EXPECT_NE(ReadFileBytes(m_Path), "old");
+    }
+}
+
+namespace {
+struct AsideWatch
+{
+    std::string folder;
+    const char* lpPattern;
+    std::string target;            // the file's own name, listed once it exists
+    std::vector<std::string> seen; // what else the pattern listed while the aside file was there
+    int nAsides = 0;
+};
+AsideWatch* s_lpAsideWatch = nullptr;
+
+bool ListWhileAside(WriteStep step, const char*)
+{
+    if (step == WriteStep::BlockWritten || step == WriteStep::AsideWritten) {
+        ++s_lpAsideWatch->nAsides;
+        for (const std::string& name : ListedNames(s_lpAsideWatch->folder + s_lpAsideWatch->lpPattern)) {
+            if (name != s_lpAsideWatch->target)
+                s_lpAsideWatch->seen.push_back(name);
+        }
+    }
+    return true;
+}
+} // namespace
+
+// The file a write fills before it replaces its target (and that a program killed meanwhile leaves
+// behind) is offered by none of the lists that offer the programs' files by their extension.
+TEST_F(DataFileTest, AsideFilesAreOfferedByNoList)
+{
+    const struct
+    {
+        const char* lpName;
+        const char* lpPattern;
+    } rows[] = {
+        {"Grass-1.stgk_890", "*.stgk_*"}, {"walk.rplk_890", "*.rplk_*"}, {"Mine.pltk", "*.pltk"},
+        {"Out.bmp", "*.bmp"},             {"Old.stgk_870", "*.stgk_*"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpName);
+        AsideWatch watch{m_Dir.Path(), row.lpPattern, row.lpName, {}, 0};
+        s_lpAsideWatch = &watch;
+        const WriteStepHook previous = SetWriteStepHook(&ListWhileAside);
+        const std::string target = m_Dir.File(row.lpName);
+        cDataFile* f = OpenDataFileWrite(target.c_str());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->WriteU32(7), 1);
+        EXPECT_EQ(CloseDataFile(f), 1);
+        EXPECT_EQ(WriteFileReplacing(target.c_str(), "bytes", 5), 1);
+        SetWriteStepHook(previous);
+        EXPECT_GE(watch.nAsides, 4);
+        EXPECT_TRUE(watch.seen.empty()) << watch.seen.front();
+        // A file left by a write that never ended is written over by the next write of its target.
+        ASSERT_TRUE(WriteFileBytes(AsidePathOf(target), "left"));
+        EXPECT_EQ(ListedNames(m_Dir.Path() + row.lpPattern), std::set<std::string>{row.lpName});
+        EXPECT_EQ(WriteFileReplacing(target.c_str(), "again", 5), 1);
+        EXPECT_FALSE(FileExists(AsidePathOf(target)));
+        ASSERT_TRUE(DeleteFileA(target.c_str()));
+    }
 }
 
 // Bytes kept by SkipKeeping stay as they were while the file reads on into its other buffer, and

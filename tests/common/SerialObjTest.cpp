@@ -500,14 +500,14 @@ TEST_F(SerialObjTest, FailedSaveKeepsThePreviousFile)
     bad.m_nValue = 2;
     EXPECT_EQ(bad.SaveToPath(path.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_FALSE(FileExists(path + ".tmp~"));
+    EXPECT_FALSE(FileExists(AsidePathOf(path)));
 
     EXPECT_EQ(good.SaveToPath(Path("no\\such\\folder.dat").c_str()), 0);
 
     // A folder in place of the target cannot be replaced.
     ASSERT_TRUE(CreateDirectoryA(Path("dir.dat").c_str(), nullptr));
     EXPECT_EQ(good.SaveToPath(Path("dir.dat").c_str()), 0);
-    EXPECT_FALSE(FileExists(Path("dir.dat.tmp~")));
+    EXPECT_FALSE(FileExists(AsidePathOf(Path("dir.dat"))));
 
     EXPECT_EQ(good.SaveToPath(nullptr), 0);
     EXPECT_EQ(good.SaveToPath(""), 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "common/DataFile.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -106,4 +109,58 @@ TEST(DefaultDataTest, FailedCopyLeavesNoDataFolder)
     EXPECT_FALSE(IsFolder("data"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
     EXPECT_EQ("sys", ReadFileBytes("default\\System.dat"));
+}
+
+namespace {
+// What the data folder's creation showed at the moment before "data" took its name.
+struct DataFolderWatch
+{
+    int nSteps = 0;
+    bool bDataThere = false;
+    std::string asideSystem, asideBgm;
+    bool bStop = false;
+};
+DataFolderWatch* s_lpDataFolderWatch = nullptr;
+
+bool WatchDataFolder(WriteStep step, const char* lpTarget)
+{
+    DataFolderWatch& w = *s_lpDataFolderWatch;
+    if (step != WriteStep::AsideWritten || std::string(lpTarget) != "data")
+        return true;
+    ++w.nSteps;
+    w.bDataThere = GetFileAttributesA("data") != INVALID_FILE_ATTRIBUTES;
+    w.asideSystem = ReadFileBytes(AsidePathOf("data") + "\\System.dat");
+    w.asideBgm = ReadFileBytes(AsidePathOf("data") + "\\database\\Bgm.dat");
+    return !w.bStop;
+}
+} // namespace
+
+// The template is copied aside and takes the name "data" in one step once the copy is whole: a start
+// stopped at the last moment before that step (as a kill would stop it) leaves no "data" at all,
+// and the next start removes what the last one left aside and copies again.
+TEST(DefaultDataTest, TheDataFolderAppearsOnlyWhole)
+{
+    cScopedCurrentDir dir;
+    MakeTemplate();
+    const std::string aside = AsidePathOf("data");
+    ASSERT_TRUE(CreateDirectoryA(aside.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(aside + "\\System.dat", "s"));
+    cBoxRecorder boxes(IDYES);
+    const WriteStepHook previous = SetWriteStepHook(&WatchDataFolder);
+    for (bool bStop : {true, false}) {
+        SCOPED_TRACE(bStop ? "stopped" : "whole");
+        DataFolderWatch watch;
+        watch.bStop = bStop;
+        s_lpDataFolderWatch = &watch;
+        EXPECT_EQ(CreateDefaultData(nullptr), bStop ? 0 : 1);
+        EXPECT_EQ(watch.nSteps, 1);
+        EXPECT_FALSE(watch.bDataThere);
+        EXPECT_EQ(watch.asideSystem, "sys");
+        EXPECT_EQ(watch.asideBgm, "bgm");
+        EXPECT_EQ(IsFolder("data"), !bStop);
+        EXPECT_EQ(GetFileAttributesA(aside.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    SetWriteStepHook(previous);
+    EXPECT_EQ("sys", ReadFileBytes("data\\System.dat"));
+    EXPECT_EQ("bgm", ReadFileBytes("data\\database\\Bgm.dat"));
 }

@@ -105,7 +105,20 @@ TEST_F(StageLoadTest, EditorRestoresADamagedFileFromItsCopy)
         EXPECT_EQ(boxes.Last().caption, "ファイルの復旧");
         EXPECT_EQ(boxes.Last().text,
                   "破損ファイル data\\stgk\\A.stgk_890 を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…");
+        // A copy of the safety copy took the file's place; the safety copy itself stays.
+        EXPECT_EQ(ReadFileBytes("data\\work\\A.stgk_890"), good);
     }
+
+    // A safety copy that is not whole itself (cut by a save killed while it copied) is not put in
+    // place: the damaged file stays, and its load tells what is wrong with it.
+    const std::string cut = damaged.substr(0, damaged.size() - 100);
+    ASSERT_TRUE(WriteFileBytes(lpPath, cut));
+    ASSERT_TRUE(WriteFileBytes("data\\work\\A.stgk_890", good.substr(0, good.size() / 2)));
+    cBoxRecorder boxes;
+    EXPECT_EQ(LoadStageThreaded(lpPath, false), 0);
+    EXPECT_EQ(ReadFileBytes(lpPath), cut);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().text.find("の読み込みに失敗しました！"), std::string::npos) << boxes.Last().text;
 }
 
 // A damaged file without a safety copy is told once: by the load's failure when it does not load,

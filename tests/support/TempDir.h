@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names of the files and folders matching a pattern ("data\\stgk\\*.stgk_*"), as the programs'
+// file lists and open dialogs offer them.
+std::set<std::string> ListedNames(const std::string& pattern);
 // The lines of a text file written in text mode ("\r\n" line ends), without their line ends.
 std::vector<std::string> ReadFileLines(const std::string& path);
 // Removes a folder and everything below it; a link to another folder is removed, not followed.

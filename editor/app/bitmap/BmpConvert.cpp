@@ -285,7 +285,7 @@ std::string BmpConvFailureText(BmpConvFailure failure, const std::string& input,
     case BmpConvFailure::Damaged:
         return ReadFailedText(in, kReadReasonDamaged);
     case BmpConvFailure::WriteFailed:
-        return ShownPath(output.c_str()) + kOpenFailed;
+        return ShownPath(output.c_str()) + kOpenFailed + "\n" + SaveFailureReason(output.c_str()) + "。";
     case BmpConvFailure::SameOutput:
         return in + " は変換しませんでした！\n出力先 " + ShownPath(output.c_str()) +
                " には、この変換で既にほかのファイルを書き出しました。";

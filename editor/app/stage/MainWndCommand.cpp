@@ -24,6 +24,7 @@
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "resources/EditorResource.h"
 
@@ -33,7 +34,6 @@ const char kClearAllText[] = "全ての配置データ（ブロック・キャ�
 const char kClearBlocksText[] = "全てのブロックをクリアしますか？";
 const char kClearCharasText[] = "全てのキャラをクリアしますか？";
 const char kClearItemsText[] = "全てのアイテムをクリアしますか？";
-const char kSaveFailedText[] = "%s の保存に失敗しました！";
 
 template <class T>
 void RefillGrid(cVector<T>& grid)
@@ -130,7 +130,7 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (SaveCommonPaletteFileIfChanged())
             g_StageDoc.g_CommonPaletteModified = 0;
         else
-            ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
+            ReportSaveFailure(g_PathTable[kPathCommonPalette]);
         break;
     case IDM_UNDO:
     case IDM_UNDO_KEY:
@@ -311,7 +311,7 @@ void cMainWnd::SaveStageCommand(int bOverwrite)
     if (SaveCommonPaletteFileIfChanged())
         g_StageDoc.g_CommonPaletteModified = 0;
     else
-        ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
+        ReportSaveFailure(g_PathTable[kPathCommonPalette]);
     if (SaveStage(bOverwrite))
         g_StageDoc.g_StageModified = 0;
     EnableAll(1);

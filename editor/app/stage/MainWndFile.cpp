@@ -36,7 +36,6 @@ const char kSavingText[] = "ステージを保存しています...";
 const char kSavingCaption[] = "ステージの保存";
 const char kOpenTitle[] = "読み込むファイルの選択";
 const char kSaveTitle[] = "保存先のファイルの選択";
-const char kSaveFailedText[] = "%s の保存に失敗しました！";
 
 // A filter list of one description and one pattern, ending in two NULs.
 std::string Filter(const std::string& description, const std::string& pattern)
@@ -116,7 +115,8 @@ bool cMainWnd::SaveStage(int bOverwrite)
         const bool bWritten = OverwriteStageFile(docPath);
         CloseMessageWnd();
         if (!bWritten) {
-            ShowError(kSaveFailedText, docPath.c_str());
+            // The file stays as it was and the stage stays marked: its changes are still unsaved.
+            ReportSaveFailure(docPath.c_str());
             return false;
         }
         g_StageDoc.g_StageModified = 0;
@@ -134,7 +134,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
     ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
     if (!g_Stage.SaveToPath(path)) {
         CloseMessageWnd();
-        ShowError(kSaveFailedText, path);
+        ReportSaveFailure(path);
         return false;
     }
     std::string chosen = path;
@@ -186,7 +186,7 @@ bool cMainWnd::SaveStagePalette()
     if (!SaveFileDialog(m_hWnd, path, "data\\pltk\\", kSaveTitle, PaletteFilter().c_str(), "pltk", 0))
         return false;
     if (!g_Stage.SavePalette(path)) {
-        ShowError(kSaveFailedText, path);
+        ReportSaveFailure(path);
         return false;
     }
     return true;
@@ -232,7 +232,7 @@ bool cMainWnd::ConfirmSave()
         if (nAnswer == IDYES) {
             // A failed write keeps the editor open: the changes would be lost otherwise.
             if (!SaveCommonPaletteFileIfChanged()) {
-                ShowError(kSaveFailedText, g_PathTable[kPathCommonPalette]);
+                ReportSaveFailure(g_PathTable[kPathCommonPalette]);
                 return false;
             }
             g_StageDoc.g_CommonPaletteModified = 0;

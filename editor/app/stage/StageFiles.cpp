@@ -68,19 +68,22 @@ std::string StageBackupPath(const std::string& path)
 
 bool OverwriteStageFile(const std::string& path)
 {
-    const std::string backup = StageBackupPath(path);
-    // A stale copy of an earlier save must not survive: a later repair would restore it over
-    // newer data.
-    const bool bMoved =
-        MoveFileExA(path.c_str(), backup.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!g_Stage.SaveToPath(path.c_str())) {
-        if (bMoved)
-            MoveFileExA(backup.c_str(), path.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
+    // A read-only file is not replaced, and nothing is copied for it.
+    if (!MayReplaceFile(path.c_str()))
         return false;
-    }
-    if (bMoved && !DeleteFileA(backup.c_str()))
+    // The file stays under its name throughout: the new one replaces it in one step. The copy serves
+    // the repair of a file found damaged all the same (CheckAndRecoverFile); a stale copy of an
+    // earlier save must not survive beside it, as that repair would put it over newer data.
+    const std::string backup = StageBackupPath(path);
+    const bool bCopied = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                         CopyFileReplacing(path.c_str(), backup.c_str());
+    if (!bCopied)
+        DeleteFileA(backup.c_str());
+    const bool bWritten = g_Stage.SaveToPath(path.c_str()) != 0;
+    // Written or not, the name holds a whole file now: the copy has served.
+    if (bCopied && !DeleteFileA(backup.c_str()))
         WriteErrorLog("バックアップファイルの削除に失敗しました！");
-    return true;
+    return bWritten;
 }
 
 void ApplyOldStagePolicy(const std::string& oldPath, const std::string& newPath, int nPolicy)

@@ -13,10 +13,11 @@ std::string PathExtension(const std::string& path);
 std::string ProposedStageName(const std::string& path, int bOverwrite);
 // data\work\ followed by the path's file name.
 std::string StageBackupPath(const std::string& path);
-// Overwrites the stage file at the path with g_Stage: the file is first moved to its safety copy
-// (replacing an older copy), then written; the copy is deleted after a good write (a failed
-// deletion goes to the error log only) and moved back after a failed one. false when the write
-// failed; the previous file is then in place again.
+// Overwrites the stage file at the path with g_Stage: the file is first copied to its safety copy
+// (replacing an older copy), then the new file replaces it in one step (SaveToPath), so the name
+// holds the old or the new whole file at every moment; the copy is deleted afterwards (a failed
+// deletion goes to the error log only). false when the file was not written: it is read-only
+// (nothing is then copied either) or the write failed, and the previous file stays as it was.
 bool OverwriteStageFile(const std::string& path);
 // After g_Stage was saved as newPath: when oldPath names the same stage (equal without their
 // extensions, compared as full paths) in another file, policy 0 moves oldPath into

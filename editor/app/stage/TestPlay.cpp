@@ -13,6 +13,7 @@
 #include "editor/app/stage/StageDoc.h"
 #include "project/CommonPalette.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/PrjOption.h"
 #include "project/Stage.h"
 
@@ -236,7 +237,7 @@ void cMainWnd::TestPlay(int bWholeGame)
         if (SaveCommonPaletteFileIfChanged())
             g_StageDoc.g_CommonPaletteModified = 0;
         else
-            ShowError("%s の保存に失敗しました！", g_PathTable[kPathCommonPalette]);
+            ReportSaveFailure(g_PathTable[kPathCommonPalette]);
         g_StageDoc.g_StageModified = 0;
         ResetUndo();
         UpdateTitle();

@@ -1,7 +1,6 @@
 #include "editor/app/worldmap/WorldEventDlg.h"
 
 #include "common/FileDialog.h"
-#include "common/MsgBox.h"
 #include "common/Path.h"
 #include "common/StrUtil.h"
 #include "common/UiSeam.h"
@@ -15,6 +14,7 @@
 #include "project/CondNames.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/VarName.h"
 #include "resources/EditorResource.h"
 
@@ -283,7 +283,7 @@ void cWorldEventDlg::Rename(cCtrlCombo<int>& combo, int nOffset)
     lpEntry->m_Name = name;
     // The names are written at once: they stay also when the dialog is cancelled.
     if (!SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]))
-        ShowError("%s の保存に失敗しました！", g_PathTable[kPathGValInfo]);
+        ReportSaveFailure(g_PathTable[kPathGValInfo]);
     FillVariableLists();
 }
 

@@ -27,6 +27,7 @@
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "resources/EditorResource.h"
 
 cWorldMapWnd* cWorldMapWnd::s_lpLive = nullptr;
@@ -54,7 +55,6 @@ const char kSaveCaption[] = "保存確認";
 const char kClearCaption[] = "データクリアの確認";
 const char kClearChipsText[] = "全てのマップチップをクリアしますか？";
 const char kClearEventsText[] = "全てのイベントをクリアしますか？";
-const char kSaveFailedText[] = "%s の保存に失敗しました！";
 
 // The event palette's options in EditConfig.
 enum EventOption : int
@@ -732,7 +732,7 @@ bool cWorldMapWnd::SaveWorldMap()
         m_Saved = g_WorldMap;
         return true;
     }
-    ShowErrorFor(m_hWnd, kSaveFailedText, g_PathTable[kPathWorldMap]);
+    ReportSaveFailure(g_PathTable[kPathWorldMap], m_hWnd);
     return false;
 }
 

@@ -185,7 +185,8 @@ TEST(DatabaseRules, LinesCellsAndFailureText)
     EXPECT_EQ(PreviewCell(2, 1, 2, 8), 11);
     EXPECT_EQ(PreviewCell(2, 1, 3, 8), 11);
     EXPECT_EQ(DbSaveFailureText({"data\\database\\Sound.dat", "data\\WorldMap.dat"}),
-              "次のファイルの保存に失敗しました！\ndata\\database\\Sound.dat\ndata\\WorldMap.dat");
+              "次のファイルの保存に失敗しました！\ndata\\database\\Sound.dat（ファイルに書き込めません）"
+              "\ndata\\WorldMap.dat（ファイルに書き込めません）");
 }
 
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
 #include "editor/app/bitmap/BmpConvDlg.h"
 #include "editor/app/bitmap/BmpFileList.h"
 #include "editor/app/DlgGraphicPick.h"
@@ -328,7 +329,7 @@ TEST_F(BmpConvert, OverwritingReplacesTheInputOnlyWhenTheOutputIsComplete)
     const std::string missing = m_Dir.File("nofolder\\self.bmp");
     EXPECT_EQ(ConvertBmpWith(missing.c_str(), path.c_str(), m_Tables.target, m_Tables.shared, kNoOptions), 0);
     ASSERT_EQ(m_Boxes.Count(), 1u);
-    EXPECT_EQ(m_Boxes.Last().text, missing + " のオープンに失敗！");
+    EXPECT_EQ(m_Boxes.Last().text, missing + " のオープンに失敗！\nファイルに書き込めません。");
     EXPECT_EQ(ReadFileBytes(path), once);
 
     // A target that cannot be replaced (a folder of that name) fails the same way and leaves no
@@ -338,9 +339,18 @@ TEST_F(BmpConvert, OverwritingReplacesTheInputOnlyWhenTheOutputIsComplete)
     m_Boxes.Clear();
     EXPECT_EQ(ConvertBmpWith(folder.c_str(), path.c_str(), m_Tables.target, m_Tables.shared, kNoOptions), 0);
     ASSERT_EQ(m_Boxes.Count(), 1u);
-    EXPECT_EQ(m_Boxes.Last().text, folder + " のオープンに失敗！");
-    EXPECT_FALSE(FileExists(folder + ".tmp~"));
+    EXPECT_EQ(m_Boxes.Last().text, folder + " のオープンに失敗！\nファイルに書き込めません。");
+    EXPECT_FALSE(FileExists(AsidePathOf(folder)));
     EXPECT_EQ(ReadFileBytes(path), once);
+
+    // A read-only input is not replaced by its own conversion, and the box says why.
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    m_Boxes.Clear();
+    EXPECT_EQ(ConvertBmpWith(path.c_str(), path.c_str(), m_Tables.target, m_Tables.shared, kNoOptions), 0);
+    ASSERT_EQ(m_Boxes.Count(), 1u);
+    EXPECT_EQ(m_Boxes.Last().text, path + " のオープンに失敗！\nファイルが読み取り専用です。");
+    EXPECT_EQ(ReadFileBytes(path), once);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(BmpConvertPaths, OutputPathJoinsFolderAndFileNameWithOneBackslash)

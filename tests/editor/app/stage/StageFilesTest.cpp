@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/DataFile.h"
 #include "common/Log.h"
 #include "editor/app/stage/StageDoc.h"
 #include "project/Globals.h"
@@ -72,14 +73,14 @@ TEST(StageFiles, OverwriteGoesThroughTheWorkCopy)
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\x15\xCD\x5B\x07", 4)); // 123456789
 
-    // A write that cannot happen puts the previous file back and leaves no copy behind.
+    // A write that cannot happen leaves the previous file as it was and no copy behind.
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(CreateDirectoryA((path + ".tmp~").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(AsidePathOf(path).c_str(), nullptr));
     g_Stage.SetSize(40, 10, 0, 0);
     EXPECT_FALSE(OverwriteStageFile(path));
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_FALSE(FileExists(StageBackupPath(path)));
-    RemoveDirectoryA((path + ".tmp~").c_str());
+    RemoveDirectoryA(AsidePathOf(path).c_str());
 
     // A file that is gone (renamed outside the editor) is simply written.
     ASSERT_TRUE(DeleteFileA(path.c_str()));

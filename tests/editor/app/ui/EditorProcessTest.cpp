@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "editor/app/EditorApp.h"
+#include "project/DataPaths.h"
 #include "project/EditConfig.h"
+#include "project/Stage.h"
+#include "project/StageLoad.h"
+#include "resources/EditorResource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxText.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -55,6 +61,8 @@ public:
         return static_cast<long>(code);
     }
     bool Running() const { return WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
+    // Ends the process at once, as a crash or the task manager would.
+    void Kill() const { TerminateProcess(m_Info.hProcess, 99); }
 
     // A top-level window of the process of the class with the caption, waiting up to nMs.
     HWND FindWindowOf(const char* lpClass, const char* lpCaption, DWORD nMs) const
@@ -247,4 +255,83 @@ TEST(EditorProcess, ACloseClickQueuedBehindAStageSwitchEndsTheEditor)
     PostMessageA(hMain, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(pt.x, pt.y));
     PostMessageA(hMain, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
     EXPECT_EQ(editor.WaitExit(30000), 0) << "the click on the close box was lost";
+}
+
+// The real editor killed while Ctrl+S writes a large stage: the stage's name holds a whole file
+// afterwards (the old one, or the new one when the kill came after its replacement), nothing the
+// kill left is offered as a stage, and the next start opens the stage without a word.
+TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    const std::string path = "data\\stgk\\Big.stgk_890";
+    {
+        cStage stage;
+        stage.SetSize(512, 256, 0, 0);
+        // Blocks and items in every cell; the edit clears the items, so that the new file takes a
+        // while to write too.
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const int nCell = stage.CellIndex(x, y);
+                stage.m_vBlockGrid.At(nCell).m_sGraphicNo = static_cast<int16_t>(1 + (x + y) % 4);
+                stage.m_vItemGrid.At(nCell).m_sGraphicNo = 1;
+            }
+        cEdChara player;
+        player.m_sGraphicNo = 1;
+        player.m_byOperation = cEdChara::kOperationPlayer;
+        stage.PlaceChara(stage.CellIndex(2, 8), player);
+        ASSERT_EQ(stage.SaveToPath(path.c_str()), 1);
+        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
+        cEditConfig config;
+        config.m_strLastStage = path;
+        ASSERT_EQ(config.SaveToPath(g_PathEditConfig), 1);
+    }
+    const std::string before = ReadFileBytes(path);
+    const std::set<std::string> stages = ListedNames("data\\stgk\\*.stgk_*");
+    const std::string title = std::string("ケストレル  ") + path;
+
+    {
+        cEditorProcess editor(project.Path());
+        ASSERT_TRUE(editor.Started());
+        HWND hMain = editor.FindWindowOf("#32770", title.c_str(), ScaledWait(kStartMs));
+        ASSERT_NE(hMain, nullptr);
+        PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_ITEMS, 0);
+        HWND hQuestion = editor.FindWindowOf("#32770", "データクリアの確認", ScaledWait(10000));
+        ASSERT_NE(hQuestion, nullptr);
+        Answer(hQuestion, IDYES);
+        PostMessageA(hMain, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
+        // The moment the stage's write is under way: a file of its name's stem beside it.
+        bool bWriting = false;
+        const DWORD start = GetTickCount();
+        while (!bWriting && editor.Running() && GetTickCount() - start < ScaledWait(60000)) {
+            for (const std::string& name : ListedNames("data\\stgk\\Big*"))
+                bWriting = bWriting || name != "Big.stgk_890";
+        }
+        editor.Kill();
+        ASSERT_TRUE(bWriting) << "the save was not seen under way";
+        EXPECT_EQ(editor.WaitExit(10000), 99);
+    }
+    ASSERT_TRUE(FileExists(path));
+    const std::string after = ReadFileBytes(path);
+    if (after != before) {
+        cStage saved;
+        ASSERT_EQ(saved.LoadFromPath(path.c_str()), 1) << "a part of a file under the stage's name";
+        EXPECT_EQ(saved.m_vItemGrid.At(saved.CellIndex(4, 9)).m_sGraphicNo, 0);
+    }
+    EXPECT_EQ(StageFileIsWhole(path.c_str()), 1);
+    EXPECT_EQ(ListedNames("data\\stgk\\*.stgk_*"), stages);
+
+    cEditorProcess again(project.Path());
+    ASSERT_TRUE(again.Started());
+    HWND hMain = again.FindWindowOf("#32770", title.c_str(), ScaledWait(kStartMs));
+    ASSERT_NE(hMain, nullptr) << "the next start did not open the stage";
+    EXPECT_EQ(again.FindWindowOf("#32770", "エラー", 0), nullptr);
+    EXPECT_EQ(again.FindWindowOf("#32770", "ファイルの復旧", 0), nullptr);
+    HWND hFrame = again.FindWindowOf("Kestrel_Editor", "ケストレル", ScaledWait(10000));
+    ASSERT_NE(hFrame, nullptr);
+    PostMessageA(hFrame, WM_CLOSE, 0, 0);
+    HWND hQuit = again.FindWindowOf("#32770", "終了確認", ScaledWait(10000));
+    ASSERT_NE(hQuit, nullptr);
+    Answer(hQuit, IDYES);
+    EXPECT_EQ(again.WaitExit(ScaledWait(30000)), 0);
 }

@@ -181,7 +181,7 @@ TEST_F(PrjOptionWindow, AnUnwritableFileShowsTheBoxAndKeepsTheWindow)
     Choose(hPage, IDC_PO_OLD_STAGES, 1);
     Press(PSBTN_OK);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, std::string(kOptionPath) + " の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, std::string(kOptionPath) + " の保存に失敗しました！\nファイルが読み取り専用です。");
     EXPECT_NE(g_MainWnd->PrjOptionSlot(), nullptr);
     EXPECT_NE(SendMessageA(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0), 0);
     EXPECT_EQ(FileBytes(kOptionPath), before);

@@ -159,7 +159,7 @@ TEST_F(SystemSheetWindow, AFailedWriteShowsOneBoxAndKeepsTheSheetOpen)
     SetDlgItemTextA(hPage, IDC_SYS1_TITLE, "Kestrel Quest");
     Press(PSBTN_OK);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, std::string(kSystemPath) + " の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, std::string(kSystemPath) + " の保存に失敗しました！\nファイルが読み取り専用です。");
     EXPECT_NE(g_MainWnd->SystemSheetSlot(), nullptr);
     EXPECT_NE(SendMessageA(Sheet(), PSM_GETCURRENTPAGEHWND, 0, 0), 0);
     EXPECT_EQ(g_SystemData.m_strTitle, "Kestrel Quest");

@@ -4,8 +4,10 @@
 
 #include "tests/editor/app/ui/MainWndFixture.h"
 
+#include <set>
 #include <string>
 
+#include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/SysInfo.h"
 #include "editor/app/ProjectLoad.h"
@@ -90,14 +92,14 @@ TEST_F(StageFilesWindow, AFailedWriteKeepsTheFileTheFlagAndTheEditor)
     const std::string path = "data\\stgk\\T.stgk_890";
     ASSERT_NE(OpenSavedStage(path, 3), nullptr);
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(CreateDirectoryA((path + ".tmp~").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(AsidePathOf(path).c_str(), nullptr));
     g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(4, 9)).m_sGraphicNo = 9;
     g_StageDoc.g_StageModified = 1;
 
     cBoxRecorder boxes;
     Command(IDM_SAVE_ALL_KEY);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, path + " の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, path + " の保存に失敗しました！\nファイルに書き込めません。");
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_FALSE(FileExists("data\\work\\T.stgk_890"));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
@@ -111,7 +113,7 @@ TEST_F(StageFilesWindow, AFailedWriteKeepsTheFileTheFlagAndTheEditor)
     EXPECT_EQ(boxes.Boxes()[0].caption, "保存確認");
     EXPECT_TRUE(IsWindow(g_FrameWnd.GetHwnd()));
     EXPECT_NE(g_MainWnd, nullptr);
-    RemoveDirectoryA((path + ".tmp~").c_str());
+    RemoveDirectoryA(AsidePathOf(path).c_str());
 
     // A stage never saved: Yes, then a cancelled file dialog, keeps the editor open too.
     g_StageDoc.m_strPath.clear();
@@ -124,6 +126,180 @@ TEST_F(StageFilesWindow, AFailedWriteKeepsTheFileTheFlagAndTheEditor)
     EXPECT_EQ(dialogs.Last().proposed, "");
     EXPECT_TRUE(IsWindow(g_FrameWnd.GetHwnd()));
     EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+}
+
+namespace {
+// Watches the name of a file from a thread of its own while the test's thread saves it: what the
+// name holds, by the file's attributes (an open file could not be replaced), as often as it can.
+class cNameWatcher
+{
+public:
+    explicit cNameWatcher(const std::string& path) : m_Path(path)
+    {
+        m_hThread = CreateThread(nullptr, 0, &cNameWatcher::Run, this, 0, nullptr);
+        // The first look is taken before the save starts.
+        while (m_hThread && InterlockedCompareExchange(&m_nSamples, 0, 0) == 0)
+            Sleep(1);
+    }
+    ~cNameWatcher() { Stop(); }
+    cNameWatcher(const cNameWatcher&) = delete;
+    cNameWatcher& operator=(const cNameWatcher&) = delete;
+
+    void Stop()
+    {
+        if (!m_hThread)
+            return;
+        InterlockedExchange(&m_nStop, 1);
+        WaitForSingleObject(m_hThread, INFINITE);
+        CloseHandle(m_hThread);
+        m_hThread = nullptr;
+    }
+    // After Stop: how often the name held nothing, and the sizes of the files it held.
+    int Absent() const { return m_nAbsent; }
+    const std::set<ULONGLONG>& Sizes() const { return m_Sizes; }
+    long Samples() const { return m_nSamples; }
+
+private:
+    static DWORD WINAPI Run(void* lpArg)
+    {
+        cNameWatcher& w = *static_cast<cNameWatcher*>(lpArg);
+        while (!InterlockedCompareExchange(&w.m_nStop, 0, 0)) {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (GetFileAttributesExA(w.m_Path.c_str(), GetFileExInfoStandard, &data))
+                w.m_Sizes.insert((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+            else
+                ++w.m_nAbsent;
+            InterlockedIncrement(&w.m_nSamples);
+        }
+        return 0;
+    }
+
+    std::string m_Path;
+    HANDLE m_hThread = nullptr;
+    volatile LONG m_nStop = 0;
+    volatile LONG m_nSamples = 0;
+    int m_nAbsent = 0;
+    std::set<ULONGLONG> m_Sizes;
+};
+
+ULONGLONG SizeOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The second block written to a stage file fails, as a full disk would make it fail.
+int s_nStageBlocks = 0;
+bool FailTheSecondStageBlock(WriteStep step, const char* lpTarget)
+{
+    const std::string target = lpTarget;
+    const bool bStage = target.size() > 9 && target.compare(target.size() - 9, 9, ".stgk_890") == 0;
+    return !(bStage && step == WriteStep::BlockWritten && ++s_nStageBlocks == 2);
+}
+} // namespace
+
+// Ctrl+S over a large stage, its name watched meanwhile: the name holds the old whole file until the
+// new whole one takes its place, never nothing and never a part. A save that fails in the middle
+// leaves the old file there throughout, says so, and keeps the change unsaved.
+TEST_F(StageFilesWindow, TheStageNameHoldsAWholeFileThroughoutASave)
+{
+    const std::string path = "data\\stgk\\Big.stgk_890";
+    // Blocks and items in every cell; the edit clears the items, so that the new file is large too.
+    ASSERT_NE(OpenStage(512, 96,
+                        [] {
+                            for (int y = 0; y < 96; ++y)
+                                for (int x = 0; x < 512; ++x) {
+                                    const int nCell = g_Stage.CellIndex(x, y);
+                                    g_Stage.m_vBlockGrid.At(nCell).m_sGraphicNo = static_cast<int16_t>(1 + (x + y) % 4);
+                                    g_Stage.m_vItemGrid.At(nCell).m_sGraphicNo = 1;
+                                }
+                            g_Stage.PlaceChara(g_Stage.CellIndex(2, 8), Player());
+                        }),
+              nullptr);
+    ASSERT_EQ(g_Stage.SaveToPath(path.c_str()), 1);
+    g_StageDoc.m_strPath = path;
+    const std::string before = ReadFileBytes(path);
+    ASSERT_GT(before.size(), 4u << 20) << "the file should take several blocks to write";
+    cBoxRecorder boxes;
+
+    // A save that fails after its first block.
+    boxes.Answer(IDYES);
+    Command(IDM_CLEAR_ITEMS);
+    ASSERT_EQ(g_StageDoc.g_StageModified, 1);
+    {
+        s_nStageBlocks = 0;
+        const WriteStepHook previous = SetWriteStepHook(&FailTheSecondStageBlock);
+        cNameWatcher watcher(path);
+        Command(IDM_SAVE_ALL_KEY);
+        watcher.Stop();
+        SetWriteStepHook(previous);
+        EXPECT_EQ(s_nStageBlocks, 2);
+        EXPECT_EQ(watcher.Absent(), 0);
+        EXPECT_EQ(watcher.Sizes(), std::set<ULONGLONG>{before.size()});
+    }
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, path + " の保存に失敗しました！\nファイルに書き込めません。");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    EXPECT_FALSE(FileExists("data\\work\\Big.stgk_890"));
+    EXPECT_TRUE(ListedNames("data\\stgk\\*.stgk_*").count("Big.stgk_890"));
+
+    // The save again, whole.
+    {
+        cNameWatcher watcher(path);
+        Command(IDM_SAVE_ALL_KEY);
+        watcher.Stop();
+        EXPECT_GT(watcher.Samples(), 10);
+        EXPECT_EQ(watcher.Absent(), 0);
+        const ULONGLONG nAfter = SizeOf(path);
+        EXPECT_NE(nAfter, before.size());
+        EXPECT_EQ(watcher.Sizes(), (std::set<ULONGLONG>{before.size(), nAfter}));
+    }
+    EXPECT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 0);
+    cStage stored;
+    ASSERT_EQ(stored.LoadFromPath(path.c_str()), 1);
+    EXPECT_EQ(stored.m_vItemGrid.At(stored.CellIndex(4, 9)).m_sGraphicNo, 0);
+    EXPECT_EQ(stored.m_vBlockGrid.At(stored.CellIndex(4, 9)).m_sGraphicNo, 2);
+    EXPECT_FALSE(FileExists("data\\work\\Big.stgk_890"));
+}
+
+// A read-only stage file is not replaced: Ctrl+S says which file and why, the file and its mark stay
+// as they were, nothing is copied aside, and the change stays unsaved, asked about at the close.
+TEST_F(StageFilesWindow, AReadOnlyStageFileIsToldAndKept)
+{
+    const std::string path = "data\\stgk\\T.stgk_890";
+    ASSERT_NE(OpenSavedStage(path, 3), nullptr);
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string before = ReadFileBytes(path);
+    cBoxRecorder boxes;
+    boxes.Answer(IDYES);
+    Command(IDM_CLEAR_BLOCKS);
+    ASSERT_EQ(g_StageDoc.g_StageModified, 1);
+
+    Command(IDM_SAVE_ALL_KEY);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, path + " の保存に失敗しました！\nファイルが読み取り専用です。");
+    EXPECT_EQ(boxes.Last().caption, "エラー");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_FALSE(FileExists("data\\work\\T.stgk_890"));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    EXPECT_EQ(BlockAt(4, 9), 0);
+
+    // The close asks; its Yes fails the same way and the editor stays, the change with it.
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    SendMessageA(g_MainWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, kStageChanged);
+    EXPECT_EQ(boxes.Boxes()[1].text, path + " の保存に失敗しました！\nファイルが読み取り専用です。");
+    EXPECT_TRUE(IsWindow(g_FrameWnd.GetHwnd()));
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
