@@ -226,13 +226,12 @@ int AfterProjectLoad(const std::string& lastStage)
             g_StageDoc.m_strPath = lastStage;
             DropCurrentFolderPrefix(g_StageDoc.m_strPath);
         } else {
-            // A stage that is gone (moved or deleted since) is simply not reopened; one that is
-            // there but cannot be read is reported. Either way no stage is open, so nothing is
-            // saved over the file.
-            if (GetFileAttributesA(lastStage.c_str()) != INVALID_FILE_ATTRIBUTES)
-                ReportProjectError(("ステージファイル " + ShownPath(lastStage.c_str()) + " の読み込みに失敗しました！" +
-                                    LoadFailureReason(lastStage.c_str()))
-                                       .c_str());
+            // A stage that is gone (moved, deleted or renamed since) or cannot be read is told by
+            // its name and what is wrong; the editor starts without it, so nothing is saved over
+            // the file.
+            ReportProjectError(("ステージファイル " + ShownPath(lastStage.c_str()) + " の読み込みに失敗しました！" +
+                                LoadFailureReason(lastStage.c_str()))
+                                   .c_str());
             g_Stage.ResetToDefault();
             g_Stage.SetSize(32, 32, 0, 0);
         }

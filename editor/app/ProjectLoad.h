@@ -46,8 +46,8 @@ extern cVector<cBitmap> g_CharaBmpImages;
 // Loads the whole project; 1 on success, 0 after the failure was reported to the user.
 int LoadProject();
 // Opens the stage file of the last session when there is one: 1 when it was read. A stage that
-// cannot be read leaves an empty 32 x 32 stage with no stage open; a file that is there but cannot
-// be read is reported (a missing one is not).
+// cannot be read leaves an empty 32 x 32 stage with no stage open and is reported by its name and
+// what is wrong with it (missing, damaged or of a newer version).
 int AfterProjectLoad(const std::string& lastStage);
 // Rebuilds the special character bitmaps from the table: each file plain and mirrored in 32-pixel
 // bands (a giant character in bands of its width). 0 when a file cannot be read, after the one box

@@ -115,6 +115,10 @@ const Row kRows[] = {
      {Failed("e_data\\SheetSize.dat", kDamaged) + "\n画面の大きさを測り直して、このファイルを作り直します。"}},
     {"the last session's stage of a newer version", "data\\stgk\\02-1.stgk_890", Damage::TooNew, Reach::LastStage,
      0, true, {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", kTooNew)}},
+    // Gone since the last session (moved, renamed, or lost to a save that was killed): told, and the
+    // editor starts without it.
+    {"the last session's stage missing", "data\\stgk\\02-1.stgk_890", Damage::Missing, Reach::LastStage, 0, true,
+     {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", std::string(kMissing) + kCopyHint)}},
     // Damaged, without a safety copy: told once, by the load.
     {"the last session's stage cut short", "data\\stgk\\02-1.stgk_890", Damage::Cut, Reach::LastStage, 0, true,
      {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", kDamaged)}},
