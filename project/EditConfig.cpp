@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/DataFile.h"
+#include "common/SerialObj.h"
 #include "project/DataPaths.h"
 #include "project/LoadFailure.h"
 
@@ -33,7 +34,9 @@ int SaveEditConfig()
 {
     if (IsFileKept(g_PathEditConfig))
         return 0;
-    return EditConfig.SaveToPath(g_PathEditConfig);
+    // The values a save shares hold in memory whether or not the file needs them.
+    EditConfig.ShareExtraValues();
+    return SaveToPathIfChanged(EditConfig, g_PathEditConfig);
 }
 
 int LoadEditConfig()

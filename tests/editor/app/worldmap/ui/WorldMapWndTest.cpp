@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
 #include "common/SerialObj.h"
 #include "common/UiSeam.h"
 #include "editor/app/EditorApp.h"
@@ -20,6 +21,7 @@
 #include "editor/app/worldmap/WorldEventDlg.h"
 #include "editor/app/worldmap/WorldMapEdit.h"
 #include "editor/app/worldmap/WorldMapRules.h"
+#include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
 #include "project/VarName.h"
@@ -382,6 +384,49 @@ TEST_F(WorldMapWindow, CloseQuestionSaveAndFailedWrite)
     g_WorldMap = cWorldMap();
     ASSERT_EQ(LoadWorldMapFile(), 1);
     EXPECT_EQ(g_WorldMap.ChipAt(2, 3), 6);
+}
+
+namespace {
+// The steps of the writes of the editor's settings file.
+int s_nConfigSteps = 0;
+bool CountConfigSteps(WriteStep, const char* lpTarget)
+{
+    if (lstrcmpiA(lpTarget, g_PathEditConfig) == 0)
+        ++s_nConfigSteps;
+    return true;
+}
+} // namespace
+
+// The window's close stores its place in e_data\EditConfig.dat only when something there changed:
+// a window closed where it opened leaves the file as it is.
+TEST_F(WorldMapWindow, ACloseWhereTheWindowStoodRewritesNoSettings)
+{
+    ASSERT_NE(Open(), nullptr);
+    SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed());
+    const std::string stored = ReadFileBytes(g_PathEditConfig);
+    ASSERT_FALSE(stored.empty());
+    s_nConfigSteps = 0;
+    const WriteStepHook previous = SetWriteStepHook(&CountConfigSteps);
+
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(s_nConfigSteps, 0);
+    EXPECT_EQ(ReadFileBytes(g_PathEditConfig), stored);
+
+    // Moved, the window's new place is written.
+    lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    RECT rc = {};
+    GetWindowRect(lpWnd->GetHwnd(), &rc);
+    SetWindowPos(lpWnd->GetHwnd(), nullptr, rc.left + 16, rc.top + 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Closed());
+    SetWriteStepHook(previous);
+    EXPECT_GT(s_nConfigSteps, 0);
+    EXPECT_NE(ReadFileBytes(g_PathEditConfig), stored);
 }
 
 // The beeps of refused operations, counted.
