@@ -29,9 +29,9 @@
 //
 // The stage save (WORK_FOLDER\editor-save): the varied 512 x 512 stage of the record table
 // (VariedStage.h) saved over its file as Ctrl+S saves it (OverwriteStageFile: the safety copy in
-// data\work\, the write and the replacement), next to the record's write alone to a new name and
-// one copy of the file (CopyFileA); the line after them gives what the save costs beyond the
-// write, in copies of the file.
+// data\work\, the write and the replacement), next to the record's write alone to another name
+// and one copy of the file (CopyFileA); the line after them gives what the save costs beyond the
+// write (the median of each run's difference), also in copies of the file.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -374,17 +374,27 @@ void SaveRows(const std::string& work, int nRuns)
     FillVariedStage(kSize, kSize, 20261215);
     if (!g_Stage.SaveToPath(stage.c_str()))
         Fail("cannot write the large stage");
-    std::vector<double> save, write, copied;
+    // The save and the write alone take turns at going first, so that neither pays more often for
+    // what the other left to the system (pages still to be written out).
+    std::vector<double> save, write, copied, beyond;
     for (int i = 0; i < nRuns; ++i) {
-        double t0 = NowMs();
-        if (!OverwriteStageFile(stage))
-            Fail("the stage save failed");
-        save.push_back(NowMs() - t0);
-        t0 = NowMs();
-        if (!g_Stage.SaveToPath(other.c_str()))
-            Fail("the stage write failed");
-        write.push_back(NowMs() - t0);
-        t0 = NowMs();
+        double dSave = 0, dWrite = 0;
+        for (int nTurn = 0; nTurn < 2; ++nTurn) {
+            const double t0 = NowMs();
+            if ((nTurn == 0) == (i % 2 == 0)) {
+                if (!OverwriteStageFile(stage))
+                    Fail("the stage save failed");
+                dSave = NowMs() - t0;
+            } else {
+                if (!g_Stage.SaveToPath(other.c_str()))
+                    Fail("the stage write failed");
+                dWrite = NowMs() - t0;
+            }
+        }
+        save.push_back(dSave);
+        write.push_back(dWrite);
+        beyond.push_back(dSave - dWrite);
+        const double t0 = NowMs();
         if (!CopyFileA(stage.c_str(), copy.c_str(), FALSE))
             Fail("the stage file cannot be copied");
         copied.push_back(NowMs() - t0);
@@ -392,10 +402,10 @@ void SaveRows(const std::string& work, int nRuns)
     std::printf("stage save, %d x %d, file %.1f MB\n", kSize, kSize,
                 static_cast<double>(FileSize(stage)) / 1048576.0);
     PrintRow("stage saved over its file (Ctrl+S)", save);
-    PrintRow("record written alone (new file)", write);
+    PrintRow("record written alone (other file)", write);
     PrintRow("file copied (CopyFileA)", copied);
-    std::printf("the save beyond the write: %.2f copies of the file (medians)\n",
-                (Median(save) - Median(write)) / Median(copied));
+    std::printf("the save beyond the write: %.1f ms, %.2f copies of the file (medians of the runs)\n", Median(beyond),
+                Median(beyond) / Median(copied));
     std::fflush(stdout);
 }
 
