@@ -157,7 +157,8 @@ public:
     void OnWorldMapClosed();
 
     // Stage files. OpenStage: true when a stage was loaded (a file that does not load leaves the
-    // open stage, its path and flags as they were). SaveStage (1 overwrite, 0 save as): true when
+    // open stage, its path, flags and undo history as they were; the stage switch that follows a
+    // success sets the history up for the new stage). SaveStage (1 overwrite, 0 save as): true when
     // the stage counts as saved (an overwrite writes only a marked stage that differs from its
     // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
     // A pen stroke still held ends first (EndPenStroke), so that its changes are marked and saved;

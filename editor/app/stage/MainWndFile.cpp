@@ -69,7 +69,6 @@ bool cMainWnd::OpenStage()
         CheckStageFileExists();
         return false;
     }
-    ResetUndo();
     ShowMessageWnd(this, m_lpManager, kLoadingText, kLoadingCaption, &m_hWnd, 1, 1);
     std::string chosen = path;
     if (!MakeProjectPathInPlace(chosen))

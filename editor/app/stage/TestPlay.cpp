@@ -238,7 +238,6 @@ void cMainWnd::TestPlay(int bWholeGame)
         else
             ShowError("%s の保存に失敗しました！", g_PathTable[kPathCommonPalette]);
         g_StageDoc.g_StageModified = 0;
-        ResetUndo();
         UpdateTitle();
     }
     HWND hFrame = g_FrameWnd.GetHwnd();
@@ -249,6 +248,10 @@ void cMainWnd::TestPlay(int bWholeGame)
         ForgetTestPlayGame();
         g_TestPlayRunning = 0;
         MsgBox(hFrame, kStartFailedText, kErrorCaption, MB_OK | MB_ICONERROR);
+    } else if (g_StageDoc.g_StageOpen) {
+        // The game runs: edits take no step until it ends, when the history is set up again. A
+        // start that was refused or failed leaves the history as it was.
+        ResetUndo();
     }
     g_AppActive = 0;
 }
