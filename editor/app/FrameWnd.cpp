@@ -82,10 +82,6 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ACTIVATEAPP:
         g_AppActive = static_cast<int>(wParam);
-        // Back in the editor: a test play whose game went without its end notice is over (edits
-        // take undo steps again, the next test play may start). The window stays as it is.
-        if (wParam && TestPlayGameGone())
-            EndTestPlay(0);
         // Another program's thread activated or deactivated: the minimised editor keeps its tool
         // windows hidden until it is restored.
         if (m_lpChild && m_lpChild->GetHwnd() && lParam != 0) {
@@ -114,6 +110,13 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_USER:
         RecreateMainWnd(wParam);
+        return 0;
+    case kMsgTestPlayGameEnded:
+        // The game that the test play started has ended: the test play is over whether or not its
+        // notice came here (edits take undo steps again, the next test play may start), whatever
+        // window is active. A notice already seen has ended it.
+        if (TestPlayGameGone())
+            EndTestPlay(0);
         return 0;
     case WM_MOVE:
     case WM_MOUSEMOVE:
