@@ -105,10 +105,6 @@ public:
     // (cEditStep) then takes them as the newest undo step when a held grid differs from the stage's.
     // The stage must outlive the edit.
     void BeginEdit(int nMask, const cStage& stage);
-    // Stores the grids of the stage that the mask names into slot 0 of the ring, the older slots
-    // moving down (the oldest falls off a full ring); count grows up to the step count. Nothing
-    // without a history or while a test play runs.
-    void Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage, int& nCount);
     // Takes the current grids into the redo (undo) ring and restores the newest undo (redo) slot
     // into the stage, re-applies the palette inheritance of the restored cells and keeps one
     // player character. Nothing when the ring is empty.
@@ -123,16 +119,16 @@ public:
     int GetSteps() const { return m_nSteps; }
     int GetUndoCount() const { return m_nUndo; }
     int GetRedoCount() const { return m_nRedo; }
-    void ClearRedo() { m_nRedo = 0; }
-    cVector<Slot>& UndoRing() { return m_UndoRing; }
-    cVector<Slot>& RedoRing() { return m_RedoRing; }
-    int& UndoCountRef() { return m_nUndo; }
 
 protected:
     bool HeldDiffers() const override;
     void CommitHeld() override;
 
 private:
+    // Stores the grids of the stage that the mask names into slot 0 of the ring, the older slots
+    // moving down (the oldest falls off a full ring); count grows up to the step count. Nothing
+    // without a history or while a test play runs.
+    void Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage, int& nCount);
     void Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo);
 
     // The grids held by the open edit, of the stage it edits.
