@@ -17,6 +17,7 @@
 #include "resources/EditorWorldResource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxText.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/WaitScale.h"
 
 namespace {
@@ -68,59 +69,19 @@ public:
             WaitForSingleObject(m_Info.hProcess, 10000);
         }
     }
-    // Every top-level window of the process, shown or not.
-    std::vector<HWND> TopWindows() const
-    {
-        struct Search
-        {
-            DWORD pid;
-            std::vector<HWND> found;
-        } search{Id(), {}};
-        EnumWindows(
-            [](HWND h, LPARAM lp) -> BOOL {
-                Search* s = reinterpret_cast<Search*>(lp);
-                DWORD pid = 0;
-                GetWindowThreadProcessId(h, &pid);
-                if (pid == s->pid)
-                    s->found.push_back(h);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
 
     // A top-level window of the process of the class with the caption, waiting up to nMs.
     HWND FindWindowOf(const char* lpClass, const char* lpCaption, DWORD nMs) const
     {
-        struct Search
-        {
-            DWORD pid;
-            const char* lpClass;
-            const char* lpCaption;
-            HWND found;
-        } search{Id(), lpClass, lpCaption, nullptr};
         const DWORD start = GetTickCount();
+        HWND hFound = nullptr;
         do {
-            EnumWindows(
-                [](HWND h, LPARAM lp) -> BOOL {
-                    Search* s = reinterpret_cast<Search*>(lp);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(h, &pid);
-                    char cls[64] = "", caption[256] = "";
-                    GetClassNameA(h, cls, sizeof cls);
-                    GetWindowTextA(h, caption, sizeof caption);
-                    if (pid == s->pid && lstrcmpA(cls, s->lpClass) == 0 && lstrcmpA(caption, s->lpCaption) == 0) {
-                        s->found = h;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            if (search.found || !Running())
+            hFound = WindowOf(Id(), lpClass, lpCaption);
+            if (hFound || !Running())
                 break;
             Sleep(50);
         } while (GetTickCount() - start < nMs);
-        return search.found;
+        return hFound;
     }
 
 private:
@@ -205,7 +166,7 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
                 bool bEndAtOnce)
 {
     SessionAnswers answers;
-    const std::vector<HWND> windows = editor.TopWindows();
+    const std::vector<HWND> windows = TopWindowsOf(editor.Id());
     for (HWND h : windows) {
         if (SendMessageCallbackA(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &TakeSessionAnswer,
                                  reinterpret_cast<ULONG_PTR>(&answers)))

@@ -206,21 +206,23 @@ void MapCommand(UINT nId)
 using Boxes = cBoxRecorder;
 using Dialogs = cDialogRecorder;
 
+// A command whose file dialog is cancelled (lpFile empty) or answered with that file of the project;
+// a save question before it is answered No.
+std::function<void(FailedCommands&, Boxes&, Dialogs&)> WithFile(UINT nId, const char* lpFile)
+{
+    return [nId, lpFile](FailedCommands& t, Boxes& boxes, Dialogs& dialogs) {
+        boxes.Answer(IDNO);
+        if (*lpFile)
+            dialogs.Choose(t.ProjectFile(lpFile));
+        else
+            dialogs.Cancel();
+        Cmd(nId);
+    };
+}
+
 const FailedRow kRows[] = {
-    {"open: the file dialog cancelled", nullptr,
-     [](FailedCommands&, Boxes& boxes, Dialogs& dialogs) {
-         boxes.Answer(IDNO);
-         dialogs.Cancel();
-         Cmd(IDM_STAGE_OPEN_KEY);
-     },
-     "保存しますか？"},
-    {"open: a damaged file", nullptr,
-     [](FailedCommands& t, Boxes& boxes, Dialogs& dialogs) {
-         boxes.Answer(IDNO);
-         dialogs.Choose(t.ProjectFile("data\\stgk\\Bad.stgk_890"));
-         Cmd(IDM_STAGE_OPEN_KEY);
-     },
-     "Bad.stgk_890"},
+    {"open: the file dialog cancelled", nullptr, WithFile(IDM_STAGE_OPEN_KEY, ""), "保存しますか？"},
+    {"open: a damaged file", nullptr, WithFile(IDM_STAGE_OPEN_KEY, "data\\stgk\\Bad.stgk_890"), "Bad.stgk_890"},
     {"new stage: its dialog cancelled", nullptr,
      [](FailedCommands&, Boxes& boxes, Dialogs&) {
          boxes.Answer(IDNO);
@@ -257,29 +259,11 @@ const FailedRow kRows[] = {
          Cmd(IDM_STAGE_NEW_KEY);
      },
      "Bad.pltk"},
-    {"save as: the file dialog cancelled", nullptr,
-     [](FailedCommands&, Boxes&, Dialogs& dialogs) {
-         dialogs.Cancel();
-         Cmd(IDM_SAVE_STAGE_AS);
-     },
-     ""},
-    {"save as: the write fails", nullptr,
-     [](FailedCommands& t, Boxes&, Dialogs& dialogs) {
-         dialogs.Choose(t.ProjectFile("data\\missing\\U.stgk_890"));
-         Cmd(IDM_SAVE_STAGE_AS);
-     },
+    {"save as: the file dialog cancelled", nullptr, WithFile(IDM_SAVE_STAGE_AS, ""), ""},
+    {"save as: the write fails", nullptr, WithFile(IDM_SAVE_STAGE_AS, "data\\missing\\U.stgk_890"),
      "の保存に失敗しました！"},
-    {"stage palette load: the file dialog cancelled", nullptr,
-     [](FailedCommands&, Boxes&, Dialogs& dialogs) {
-         dialogs.Cancel();
-         Cmd(IDM_LOAD_STAGE_PALETTE);
-     },
-     ""},
-    {"stage palette load: a damaged file", nullptr,
-     [](FailedCommands& t, Boxes&, Dialogs& dialogs) {
-         dialogs.Choose(t.ProjectFile("data\\pltk\\Bad.pltk"));
-         Cmd(IDM_LOAD_STAGE_PALETTE);
-     },
+    {"stage palette load: the file dialog cancelled", nullptr, WithFile(IDM_LOAD_STAGE_PALETTE, ""), ""},
+    {"stage palette load: a damaged file", nullptr, WithFile(IDM_LOAD_STAGE_PALETTE, "data\\pltk\\Bad.pltk"),
      "Bad.pltk"},
     {"test play: no game program",
      [](FailedCommands&) {

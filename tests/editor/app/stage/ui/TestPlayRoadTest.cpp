@@ -44,6 +44,7 @@
 #include "resources/EditorDatabaseResource.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
@@ -1188,19 +1189,6 @@ LRESULT CALLBACK NoActivation(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
         return 0;
     return DefSubclassProc(hWnd, uMsg, wParam, lParam);
 }
-
-// A top-level window of the process with the class and caption, or null.
-HWND WindowOfProcess(DWORD nPid, const char* lpClass, const char* lpCaption)
-{
-    for (HWND h = FindWindowExA(nullptr, nullptr, lpClass, lpCaption); h;
-         h = FindWindowExA(nullptr, h, lpClass, lpCaption)) {
-        DWORD nOwner = 0;
-        GetWindowThreadProcessId(h, &nOwner);
-        if (nOwner == nPid)
-            return h;
-    }
-    return nullptr;
-}
 } // namespace
 
 // Two editors on one project: the game of a test play tells its end to the first editor it finds,
@@ -1218,7 +1206,7 @@ TEST_F(TestPlayRoad, TheTestPlaysEndIsSeenWhenItsGameEndsAlsoWhenItsNoticeGoesTo
     ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_Project.Path().c_str(), &si,
                                &other));
     HWND hOther = nullptr;
-    EXPECT_TRUE(Pump([&] { return (hOther = WindowOfProcess(other.dwProcessId, kFrameClassName, kFrameTitle)) != nullptr; },
+    EXPECT_TRUE(Pump([&] { return (hOther = WindowOf(other.dwProcessId, kFrameClassName, kFrameTitle)) != nullptr; },
                      kStartMs));
     const HWND hFrame = g_FrameWnd.GetHwnd();
     SetWindowTextA(hFrame, "ケストレル (試験)");
@@ -1244,6 +1232,22 @@ TEST_F(TestPlayRoad, TheTestPlaysEndIsSeenWhenItsGameEndsAlsoWhenItsNoticeGoesTo
     EXPECT_TRUE(s_Received.empty());
     EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), g_Stage.m_nUndoCount);
 
+    // The other editor took the notice and goes on; it ends after its quit question (its windows
+    // stand where this editor's do).
+    EXPECT_EQ(WaitForSingleObject(other.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    if (hOther)
+        PostMessageA(hOther, WM_CLOSE, 0, 0);
+    HWND hQuit = nullptr;
+    EXPECT_TRUE(Pump([&] { return (hQuit = WindowOf(other.dwProcessId, "#32770", "終了確認")) != nullptr; },
+                     kStartMs));
+    if (hQuit)
+        PostMessageA(hQuit, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    EXPECT_TRUE(Pump([&] { return WaitForSingleObject(other.hProcess, 0) == WAIT_OBJECT_0; }, kExitMs));
+    if (WaitForSingleObject(other.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(other.hProcess, 1);
+    CloseHandle(other.hThread);
+    CloseHandle(other.hProcess);
+
     // An edit with the mouse is one undo step again, and Ctrl+Z takes it back.
     cMainWnd& main = *g_MainWnd;
     int x = -1, y = -1;
@@ -1264,20 +1268,5 @@ TEST_F(TestPlayRoad, TheTestPlaysEndIsSeenWhenItsGameEndsAlsoWhenItsNoticeGoesTo
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
     Command(IDM_UNDO);
     EXPECT_FALSE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y)).IsOccupied());
-
-    // The other editor took the notice and goes on; it ends after its quit question.
-    EXPECT_EQ(WaitForSingleObject(other.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    if (hOther)
-        PostMessageA(hOther, WM_CLOSE, 0, 0);
-    HWND hQuit = nullptr;
-    EXPECT_TRUE(Pump([&] { return (hQuit = WindowOfProcess(other.dwProcessId, "#32770", "終了確認")) != nullptr; },
-                     kStartMs));
-    if (hQuit)
-        PostMessageA(hQuit, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-    EXPECT_TRUE(Pump([&] { return WaitForSingleObject(other.hProcess, 0) == WAIT_OBJECT_0; }, kExitMs));
-    if (WaitForSingleObject(other.hProcess, 0) != WAIT_OBJECT_0)
-        TerminateProcess(other.hProcess, 1);
-    CloseHandle(other.hThread);
-    CloseHandle(other.hProcess);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
