@@ -1,27 +1,24 @@
 #include "editor/app/EditStep.h"
 
+void cEditStep::SetEndNotice(EndNotice notice, void* lpOwner)
+{
+    m_lpNotice = notice;
+    m_lpOwner = lpOwner;
+}
+
 bool cEditStep::EndEdit()
 {
     if (!m_bOpen)
         return false;
     m_bOpen = false;
-    if (!m_bHeld)
-        return true;
-    m_bHeld = false;
-    if (!HeldDiffers())
-        return false;
-    CommitHeld();
-    return true;
-}
-
-void cEditStep::Opened(bool bHeld)
-{
-    m_bOpen = true;
-    m_bHeld = bHeld;
-}
-
-void cEditStep::Dropped()
-{
-    m_bOpen = false;
-    m_bHeld = false;
+    bool bChanged = true;
+    if (m_bHeld) {
+        m_bHeld = false;
+        bChanged = HeldDiffers();
+        if (bChanged)
+            CommitHeld();
+    }
+    if (m_lpNotice)
+        m_lpNotice(m_lpOwner, bChanged);
+    return bChanged;
 }

@@ -122,8 +122,31 @@ ATOM RegisterFrameClass(HINSTANCE hInstance)
     return RegisterClassExA(&wc);
 }
 
+namespace {
+// The work under way (cEditorWork); 0 while the editor waits in its main loop.
+int s_nWork = 0;
+// Set when the session's end has run AppExit.
+bool s_bExitedAtSessionEnd = false;
+} // namespace
+
+cEditorWork::cEditorWork()
+{
+    ++s_nWork;
+}
+
+cEditorWork::~cEditorWork()
+{
+    --s_nWork;
+}
+
+bool EditorAtRest()
+{
+    return s_nWork == 0;
+}
+
 bool AppInit()
 {
+    s_bExitedAtSessionEnd = false;
     SetDataVersion(kDataVersion, 0);
     InitCmdParamTable();
     InitScrollNames();
@@ -184,6 +207,14 @@ void AppExit()
     UnhookKeyboard();
 }
 
+void AppExitAtSessionEnd()
+{
+    if (s_bExitedAtSessionEnd)
+        return;
+    s_bExitedAtSessionEnd = true;
+    AppExit();
+}
+
 namespace {
 // The longest idle wait while a drag runs, ms.
 constexpr DWORD kDragIdleMs = 16;
@@ -228,6 +259,8 @@ int OnIdle()
     } else {
         WaitMessage();
     }
+    // The waits above are the loop's rest; the work of the step begins here.
+    const cEditorWork work;
     if (g_AppActive) {
         const SIZE desk = s_DesktopSize ? s_DesktopSize() : SystemDesktopSize();
         if (desk.cx == kSmallDesktop.cx && desk.cy == kSmallDesktop.cy) {
@@ -274,11 +307,13 @@ int MainLoop(HANDLE hMutex)
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
-                AppExit();
+                if (!s_bExitedAtSessionEnd)
+                    AppExit();
                 if (hMutex)
                     ReleaseMutex(hMutex);
                 return static_cast<int>(msg.wParam);
             }
+            const cEditorWork work;
             if (g_DlgManager.PreTranslate(&msg))
                 continue;
             TranslateMessage(&msg);

@@ -34,5 +34,23 @@ int OnIdle();
 // previous source.
 typedef SIZE (*DesktopSizeSource)();
 DesktopSizeSource SetDesktopSizeSource(DesktopSizeSource source);
-// Runs messages until WM_QUIT, then AppExit; returns the quit code. The mutex is released at the end.
+// Runs messages until WM_QUIT, then AppExit (unless the session's end ran it); returns the quit
+// code. The mutex is released at the end.
 int MainLoop(HANDLE hMutex);
+// The end of the Windows session, once every program agreed to it: AppExit at once (the system may
+// end the process as soon as the frame window has answered), and not again at WM_QUIT.
+void AppExitAtSessionEnd();
+
+// True while the editor waits for work in its main loop: no message is being served and no idle
+// step runs, so no command is under way and no dialog, box or file dialog is open in a message loop
+// of its own (where messages sent by other programs, such as a session's end, arrive too).
+bool EditorAtRest();
+// Work under way for as long as it lives: the editor is not at rest meanwhile.
+class cEditorWork
+{
+public:
+    cEditorWork();
+    ~cEditorWork();
+    cEditorWork(const cEditorWork&) = delete;
+    cEditorWork& operator=(const cEditorWork&) = delete;
+};

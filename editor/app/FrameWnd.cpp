@@ -6,6 +6,7 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
+#include "editor/app/EditorApp.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/stage/MainWnd.h"
@@ -74,18 +75,18 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // The taskbar's close and Esc end the editor as its main window's close box does: after the
         // quit question, whatever is unsaved is offered for saving, and Cancel keeps the editor.
-        if (!ConfirmQuit(hWnd, 0))
-            return 0;
-        if (m_lpChild && m_lpChild->GetHwnd() && !m_lpChild->ConfirmSave())
+        if (!ConfirmQuit(hWnd, 0) || !ConfirmEnd())
             return 0;
         DestroyWindow(hWnd);
         return 0;
+    case WM_QUERYENDSESSION:
+        return QueryEndSession() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        if (wParam)
+            EndSession();
+        return 0;
     case WM_ACTIVATEAPP:
         g_AppActive = static_cast<int>(wParam);
-        // Back in the editor: a test play whose game went without its end notice is over (edits
-        // take undo steps again, the next test play may start). The window stays as it is.
-        if (wParam && TestPlayGameGone())
-            EndTestPlay(0);
         // Another program's thread activated or deactivated: the minimised editor keeps its tool
         // windows hidden until it is restored.
         if (m_lpChild && m_lpChild->GetHwnd() && lParam != 0) {
@@ -115,6 +116,13 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_USER:
         RecreateMainWnd(wParam);
         return 0;
+    case kMsgTestPlayGameEnded:
+        // The game that the test play started has ended: the test play is over whether or not its
+        // notice came here (edits take undo steps again, the next test play may start), whatever
+        // window is active. A notice already seen has ended it.
+        if (TestPlayGameGone())
+            EndTestPlay(0);
+        return 0;
     case WM_MOVE:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -126,6 +134,32 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (!nDefault)
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
     return 0;
+}
+
+bool cFrameWnd::ConfirmEnd()
+{
+    return !m_lpChild || !m_lpChild->GetHwnd() || m_lpChild->ConfirmSave();
+}
+
+bool cFrameWnd::QueryEndSession()
+{
+    // In the middle of a command, a dialog or a box (in whose loop this message came), the editor
+    // cannot ask: its work stays open and the session goes on. Otherwise it asks as its close box
+    // does; its own question counts as work, so that a second query meanwhile is refused.
+    if (!EditorAtRest())
+        return false;
+    const cEditorWork asking;
+    return ConfirmEnd();
+}
+
+void cFrameWnd::EndSession()
+{
+    // The editor ends as after its close box, here and now: the system ends the process once the
+    // session's end has been told to every window. The windows store their places as they go, then
+    // the configuration and the common variable names are written.
+    if (m_hWnd && EditorAtRest())
+        DestroyWindow(m_hWnd);
+    AppExitAtSessionEnd();
 }
 
 void cFrameWnd::OnCopyData(WPARAM, const COPYDATASTRUCT* lpData)

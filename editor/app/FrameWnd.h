@@ -60,6 +60,17 @@ public:
     void Attach();
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnCreate() override;
+    // The save questions before the editor ends, as its close box asks them (cMainWnd::ConfirmSave:
+    // the world map while its window is open, the stage, the common palette); false when the user
+    // cancelled or a save asked for did not happen. True without a main window.
+    bool ConfirmEnd();
+    // WM_QUERYENDSESSION (a log-off or shutdown, or Wine's wineboot -e): true when the editor may
+    // end. Asked as the close box asks (ConfirmEnd); refused without a question while the editor is
+    // not at rest (EditorAtRest: a command, dialog or box under way, this question included).
+    bool QueryEndSession();
+    // WM_ENDSESSION with the session ending: the windows go (storing their places) and AppExit
+    // writes the configuration and the common variable names, before the answer.
+    void EndSession();
     // The test-play notification: code 0 (the game window was destroyed or its start-up failed)
     // ends the running test play (EndTestPlay) and lets the next one start; without a test play
     // running, and with every other code, it changes nothing. The value is not used.

@@ -204,8 +204,13 @@ UndoMemoryEstimate cStageBasicPage::EstimateUndoMemory(int nWidth, int nHeight)
     // The history's own memory (snapshots of the current size) counts as available; the history
     // itself stays until a resize empties it.
     const std::uint64_t nCurrent = SnapshotFor(g_Stage.m_nWidth, g_Stage.m_nHeight);
-    const std::uint64_t nHeld = static_cast<std::uint64_t>(g_StageDoc.m_Undo.SnapshotsHeld()) * nCurrent;
-    return EstimateUndoMemoryFor(SnapshotFor(nWidth, nHeight), nCurrent, GetAvailPhysMem() + nHeld);
+    return EstimateUndoMemoryFor(SnapshotFor(nWidth, nHeight), nCurrent, GetAvailPhysMem() + HistoryBytes());
+}
+
+std::uint64_t cStageBasicPage::HistoryBytes()
+{
+    return static_cast<std::uint64_t>(g_StageDoc.m_Undo.SnapshotsHeld()) *
+           SnapshotFor(g_Stage.m_nWidth, g_Stage.m_nHeight);
 }
 
 void cStageBasicPage::UpdateMemoryText()
@@ -310,14 +315,16 @@ void cStageBasicPage::ApplySize(bool bResize)
     if (!bResize || (m_nWidth == g_Stage.m_nWidth && m_nHeight == g_Stage.m_nHeight))
         return;
 
-    g_StageDoc.m_Undo.Clear();
-    ShowStageUndoState();
+    // The history's memory counts as available: it is released for the resize, but only once the
+    // resize goes ahead, so that a refused one leaves the history as it was.
     const std::uint64_t nSnapshot = SnapshotFor(m_nWidth, m_nHeight);
     if (ResizeGrows(g_Stage.m_nWidth, g_Stage.m_nHeight, m_nWidth, m_nHeight) &&
-        ResizeLacksMemory(nSnapshot, GetAvailPhysMem())) {
+        ResizeLacksMemory(nSnapshot, GetAvailPhysMem() + HistoryBytes())) {
         ShowErrorText(kNoMemoryText);
         return;
     }
+    g_StageDoc.m_Undo.Clear();
+    ShowStageUndoState();
     HWND hOwner = m_hWnd;
     ShowMessageWnd(this, m_lpManager, kResizingText, kResizingCaption, &hOwner, 1, 1);
     const int bDone = g_Stage.SetSize(m_nWidth, m_nHeight, EditConfig.m_anResizeDir[0], EditConfig.m_anResizeDir[1]);
@@ -343,8 +350,9 @@ INT_PTR cStageBasicPage::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         if (lParam) {
             const UINT nCode = reinterpret_cast<const NMHDR*>(lParam)->code;
             if (nCode == static_cast<UINT>(PSN_APPLY)) {
-                // OK or Apply with nothing changed leaves the stage unmarked and its history kept;
-                // a history that a resize emptied (also a refused one) is set up again at the close.
+                // OK or Apply with nothing changed (a resize refused included) leaves the stage
+                // unmarked and its history kept; a history that a resize emptied is set up again
+                // at the close.
                 cStageChangeCheck check;
                 if (cStageSettingSheet* lpSheet = dynamic_cast<cStageSettingSheet*>(GetSheet()))
                     lpSheet->ApplyPages();

@@ -7,6 +7,7 @@
 // a copy of the stage's layers, stored back with the other controls. One live instance.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,18 @@ public:
     // Scroll-limit edits and hidden-width texts with their checks, the time-limit edits with
     // theirs, the ranking checks while "no wait after a clear" is off.
     void UpdateEnables();
-    // Texts 1427 and 1428 from the width and height now in the edits (the undo history is emptied
-    // first, so that its memory counts as available).
+    // Texts 1427 and 1428 from the width and height now in the edits (the undo history's own
+    // memory counts as available: a resize releases it).
     void UpdateMemoryText();
     UndoMemoryEstimate EstimateUndoMemory(int nWidth, int nHeight);
+    // The bytes the undo history holds for the stage's present size.
+    static std::uint64_t HistoryBytes();
     // Texts 1429 to 1432 from the edits' values.
     void UpdateHideWidths();
     void FillBgmList();
     // The apply of the page: EditConfig written, every control stored, the size applied (at
-    // least 20 x 15). bResize 0 stores without resizing.
+    // least 20 x 15). bResize 0 stores without resizing. A resize empties the undo history; one
+    // refused for lack of memory leaves the stage and the history as they were.
     void ApplySize(bool bResize);
 
     // Closing the sheet without the main window's callback (the sheet is deleted by its owner).

@@ -699,8 +699,6 @@ int cMainWnd::EditMask()
 
 void cMainWnd::ResetUndo()
 {
-    // A stroke in progress ends with the history it would have been a step of.
-    EndPenStroke();
     g_StageDoc.m_Undo.Forget();
     UpdateUndoButtons();
     UpdateUndoMenu();

@@ -65,10 +65,12 @@ public:
     // edited layer's. Every edit runs between BeginStageEdit with its mask and EndStageEdit.
     static int LayerMask(int nLayer);
     static int EditMask();
-    // Empties the undo and redo history (an open edit is forgotten).
+    // Empties the undo and redo history.
     void ResetUndo();
-    // Ends a pen stroke in progress and its edit (BeginStageEdit at the press): one undo step when
-    // the stroke changed the stage. Nothing without a stroke.
+    // Ends a pen stroke in progress and its edit (BeginStageEdit at the press), at its release or
+    // when the window starts afresh: one undo step when the stroke changed the stage. Nothing
+    // without a stroke. The stroke paints only while its edit is open, so whatever ends the edit
+    // first (an undo, a reset of the history, a save) ends the stroke too.
     void EndPenStroke();
     // Copies pen element nElem into grid cell nCell: of every layer whose pen is long enough while
     // Shift is held, else of the edited layer. Characters go through the stage's placement rules
@@ -157,12 +159,11 @@ public:
     void OnWorldMapClosed();
 
     // Stage files. OpenStage: true when a stage was loaded (a file that does not load leaves the
-    // open stage, its path and flags as they were). SaveStage (1 overwrite, 0 save as): true when
+    // open stage, its path, flags and undo history as they were; the stage switch that follows a
+    // success sets the history up for the new stage). SaveStage (1 overwrite, 0 save as): true when
     // the stage counts as saved (an overwrite writes only a marked stage that differs from its
     // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
-    // A pen stroke still held ends first (EndPenStroke), so that its changes are marked and saved;
-    // the same before each save question (AskSaveStage, ConfirmSave). The palette operations: true
-    // when a file was read or written.
+    // The palette operations: true when a file was read or written.
     bool OpenStage();
     bool SaveStage(int bOverwrite);
     void CheckStageFileExists();

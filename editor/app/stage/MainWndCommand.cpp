@@ -138,18 +138,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_REDO_KEY:
         if (!bOpen)
             break;
-        // A stroke in progress is an edit of its own: it ends, and is the step undone first.
-        EndPenStroke();
-        if (nId == IDM_UNDO || nId == IDM_UNDO_KEY) {
-            // Undo or redo with no step left (its key) changes nothing.
-            if (g_StageDoc.m_Undo.GetUndoCount() == 0)
-                break;
-            g_StageDoc.m_Undo.Undo(g_Stage);
-        } else {
-            if (g_StageDoc.m_Undo.GetRedoCount() == 0)
-                break;
-            g_StageDoc.m_Undo.Redo(g_Stage);
-        }
+        // Undo or redo with no step left (its key) changes nothing.
+        if (!(nId == IDM_UNDO || nId == IDM_UNDO_KEY ? g_StageDoc.m_Undo.Undo(g_Stage) : g_StageDoc.m_Undo.Redo(g_Stage)))
+            break;
         UpdateUndoButtons();
         UpdateUndoMenu();
         RepaintPalettes();

@@ -68,7 +68,6 @@ bool cMainWnd::OpenStage()
         CheckStageFileExists();
         return false;
     }
-    ResetUndo();
     ShowMessageWnd(this, m_lpManager, kLoadingText, kLoadingCaption, &m_hWnd, 1, 1);
     std::string chosen = path;
     if (!MakeProjectPathInPlace(chosen))
@@ -94,8 +93,7 @@ bool cMainWnd::OpenStage()
 
 bool cMainWnd::SaveStage(int bOverwrite)
 {
-    // A stroke still held is an edit of its own: it ends here, marked, so that the save holds it.
-    EndPenStroke();
+    EndStageEdit();
     if (!g_Stage.HasPlayer())
         MsgBox(m_hWnd, kNoPlayerText, kWarnCaption, MB_OK | MB_ICONWARNING);
     g_Stage.KeepOnePlayer();
@@ -194,8 +192,7 @@ bool cMainWnd::SaveStagePalette()
 
 int cMainWnd::AskSaveStage()
 {
-    // A stroke still held (a key pressed before its release) ends first: its changes count.
-    EndPenStroke();
+    EndStageEdit();
     if (!g_StageDoc.g_StageOpen || !g_StageDoc.g_StageModified)
         return IDNO;
     // Marked by work that left every stored value as the file holds it: nothing to ask.

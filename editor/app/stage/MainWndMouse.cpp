@@ -135,8 +135,9 @@ void cMainWnd::ToolPen(UINT uMsg, WPARAM wParam)
             EndPenStroke();
         return;
     }
-    // Only a stroke pressed in the view paints: a drag that began over another window is no edit.
-    if (!m_PerStage.bPenStroke)
+    // Only a stroke pressed in the view paints (a drag that began over another window is no edit),
+    // and only while its edit is open: an undo, a reset of the history or a save has ended it.
+    if (!m_PerStage.bPenStroke || !g_StageDoc.m_Undo.EditOpen())
         return;
     // The moves of a quick hand come cells apart: the pen goes on every cell of the way.
     const std::vector<GridPoint> run = StrokeRun(m_PerStage.ptPenLast.x, m_PerStage.ptPenLast.y, x, y);

@@ -102,8 +102,6 @@ bool MakeNewStage(const std::string& templatePath, int nChoice, const std::strin
         ShowError(kNoPaletteText, paletteFile.c_str());
         return false;
     }
-    g_StageDoc.m_Undo.Forget();
-    ShowStageUndoState();
     // The stage being edited stays whole until every step succeeded.
     cStage kept = g_Stage;
     if (!templatePath.empty()) {

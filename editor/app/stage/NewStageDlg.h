@@ -31,7 +31,8 @@ int NewStagePaletteFileEnabled(int nChoice);
 // must exist for choice 3; a template path loads the newest numbered file of its stage, an empty
 // one resets the stage to its defaults; then the palette by the choice, validation, the document
 // open with an empty path. Each failure shows its box after lpBeforeBox (may be null) ran and
-// gives false with g_Stage and the document as they were. The undo history is emptied.
+// gives false with g_Stage and the document as they were. The undo history is not touched: the
+// stage switch that follows a success sets it up for the new stage.
 bool MakeNewStage(const std::string& templatePath, int nChoice, const std::string& paletteFile,
                   void (*lpBeforeBox)());
 

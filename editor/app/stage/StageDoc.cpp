@@ -125,19 +125,18 @@ int cUndoHistory::StepsThatFit(int nSteps, std::uint64_t nSnapshot, std::uint64_
 
 void cUndoHistory::Clear()
 {
+    Forget();
     cVector<Slot>().swap(m_UndoRing);
     cVector<Slot>().swap(m_RedoRing);
     m_Held = Slot();
     m_nSteps = 0;
-    Forget();
 }
 
 void cUndoHistory::Forget()
 {
+    EndEdit();
     m_nUndo = 0;
     m_nRedo = 0;
-    m_lpHeldStage = nullptr;
-    Dropped();
 }
 
 void cUndoHistory::Setup(int nSteps, int nPitch, int nHeight)
@@ -172,14 +171,13 @@ void cUndoHistory::Setup(int nSteps, int nPitch, int nHeight)
 
 void cUndoHistory::BeginEdit(int nMask, const cStage& stage)
 {
-    EndEdit();
-    if (m_nSteps <= 0 || g_TestPlayRunning || m_UndoRing.Size() < m_nSteps) {
-        Opened(false);
-        return;
-    }
-    TakeGrids(m_Held, nMask, stage);
-    m_lpHeldStage = &stage;
-    Opened(true);
+    Begin([&] {
+        if (m_nSteps <= 0 || g_TestPlayRunning || m_UndoRing.Size() < m_nSteps)
+            return false;
+        TakeGrids(m_Held, nMask, stage);
+        m_lpHeldStage = &stage;
+        return true;
+    });
 }
 
 bool cUndoHistory::HeldDiffers() const
@@ -221,10 +219,11 @@ void cUndoHistory::Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage,
         ++nCount;
 }
 
-void cUndoHistory::Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo)
+bool cUndoHistory::Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo)
 {
+    EndEdit();
     if (m_nSteps <= 0 || nFrom <= 0 || from.Size() < nFrom)
-        return;
+        return false;
     const int nMask = from.At(0).nMask;
     Snapshot(nMask, to, stage, nTo);
     const Slot& top = from.At(0);
@@ -244,20 +243,33 @@ void cUndoHistory::Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVect
         CopySlot(from.At(i - 1), from.At(i), stage);
     --nFrom;
     stage.KeepOnePlayer();
+    return true;
 }
 
-void cUndoHistory::Undo(cStage& stage)
+bool cUndoHistory::Undo(cStage& stage)
 {
-    Restore(stage, m_UndoRing, m_nUndo, m_RedoRing, m_nRedo);
+    return Restore(stage, m_UndoRing, m_nUndo, m_RedoRing, m_nRedo);
 }
 
-void cUndoHistory::Redo(cStage& stage)
+bool cUndoHistory::Redo(cStage& stage)
 {
-    Restore(stage, m_RedoRing, m_nRedo, m_UndoRing, m_nUndo);
+    return Restore(stage, m_RedoRing, m_nRedo, m_UndoRing, m_nUndo);
 }
+
+namespace {
+// The end of an edit of the document's stage: the stage is marked changed when the edit changed
+// it, and the main window's undo button and menu item follow.
+void StageEditEnded(void* lpDoc, bool bChanged)
+{
+    if (bChanged)
+        static_cast<cStageDoc*>(lpDoc)->g_StageModified = 1;
+    ShowStageUndoState();
+}
+} // namespace
 
 cStageDoc::cStageDoc()
 {
+    m_Undo.SetEndNotice(&StageEditEnded, this);
     Reset();
 }
 
@@ -379,11 +391,9 @@ void cStageDoc::CycleLayer()
 
 void SetupStageUndo()
 {
-    // An edit still open (a pen stroke held while a test play ends) is not dropped with the
-    // history: it ends here, the stage marked when it changed it, and goes on as an edit of the
-    // new history, so that nothing the stroke paints is left unmarked.
+    // An edit still open (a pen stroke held while a test play ends) ends with the old history and
+    // goes on as an edit of the new one, so that nothing the stroke paints is left unmarked.
     const bool bOpen = g_StageDoc.m_Undo.EditOpen();
-    EndStageEdit();
     g_StageDoc.m_Undo.Setup(g_Stage.m_nUndoCount, g_Stage.m_nPitch, g_Stage.m_nHeight);
     if (bOpen)
         BeginStageEdit(kUndoAll);
@@ -406,19 +416,12 @@ bool StageDiffersFromFile()
 
 void BeginStageEdit(int nMask)
 {
-    EndStageEdit();
     g_StageDoc.m_Undo.BeginEdit(nMask, g_Stage);
 }
 
 bool EndStageEdit()
 {
-    if (!g_StageDoc.m_Undo.EditOpen())
-        return false;
-    const bool bChanged = g_StageDoc.m_Undo.EndEdit();
-    if (bChanged)
-        g_StageDoc.g_StageModified = 1;
-    ShowStageUndoState();
-    return bChanged;
+    return g_StageDoc.m_Undo.EndEdit();
 }
 
 cStageChangeCheck::cStageChangeCheck() : m_Before(g_Stage)

@@ -94,26 +94,22 @@ public:
     // available physical memory cannot hold them with one snapshot more, the held grids of an
     // edit (the lowered count is written to g_Stage's undo step count; 0 leaves no history).
     void Setup(int nSteps, int nPitch, int nHeight);
-    // Empties both rings and releases their memory; an open edit is forgotten.
+    // Empties both rings and releases their memory.
     void Clear();
-    // Empties both rings, keeping their memory; an open edit is forgotten.
+    // Empties both rings, keeping their memory.
     void Forget();
     // The snapshots whose memory the history holds: both rings and the held grids of an edit.
     int SnapshotsHeld() const { return m_nSteps > 0 ? 2 * m_nSteps + 1 : 0; }
-    // Begins an edit of the stage's grids that the mask names (an open edit ends first): they are
-    // held as they are now, unless the history keeps no steps or a test play runs. EndEdit
-    // (cEditStep) then takes them as the newest undo step when a held grid differs from the stage's.
-    // The stage must outlive the edit.
+    // Begins an edit of the stage's grids that the mask names: they are held as they are now,
+    // unless the history keeps no steps or a test play runs. EndEdit (cEditStep) then takes them
+    // as the newest undo step when a held grid differs from the stage's. The stage must outlive
+    // the edit.
     void BeginEdit(int nMask, const cStage& stage);
-    // Stores the grids of the stage that the mask names into slot 0 of the ring, the older slots
-    // moving down (the oldest falls off a full ring); count grows up to the step count. Nothing
-    // without a history or while a test play runs.
-    void Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage, int& nCount);
     // Takes the current grids into the redo (undo) ring and restores the newest undo (redo) slot
     // into the stage, re-applies the palette inheritance of the restored cells and keeps one
-    // player character. Nothing when the ring is empty.
-    void Undo(cStage& stage);
-    void Redo(cStage& stage);
+    // player character. Nothing, and false, when the ring is empty.
+    bool Undo(cStage& stage);
+    bool Redo(cStage& stage);
 
     // Copies a grid cell by cell: occupied cells in full, an empty source cell only empties the
     // destination (its other fields stay).
@@ -123,17 +119,17 @@ public:
     int GetSteps() const { return m_nSteps; }
     int GetUndoCount() const { return m_nUndo; }
     int GetRedoCount() const { return m_nRedo; }
-    void ClearRedo() { m_nRedo = 0; }
-    cVector<Slot>& UndoRing() { return m_UndoRing; }
-    cVector<Slot>& RedoRing() { return m_RedoRing; }
-    int& UndoCountRef() { return m_nUndo; }
 
 protected:
     bool HeldDiffers() const override;
     void CommitHeld() override;
 
 private:
-    void Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo);
+    // Stores the grids of the stage that the mask names into slot 0 of the ring, the older slots
+    // moving down (the oldest falls off a full ring); count grows up to the step count. Nothing
+    // without a history or while a test play runs.
+    void Snapshot(int nMask, cVector<Slot>& ring, const cStage& stage, int& nCount);
+    bool Restore(cStage& stage, cVector<Slot>& from, int& nFrom, cVector<Slot>& to, int& nTo);
 
     // The grids held by the open edit, of the stage it edits.
     Slot m_Held;
@@ -182,6 +178,7 @@ public:
         int nPenH = 1;
     };
 
+    // The history's edits mark this document's stage changed when they change it.
     cStageDoc();
 
     // Every member to its reset value; the per-layer states and the history stay.
@@ -254,17 +251,18 @@ private:
 bool StageDiffersFromFile();
 
 // Sets up the history for g_Stage's undo step count and size (it is emptied); the main window's
-// undo button and menu item follow. An edit open meanwhile ends first (EndStageEdit) and goes on
-// as an edit of all three grids in the new history.
+// undo button and menu item follow. An edit open meanwhile goes on as an edit of all three grids
+// in the new history.
 void SetupStageUndo();
 // The main window's undo and redo buttons and menu items as the history's counts are now: after
 // every change of the history that is no edit's end (set up, emptied, forgotten).
 void ShowStageUndoState();
 
 // One edit of g_Stage's grids, one undo step of g_StageDoc's history (cEditStep): BeginStageEdit
-// before the first change, with the grids the mask names (an open edit ends first); EndStageEdit
-// after the last. When the edit changed the stage (a step was taken) the stage is marked changed;
-// an edit that changed nothing leaves the history and the mark as they were. The main window's
-// undo button and menu item follow. EndStageEdit gives true when the stage changed.
+// before the first change, with the grids the mask names; EndStageEdit after the last. Wherever an
+// edit ends, the stage is marked changed when it changed it (a step was taken); an edit that
+// changed nothing leaves the history and the mark as they were. The main window's undo button and
+// menu item follow. EndStageEdit gives true when the stage changed; it also settles the marks
+// before a save reads them (an edit still open, a pen stroke held, counts).
 void BeginStageEdit(int nMask);
 bool EndStageEdit();

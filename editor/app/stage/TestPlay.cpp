@@ -23,6 +23,15 @@ namespace {
 ShellExecuteHook s_ShellHook = nullptr;
 // The process of the game program that the last test play started; null when none is known.
 HANDLE s_hGameProcess = nullptr;
+// The wait on that process, which tells the frame window when it has ended.
+HANDLE s_hGameWait = nullptr;
+
+// Runs on a thread of the system's pool once the game's process has ended: only tells the frame
+// window, whose thread ends the test play.
+void CALLBACK TellGameEnded(void* lpFrame, BOOLEAN)
+{
+    PostMessageA(static_cast<HWND>(lpFrame), kMsgTestPlayGameEnded, 0, 0);
+}
 
 const char kGameNotFoundText[] = "ゲームプログラムが見つかりません！";
 const char kDoubleStartText[] =
@@ -76,8 +85,22 @@ bool TestPlayGameGone()
     return g_TestPlayRunning && s_hGameProcess && WaitForSingleObject(s_hGameProcess, 0) == WAIT_OBJECT_0;
 }
 
+void FollowTestPlayGame(HWND hFrame)
+{
+    if (!s_hGameProcess || s_hGameWait || !hFrame)
+        return;
+    if (!RegisterWaitForSingleObject(&s_hGameWait, s_hGameProcess, &TellGameEnded, hFrame, INFINITE,
+                                     WT_EXECUTEONLYONCE))
+        s_hGameWait = nullptr;
+}
+
 void ForgetTestPlayGame()
 {
+    // The wait goes first, its call included (it only posts), so that no call is left that could
+    // tell of a later test play's game.
+    if (s_hGameWait)
+        UnregisterWaitEx(s_hGameWait, INVALID_HANDLE_VALUE);
+    s_hGameWait = nullptr;
     if (s_hGameProcess)
         CloseHandle(s_hGameProcess);
     s_hGameProcess = nullptr;
@@ -239,7 +262,6 @@ void cMainWnd::TestPlay(int bWholeGame)
         else
             ReportSaveFailure(g_PathTable[kPathCommonPalette]);
         g_StageDoc.g_StageModified = 0;
-        ResetUndo();
         UpdateTitle();
     }
     HWND hFrame = g_FrameWnd.GetHwnd();
@@ -250,6 +272,13 @@ void cMainWnd::TestPlay(int bWholeGame)
         ForgetTestPlayGame();
         g_TestPlayRunning = 0;
         MsgBox(hFrame, kStartFailedText, kErrorCaption, MB_OK | MB_ICONERROR);
+    } else {
+        // The game runs: edits take no step until it ends, when the history is set up again (a
+        // start that was refused or failed leaves the history as it was). Its end is seen when its
+        // process ends, also when its notice goes to another editor or never comes.
+        FollowTestPlayGame(hFrame);
+        if (g_StageDoc.g_StageOpen)
+            ResetUndo();
     }
     g_AppActive = 0;
 }

@@ -23,11 +23,20 @@ ShellExecuteHook SetShellExecuteHook(ShellExecuteHook hook);
 HINSTANCE SystemShellExecute(HWND hOwner, const char* lpVerb, const char* lpFile, const char* lpParams,
                              const char* lpDir, int nShow, HANDLE* lpProcess = nullptr);
 
+// The message posted to the frame window (wParam and lParam 0) when the process of the test play's
+// game has ended: the frame then ends the test play where it still runs (TestPlayGameGone).
+constexpr UINT kMsgTestPlayGameEnded = WM_APP + 1;
+
 // True when the game program that the last test play started has ended while the editor still
 // counts the test play as running: the game went without its end notice (it stopped at its own
-// double-start question, failed before its window, or was ended from outside).
+// double-start question, failed before its window, was ended from outside, or told another editor,
+// the first it found).
 bool TestPlayGameGone();
-// Closes the editor's handle of the test play's game program (its end was seen).
+// Follows the process of the game program that the last test play started: kMsgTestPlayGameEnded
+// is posted to the frame window once it has ended. Nothing when no process is known.
+void FollowTestPlayGame(HWND hFrame);
+// Stops following the test play's game program and closes the editor's handle of it (its end was
+// seen, or another test play starts).
 void ForgetTestPlayGame();
 
 // The file names (no folder) of every "*.exe" in the current folder, appended in the order of the

@@ -4,6 +4,7 @@
 
 #include "common/SerialObj.h"
 #include "common/SysInfo.h"
+#include "editor/app/stage/StageDoc.h"
 #include "editor/app/worldmap/WorldMapWnd.h"
 #include "project/Globals.h"
 
@@ -16,8 +17,23 @@ constexpr std::uint32_t kPageBytes = 16;
 constexpr WorldMapModeSlot kInitialSlot = {0, 0, 0, 0, 1, 1};
 } // namespace
 
+namespace {
+// The end of an edit of the world map: the map is marked changed when the edit changed it, and the
+// open world map window's undo and redo enables follow.
+void MapEditEnded(void*, bool bChanged)
+{
+    if (bChanged)
+        g_StageDoc.g_WorldMapModified = 1;
+    if (cWorldMapWnd* lpWnd = cWorldMapWnd::Live()) {
+        lpWnd->UpdateMenuUndo();
+        lpWnd->UpdateToolbarUndo();
+    }
+}
+} // namespace
+
 cWorldMapEditState::cWorldMapEditState()
 {
+    SetEndNotice(&MapEditEnded, this);
     m_aSlots[0] = kInitialSlot;
     m_aSlots[1] = kInitialSlot;
     Reset();
@@ -111,48 +127,53 @@ bool cWorldMapEditState::Push(std::deque<Grid>& grids, std::deque<Events>& event
     return true;
 }
 
-void cWorldMapEditState::Undo(Grid& grid, Events& placed)
+bool cWorldMapEditState::Undo(Grid& grid, Events& placed)
 {
+    EndEdit();
     if (m_UndoGrids.empty() || m_UndoEvents.empty())
-        return;
+        return false;
     if (!Snapshot(m_RedoGrids, m_RedoEvents, grid, placed))
-        return;
+        return false;
     grid = std::move(m_UndoGrids.back());
     m_UndoGrids.pop_back();
     placed = std::move(m_UndoEvents.back());
     m_UndoEvents.pop_back();
+    return true;
 }
 
-void cWorldMapEditState::Redo(Grid& grid, Events& placed)
+bool cWorldMapEditState::Redo(Grid& grid, Events& placed)
 {
+    EndEdit();
     if (m_RedoGrids.empty() || m_RedoEvents.empty())
-        return;
+        return false;
     if (!Snapshot(m_UndoGrids, m_UndoEvents, grid, placed))
-        return;
+        return false;
     grid = std::move(m_RedoGrids.back());
     m_RedoGrids.pop_back();
     placed = std::move(m_RedoEvents.back());
     m_RedoEvents.pop_back();
+    return true;
 }
 
-void cWorldMapEditState::UndoMap()
+bool cWorldMapEditState::UndoMap()
 {
     m_lpPopupTarget = nullptr;
-    Undo(g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
+    return Undo(g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
 }
 
-void cWorldMapEditState::RedoMap()
+bool cWorldMapEditState::RedoMap()
 {
     m_lpPopupTarget = nullptr;
-    Redo(g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
+    return Redo(g_WorldMap.m_vGrid, g_WorldMap.m_vEvents);
 }
 
 void cWorldMapEditState::BeginEdit()
 {
-    EndEdit();
-    m_HeldGrid = g_WorldMap.m_vGrid;
-    m_HeldEvents = g_WorldMap.m_vEvents;
-    Opened(true);
+    Begin([this] {
+        m_HeldGrid = g_WorldMap.m_vGrid;
+        m_HeldEvents = g_WorldMap.m_vEvents;
+        return true;
+    });
 }
 
 bool cWorldMapEditState::HeldDiffers() const
@@ -172,13 +193,13 @@ void cWorldMapEditState::CommitHeld()
 
 void cWorldMapEditState::ClearHistory()
 {
+    EndEdit();
     m_UndoGrids.clear();
     m_UndoEvents.clear();
     m_RedoGrids.clear();
     m_RedoEvents.clear();
     m_HeldGrid.clear();
     m_HeldEvents.clear();
-    Dropped();
 }
 
 void cWorldMapEditState::SaveModeSlot(int nMode)

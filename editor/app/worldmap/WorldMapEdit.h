@@ -66,20 +66,22 @@ public:
     // kWorldMapUndoDepth). When the available physical memory (GetAvailPhysMem) is not above the
     // estimate, the whole history is dropped instead and false returned.
     bool Snapshot(std::deque<Grid>& grids, std::deque<Events>& events, const Grid& grid, const Events& placed);
-    // Exchange the current state with the newest entry of the undo (redo) pair; nothing when that
-    // pair is empty. When the snapshot of the current state fails the history is empty and the
-    // state stays as it was.
-    void Undo(Grid& grid, Events& placed);
-    void Redo(Grid& grid, Events& placed);
+    // Exchange the current state with the newest entry of the undo (redo) pair; nothing, and false,
+    // when that pair is empty. When the snapshot of the current state fails the history is empty
+    // and the state stays as it was (false).
+    bool Undo(Grid& grid, Events& placed);
+    bool Redo(Grid& grid, Events& placed);
     // The same on g_WorldMap's grid and placed events.
-    void UndoMap();
-    void RedoMap();
-    // Begins an edit of g_WorldMap (an open edit ends first): its chip grid and placed events are
-    // held as they are now. EndEdit (cEditStep) then takes them into the undo pair, the redo pair
-    // emptied, when either differs from the map's; a snapshot that finds too little memory drops
-    // the whole history instead (the edit stays, without a step).
+    bool UndoMap();
+    bool RedoMap();
+    // Begins an edit of g_WorldMap: its chip grid and placed events are held as they are now.
+    // EndEdit (cEditStep) then takes them into the undo pair, the redo pair emptied, when either
+    // differs from the map's; a snapshot that finds too little memory drops the whole history
+    // instead (the edit stays, without a step). Wherever an edit ends, the map is marked changed
+    // when it changed it (g_StageDoc's world map mark), and the open window's undo and redo enables
+    // follow.
     void BeginEdit();
-    // Empties all four lists; an open edit is forgotten.
+    // Empties all four lists.
     void ClearHistory();
     bool CanUndo() const { return !m_UndoGrids.empty(); }
     bool CanRedo() const { return !m_RedoGrids.empty(); }

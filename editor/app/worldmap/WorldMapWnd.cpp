@@ -320,7 +320,7 @@ void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
         // The stroke is one edit, whatever it paints or places and whichever world event dialog
         // it shows on the way: its undo step is taken when it ends (a click that changes nothing,
         // the second press of a double click, takes none).
-        BeginEdit();
+        g_WorldMapEdit.BeginEdit();
         m_bStroke = 1;
         m_ptStroke = {cx, cy};
     }
@@ -328,9 +328,9 @@ void cWorldMapWnd::PenTool(UINT uMsg, WPARAM wParam)
         EndStroke();
         return;
     }
-    // Only a stroke pressed in the view paints; the moves of a quick hand come cells apart, and the
-    // pen goes on every cell of the way.
-    if (!m_bStroke)
+    // Only a stroke pressed in the view paints, while its edit is open; the moves of a quick hand
+    // come cells apart, and the pen goes on every cell of the way.
+    if (!m_bStroke || !g_WorldMapEdit.EditOpen())
         return;
     std::vector<GridPoint> run;
     if (uMsg == WM_LBUTTONDOWN) {
@@ -355,7 +355,7 @@ void cWorldMapWnd::EndStroke()
     if (!m_bStroke)
         return;
     m_bStroke = 0;
-    EndEdit();
+    g_WorldMapEdit.EndEdit();
 }
 
 bool cWorldMapWnd::StampPen(int x, int y)
@@ -573,16 +573,10 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_WORLD_UNDO_KEY:
     case IDM_WORLD_REDO:
     case IDM_WORLD_REDO_KEY: {
-        // A stroke in progress is an edit of its own: it ends, and is the step undone first. Undo
-        // or redo with no step left changes nothing.
-        EndStroke();
+        // Undo or redo with no step left changes nothing.
         const bool bUndo = LOWORD(wParam) == IDM_WORLD_UNDO || LOWORD(wParam) == IDM_WORLD_UNDO_KEY;
-        if (bUndo ? !s.CanUndo() : !s.CanRedo())
+        if (!(bUndo ? s.UndoMap() : s.RedoMap()))
             break;
-        if (bUndo)
-            s.UndoMap();
-        else
-            s.RedoMap();
         UpdateMenuUndo();
         UpdateToolbarUndo();
         Modified() = 1;
@@ -696,8 +690,7 @@ void cWorldMapWnd::ClearAll(bool bChips)
 
 bool cWorldMapWnd::ConfirmSave()
 {
-    // A stroke still held (the window closed before its release) ends first: its changes count.
-    EndStroke();
+    g_WorldMapEdit.EndEdit();
     if (!Modified())
         return true;
     // Marked by work that left every stored value as the file holds it (a click, an undone
@@ -725,8 +718,7 @@ bool cWorldMapWnd::ConfirmSave()
 
 bool cWorldMapWnd::SaveWorldMap()
 {
-    // A stroke still held ends first: it is an edit of its own, and the save holds it.
-    EndStroke();
+    g_WorldMapEdit.EndEdit();
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
     if (SaveWorldMapFileIfChanged()) {
         m_Saved = g_WorldMap;
@@ -734,24 +726,6 @@ bool cWorldMapWnd::SaveWorldMap()
     }
     ReportSaveFailure(g_PathTable[kPathWorldMap], m_hWnd);
     return false;
-}
-
-void cWorldMapWnd::BeginEdit()
-{
-    EndEdit();
-    g_WorldMapEdit.BeginEdit();
-}
-
-bool cWorldMapWnd::EndEdit()
-{
-    if (!g_WorldMapEdit.EditOpen())
-        return false;
-    const bool bChanged = g_WorldMapEdit.EndEdit();
-    if (bChanged)
-        Modified() = 1;
-    UpdateMenuUndo();
-    UpdateToolbarUndo();
-    return bChanged;
 }
 
 void cWorldMapWnd::ShowPaletteMode(int nMode)

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "common/Dlg.h"
+#include "editor/app/worldmap/WorldMapEdit.h"
 #include "project/WorldMap.h"
 
 class cMapChipPaletteDlg;
@@ -43,35 +44,33 @@ public:
     // Tool 0: the left press and the moves with the left button held paint the chip block or place
     // the pen event, at the press and on every cell of the straight run from the cell of the last
     // message to the move's cell. A world event dialog shown on the way ends the stroke. The
-    // stroke is one edit (EditMap's rule), from the press until it ends.
+    // stroke is one edit (EditMap's rule), from the press until it ends; it paints only while its
+    // edit is open, so whatever ends the edit first (an undo, a reset of the history, a save)
+    // ends the stroke too.
     void PenTool(UINT uMsg, WPARAM wParam);
-    // Ends a pen stroke in progress and its edit. Nothing without a stroke.
+    // Ends a pen stroke in progress and its edit, at its release. Nothing without a stroke.
     void EndStroke();
     // The right-button pick of chip mode.
     void PickChips(UINT uMsg);
 
     // True when the window may close: no stored value differs from the file (nothing is asked), Yes
     // with a save that succeeded, or No (the map is read again from the file; when that fails, the
-    // copy of the last save or the opening returns). Both this and SaveWorldMap end a pen stroke
-    // still held first: its changes are marked, and asked for or saved.
+    // copy of the last save or the opening returns). Both this and SaveWorldMap first end an edit
+    // still open (a pen stroke held), so that its changes are marked, and asked for or saved.
     bool ConfirmSave();
     // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values; a failure is
     // shown naming the file. True when the file holds the map afterwards.
     bool SaveWorldMap();
-    // One edit of the map: the chips and placed events are held before change() runs (an open
-    // edit ends first), and afterwards the edit is one undo step, the redo history emptied and the
-    // map marked changed, when it changed either; otherwise the history and the mark stay as they
-    // were. The undo and redo enables follow. EndEdit is the end alone (a stroke's). True when the
-    // map changed.
+    // One edit of the map (g_WorldMapEdit's BeginEdit and EndEdit around change()): one undo step,
+    // the redo history emptied and the map marked changed, when it changed the chips or the placed
+    // events; otherwise the history and the mark stay as they were. True when the map changed.
     template <class F>
     bool EditMap(F change)
     {
-        BeginEdit();
+        g_WorldMapEdit.BeginEdit();
         change();
-        return EndEdit();
+        return g_WorldMapEdit.EndEdit();
     }
-    void BeginEdit();
-    bool EndEdit();
     // The menu and toolbar checks of mode m and its palette (the mode switch of the edit state).
     void ShowPaletteMode(int nMode);
     void RefreshPalette();

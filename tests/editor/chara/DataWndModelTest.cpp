@@ -240,9 +240,9 @@ TEST_F(DataPageModelTest, PlacedRecordTakesOneUndoSnapshotBeforeItChanges)
     g_StageDoc.g_EditTarget.lpChara = &g_Stage.m_vCharaGrid.At(nCell);
     cBarePage page;
     page.Name() = "placed";
-    const int nBefore = g_StageDoc.m_Undo.UndoCountRef();
+    const int nBefore = g_StageDoc.m_Undo.GetUndoCount();
     ASSERT_EQ(1, page.WriteBack());
-    EXPECT_EQ(nBefore + 1, g_StageDoc.m_Undo.UndoCountRef());
+    EXPECT_EQ(nBefore + 1, g_StageDoc.m_Undo.GetUndoCount());
     EXPECT_EQ("placed", g_Stage.m_vCharaGrid.At(nCell).m_strName);
     EXPECT_EQ(1, g_StageDoc.g_StageModified);
 }

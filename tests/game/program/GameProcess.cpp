@@ -7,6 +7,7 @@
 #include "tests/support/BuildTree.h"
 #include "tests/support/GameFront.h"
 #include "tests/support/KeyTaps.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/WaitScale.h"
 
 namespace {
@@ -123,24 +124,11 @@ long cGameProcess::WaitExit(DWORD nMs)
 
 void cGameProcess::AnswerBoxes()
 {
-    struct Search
-    {
-        DWORD pid;
-        std::vector<HWND> boxes;
-    } search{Id(), {}};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(lp);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            char cls[64] = "";
-            GetClassNameA(h, cls, sizeof cls);
-            if (pid == s->pid && lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h))
-                s->boxes.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    for (HWND hBox : search.boxes) {
+    for (HWND hBox : TopWindowsOf(Id())) {
+        char cls[64] = "";
+        GetClassNameA(hBox, cls, sizeof cls);
+        if (lstrcmpA(cls, "#32770") != 0 || !IsWindowVisible(hBox))
+            continue;
         if (std::find(m_Answered.begin(), m_Answered.end(), hBox) != m_Answered.end())
             continue;
         char caption[256] = "";

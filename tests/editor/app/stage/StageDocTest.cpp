@@ -33,13 +33,12 @@ protected:
         g_StageDoc.m_Undo.Clear();
         g_TestPlayRunning = 0;
     }
-    // One edit as the main window makes it: a snapshot of the blocks, the redo ring emptied, then
-    // block number n at cell (x, 0).
+    // One edit of the blocks as the main window makes it: block number n at cell (x, 0).
     void EditBlock(cUndoHistory& h, int x, int n)
     {
-        h.Snapshot(kUndoBlocks, h.UndoRing(), g_Stage, h.UndoCountRef());
-        h.ClearRedo();
+        h.BeginEdit(kUndoBlocks, g_Stage);
         g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, 0)).m_sGraphicNo = static_cast<int16_t>(n);
+        EXPECT_TRUE(h.EndEdit());
     }
     int BlockAt(int x) { return g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, 0)).m_sGraphicNo; }
 };
@@ -78,10 +77,18 @@ TEST_F(StageDocTest, MemoryRuleLowersTheStepCountIn64Bits)
         h.Setup(c.nSteps, g_Stage.m_nPitch, g_Stage.m_nHeight);
         EXPECT_EQ(h.GetSteps(), c.nExpected);
         EXPECT_EQ(g_Stage.m_nUndoCount, c.nExpected);
-        EXPECT_EQ(h.UndoRing().Size(), c.nExpected);
-        EXPECT_EQ(h.RedoRing().Size(), c.nExpected);
+        EXPECT_EQ(h.SnapshotsHeld(), c.nExpected > 0 ? 2 * c.nExpected + 1 : 0);
         if (c.nExpected > 0) {
-            EXPECT_EQ(h.RedoRing().At(0).vCharas.Size(), g_Stage.m_nPitch * g_Stage.m_nHeight);
+            // Every slot holds whole grids: the last cell's character is undone and redone.
+            cEdChara& last = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(g_Stage.m_nWidth - 1, g_Stage.m_nHeight - 1));
+            h.BeginEdit(kUndoAll, g_Stage);
+            last.m_sGraphicNo = 2;
+            EXPECT_TRUE(h.EndEdit());
+            h.Undo(g_Stage);
+            EXPECT_EQ(last.m_sGraphicNo, 0);
+            h.Redo(g_Stage);
+            EXPECT_EQ(last.m_sGraphicNo, 2);
+            last = cEdChara();
         }
     }
 }
@@ -116,7 +123,7 @@ TEST_F(StageDocTest, ThreeStepsUndoThreeEditsRedoAndClear)
 
     h.Clear();
     EXPECT_EQ(h.GetUndoCount(), 0);
-    EXPECT_EQ(h.UndoRing().Size(), 0);
+    EXPECT_EQ(h.SnapshotsHeld(), 0);
 }
 
 TEST_F(StageDocTest, SlotRestoresOnlyItsGridsAndSkipsTestPlay)
@@ -124,9 +131,10 @@ TEST_F(StageDocTest, SlotRestoresOnlyItsGridsAndSkipsTestPlay)
     cUndoHistory h;
     h.Setup(5, g_Stage.m_nPitch, g_Stage.m_nHeight);
     const int c = g_Stage.CellIndex(2, 1);
-    h.Snapshot(kUndoBlocks, h.UndoRing(), g_Stage, h.UndoCountRef());
+    h.BeginEdit(kUndoBlocks, g_Stage);
     g_Stage.m_vBlockGrid.At(c).m_sGraphicNo = 5;
     g_Stage.m_vItemGrid.At(c).m_sGraphicNo = 7;
+    EXPECT_TRUE(h.EndEdit());
     h.Undo(g_Stage);
     EXPECT_EQ(g_Stage.m_vBlockGrid.At(c).m_sGraphicNo, 0);
     EXPECT_EQ(g_Stage.m_vItemGrid.At(c).m_sGraphicNo, 7);
@@ -137,9 +145,12 @@ TEST_F(StageDocTest, SlotRestoresOnlyItsGridsAndSkipsTestPlay)
     cUndoHistory::CopyGrid(g_Stage.m_vBlockGrid, empty, g_Stage.m_nWidth, g_Stage.m_nHeight, g_Stage.m_nPitchShift);
     EXPECT_EQ(g_Stage.m_vBlockGrid.At(c).m_strName, "kept");
 
+    // While a test play runs an edit takes no step (and counts as a change).
     g_TestPlayRunning = 1;
     const int nBefore = h.GetUndoCount();
-    h.Snapshot(kUndoAll, h.UndoRing(), g_Stage, h.UndoCountRef());
+    h.BeginEdit(kUndoAll, g_Stage);
+    g_Stage.m_vBlockGrid.At(c).m_sGraphicNo = 6;
+    EXPECT_TRUE(h.EndEdit());
     EXPECT_EQ(h.GetUndoCount(), nBefore);
 }
 
@@ -154,9 +165,10 @@ TEST_F(StageDocTest, UndoingASecondPlayerKeepsTheLastInRowOrder)
     g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(5, 0)).m_sGraphicNo = 0;
     g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(6, 2)) = player;
     // The edit places a second player; the stage had the first one.
-    h.Snapshot(kUndoCharas, h.UndoRing(), g_Stage, h.UndoCountRef());
+    h.BeginEdit(kUndoCharas, g_Stage);
     player.m_strName = "second";
     g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(1, 3)) = player;
+    EXPECT_TRUE(h.EndEdit());
     // The redo ring holds both players; undo and redo end with one.
     h.Undo(g_Stage);
     h.Redo(g_Stage);

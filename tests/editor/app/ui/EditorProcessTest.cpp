@@ -1,6 +1,6 @@
 // The built editor program, started as a process in a copy of the sample project: its frame, its
-// report log, the quit question, the second-start question and the configuration it leaves. The
-// program's boxes are found among its windows and answered from here.
+// report log, the quit question, the second-start question, the end of the Windows session and the
+// configuration it leaves. The program's boxes are found among its windows and answered from here.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +15,12 @@
 #include "project/EditConfig.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "project/WorldMap.h"
 #include "resources/EditorResource.h"
+#include "resources/EditorWorldResource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxText.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/WaitScale.h"
 
 namespace {
@@ -63,39 +66,27 @@ public:
     bool Running() const { return WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
     // Ends the process at once, as a crash or the task manager would.
     void Kill() const { TerminateProcess(m_Info.hProcess, 99); }
+    // Ends the process when it still runs, as the system ends a program at the session's end.
+    void EndNow() const
+    {
+        if (Running()) {
+            TerminateProcess(m_Info.hProcess, 1);
+            WaitForSingleObject(m_Info.hProcess, 10000);
+        }
+    }
 
     // A top-level window of the process of the class with the caption, waiting up to nMs.
     HWND FindWindowOf(const char* lpClass, const char* lpCaption, DWORD nMs) const
     {
-        struct Search
-        {
-            DWORD pid;
-            const char* lpClass;
-            const char* lpCaption;
-            HWND found;
-        } search{Id(), lpClass, lpCaption, nullptr};
         const DWORD start = GetTickCount();
+        HWND hFound = nullptr;
         do {
-            EnumWindows(
-                [](HWND h, LPARAM lp) -> BOOL {
-                    Search* s = reinterpret_cast<Search*>(lp);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(h, &pid);
-                    char cls[64] = "", caption[256] = "";
-                    GetClassNameA(h, cls, sizeof cls);
-                    GetWindowTextA(h, caption, sizeof caption);
-                    if (pid == s->pid && lstrcmpA(cls, s->lpClass) == 0 && lstrcmpA(caption, s->lpCaption) == 0) {
-                        s->found = h;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            if (search.found || !Running())
+            hFound = WindowOf(Id(), lpClass, lpCaption);
+            if (hFound || !Running())
                 break;
             Sleep(50);
         } while (GetTickCount() - start < nMs);
-        return search.found;
+        return hFound;
     }
 
 private:
@@ -125,6 +116,105 @@ void Answer(HWND hBox, int nButton)
 }
 
 const DWORD kStartMs = 60000;
+
+// Serves the messages of the test's thread (the answers of SendMessageCallbackA come with them).
+void PumpOwn()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// Returns once the program's thread has served everything before a message sent now: after a
+// command's last box it is back in its main loop.
+void Settle(HWND hWnd)
+{
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, ScaledWait(30000), &nResult);
+}
+
+// Presses a button of the box of the process with the caption once it shows; its text, or empty
+// when no such box showed. Returns once the box has gone.
+std::string AnswerBox(const cEditorProcess& editor, const char* lpCaption, int nButton)
+{
+    HWND hBox = editor.FindWindowOf("#32770", lpCaption, ScaledWait(10000));
+    if (!hBox)
+        return "";
+    const std::string text = ShownBoxText(hBox);
+    Answer(hBox, nButton);
+    const DWORD nStart = GetTickCount();
+    while (IsWindow(hBox) && GetTickCount() - nStart < ScaledWait(10000))
+        Sleep(10);
+    return text;
+}
+
+struct SessionAnswers
+{
+    int nPending = 0;
+    bool bAgreed = true;
+};
+
+void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
+{
+    SessionAnswers* lpAnswers = reinterpret_cast<SessionAnswers*>(dwData);
+    --lpAnswers->nPending;
+    if (!lResult)
+        lpAnswers->bAgreed = false;
+}
+
+// The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
+// WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認")
+// answered meanwhile with the buttons in order (their texts go to lpAsked), then WM_ENDSESSION with
+// the outcome to each window still there. With bEndAtOnce a program that agreed is then ended at
+// once when it still runs, as wineboot ends it. The outcome: true when every window agreed.
+bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
+                bool bEndAtOnce)
+{
+    SessionAnswers answers;
+    const std::vector<HWND> windows = TopWindowsOf(editor.Id());
+    for (HWND h : windows) {
+        if (SendMessageCallbackA(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &TakeSessionAnswer,
+                                 reinterpret_cast<ULONG_PTR>(&answers)))
+            ++answers.nPending;
+    }
+    const DWORD nStart = GetTickCount();
+    while (answers.nPending > 0 && GetTickCount() - nStart < ScaledWait(60000)) {
+        PumpOwn();
+        if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
+            lpAsked->push_back(ShownBoxText(hBox));
+            Answer(hBox, buttons.empty() ? IDCANCEL : buttons.front());
+            if (!buttons.empty())
+                buttons.erase(buttons.begin());
+            const DWORD nShown = GetTickCount();
+            while (IsWindow(hBox) && GetTickCount() - nShown < ScaledWait(10000)) {
+                PumpOwn();
+                Sleep(10);
+            }
+        }
+        Sleep(10);
+    }
+    EXPECT_EQ(answers.nPending, 0) << "a window did not answer the session's end";
+    const bool bEnds = answers.nPending == 0 && answers.bAgreed;
+    for (HWND h : windows) {
+        DWORD_PTR nResult = 0;
+        if (IsWindow(h))
+            SendMessageTimeoutA(h, WM_ENDSESSION, bEnds, ENDSESSION_LOGOFF, SMTO_NORMAL, ScaledWait(30000), &nResult);
+    }
+    if (bEnds && bEndAtOnce)
+        editor.EndNow();
+    return bEnds;
+}
+
+int OccupiedBlocks(const char* lpStage)
+{
+    cStage stage;
+    if (!stage.LoadFromPath(lpStage))
+        return -1;
+    int n = 0;
+    for (const cEdBlock& block : stage.m_vBlockGrid)
+        n += block.IsOccupied();
+    return n;
+}
 
 } // namespace
 
@@ -334,4 +424,110 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
     ASSERT_NE(hQuit, nullptr);
     Answer(hQuit, IDYES);
     EXPECT_EQ(again.WaitExit(ScaledWait(30000)), 0);
+// The end of the Windows session asks what the close box asks, in its order, and the editor ends
+// only when nothing was cancelled: a change answered はい is in its file and the configuration is
+// written before the editor answers (the system may end it at once then); キャンセル refuses the
+// end and keeps the editor with its change. While a box of the editor is open the end is refused
+// without a question.
+TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
+{
+    const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
+    const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
+    const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
+    const struct
+    {
+        const char* lpLabel;
+        bool bStageChanged; // all blocks of the stage cleared
+        bool bMapChanged;   // the world map window open and all its events cleared
+        bool bBoxOpen;      // the question of the blocks' clearing still open at the end
+        std::vector<int> buttons;
+        std::vector<std::string> asked;
+        bool bEnds;
+    } rows[] = {
+        {"nothing unsaved", false, false, false, {}, {}, true},
+        {"a changed stage, はい", true, false, false, {IDYES}, {kStageQuestion}, true},
+        {"a changed stage, キャンセル", true, false, false, {IDCANCEL}, {kStageQuestion}, false},
+        {"a changed world map and stage, はい to both", true, true, false, {IDYES, IDYES},
+         {kMapQuestion, kStageQuestion}, true},
+        {"a box of the editor open", false, false, true, {}, {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cSampleCopy project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
+        cEditConfig config;
+        config.m_strLastStage = kGrass;
+        ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+        const std::string stored = ReadFileBytes(kGrass);
+        const int nBlocks = OccupiedBlocks(kGrass);
+        ASSERT_GT(nBlocks, 0);
+
+        cEditorProcess editor(project.Path());
+        ASSERT_TRUE(editor.Started());
+        std::string line;
+        ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
+        const HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+        const HWND hMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
+        ASSERT_NE(hFrame, nullptr);
+        ASSERT_NE(hMain, nullptr);
+        if (row.bStageChanged) {
+            PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+            ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
+            Settle(hMain);
+        }
+        if (row.bMapChanged) {
+            PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
+            const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", kStartMs);
+            ASSERT_NE(hMap, nullptr);
+            PostMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
+            ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
+            Settle(hMap);
+        }
+        if (row.bBoxOpen) {
+            PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+            ASSERT_NE(editor.FindWindowOf("#32770", "データクリアの確認", kStartMs), nullptr);
+        }
+        // The configuration as a start left it goes: the session's end must write it again.
+        ASSERT_TRUE(DeleteFileA("e_data\\EditConfig.dat"));
+
+        std::vector<std::string> asked;
+        EXPECT_EQ(EndSession(editor, row.buttons, &asked, row.bStageChanged), row.bEnds);
+        EXPECT_EQ(asked, row.asked);
+        if (row.bEnds) {
+            // Nothing to save: the editor ends by itself, as after its close box (a save answered
+            // はい is ended at once, as the system may).
+            if (!row.bStageChanged) {
+                EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+            }
+            EXPECT_FALSE(editor.Running());
+            cEditConfig saved;
+            ASSERT_EQ(saved.LoadFromPath("e_data\\EditConfig.dat"), 1);
+            EXPECT_EQ(saved.m_strLastStage, kGrass);
+            EXPECT_EQ(saved.m_aPlacements[cEditConfig::kWndMain].m_bValid, 1);
+            EXPECT_EQ(OccupiedBlocks(kGrass), row.bStageChanged ? 0 : nBlocks);
+            if (row.bMapChanged) {
+                cWorldMap map;
+                ASSERT_EQ(map.LoadFromPath("data\\WorldMap.dat"), 1);
+                EXPECT_TRUE(map.m_vEvents.empty());
+            }
+            continue;
+        }
+
+        // Refused: the editor goes on with its work, and nothing was written.
+        EXPECT_TRUE(editor.Running());
+        EXPECT_EQ(ReadFileBytes(kGrass), stored);
+        EXPECT_FALSE(FileExists("e_data\\EditConfig.dat"));
+        if (row.bBoxOpen) {
+            EXPECT_NE(AnswerBox(editor, "データクリアの確認", IDNO), "");
+        }
+        // Its close box still asks for the change it kept.
+        PostMessageA(hFrame, WM_CLOSE, 0, 0);
+        EXPECT_NE(AnswerBox(editor, "終了確認", IDYES), "");
+        if (row.bStageChanged) {
+            EXPECT_EQ(AnswerBox(editor, "保存確認", IDNO), kStageQuestion);
+        }
+        EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+        EXPECT_EQ(ReadFileBytes(kGrass), stored);
+    }
 }

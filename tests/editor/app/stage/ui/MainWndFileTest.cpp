@@ -514,8 +514,9 @@ TEST_F(TestPlayWindow, StartsTheMarkedProgramOnTheStoredPathOnce)
 
 // A game that goes without its end notice (it stopped at its own double-start question, failed
 // before its window, or was ended from outside) ends the test play as far as the editor goes: once
-// the editor is active again its edits take undo steps, and the next test play starts without the
-// double-start box. The marked program here is started for real and ends at once, saying nothing.
+// its process has ended, with no activation of the editor, its edits take undo steps, and the next
+// test play starts without the double-start box. The marked program here is started for real and
+// ends at once, saying nothing.
 TEST_F(TestPlayWindow, AGameThatEndsWithoutItsNoticeLeavesTheEditorFreeOfItsTestPlay)
 {
     ASSERT_NE(OpenSavedStage("data\\stgk\\Play.stgk_890", 3), nullptr);
@@ -525,13 +526,7 @@ TEST_F(TestPlayWindow, AGameThatEndsWithoutItsNoticeLeavesTheEditorFreeOfItsTest
     EXPECT_EQ(boxes.Count(), 0u);
     ASSERT_EQ(g_TestPlayRunning, 1);
 
-    // The editor comes back to the front, now and then, until the program has gone.
-    const DWORD nStart = GetTickCount();
-    while (g_TestPlayRunning && GetTickCount() - nStart < ScaledWait(30000)) {
-        SendMessageA(g_FrameWnd.GetHwnd(), WM_ACTIVATEAPP, TRUE, 0);
-        PumpFor(50);
-    }
-    EXPECT_EQ(g_TestPlayRunning, 0);
+    EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 0; }, ScaledWait(30000)));
     const int nCount = g_StageDoc.m_Undo.GetUndoCount();
     TakeUndoStep(1, 1, 5, true);
     EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), nCount + 1);

@@ -44,6 +44,7 @@
 #include "resources/EditorDatabaseResource.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/TempDir.h"
 #include "tools/sample/IndexImage.h"
 #include "tools/sample/SamplePalette.h"
@@ -1177,5 +1178,95 @@ TEST_F(TestPlayRoad, AStandingFrameChangedInTheDatabaseShowsOnThePlayerInTheTest
     });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     EXPECT_GT(CellShowings(pixels, sheet, nNew * 32, nGraphic * 32, 32), 0);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
+}
+
+namespace {
+// Keeps the frame window from hearing of activations: the maker stays in another window.
+LRESULT CALLBACK NoActivation(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (uMsg == WM_ACTIVATEAPP)
+        return 0;
+    return DefSubclassProc(hWnd, uMsg, wParam, lParam);
+}
+} // namespace
+
+// Two editors on one project: the game of a test play tells its end to the first editor it finds,
+// here the other one (this editor's frame goes by another title meanwhile), which runs no test play.
+// The editor that started the game follows the game's process: the test play ends when the game
+// does, although this editor hears of no activation, and the edits after it are undo steps again.
+TEST_F(TestPlayRoad, TheTestPlaysEndIsSeenWhenItsGameEndsAlsoWhenItsNoticeGoesToAnotherEditor)
+{
+    cBoxRecorder boxes;
+    OpenGrass(0);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION other{};
+    std::string command = "\"" + m_Project.Path() + "Kestrel.exe\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, m_Project.Path().c_str(), &si,
+                               &other));
+    HWND hOther = nullptr;
+    EXPECT_TRUE(Pump([&] { return (hOther = WindowOf(other.dwProcessId, kFrameClassName, kFrameTitle)) != nullptr; },
+                     kStartMs));
+    const HWND hFrame = g_FrameWnd.GetHwnd();
+    SetWindowTextA(hFrame, "ケストレル (試験)");
+    ASSERT_TRUE(SetWindowSubclass(hFrame, &NoActivation, 2, 0));
+
+    Command(IDM_TEST_PLAY_KEY);
+    ASSERT_EQ(g_TestPlayRunning, 1);
+    HWND hGame = nullptr;
+    EXPECT_TRUE(Pump([&] { return (hGame = FindWindowA(kGameClass, nullptr)) != nullptr && IsWindowVisible(hGame); },
+                     kStartMs));
+    DWORD nGame = 0;
+    GetWindowThreadProcessId(hGame, &nGame);
+    HANDLE hGameProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, nGame);
+    ASSERT_NE(hGameProcess, nullptr);
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Pump([] { return g_TestPlayRunning == 0; }, kExitMs)) << "the game's end was not seen";
+    if (WaitForSingleObject(hGameProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(hGameProcess, 1);
+    CloseHandle(hGameProcess);
+    RemoveWindowSubclass(hFrame, &NoActivation, 2);
+    SetWindowTextA(hFrame, kFrameTitle);
+    // Neither notice reached this editor; the history is set up again for the stage's count.
+    EXPECT_TRUE(s_Received.empty());
+    EXPECT_EQ(g_StageDoc.m_Undo.GetSteps(), g_Stage.m_nUndoCount);
+
+    // The other editor took the notice and goes on; it ends after its quit question (its windows
+    // stand where this editor's do).
+    EXPECT_EQ(WaitForSingleObject(other.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    if (hOther)
+        PostMessageA(hOther, WM_CLOSE, 0, 0);
+    HWND hQuit = nullptr;
+    EXPECT_TRUE(Pump([&] { return (hQuit = WindowOf(other.dwProcessId, "#32770", "終了確認")) != nullptr; },
+                     kStartMs));
+    if (hQuit)
+        PostMessageA(hQuit, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    EXPECT_TRUE(Pump([&] { return WaitForSingleObject(other.hProcess, 0) == WAIT_OBJECT_0; }, kExitMs));
+    if (WaitForSingleObject(other.hProcess, 0) != WAIT_OBJECT_0)
+        TerminateProcess(other.hProcess, 1);
+    CloseHandle(other.hThread);
+    CloseHandle(other.hProcess);
+
+    // An edit with the mouse is one undo step again, and Ctrl+Z takes it back.
+    cMainWnd& main = *g_MainWnd;
+    int x = -1, y = -1;
+    for (int r = main.GetViewY(); r < main.GetViewY() + 8 && x < 0; ++r) {
+        for (int c = main.GetViewX(); c < main.GetViewX() + 12 && x < 0; ++c) {
+            if (!g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(c, r)).IsOccupied()) {
+                x = c;
+                y = r;
+            }
+        }
+    }
+    ASSERT_GE(x, 0);
+    g_StageDoc.SelectLayer(kLayerBlock);
+    g_StageDoc.g_PenBlock.assign(1, g_Stage.m_vPalBlock.At(1));
+    ASSERT_TRUE(MainWndTakesKeys());
+    ASSERT_TRUE(DragCells(main, {{x, y}}, false));
+    EXPECT_TRUE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y)).IsOccupied());
+    EXPECT_EQ(g_StageDoc.m_Undo.GetUndoCount(), 1);
+    Command(IDM_UNDO);
+    EXPECT_FALSE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y)).IsOccupied());
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Last().text;
 }
