@@ -26,6 +26,16 @@ protected:
         return GetActiveWindow() == wnd.GetHwnd();
     }
 
+    // The owner with the test table and a tool window that passes its keys to it, both registered,
+    // the tool window active.
+    bool OpenToolOfOwner(Owner& owner, Tool& tool)
+    {
+        if (!owner.CreateModeless(0, 1) || !tool.CreateModeless(0, 1) || owner.LoadAccel(nullptr, IDA_TEST) != 1)
+            return false;
+        tool.SetKeyOwner(&owner);
+        return Activate(tool);
+    }
+
     cDlgManager m_Manager;
 };
 
@@ -62,11 +72,7 @@ TEST_F(DlgManagerWindow, AToolWindowsKeysActInItsOwner)
 {
     Owner owner(IDD_TEST_PLAIN, &m_Manager);
     Tool tool(IDD_TEST_PLAIN, &m_Manager);
-    ASSERT_TRUE(owner.CreateModeless(0, 1));
-    ASSERT_TRUE(tool.CreateModeless(0, 1));
-    EXPECT_EQ(owner.LoadAccel(nullptr, IDA_TEST), 1);
-    tool.SetKeyOwner(&owner);
-    ASSERT_TRUE(Activate(tool));
+    ASSERT_TRUE(OpenToolOfOwner(owner, tool));
 
     // The owner's table, the command to the owner.
     MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
@@ -92,11 +98,7 @@ TEST_F(DlgManagerWindow, AToolWindowsFocusedControlKeepsTheKeysItTakes)
 {
     Owner owner(IDD_TEST_PLAIN, &m_Manager);
     Tool tool(IDD_TEST_PLAIN, &m_Manager);
-    ASSERT_TRUE(owner.CreateModeless(0, 1));
-    ASSERT_TRUE(tool.CreateModeless(0, 1));
-    EXPECT_EQ(owner.LoadAccel(nullptr, IDA_TEST), 1);
-    tool.SetKeyOwner(&owner);
-    ASSERT_TRUE(Activate(tool));
+    ASSERT_TRUE(OpenToolOfOwner(owner, tool));
 
     struct Key
     {
