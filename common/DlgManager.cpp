@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/ControlKeys.h"
 #include "common/PropSheet.h"
 #include "common/Wnd.h"
 
@@ -182,17 +183,25 @@ int cDlgManager::PreTranslate(MSG* lpMsg)
             active = reinterpret_cast<HWND>(SendMessageA(hActive, PSM_GETCURRENTPAGEHWND, 0, 0)) == hWnd;
         if (!active)
             continue;
+        // A key that the focused control takes itself (Space on a button or check box, a character
+        // or Ctrl+Z in an edit box, an arrow in a list) stays with it: only the tables of that very
+        // control apply, and neither the window's own nor its owner's.
+        const bool bFocusTakes = FocusTakesKey(hWnd, *lpMsg);
         for (const cWnd::Accel& a : w->GetAccels()) {
             if (!a.hAccel)
                 continue;
-            if (a.hTarget && a.hTarget != hWnd && GetFocus() != a.hTarget)
+            const bool bOfControl = a.hTarget && a.hTarget != hWnd;
+            if (bOfControl ? GetFocus() != a.hTarget : bFocusTakes)
                 continue;
             if (TranslateAcceleratorA(hWnd, a.hAccel, lpMsg))
                 return 1;
         }
         // A tool window's keys that it does not take itself are its owner's, with the owner's own
         // tables (those of the owner's controls need the focus there). The command goes to the
-        // owner, as if the key had been pressed there.
+        // owner, as if the key had been pressed there. This is the one way in which a tool window
+        // passes keys on.
+        if (bFocusTakes)
+            continue;
         const cWnd* lpOwner = w->GetKeyOwner();
         if (!lpOwner || std::find(windows.begin(), windows.end(), lpOwner) == windows.end())
             continue;

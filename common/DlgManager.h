@@ -48,8 +48,9 @@ public:
 
     // The main loop's filter, called for every message before it is translated and dispatched:
     // accelerators of the active registered window (then those of its key owner, cWnd::SetKeyOwner:
-    // the one way in which a tool window passes keys on), the end of sheets that the user closed,
-    // dialog keys of the registered windows and sheets. 1 when the message was consumed. A sheet
+    // the one way in which a tool window passes keys on; a key that the focused control takes
+    // itself, FocusTakesKey, meets only the tables of that control), the end of sheets that the user
+    // closed, dialog keys of the registered windows and sheets. 1 when the message was consumed. A sheet
     // that a consumed message closed (its OK, Cancel or close button) ends before this returns:
     // no further message has to come for it to go.
     int PreTranslate(MSG* lpMsg);

@@ -96,8 +96,8 @@
 #define IDM_KEY_SPACE 40163
 
 // The record lists' accelerator tables and popup menus, by command type (1 to 4) and mode
-// (fixed-length tables: append and clear; growing tables: insert and delete). Type 1's fixed table
-// is the main window's (IDR_MAIN_ACCEL).
+// (fixed-length tables: append and clear; growing tables: insert and delete).
+#define IDR_LIST_ACCEL_1_FIXED 118
 #define IDR_LIST_ACCEL_2_FIXED 106
 #define IDR_LIST_ACCEL_3_FIXED 107
 #define IDR_LIST_ACCEL_1_GROW 108

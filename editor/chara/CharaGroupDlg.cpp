@@ -105,12 +105,6 @@ void cCharaGroupDlg::Draw()
         CheckDlgButton(m_hWnd, CharaGroupBoxId(i), used.test(static_cast<std::size_t>(i)) ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void cCharaGroupDlg::OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/)
-{
-    // The boxes only show: a click changes nothing. (The main window's keys reach the main window
-    // through its key owner, not through here.)
-}
-
 INT_PTR cCharaGroupDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {

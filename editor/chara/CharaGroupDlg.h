@@ -2,8 +2,9 @@
 // cCharaGroupDlg: the tool window "キャラのグループ情報" (dialog 271) of the stage editor. Sixty
 // push-like boxes "0" .. "59" show which character groups the characters placed on the stage use;
 // the user cannot change them. The window passes the main window's shortcuts on (new, open, save,
-// test plays, undo, redo and Space), is never closed by the user (the main window shows and hides
-// it) and stores its placement in EditConfig when it goes.
+// test plays, undo, redo; not Space, which a focused box takes as any button does), is never closed
+// by the user (the main window shows and hides it) and stores its placement in EditConfig when it
+// goes.
 #include <windows.h>
 
 #include <string>
@@ -38,7 +39,6 @@ public:
 
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The refresh: every box cleared, then the groups of the stage's placed characters ticked.
     void Draw() override;
 

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <imm.h>
 
+#include <limits>
+
 #include "common/Dlg.h"
 #include "editor/controls/NumText.h"
 
@@ -140,7 +142,8 @@ template <class T>
 void cCtrlEditVal<T>::Format(T v, bool bForced)
 {
     std::string text;
-    if (!FormatNumText<T>(v, m_nMin, m_nMax, m_bFloating != 0, m_nDecimals, m_bEmpty != 0, m_Kept, bForced, &text))
+    const T nLow = bForced || !m_bLowerWhenLeft ? m_nMin : std::numeric_limits<T>::lowest();
+    if (!FormatNumText<T>(v, nLow, m_nMax, m_bFloating != 0, m_nDecimals, m_bEmpty != 0, m_Kept, bForced, &text))
         return;
     // The EN_UPDATE that the new text causes is not taken as typing.
     int busy = m_bBusy;

@@ -60,10 +60,15 @@ public:
     void SetValue(T v);
     // A new range for the edit and its spin; the text is held within it at the next format.
     void SetRange(T nMin, T nMax);
+    // With bOn, the lower end of the range holds only when the field is left and when the value is
+    // shown or stored, not while the user types: a value whose first digits lie below it (30 in a
+    // range of 20 to 200) can be typed digit by digit. The upper end holds while typing as well.
+    void SetLowerEndWhenLeft(int bOn) { m_bLowerWhenLeft = bOn; }
     // The value of the current text (held within the type's limits, not the range); refreshes the
     // kept text and the empty flag.
     T ReadText();
-    // Shows v held within the range (see FormatNumText); bForced shows a double in full.
+    // Shows v held within the range (see FormatNumText); bForced shows a double in full. Unforced
+    // (the text as typed) a lower end that holds only when the field is left is not applied.
     void Format(T v, bool bForced);
 
     cCtrlSpin<T>& GetSpin() { return m_Spin; }
@@ -92,6 +97,7 @@ private:
     int m_bFloating = 0;
     int m_nDecimals = 0;
     int m_bEmpty = 0;
+    int m_bLowerWhenLeft = 0;
     std::string m_Kept;
     // The bound value last shown by UpdateCtrl or Attach, and its text.
     T m_Given = T();

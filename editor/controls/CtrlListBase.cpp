@@ -5,6 +5,7 @@
 #include "common/Dlg.h"
 #include "common/MsgBox.h"
 #include "common/UiSeam.h"
+#include "resources/EditorResource.h"
 
 const char kListEndLine[] = "----------------------------------------------------------------";
 static_assert(sizeof(kListEndLine) == 65, "the end line is 64 characters");
@@ -25,7 +26,10 @@ const ListCmdIds kPopupIds[kListTypeCount][2] = {
     {{{40108, 40109, 40110, 0, 0, 40114, 0}}, {{40108, 40109, 40110, 0, 40111, 0, 40112}}},
     {{{40115, 40116, 40117, 0, 0, 40118, 0}}, {{40115, 40116, 40117, 0, 40119, 0, 40120}}},
 };
-const int kAccelTables[kListTypeCount][2] = {{105, 108}, {106, 110}, {107, 109}, {111, 112}};
+const int kAccelTables[kListTypeCount][2] = {{IDR_LIST_ACCEL_1_FIXED, IDR_LIST_ACCEL_1_GROW},
+                                              {IDR_LIST_ACCEL_2_FIXED, IDR_LIST_ACCEL_2_GROW},
+                                              {IDR_LIST_ACCEL_3_FIXED, IDR_LIST_ACCEL_3_GROW},
+                                              {IDR_LIST_ACCEL_4_FIXED, IDR_LIST_ACCEL_4_GROW}};
 const int kPopupMenus[kListTypeCount][2] = {{112, 115}, {113, 116}, {114, 117}, {176, 177}};
 
 bool ValidTypeMode(int nMode, int nType)

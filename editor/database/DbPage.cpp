@@ -60,7 +60,7 @@ void cDbPageBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachLists();
     AttachCtrl(m_Name);
     AttachPageCtrls();
-    EntryList().SetCommands(IDR_MAIN_ACCEL, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
+    EntryList().SetCommands(IDR_LIST_ACCEL_1_FIXED, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
     LoadCurrent();
     EntryList().SetSel(0, 1);
     UpdateCtrls();

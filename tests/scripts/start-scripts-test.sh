@@ -5,9 +5,11 @@
 # (not saved). Then, beside it, run-editor.sh again with its "二重起動" question answered いいえ, and
 # once more (without a display: it shows on the first editor's) answered はい with the second editor
 # closed; the game (run.sh), a Windows program run by with-wine.sh with this display and without one,
-# the test command (test.sh on a CTest tree of one entry) and a command on a desktop of its own
-# (own-desktop.sh). Each script must end with code 0 and leave the first editor running; at the end
-# the first editor still asks to save its stage when it is closed.
+# the test command (test.sh on a CTest tree of one entry), a command on a desktop of its own
+# (own-desktop.sh) and the benchmark's editor table as the README gives it ("bench.sh --only
+# editor", one run a row: it starts editors of its own). Each script must end with code 0 and leave
+# the first editor running; at the end the first editor still asks to save its stage when it is
+# closed.
 #
 # Runs inside own-desktop.sh (CTest entry start_scripts): the scripts stay in that run's prefix and
 # on its display, and take the built programs as they are (KESTREL_NO_BUILD). DRIVER is the
@@ -82,7 +84,7 @@ for answer in no yes; do
 done
 
 # The other scripts that run Wine, each beside the editor: NAME | COMMAND | the driver's step that
-# ends what it started ("" when it ends by itself).
+# ends what it started ("" when it ends by itself) | a text its output must hold ("" for none).
 mkdir -p "$work/tests"
 echo "add_test(beside \"wine\" \"$driver\" \"noop\")" >"$work/tests/CTestTestfile.cmake"
 cases=(
@@ -91,10 +93,11 @@ cases=(
   "with-wine.sh without a display|env -u DISPLAY bash $root/scripts/with-wine.sh $build wine $driver noop|"
   "test.sh|bash $root/scripts/test.sh $work/tests|"
   "own-desktop.sh|bash $root/scripts/own-desktop.sh $build start_scripts_beside wine $driver noop|"
+  "bench.sh --only editor|bash $root/scripts/bench.sh --only editor --editor-runs 1||rebuild (after a stage switch)"
 )
 n=0
 for row in "${cases[@]}"; do
-  IFS='|' read -r name command step <<<"$row"
+  IFS='|' read -r name command step expect <<<"$row"
   n=$((n + 1))
   # shellcheck disable=SC2086
   $command >"$work/case-$n.log" 2>&1 &
@@ -104,6 +107,9 @@ for row in "${cases[@]}"; do
     drive $step || fail "$name: the driver's $step"
   fi
   script_ends "$pid" "$name"
+  if [ -n "$expect" ] && ! grep -qF "$expect" "$work/case-$n.log"; then
+    fail "$name: its output has no \"$expect\""
+  fi
   first_editor_stays "$name"
 done
 

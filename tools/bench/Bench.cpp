@@ -4,7 +4,8 @@
 //   kestrel_bench.exe WORK_FOLDER [--runs N] [--fresh N] [--size N] [--frames N] [--counts A,B,...]
 //                     [--scene-frames N] [--editor-runs N] [--only records|frames|scenes|editor]
 //       WORK_FOLDER must be a full path. The options of each table are those of BenchMain.cpp,
-//       FrameBench.cpp, SceneBench.cpp and EditorBench.cpp; --only prints one of the four tables.
+//       FrameBench.cpp, SceneBench.cpp and EditorBench.cpp; --only prints one of the four tables, or
+//       those it names separated by commas ("--only records,frames,scenes").
 //       The editor table is printed by kestrel_bench_editor beside this program (it is built on the
 //       editor's libraries and starts the built editor program).
 // The child modes (--child, --repeat, --play, --scenes-walk) are those of the table that starts
@@ -71,7 +72,13 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--only") == 0)
             lpOnly = argv[i + 1];
     }
-    const auto chosen = [lpOnly](const char* lpTable) { return !*lpOnly || std::strcmp(lpOnly, lpTable) == 0; };
+    // --only names one table or several, separated by commas.
+    const auto chosen = [lpOnly](const char* lpTable) {
+        if (!*lpOnly)
+            return true;
+        const std::string list = std::string(",") + lpOnly + ",";
+        return list.find(std::string(",") + lpTable + ",") != std::string::npos;
+    };
     int r = 0;
     const char* lpSeparator = "";
     if (chosen("records")) {

@@ -81,8 +81,8 @@ cStageBasicPage::cStageBasicPage(int nResId, cDlg* lpParent, cDlgManager* lpMana
 
     m_Name.Bind({IDC_SB_NAME, &st.m_strName, kNameChars, 0, 0, 1});
     std::vector<cSpinEditRow<int>> edits = {
-        {IDC_SB_WIDTH, IDC_SB_WIDTH_SPIN, &m_nWidth, 1, kMaxStageSize},
-        {IDC_SB_HEIGHT, IDC_SB_HEIGHT_SPIN, &m_nHeight, 1, kMaxStageSize},
+        {IDC_SB_WIDTH, IDC_SB_WIDTH_SPIN, &m_nWidth, kScreenBlocksX, kMaxStageSize},
+        {IDC_SB_HEIGHT, IDC_SB_HEIGHT_SPIN, &m_nHeight, kScreenBlocksY, kMaxStageSize},
     };
     for (int i = 0; i < 4; ++i) {
         edits.push_back({static_cast<WORD>(IDC_SB_LIMIT + 2 * i), static_cast<WORD>(IDC_SB_LIMIT + 2 * i + 1),
@@ -97,6 +97,10 @@ cStageBasicPage::cStageBasicPage(int nResId, cDlg* lpParent, cDlgManager* lpMana
     edits.push_back({IDC_SB_ENEMY_DAMAGE, IDC_SB_ENEMY_DAMAGE_SPIN, &st.m_nEnemyDamagePause, 0, 9999});
     edits.push_back({IDC_SB_ENEMY_SAME, IDC_SB_ENEMY_SAME_SPIN, &st.m_nEnemySamePause, 1, 9999});
     BindSpinEdits(m_Edits, edits);
+    // A stage is never smaller than the screen; the size is raised to it when its field is left
+    // (and at OK), so that any size can be typed digit by digit.
+    m_Edits.At(kEditWidth).SetLowerEndWhenLeft(1);
+    m_Edits.At(kEditHeight).SetLowerEndWhenLeft(1);
     BindSpinEdits(m_Reals, {{IDC_SB_GRAVITY, IDC_SB_GRAVITY_SPIN, &st.m_dGravity, 0.1, 1.0, 0.1}});
 
     std::vector<cCheckRow<int>> checks;
@@ -311,7 +315,6 @@ void cStageBasicPage::ApplySize(bool bResize)
     g_Stage.m_vRankItem.resize(cStage::kRankItemCount);
     for (int i = 0; i < cStage::kRankItemCount; ++i)
         g_Stage.m_vRankItem.At(i) = m_anRank[i];
-    ClampAppliedStageSize(&m_nWidth, &m_nHeight);
     if (!bResize || (m_nWidth == g_Stage.m_nWidth && m_nHeight == g_Stage.m_nHeight))
         return;
 

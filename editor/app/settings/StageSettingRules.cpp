@@ -50,12 +50,6 @@ std::string HiddenWidthText(int nBlocks)
     return text;
 }
 
-void ClampAppliedStageSize(int* lpWidth, int* lpHeight)
-{
-    *lpWidth = std::max(*lpWidth, kScreenBlocksX);
-    *lpHeight = std::max(*lpHeight, kScreenBlocksY);
-}
-
 bool ResizeGrows(int nOldWidth, int nOldHeight, int nNewWidth, int nNewHeight)
 {
     return nNewWidth > nOldWidth || nNewHeight > nOldHeight;

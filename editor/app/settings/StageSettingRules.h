@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the stage settings sheet that need no window: the texts derived from the basic
-// page's edits (undo memory, undo steps, hidden widths), the size a resize applies, the line of a
-// background layer and the default sizes shown beside the hit-range rows.
+// page's edits (undo memory, undo steps, hidden widths), whether a resize grows and has the memory
+// for it, the line of a background layer and the default sizes shown beside the hit-range rows.
 #include <cstdint>
 #include <string>
 
@@ -9,7 +9,8 @@
 
 class cStageBackLayer;
 
-// The screen shows 20 x 15 blocks; a stage is never applied smaller.
+// The screen shows 20 x 15 blocks; a stage is never applied smaller (the basic page's size edits
+// hold it there).
 constexpr int kScreenBlocksX = 20;
 constexpr int kScreenBlocksY = 15;
 
@@ -42,8 +43,6 @@ HiddenWidths HiddenWidthsFor(int nWidth, int nHeight, const int lpLimits[4]);
 // "隠れる幅 %d(bl)".
 std::string HiddenWidthText(int nBlocks);
 
-// The size an apply asks for: a width below 20 becomes 20, a height below 15 becomes 15.
-void ClampAppliedStageSize(int* lpWidth, int* lpHeight);
 // True when the stage grows in either direction (the resize then needs the memory check).
 bool ResizeGrows(int nOldWidth, int nOldHeight, int nNewWidth, int nNewHeight);
 // True when the memory available for growing the stage is below two snapshots of the new size.

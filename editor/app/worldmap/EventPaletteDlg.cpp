@@ -1,7 +1,5 @@
 #include "editor/app/worldmap/EventPaletteDlg.h"
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "common/StrUtil.h"
@@ -37,10 +35,6 @@ constexpr WORD kCutKey = 40009;
 constexpr WORD kCutPopup = 40038;
 constexpr WORD kCopyKey = 40001;
 constexpr WORD kCopyPopup = 40039;
-
-// The list's table gives these keys of the window (Ctrl+N, O, S, Y, Z): they are the world map
-// window's, under the same numbers, and go there as if pressed there.
-const WORD kOwnerKeys[] = {IDM_STAGE_NEW_KEY, IDM_STAGE_OPEN_KEY, IDM_SAVE_ALL_KEY, IDM_REDO_KEY, IDM_UNDO_KEY};
 
 // The three placing options in EditConfig.m_abEventPalette order.
 const WORD kOptionIds[3] = {IDC_EP_EDIT_PLACED, IDC_EP_EDIT_BEFORE, IDC_EP_AUTO_NUMBER};
@@ -183,12 +177,6 @@ void cEventPaletteDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     cDlg::OnCommand(wParam, lParam);
     const WORD nId = LOWORD(wParam);
     const WORD nCode = HIWORD(wParam);
-    if (nCode == 1 && lParam == 0 && std::find(std::begin(kOwnerKeys), std::end(kOwnerKeys), nId) != std::end(kOwnerKeys)) {
-        const cWnd* lpOwner = GetKeyOwner();
-        if (lpOwner && lpOwner->GetHwnd())
-            SendMessageA(lpOwner->GetHwnd(), WM_COMMAND, wParam, 0);
-        return;
-    }
     switch (nId) {
     case IDC_EP_INSERT:
         if (nCode == BN_CLICKED)

@@ -60,6 +60,10 @@ cWorldMapSettingDlg::cWorldMapSettingDlg(cDlg* lpParent, cDlgManager* lpManager)
                             {IDC_WS_START_X, IDC_WS_START_X_SPIN, &g_WorldMap.m_nStartX, 0, 199},
                             {IDC_WS_START_Y, IDC_WS_START_Y_SPIN, &g_WorldMap.m_nStartY, 0, 149},
                             {IDC_WS_COLOUR, IDC_WS_COLOUR_SPIN, &g_WorldMap.m_nBgColor, 16, 207}});
+    // The size's lower ends hold when the field is left and at OK, as the stage's size does: a
+    // width of 30 is typed digit by digit.
+    m_Edits.At(kEditWidth).SetLowerEndWhenLeft(1);
+    m_Edits.At(kEditHeight).SetLowerEndWhenLeft(1);
     m_UseImage.Bind(IDC_WS_USE_IMAGE, &g_WorldMap.m_bBgImage);
     m_Image.Bind({IDC_WS_IMAGE, &g_WorldMap.m_strBgImage, MAX_PATH, 0, 0, 0});
     m_Browse.SetId(IDC_WS_BROWSE);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/PropSheet.h"
 #include "tests/common/ui/TestDlgIds.h"
 #include "tests/common/ui/WindowTest.h"
@@ -22,6 +24,16 @@ protected:
         SetForegroundWindow(wnd.GetHwnd());
         SetActiveWindow(wnd.GetHwnd());
         return GetActiveWindow() == wnd.GetHwnd();
+    }
+
+    // The owner with the test table and a tool window that passes its keys to it, both registered,
+    // the tool window active.
+    bool OpenToolOfOwner(Owner& owner, Tool& tool)
+    {
+        if (!owner.CreateModeless(0, 1) || !tool.CreateModeless(0, 1) || owner.LoadAccel(nullptr, IDA_TEST) != 1)
+            return false;
+        tool.SetKeyOwner(&owner);
+        return Activate(tool);
     }
 
     cDlgManager m_Manager;
@@ -60,11 +72,7 @@ TEST_F(DlgManagerWindow, AToolWindowsKeysActInItsOwner)
 {
     Owner owner(IDD_TEST_PLAIN, &m_Manager);
     Tool tool(IDD_TEST_PLAIN, &m_Manager);
-    ASSERT_TRUE(owner.CreateModeless(0, 1));
-    ASSERT_TRUE(tool.CreateModeless(0, 1));
-    EXPECT_EQ(owner.LoadAccel(nullptr, IDA_TEST), 1);
-    tool.SetKeyOwner(&owner);
-    ASSERT_TRUE(Activate(tool));
+    ASSERT_TRUE(OpenToolOfOwner(owner, tool));
 
     // The owner's table, the command to the owner.
     MSG f9 = MakeMsg(tool.GetHwnd(), WM_KEYDOWN, VK_F9);
@@ -75,6 +83,70 @@ TEST_F(DlgManagerWindow, AToolWindowsKeysActInItsOwner)
     ASSERT_EQ(m_Manager.Unregister(&owner), 1);
     m_Manager.PreTranslate(&f9);
     EXPECT_EQ(owner.Count(WM_COMMAND, MAKEWPARAM(IDM_TEST_F9, 1)), 1);
+
+    tool.EndDlg(0);
+    owner.EndDlg(0);
+    PumpFor(50);
+    UnhookKeyboard();
+}
+
+// The owner's keys pass a tool window's focused control by only where the control does not take the
+// key itself, as Wine's own controls answer: Space stays on a button or check box, Space, Delete,
+// an arrow and Ctrl+Z in an edit box, an arrow in a list or combo box; Ctrl+S and F9 pass
+// everywhere, and so does what a list of one selection or a combo box leaves (Space, Delete, Ctrl+Z).
+TEST_F(DlgManagerWindow, AToolWindowsFocusedControlKeepsTheKeysItTakes)
+{
+    Owner owner(IDD_TEST_PLAIN, &m_Manager);
+    Tool tool(IDD_TEST_PLAIN, &m_Manager);
+    ASSERT_TRUE(OpenToolOfOwner(owner, tool));
+
+    struct Key
+    {
+        const char* label;
+        WPARAM vk;
+        bool bCtrl;
+        WORD nCmd;
+    };
+    const Key space = {"Space", VK_SPACE, false, IDM_TEST_SPACE}, down = {"Down", VK_DOWN, false, IDM_TEST_DOWN},
+              del = {"Delete", VK_DELETE, false, IDM_TEST_DELETE}, save = {"Ctrl+S", 'S', true, IDM_TEST_CTRL_S},
+              undo = {"Ctrl+Z", 'Z', true, IDM_TEST_CTRL_Z}, f9 = {"F9", VK_F9, false, IDM_TEST_F9};
+    struct Row
+    {
+        const char* label;
+        WORD nCtrl;
+        Key key;
+        bool bOwner;
+    };
+    const Row rows[] = {
+        {"edit box", IDC_TEST_EDIT, space, false},  {"edit box", IDC_TEST_EDIT, del, false},
+        {"edit box", IDC_TEST_EDIT, down, false},   {"edit box", IDC_TEST_EDIT, undo, false},
+        {"edit box", IDC_TEST_EDIT, save, true},    {"edit box", IDC_TEST_EDIT, f9, true},
+        {"button", IDC_TEST_BUTTON, space, false},  {"button", IDC_TEST_BUTTON, undo, true},
+        {"button", IDC_TEST_BUTTON, f9, true},      {"check box", IDC_TEST_CHECK, space, false},
+        {"check box", IDC_TEST_CHECK, save, true},  {"list", IDC_TEST_LIST, down, false},
+        {"list", IDC_TEST_LIST, space, true},       {"list", IDC_TEST_LIST, del, true},
+        {"list", IDC_TEST_LIST, undo, true},        {"combo box", IDC_TEST_COMBO, down, false},
+        {"combo box", IDC_TEST_COMBO, space, true}, {"combo box", IDC_TEST_COMBO, f9, true},
+    };
+    BYTE keys[256] = {};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.label) + ", " + row.key.label);
+        const HWND hCtrl = GetDlgItem(tool.GetHwnd(), row.nCtrl);
+        SetFocus(hCtrl);
+        ASSERT_EQ(GetFocus(), hCtrl);
+        ASSERT_TRUE(GetKeyboardState(keys));
+        keys[VK_CONTROL] = row.key.bCtrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        const int nBefore = owner.Count(WM_COMMAND, MAKEWPARAM(row.key.nCmd, 1));
+        MSG press = MakeMsg(hCtrl, WM_KEYDOWN, row.key.vk);
+        MSG release = MakeMsg(hCtrl, WM_KEYUP, row.key.vk);
+        release.lParam = static_cast<LPARAM>(0xC0000001);
+        m_Manager.PreTranslate(&press);
+        m_Manager.PreTranslate(&release);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(owner.Count(WM_COMMAND, MAKEWPARAM(row.key.nCmd, 1)) - nBefore, row.bOwner ? 1 : 0);
+    }
 
     tool.EndDlg(0);
     owner.EndDlg(0);

@@ -59,18 +59,8 @@ TEST(StageSettingRules, HiddenWidthsAreHeldForDisplayOnly)
     EXPECT_EQ(HiddenWidthText(80), "隠れる幅 80(bl)");
 }
 
-TEST(StageSettingRules, AppliedSizeAndTheMemoryCheck)
+TEST(StageSettingRules, TheResizeAndItsMemoryCheck)
 {
-    int w = 10, h = 3;
-    ClampAppliedStageSize(&w, &h);
-    EXPECT_EQ(w, 20);
-    EXPECT_EQ(h, 15);
-    w = 512;
-    h = 16;
-    ClampAppliedStageSize(&w, &h);
-    EXPECT_EQ(w, 512);
-    EXPECT_EQ(h, 16);
-
     EXPECT_FALSE(ResizeGrows(30, 20, 20, 15));
     EXPECT_FALSE(ResizeGrows(30, 20, 30, 20));
     EXPECT_TRUE(ResizeGrows(30, 20, 31, 15));

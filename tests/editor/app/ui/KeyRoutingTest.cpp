@@ -1,7 +1,7 @@
 // Keys as a user types them (SendInput, every key pressed and released by itself) through the real
 // windows of the editor: a menu's letters reach the menu alone, the main window's keys act alike
-// from each of its tool windows (the world map window's from its two palettes), and a dialog's Enter
-// acts once.
+// from each of its tool windows (the world map window's from its two palettes) except the keys that
+// the focused control takes itself, and a dialog's Enter acts once.
 #include "tests/editor/app/ui/MainWndFixture.h"
 
 #include <prsht.h>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "editor/app/worldmap/EventPaletteDlg.h"
 #include "editor/app/worldmap/MapChipPaletteDlg.h"
 #include "editor/app/worldmap/WorldMapWnd.h"
+#include "editor/chara/CharaGroupDlg.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/WaitScale.h"
 
@@ -368,34 +370,110 @@ protected:
     }
 };
 
+// What holds the focus in a tool window: the window's own drawing surface, or one of its
+// controls.
+enum class Focus
+{
+    View,
+    List,
+    Button,
+    Check,
+};
+
+// A tool window with the focus on one of its controls (or on its view).
+struct FocusRow
+{
+    std::string label;
+    HWND hWnd;
+    Focus focus;
+    WORD nCtrlId; // the focused control (not for View)
+};
+
+// The commands that reach a tool window, recorded in front of its own procedure and kept from it
+// (a button clicked, a template deleted): menu and accelerator commands, and the clicks of its
+// buttons and check boxes. {wParam, from a control}.
+std::vector<std::pair<WPARAM, bool>> s_ToolCommands;
+LRESULT CALLBACK RecordToolCommands(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (uMsg == WM_COMMAND && (lParam == 0 || HIWORD(wParam) == BN_CLICKED)) {
+        s_ToolCommands.push_back({wParam, lParam != 0});
+        return 0;
+    }
+    return DefSubclassProc(hWnd, uMsg, wParam, lParam);
+}
+
+// The command by which the focused control answers a key of the owner's table that it takes
+// itself, in its own window; 0 when the control leaves the key to the owner. A button or check box
+// takes Space (a click); the template list takes the keys of its own table (cut, copy, paste,
+// insert, delete a template).
+std::pair<WPARAM, bool> ControlAnswer(const FocusRow& row, const WindowKey& k)
+{
+    switch (row.focus) {
+    case Focus::Button:
+    case Focus::Check:
+        if (k.vk == VK_SPACE)
+            return {MAKEWPARAM(row.nCtrlId, BN_CLICKED), true};
+        break;
+    case Focus::List: {
+        const std::pair<WORD, bool> own[] = {{VK_DELETE, false}, {'C', true}, {'I', true}, {'V', true}, {'X', true}};
+        const WORD ids[] = {IDM_LIST1_KEY_DELETE, IDM_KEY_COPY, IDM_LIST1_KEY_INSERT, IDM_KEY_PASTE, IDM_KEY_CUT};
+        for (std::size_t i = 0; i < std::size(own); ++i) {
+            if (own[i].first == k.vk && own[i].second == k.bCtrl)
+                return {MAKEWPARAM(ids[i], 1), false};
+        }
+        break;
+    }
+    case Focus::View:
+        break;
+    }
+    return {0, false};
+}
+
 class ToolWindowKeys : public WorldMapKeys
 {
 protected:
-    // Each key pressed while each window is active reaches hOwner as exactly the command it gives
-    // there (recorded and kept from the window, whose actions open dialogs and start programs), with
-    // the focus on hFocus where given; the keys named in skip are left out (a list's own keys where
-    // its list has the focus).
-    static void EveryKeyReaches(HWND hOwner, const std::vector<std::pair<std::string, HWND>>& windows,
-                                const std::vector<std::string>& skip = {}, HWND hFocus = nullptr)
+    // Each key of the owner's table pressed in each tool window with the focus as the row gives it:
+    // the focused control gets the keys it takes itself and the owner gets none of them; every
+    // other key reaches hOwner as exactly the command it gives there. The commands of the owner and
+    // of the tool windows are recorded and kept from them (their actions open dialogs and start
+    // programs).
+    static void EveryKeyReaches(HWND hOwner, const std::vector<FocusRow>& rows)
     {
         ASSERT_TRUE(SetWindowSubclass(hOwner, &RecordCommands, 1, 0));
-        for (const auto& w : windows) {
-            ASSERT_TRUE(ActivateForKeys(w.second)) << w.first;
-            if (hFocus) {
-                SendMessageA(w.second, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
-                ASSERT_EQ(GetFocus(), hFocus) << w.first;
+        for (const FocusRow& row : rows) {
+            ASSERT_TRUE(ActivateForKeys(row.hWnd)) << row.label;
+            const bool bOwnerRecords = row.hWnd == hOwner;
+            if (!bOwnerRecords) {
+                ASSERT_TRUE(SetWindowSubclass(row.hWnd, &RecordToolCommands, 2, 0));
             }
+            const HWND hFocus = row.focus == Focus::View ? cDlg::FromHwnd(row.hWnd)->GetBmpCtrl().GetHwnd()
+                                                         : GetDlgItem(row.hWnd, row.nCtrlId);
+            if (row.focus == Focus::View)
+                SetFocus(hFocus);
+            else
+                SendMessageA(row.hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
+            ASSERT_EQ(GetFocus(), hFocus) << row.label;
             for (const WindowKey& k : kWindowKeys) {
-                if (std::find(skip.begin(), skip.end(), k.lpLabel) != skip.end())
-                    continue;
-                SCOPED_TRACE(w.first + ", " + k.lpLabel);
+                SCOPED_TRACE(row.label + ", " + k.lpLabel);
+                const std::pair<WPARAM, bool> answer = ControlAnswer(row, k);
                 s_Commands.clear();
+                s_ToolCommands.clear();
                 PressKey(k.vk, k.bCtrl);
-                Pump([] { return !s_Commands.empty() && KeysTaken(); }, ScaledWait(3000));
+                Pump([&] { return (!s_Commands.empty() || !s_ToolCommands.empty()) && KeysTaken(); },
+                     ScaledWait(3000));
                 PumpFor(0);
-                EXPECT_EQ(s_Commands, std::vector<UINT>{k.nId});
-                EXPECT_EQ(GetActiveWindow(), w.second);
+                if (answer.first) {
+                    EXPECT_TRUE(s_Commands.empty());
+                    EXPECT_EQ(s_ToolCommands, (std::vector<std::pair<WPARAM, bool>>{answer}));
+                } else {
+                    EXPECT_EQ(s_Commands, std::vector<UINT>{k.nId});
+                    EXPECT_TRUE(s_ToolCommands.empty());
+                }
+                EXPECT_EQ(GetActiveWindow(), row.hWnd);
+                EXPECT_EQ(GetFocus(), hFocus);
             }
+            if (!bOwnerRecords)
+                RemoveWindowSubclass(row.hWnd, &RecordToolCommands, 2);
         }
         RemoveWindowSubclass(hOwner, &RecordCommands, 1);
     }
@@ -403,41 +481,37 @@ protected:
 
 } // namespace
 
-TEST_F(ToolWindowKeys, TheMainWindowsKeysActAlikeFromEachOfItsToolWindows)
+TEST_F(ToolWindowKeys, TheMainWindowsKeysActAlikeFromEachOfItsToolWindowsButNotOnTheirFocusedControls)
 {
     ASSERT_NE(OpenStage(30, 20), nullptr);
-    std::vector<std::pair<std::string, HWND>> windows = {{"main window", g_MainWnd->GetHwnd()}};
+    std::vector<FocusRow> rows = {{"main window", g_MainWnd->GetHwnd(), Focus::View, 0}};
     for (int nSlot = 0; nSlot < kToolWndCount; ++nSlot) {
         cDlg* lpTool = g_MainWnd->ToolWndSlot(nSlot);
         ASSERT_NE(lpTool, nullptr) << nSlot;
         char title[128] = "";
         GetWindowTextA(lpTool->GetHwnd(), title, sizeof title);
-        windows.push_back({title, lpTool->GetHwnd()});
+        if (nSlot == kToolGroupInfo)
+            rows.push_back({std::string(title) + ", its box 0", lpTool->GetHwnd(), Focus::Check, CharaGroupBoxId(0)});
+        else
+            rows.push_back({title, lpTool->GetHwnd(), Focus::View, 0});
     }
-    EveryKeyReaches(g_MainWnd->GetHwnd(), windows);
+    EveryKeyReaches(g_MainWnd->GetHwnd(), rows);
 }
 
-TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsChipPalette)
-{
-    ASSERT_NE(OpenStage(30, 20), nullptr);
-    Command(IDM_WORLD_MAP);
-    cWorldMapWnd* lpMap = cWorldMapWnd::Live();
-    ASSERT_NE(lpMap, nullptr);
-    ASSERT_NE(lpMap->GetChipPalette(), nullptr);
-    EveryKeyReaches(lpMap->GetHwnd(),
-                    {{"world map window", lpMap->GetHwnd()}, {"map chip palette", lpMap->GetChipPalette()->GetHwnd()}});
-    CloseWorldMap(lpMap);
-}
-
-// The event palette's template list keeps its own keys (cut, copy, paste, insert, delete a
-// template); every other key of the map window acts from the palette as from the map window.
-TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsEventPalette)
+TEST_F(ToolWindowKeys, TheWorldMapWindowsKeysActAlikeFromItsPalettesButNotOnTheirFocusedControls)
 {
     cWorldMapWnd* lpMap = OpenWorldMapForEvents();
     ASSERT_NE(lpMap, nullptr);
-    const HWND hPalette = lpMap->GetEventPalette()->GetHwnd();
-    EveryKeyReaches(lpMap->GetHwnd(), {{"event palette", hPalette}},
-                    {"Delete", "Ctrl+C", "Ctrl+I", "Ctrl+V", "Ctrl+X"}, GetDlgItem(hPalette, IDC_EP_LIST));
+    const HWND hMap = lpMap->GetHwnd();
+    const HWND hEvents = lpMap->GetEventPalette()->GetHwnd();
+    EveryKeyReaches(hMap, {{"world map window", hMap, Focus::View, 0},
+                           {"event palette, its template list", hEvents, Focus::List, IDC_EP_LIST},
+                           {"event palette, its button 削除", hEvents, Focus::Button, IDC_EP_DELETE},
+                           {"event palette, its box 配置済みなら編集", hEvents, Focus::Check, IDC_EP_EDIT_PLACED}});
+    // The chip palette, in the map's chip mode.
+    SendMessageA(hMap, WM_COMMAND, IDM_WORLD_CHIP_MODE, 0);
+    ASSERT_NE(lpMap->GetChipPalette(), nullptr);
+    EveryKeyReaches(hMap, {{"map chip palette", lpMap->GetChipPalette()->GetHwnd(), Focus::View, 0}});
     CloseWorldMap(lpMap);
 }
 

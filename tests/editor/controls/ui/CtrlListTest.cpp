@@ -198,7 +198,7 @@ TEST_F(RecordListTest, AnimationWindowBindingWithKeys)
         {[&](Dlg& d) {
              d.m_OnCommand = [&](Dlg& dd, WPARAM w, LPARAM) { OwnerCommand(dd, list, w); };
              d.AttachCtrl(list);
-             EXPECT_EQ(list.SetCommands(IDR_MAIN_ACCEL, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1), 1);
+             EXPECT_EQ(list.SetCommands(IDR_LIST_ACCEL_1_FIXED, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1), 1);
              list.SetSel(0, 1);
              d.UpdateCtrls();
              HWND h = list.GetHwnd();
@@ -257,7 +257,7 @@ TEST_F(RecordListTest, KeysFocusAndRightClick)
         {[&](Dlg& d) {
              d.m_OnCommand = [&](Dlg& dd, WPARAM w, LPARAM) { OwnerCommand(dd, list, w); };
              d.AttachCtrl(list);
-             list.SetCommands(IDR_MAIN_ACCEL, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
+             list.SetCommands(IDR_LIST_ACCEL_1_FIXED, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
              SetFocus(list.GetHwnd());
              Select(list, {2, 5}, 5);
              PressKey('C', true);
@@ -336,7 +336,8 @@ TEST_F(RecordListTest, RefillKeepsTheScrolledTopRow)
 }
 
 // Every type and mode: its accelerator table carries Ctrl+X, C, V, I and Delete with the list's
-// key ids, and its menu is one popup "メニュー" whose items carry the popup ids with their texts.
+// key ids and nothing else (the window's keys are in the window's tables), and its menu is one popup
+// "メニュー" whose items carry the popup ids with their texts.
 TEST(RecordListResources, TablesAndMenusCarryTheListIds)
 {
     HINSTANCE hInst = GetModuleHandleA(nullptr);
@@ -363,7 +364,7 @@ TEST(RecordListResources, TablesAndMenusCarryTheListIds)
             EXPECT_EQ(command('V', FCONTROL), keys.ids[kListPaste]);
             EXPECT_EQ(command('I', FCONTROL), growOrAppend);
             EXPECT_EQ(command(VK_DELETE, 0), clearOrDelete);
-            EXPECT_NE(command('Z', FCONTROL), 0);
+            EXPECT_EQ(table.size(), 5u);
 
             HMENU hMenu = LoadMenuA(hInst, MAKEINTRESOURCEA(ListPopupMenu(mode, type)));
             ASSERT_NE(hMenu, nullptr);

@@ -323,7 +323,7 @@ TEST_F(ListRunnerTest, SampleAnimationTableRoundTrip)
                                 dd.RefreshLists();
                             };
                             d.AttachCtrl(list);
-                            list.SetCommands(IDR_MAIN_ACCEL, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
+                            list.SetCommands(IDR_LIST_ACCEL_1_FIXED, IDR_LIST_MENU_1_FIXED, kListModeFixed, 1);
                             SetFocus(list.GetHwnd());
                             list.ClearSel(0, 1);
                             PressKey('C', true);

@@ -293,6 +293,36 @@ TEST_F(MainWindowRenew, ACloseClickDuringTheStageSwitchIsServedAndTheWindowsShow
     EXPECT_EQ(boxes.Boxes()[1].text, kCommonQuestion);
 }
 
+// What a stage switch starts afresh in the windows it renews, as new windows start: a palette
+// scrolled down shows its first row again, and a main window minimised before the switch no longer
+// counts as minimised (its tool windows would stay hidden at the next activation of another
+// program, and the editor would be minimised with them).
+TEST_F(MainWindowRenew, AStageSwitchStartsTheWindowsOwnStateAfresh)
+{
+    cEdBlock block;
+    block.m_sGraphicNo = 1;
+    ASSERT_NE(OpenStage(30, 20, [&] {
+                  while (g_Stage.m_vPalBlock.Size() < 80)
+                      g_Stage.m_vPalBlock.push_back(block);
+              }),
+              nullptr);
+    cPaletteDlg* lpBlocks = cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock);
+    ASSERT_NE(lpBlocks, nullptr);
+    for (int i = 0; i < 3; ++i)
+        SendMessageA(lpBlocks->GetHwnd(), WM_VSCROLL, SB_LINEDOWN,
+                     reinterpret_cast<LPARAM>(lpBlocks->GetScrollVert().GetHwnd()));
+    ASSERT_GT(lpBlocks->GetTop(), 0);
+    g_MainWnd->Minimize();
+    ASSERT_EQ(g_MainWnd->IsMinimized(), 1);
+
+    const int nRebuilds = g_FrameWnd.Rebuilds();
+    PostMessageA(g_FrameWnd.GetHwnd(), WM_USER, 1, 0);
+    ASSERT_TRUE(Pump([&] { return g_FrameWnd.Rebuilds() != nRebuilds; }, ScaledWait(5000)));
+    ASSERT_EQ(cPaletteDlg::Instance(kPaletteStage, kPaletteKindBlock), lpBlocks);
+    EXPECT_EQ(lpBlocks->GetTop(), 0);
+    EXPECT_EQ(g_MainWnd->IsMinimized(), 0);
+}
+
 namespace {
 int BlockAt(int x, int y)
 {

@@ -810,6 +810,60 @@ TEST_F(WorldMapWindow, SettingsAndAnEventEditedOnTheMapAreSaved)
     EXPECT_TRUE(Closed());
 }
 
+// The size typed key by key into the settings: every value of the range can be typed digit by
+// digit (a width of 30 reads "3", then "30"), and a value below the range is raised when its field
+// is left (a height of 8 becomes 15) and at OK.
+TEST_F(WorldMapWindow, TheSizeIsTypedDigitByDigitAndRaisedWhenItsFieldIsLeft)
+{
+    cWorldMapWnd* lpWnd = Open();
+    ASSERT_NE(lpWnd, nullptr);
+    std::vector<std::string> shown;
+    bool bLeft = false;
+    {
+        cWatcher w([&] {
+            const HWND h = WaitForDialog("ワールドマップの設定");
+            if (!h)
+                return;
+            const auto text = [](HWND hEdit) {
+                char buf[32] = "";
+                GetWindowTextA(hEdit, buf, sizeof buf);
+                return std::string(buf);
+            };
+            // The field entered as the maker enters it (its text selected), then the keys.
+            const auto type = [&](int nId, const char* lpKeys) {
+                const HWND hEdit = GetDlgItem(h, nId);
+                SendMessageA(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hEdit), TRUE);
+                for (const char* p = lpKeys; *p; ++p) {
+                    const std::string before = text(hEdit);
+                    Key(static_cast<WORD>(*p), false);
+                    Key(static_cast<WORD>(*p), true);
+                    const DWORD nStart = GetTickCount();
+                    while (text(hEdit) == before && GetTickCount() - nStart < ScaledWait(5000))
+                        Sleep(10);
+                    shown.push_back(text(hEdit));
+                }
+            };
+            type(IDC_WS_WIDTH, "30");
+            type(IDC_WS_HEIGHT, "8");
+            // Leaving the height for the next field.
+            SendMessageA(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(h, IDC_WS_START_X)), TRUE);
+            shown.push_back(text(GetDlgItem(h, IDC_WS_WIDTH)));
+            shown.push_back(text(GetDlgItem(h, IDC_WS_HEIGHT)));
+            bLeft = true;
+            ClickToClose(h, IDC_OK);
+        });
+        SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_WORLD_SETTINGS, 0);
+    }
+    ASSERT_TRUE(bLeft);
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "30", "8", "30", "15"}));
+    EXPECT_EQ(g_WorldMap.m_nWidth, 30);
+    EXPECT_EQ(g_WorldMap.m_nHeight, 15);
+
+    cBoxRecorder boxes(IDNO);
+    SendMessageA(lpWnd->GetHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Closed());
+}
+
 // A world event placed with "配置直前に編集" opens its dialog with the focus in the name field and
 // the template's name ("デフォルト") selected in it, so that what the maker types replaces it.
 TEST_F(WorldMapWindow, ANewWorldEventOpensWithItsNameSelected)
