@@ -229,38 +229,52 @@ void ShowUserFileBox(const std::string& text, bool bEnglish)
         ShowErrorText(text.c_str());
 }
 
-// What a file found before a write was, as the start of a sentence that names it: refused as it
-// was read; or there where the game had found none, changed since it took it, or changed since it
-// refused it, each then taken (now) or refused (now).
+// What a file found before a write was, by what the game had found there (SeenFile::What): the
+// file the game then takes, and the file it then refuses (followed by why, in brackets), in
+// Japanese and in English.
+struct KeptReasonTexts
+{
+    const char* lpTaken;
+    const char* lpRefused;
+    const char* lpTakenEnglish;
+    const char* lpRefusedEnglish;
+};
+const KeptReasonTexts kKeptReasons[] = {
+    // Nothing there when the game read it.
+    {" はゲームが見たときにはなかったファイルでした", " はゲームが見たときにはなかった、使えないファイルでした",
+     " appeared after the game had found no file there",
+     " appeared after the game had found no file there, and cannot be used"},
+    // Other bytes that the game took.
+    {" はゲームが読んだ後で書き換えられていました", " はゲームが読んだ後で書き換えられ、使えないファイルになっていました",
+     " was changed after the game read it", " was changed after the game read it, and cannot be used"},
+    // Other bytes that the game refused.
+    {" はゲームが使えなかったファイルでしたが、その後で直されていました",
+     " はゲームが読んだ後で書き換えられましたが、まだ使えないファイルです",
+     " could not be used when the game read it, and was put right since",
+     " was changed after the game read it, and still cannot be used"},
+};
+static_assert(sizeof(kKeptReasons) / sizeof(kKeptReasons[0]) == static_cast<size_t>(SeenFile::What::Refused) + 1,
+              "one row for each thing the game may have found");
+
+// What a file found before a write was, as the start of a sentence that names it: the bytes the
+// game refused as it read them (bSame), or others (KeptReasonTexts).
 std::string KeptReason(const std::string& shown, const SeenFile& before, bool bSame, const SeenFile& now, bool bEnglish)
 {
-    const bool bRefusedNow = now.what == SeenFile::What::Refused;
-    const std::string why = bRefusedNow ? UserFileFaultText(now.fault, now.value, bEnglish) : std::string();
-    if (bSame) {
-        const std::string was = UserFileFaultText(before.fault, before.value, bEnglish);
-        return bEnglish ? shown + " could not be used (" + was + ")" : shown + " は使えないファイルでした（" + was + "）";
+    const KeptReasonTexts& texts = kKeptReasons[static_cast<size_t>(before.what)];
+    const bool bRefusedNow = bSame || now.what == SeenFile::What::Refused;
+    std::string sentence = shown;
+    if (bSame)
+        sentence += bEnglish ? " could not be used" : " は使えないファイルでした";
+    else if (bRefusedNow)
+        sentence += bEnglish ? texts.lpRefusedEnglish : texts.lpRefused;
+    else
+        sentence += bEnglish ? texts.lpTakenEnglish : texts.lpTaken;
+    if (bRefusedNow) {
+        const SeenFile& refused = bSame ? before : now;
+        const std::string why = UserFileFaultText(refused.fault, refused.value, bEnglish);
+        sentence += bEnglish ? " (" + why + ")" : "（" + why + "）";
     }
-    switch (before.what) {
-    case SeenFile::What::Nothing:
-        if (bEnglish)
-            return shown + " appeared after the game had found no file there" +
-                   (bRefusedNow ? ", and cannot be used (" + why + ")" : std::string());
-        return shown + (bRefusedNow ? " はゲームが見たときにはなかった、使えないファイルでした（" + why + "）"
-                                    : std::string(" はゲームが見たときにはなかったファイルでした"));
-    case SeenFile::What::Taken:
-        if (bEnglish)
-            return shown + " was changed after the game read it" +
-                   (bRefusedNow ? ", and cannot be used (" + why + ")" : std::string());
-        return shown + (bRefusedNow ? " はゲームが読んだ後で書き換えられ、使えないファイルになっていました（" + why + "）"
-                                    : std::string(" はゲームが読んだ後で書き換えられていました"));
-    case SeenFile::What::Refused:
-    default:
-        if (bEnglish)
-            return bRefusedNow ? shown + " was changed after the game read it, and still cannot be used (" + why + ")"
-                               : shown + " could not be used when the game read it, and was put right since";
-        return bRefusedNow ? shown + " はゲームが読んだ後で書き換えられましたが、まだ使えないファイルです（" + why + "）"
-                           : shown + " はゲームが使えなかったファイルでしたが、その後で直されていました";
-    }
+    return sentence;
 }
 
 // Keeps the file at the path, when it is not what the game last found there, before the game

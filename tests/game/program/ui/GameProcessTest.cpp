@@ -1625,6 +1625,16 @@ TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
     ASSERT_NO_FATAL_FAILURE(walk.Quit());
 }
 
+// The sample in a window of Direct3D, with the folders of the story slots made.
+bool WindowWithStoryFolder(const cGameProject& project)
+{
+    if (!project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}))
+        return false;
+    for (const char* lpFolder : {"user_data", "user_data\\story"})
+        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    return true;
+}
+
 // A user_data\\story removed while the game runs (the slot list read from it): the map menu's
 // "セーブ" on the first slot makes it again, as the start-up does, and saves there without a box.
 TEST(GameDamage, ASaveFolderRemovedDuringTheRunIsMadeAgainAtTheSave)
@@ -1652,9 +1662,7 @@ TEST(GameDamage, ASlotFilledWhileTheListShowsItEmptyIsAUsedSlot)
 {
     cGameProject project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    for (const char* lpFolder : {"user_data", "user_data\\story"})
-        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    ASSERT_TRUE(WindowWithStoryFolder(project));
     const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
     std::string backup;
     {
@@ -1699,9 +1707,7 @@ TEST(GameDamage, ARefusedSlotIsKeptBeforeTheGameFirstSavesIntoIt)
 {
     cGameProject project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    for (const char* lpFolder : {"user_data", "user_data\\story"})
-        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    ASSERT_TRUE(WindowWithStoryFolder(project));
     const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
     {
         const cStorySave saved = g_StorySave;
