@@ -3,11 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
-#include <vector>
+#include <string>
 
 #include "common/DataFile.h"
 #include "common/Log.h"
@@ -368,17 +367,12 @@ int SaveUserFile(cSerialObj& record, const char* lpPath, const UserFileReader& r
     return 0;
 }
 
-std::string UserFileNotSavedText(const char* lpPath)
-{
-    const std::string shown = ShownPath(lpPath);
-    return English() ? shown + " could not be saved!" : shown + " の保存に失敗しました！";
-}
-
 void TellUserFileNotSaved(const char* lpPath, const std::string& notKept)
 {
     // The box is shown whether or not the report log can take the line.
-    AppendReportLog("%s の保存に失敗しました！", ShownPath(lpPath).c_str());
-    std::string text = UserFileNotSavedText(lpPath);
+    const std::string shown = ShownPath(lpPath);
+    AppendReportLog("%s の保存に失敗しました！", shown.c_str());
+    std::string text = English() ? shown + " could not be saved!" : shown + " の保存に失敗しました！";
     if (!notKept.empty())
         text += "\n" + notKept;
     ShowUserFileBox(text, English());

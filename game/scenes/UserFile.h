@@ -80,8 +80,6 @@ int SaveUserFile(cSerialObj& record, const char* lpPath, const UserFileReader& r
 // The same box for a file that could not be written by its caller, with what WriteUserFile gave in
 // lpNotKept on a line of its own.
 void TellUserFileNotSaved(const char* lpPath, const std::string& notKept = std::string());
-// The first line of that box in the box's language (English with System.ini's "English").
-std::string UserFileNotSavedText(const char* lpPath);
 
 // The name, beside the file, that a file is kept under before the game writes over it: its name
 // without the extension, ".damaged-" for bytes the game refuses (".kept-" for bytes it would take,
