@@ -740,6 +740,61 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
     }
 }
 
+// A damaged window place that the game cannot replace (marked read-only): the first run keeps it
+// beside itself as it ends and says so in its report log; the next run, which refuses the same
+// bytes again, keeps no second copy and says nothing of one, only that the place was not saved.
+TEST(GameProcess, ADamagedWindowPlaceThatCannotBeReplacedIsKeptOnceAcrossRuns)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr);
+    const std::string windowFile = project.Path() + "user_data\\Window.dat";
+    const std::string damaged = cFileBytes::File(890).U32(5).I32(10).Str();
+    ASSERT_TRUE(WriteFileBytes(windowFile, damaged));
+    ASSERT_TRUE(SetFileAttributesA(windowFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto keptFiles = [&] {
+        std::vector<std::string> kept;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\Window.damaged-*.dat").c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return kept;
+        do
+            kept.push_back(project.Path() + "user_data\\" + found.cFileName);
+        while (FindNextFileA(hFind, &found));
+        FindClose(hFind);
+        return kept;
+    };
+    const auto logLines = [&](const char* lpText) {
+        size_t n = 0;
+        const std::string log = ReadFileBytes(project.Path() + "Report_Game.txt");
+        for (size_t at = log.find(lpText); at != std::string::npos; at = log.find(lpText, at + 1))
+            ++n;
+        return n;
+    };
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        EXPECT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Running(); }, kExitMs))
+            << AfterClose(hGame, project.Path());
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_TRUE(game.Boxes().empty());
+        EXPECT_EQ(logLines("上書きする前に"), nRun == 0 ? 1u : 0u);
+        EXPECT_EQ(logLines("user_data\\Window.dat の保存に失敗しました！"), 1u);
+    }
+    const std::vector<std::string> kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(kept[0]), damaged);
+    EXPECT_EQ(ReadFileBytes(windowFile), damaged);
+    SetFileAttributesA(windowFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const std::string& file : kept)
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBothDrawingPaths)
 {
     for (int nDirect3D : {1, 0}) {
