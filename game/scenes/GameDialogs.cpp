@@ -164,13 +164,15 @@ void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam)
     const bool bEnglish = English();
     switch (m_nMode) {
     case kFileSelectLoadStage: {
-        static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_*;*.rplk_*\0";
+        // Exactly three digits after the "_" of the extension, as the game names stage and replay files:
+        // a file left aside by a write that was cut short ("<name>.rplk_890.tmp~") is never offered.
+        static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_???;*.rplk_???\0";
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "data\\stgk\\",
                                  bEnglish ? "load stage file" : "ステージファイルの読み込み", kFilter, nullptr, 0, nullptr);
         break;
     }
     case kFileSelectLoadReplay: {
-        static const char kFilter[] = "ReplayFile ( *.rplk_* )\0*.rplk_*\0";
+        static const char kFilter[] = "ReplayFile ( *.rplk_* )\0*.rplk_???\0";
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "user_data\\rplk",
                                  bEnglish ? "load replay file" : "リプレイファイルの読み込み", kFilter, nullptr, 0, nullptr);
         break;

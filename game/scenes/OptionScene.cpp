@@ -373,7 +373,6 @@ void cOptionScene::FadeOut()
     if (!StepFadeOut(kSceneOption))
         return;
     PlayTitleBgm();
-    CreateDirectoryA("user_data", nullptr);
     // A failed write is told; the options still hold for this run.
     SaveUserFile(g_OptionData, g_PathTable[kPathOption]);
     g_MenuCursor.Reset();

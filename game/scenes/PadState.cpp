@@ -149,14 +149,14 @@ int LoadKeyConfig(const char* lpszPath, KeyConfig& config)
     const size_t nRead = std::fread(bytes, 1, sizeof(bytes), fp);
     std::fclose(fp);
     if (nRead != sizeof(KeyConfig)) {
-        ReportUserFileRefused(lpszPath, kUserFileCut);
+        ReportUserFileRefused(lpszPath, UserFileFault::Cut);
         return 0;
     }
     KeyConfig read;
     std::memcpy(&read, bytes, sizeof(read));
     std::string why;
     if (!KeyConfigAllowed(read, &why)) {
-        ReportUserFileRefused(lpszPath, kUserFileNeverWritten + why);
+        ReportUserFileRefused(lpszPath, UserFileFault::NeverWritten, why);
         return 0;
     }
     config = read;

@@ -68,11 +68,16 @@ bool RankingAllowed(const cRanking& ranking, int nCategory, cValueCheck& check)
             return text;
         };
         if (e.m_bUsed == 0) {
-            // An empty place: nothing in it, and none used after it.
-            if (!e.m_strName.empty())
-                return check.Text(field(".m_strName").c_str(), false, e.m_strName);
+            // An empty place: nothing in it, and none used after it. A place that holds a name or a
+            // value is refused for its flag, which marks it empty.
+            if (!e.m_strName.empty()) {
+                cValueCheck held;
+                held.Text("m_strName", false, e.m_strName);
+                return check.That(field(".m_bUsed").c_str(), false, "0 (holding " + held.Why() + ")");
+            }
             if (e.m_nValue != 0)
-                return check.Range(field(".m_nValue").c_str(), e.m_nValue, 0, 0);
+                return check.That(field(".m_bUsed").c_str(), false,
+                                  "0 (holding m_nValue = " + std::to_string(e.m_nValue) + ")");
             bEmptySeen = true;
             continue;
         }
@@ -176,7 +181,7 @@ int cRankingSet::LoadInPlace(cDataFile& file)
 {
     const std::uint32_t nLoose = file.LooseTexts();
     if (!cSerialObj::Load(file) || !LoadRecordVector(file, m_vRankings)) {
-        ReportUserFileRefused(file.Path(), kUserFileCut);
+        ReportUserFileRefused(file.Path(), UserFileFault::Cut);
         return 0;
     }
     // Every caller indexes five rankings; only the oldest files may hold another number.
@@ -193,7 +198,7 @@ int cRankingSet::LoadInPlace(cDataFile& file)
     std::string why;
     if (file.LooseTexts() != nLoose || !ValuesAllowed(&why)) {
         file.Fail();
-        ReportUserFileRefused(file.Path(), why.empty() ? std::string(kUserFileCut) : kUserFileNeverWritten + why);
+        ReportUserFileRefused(file.Path(), why.empty() ? UserFileFault::Cut : UserFileFault::NeverWritten, why);
         return 0;
     }
     return 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/Log.h"
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
@@ -159,7 +160,7 @@ int cReplay::LoadInPlace(cDataFile& file)
     std::string why;
     if (!ValuesAllowed(&why)) {
         file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
+        ReportUserFileRefused(file.Path(), UserFileFault::NeverWritten, why);
         return 0;
     }
     return 1;
@@ -405,8 +406,21 @@ int SaveReplayRequest(WPARAM wParam)
     cReplay& source = wParam == 0 ? g_Replay : g_LastReplay;
     cStorySave& story = wParam == 0 ? g_StoryAtStart : g_StoryOfLastReplay;
     const auto write = [&] { return source.WriteReplayFile(path.c_str(), g_Stage, g_StageSnapshot, story); };
-    if (!WriteUserFile(path.c_str(), write)) {
-        ShowError("リプレイファイル %s の保存に失敗しました！", ShownPath(path.c_str()).c_str());
+    const auto read = [](const char* lpRead) {
+        cReplay replay;
+        cStage stage;
+        cStorySave start;
+        return replay.ReadReplayFile(lpRead, stage, nullptr, start);
+    };
+    std::string notKept;
+    if (!WriteUserFile(path.c_str(), write, read, UserFileTell::Box, &notKept)) {
+        const std::string shown = ShownPath(path.c_str());
+        AppendReportLog("リプレイファイル %s の保存に失敗しました！", shown.c_str());
+        std::string text = g_SystemIni.m_nEnglish ? "The replay file " + shown + " could not be saved!"
+                                                  : "リプレイファイル " + shown + " の保存に失敗しました！";
+        if (!notKept.empty())
+            text += "\n" + notKept;
+        ShowErrorText(text.c_str());
         return 0;
     }
     return 1;
@@ -419,7 +433,7 @@ int LoadReplayRequest()
         return 0;
     if (!g_Replay.ReadReplayFile(path.c_str(), g_Stage, &g_StageSnapshot, g_StorySave)) {
         ShowError("リプレイファイル %s を読み込めませんでした！%s", ShownPath(path.c_str()).c_str(),
-                  LoadFailureReason(path.c_str()).c_str());
+                  UserFileFailureReason(path.c_str()).c_str());
         return 0;
     }
     // A stage that cannot be played is refused here, as free play refuses it, and the title stays.
@@ -442,7 +456,7 @@ int RereadReplay()
     cStorySave story(g_StorySave);
     if (!replay.ReadReplayFile(g_PlayStagePath.c_str(), stage, &scratch, story)) {
         ShowError("リプレイファイル %s を読み込めませんでした！%s", ShownPath(g_PlayStagePath.c_str()).c_str(),
-                  LoadFailureReason(g_PlayStagePath.c_str()).c_str());
+                  UserFileFailureReason(g_PlayStagePath.c_str()).c_str());
         return 0;
     }
     if (!HasPlayerStart(stage)) {

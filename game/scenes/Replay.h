@@ -113,8 +113,9 @@ int LoadReplayViaDialog();
 // The window thread's side of the requests (the game window's procedure).
 // WM_GAME_SAVEREPLAY: proposes a name (none when none can be made), runs the save dialog and writes
 // the kept recording (wParam 0 the running attempt, else the previous one) through WriteUserFile, so
-// that a replay the game refused is kept before it is written over; a failed write is reported and
-// play goes on. 1 when written, 0 when cancelled or failed.
+// that a replay that is not what the game read under that name (one it refused, or one that changed
+// since) is kept before it is written over; a failed write is told in one box and play goes on. 1
+// when written, 0 when cancelled or failed.
 int SaveReplayRequest(WPARAM wParam);
 // WM_GAME_LOADREPLAY: runs the load dialog and reads the file chosen; a file that cannot be read is
 // reported in a box and the title stays. 1 when read.

@@ -248,7 +248,8 @@ unsigned __stdcall RankingScreenProc(void* lpArg)
         scene.Draw(0, 1, 0, 1);
         if (g_DisplayReady) {
             const int nKind = story.m_nRankKind;
-            const int nPos = nKind >= 0 && nKind < scene.m_vRankPos.Size() ? scene.m_vRankPos[nKind] : -1;
+            const int nPos =
+                scene.m_bRankSaved && nKind >= 0 && nKind < scene.m_vRankPos.Size() ? scene.m_vRankPos[nKind] : -1;
             g_Rankings.Draw(&g_BackBufferSD, kRankingX, kRankingY, nKind, nPos);
         }
         g_SceneManager.EndFrame();

@@ -288,13 +288,18 @@ void cStageScene::RegisterRanking()
         g_StorySave.m_strRankName = m_strRegName;
     }
     PlaySystemSound(kSoundRanking);
+    const cRankingSet stored = g_Rankings;
     for (int i = 0; i < cRankingSet::kRankings && i < m_vRankPos.Size(); ++i) {
         if (m_vRankPos[i] != -1 && i < static_cast<int>(g_Rankings.m_vRankings.size()))
             g_Rankings.m_vRankings[static_cast<size_t>(i)].Add(m_strRegName, m_vRankValue.At(i));
     }
     const cStorySave& s = g_StorySave;
-    SaveRanking(g_Rankings, g_SceneManager.m_nPlayMode, s.m_strWorldPath.c_str(), s.m_bVarSet, s.m_nVarSetNo,
-                s.m_nVarSetValue);
+    // A save that failed (told in its box) registered nothing: the ranking screen shows the
+    // rankings as they are stored, without the new places.
+    m_bRankSaved = SaveRanking(g_Rankings, g_SceneManager.m_nPlayMode, s.m_strWorldPath.c_str(), s.m_bVarSet,
+                               s.m_nVarSetNo, s.m_nVarSetValue);
+    if (!m_bRankSaved)
+        g_Rankings = stored;
     m_bRegistered = 1;
     RunBlockingThread(thRanking, &RankingScreenProc, true);
 }

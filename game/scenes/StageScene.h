@@ -514,6 +514,8 @@ public:
     cVector<int32_t> m_vRankValue;
     std::string m_strRegName;
     int32_t m_bRegistered = 0;
+    // The registration was saved: the ranking screen marks the new places.
+    int32_t m_bRankSaved = 0;
     // The stage shows its status window.
     int32_t m_bStatusWindow = 0;
     // 1 while the object collision pass runs.

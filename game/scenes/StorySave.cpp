@@ -631,7 +631,7 @@ bool ReadSlotFile(cStorySave& save, const char* lpPath)
     std::string why;
     if (save.SlotAllowed(&why))
         return true;
-    ReportUserFileRefused(lpPath, kUserFileNeverWritten + why);
+    ReportUserFileRefused(lpPath, UserFileFault::NeverWritten, why);
     return false;
 }
 } // namespace
@@ -675,7 +675,11 @@ int cStorySave::StampSaveTime(int nSlot)
     m_stSaved = stNow;
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
-    if (!SaveUserFile(*this, szPath)) {
+    const auto readSlot = [](const char* lpRead) {
+        cStorySave slot;
+        return ReadSlotFile(slot, lpRead) ? 1 : 0;
+    };
+    if (!SaveUserFile(*this, szPath, readSlot)) {
         m_stSaved = stBefore;
         return 0;
     }

@@ -283,6 +283,9 @@ void cTitleScene::SlotList(bool bNewGame)
     MoveListCursor(g_MenuCursor.Stack(), pad.m_wDir, 1, &m_nTop, kSlotY, kSlotRowH, kSlotX, m_nVisible, nSlots, 1);
     PlayCursorSound(pad.m_wDir, 3, kSoundCursor);
     if (pad.m_wButtons & 1) {
+        // The slots as their files are now: one whose file appeared, changed or went since the list
+        // was drawn is chosen as what it is now (a save copied in counts as a used slot).
+        ReadStorySlots(g_StorySlots);
         const int nSlot = g_MenuCursor.Row();
         const bool bUsed = nSlot >= 0 && nSlot < nSlots && g_StorySlots[nSlot].m_bUsed != 0;
         if (bUsed == bNewGame || nSlot < 0 || nSlot >= nSlots) {

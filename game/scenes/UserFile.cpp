@@ -3,15 +3,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
-#include <vector>
+#include <string>
 
 #include "common/DataFile.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
+#include "common/Path.h"
 #include "common/SerialObj.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
@@ -25,15 +25,30 @@ namespace {
 // A kept file's name is tried with these numbers at most (the first try without one).
 constexpr int kKeepTries = 99;
 
-// What the game remembers of the run's report log (s_Log): the lines written, the files it refused
-// with the reason, and the files it kept with the kept path, by the key of their path
-// (UserFileKey). Read and written by the game thread, the pause and ranking threads and the window
-// thread, one at a time.
+// What the game found at a player's file when it last read or wrote it in this run.
+struct SeenFile
+{
+    enum class What
+    {
+        Nothing,
+        Taken,
+        Refused,
+    };
+    What what = What::Nothing;
+    // The bytes that were there (Taken, Refused).
+    std::string bytes;
+    // Why they were refused.
+    UserFileFault fault = UserFileFault::Cut;
+    std::string value;
+};
+
+// What the game remembers of the run's report log (s_Log): the lines written and what it found at
+// each player's file, by the key of its path (UserFileKey). Read and written by the game thread,
+// the pause and ranking threads and the window thread, one at a time.
 std::mutex s_Lock;
 std::string s_Log;
 std::set<std::string> s_Reported;
-std::map<std::string, std::string> s_Refused;
-std::map<std::string, std::string> s_Kept;
+std::map<std::string, SeenFile> s_Seen;
 
 // Starts the memory anew for a new report log (a new run). Called with s_Lock held.
 void FollowReportLog()
@@ -42,8 +57,7 @@ void FollowReportLog()
     if (log != s_Log) {
         s_Log = log;
         s_Reported.clear();
-        s_Refused.clear();
-        s_Kept.clear();
+        s_Seen.clear();
     }
 }
 
@@ -72,84 +86,125 @@ std::string UserFileKey(const std::string& path)
     return key;
 }
 
-// Takes the refusal of the file out of the memory: true, with its reason in lpWhy when given, when
-// the file was refused.
-bool TakeRefusal(const std::string& path, std::string* lpWhy = nullptr)
+enum class FileState
+{
+    Missing,
+    Read,
+    Unreadable,
+};
+
+// The bytes of the file at the path. A folder counts as no file.
+FileState ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    const DWORD nAttrs = GetFileAttributesA(path.c_str());
+    if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
+        return FileState::Missing;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? FileState::Missing : FileState::Unreadable;
+    LARGE_INTEGER nSize;
+    bool bRead = GetFileSizeEx(h, &nSize) && nSize.QuadPart >= 0 && nSize.QuadPart < (1LL << 31);
+    if (bRead) {
+        bytes.resize(static_cast<size_t>(nSize.QuadPart));
+        for (size_t nDone = 0; bRead && nDone < bytes.size();) {
+            const DWORD nWant = static_cast<DWORD>(std::min<size_t>(bytes.size() - nDone, 1u << 20));
+            DWORD nGot = 0;
+            bRead = ReadFile(h, &bytes[nDone], nWant, &nGot, nullptr) && nGot == nWant;
+            nDone += nGot;
+        }
+    }
+    CloseHandle(h);
+    if (!bRead)
+        bytes.clear();
+    return bRead ? FileState::Read : FileState::Unreadable;
+}
+
+// Remembers what was found at the path.
+void NoteSeen(const std::string& path, SeenFile seen)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
     FollowReportLog();
-    const auto it = s_Refused.find(UserFileKey(path));
-    if (it == s_Refused.end())
+    s_Seen[UserFileKey(path)] = std::move(seen);
+}
+
+// What was last found at the path in this run; false when the game has not read it.
+bool RecallSeen(const std::string& path, SeenFile* lpSeen)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    const auto it = s_Seen.find(UserFileKey(path));
+    if (it == s_Seen.end())
         return false;
-    if (lpWhy)
-        *lpWhy = it->second;
-    s_Refused.erase(it);
+    *lpSeen = it->second;
     return true;
+}
+
+// Marks the file read last at the path as taken.
+void NoteTaken(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_Lock);
+    FollowReportLog();
+    s_Seen[UserFileKey(path)].what = SeenFile::What::Taken;
 }
 
 bool IsRefused(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
-    FollowReportLog();
-    return s_Refused.count(UserFileKey(path)) != 0;
+    SeenFile seen;
+    return RecallSeen(path, &seen) && seen.what == SeenFile::What::Refused;
 }
 
-// The path the file at the path was last kept under in this run; "" when none.
-std::string KeptInThisRun(const std::string& path)
+// The path without its extension, and the extension a kept copy of it takes (KeptUserFilePath).
+void SplitForKept(const std::string& path, std::string* lpStem, std::string* lpExtension)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
-    FollowReportLog();
-    const auto it = s_Kept.find(UserFileKey(path));
-    return it == s_Kept.end() ? std::string() : it->second;
+    const size_t nName = path.find_last_of("\\/") + 1;
+    size_t nDot = path.find_last_of('.');
+    if (nDot == std::string::npos || nDot < nName)
+        nDot = path.size();
+    *lpStem = path.substr(0, nDot);
+    *lpExtension = path.substr(nDot);
+    lpExtension->erase(std::min(lpExtension->find('_'), lpExtension->size()));
 }
 
-void NoteKept(const std::string& path, const std::string& kept)
-{
-    std::lock_guard<std::mutex> lock(s_Lock);
-    FollowReportLog();
-    s_Kept[UserFileKey(path)] = kept;
-}
+const char* const kKeptKinds[] = {"damaged", "kept"};
 
-// True when both files can be read and hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b)
+// Whether a copy kept beside the file (under either kind of kept name) holds these bytes.
+bool KeptCopyHolds(const std::string& path, const std::string& bytes)
 {
-    const auto open = [](const std::string& path) {
-        return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    };
-    HANDLE hA = open(a);
-    if (hA == INVALID_HANDLE_VALUE)
-        return false;
-    HANDLE hB = open(b);
-    if (hB == INVALID_HANDLE_VALUE) {
-        CloseHandle(hA);
-        return false;
+    std::string stem;
+    std::string extension;
+    SplitForKept(path, &stem, &extension);
+    std::string folder = path;
+    StripFileNameInPlace(folder);
+    for (const char* lpKind : kKeptKinds) {
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((stem + "." + lpKind + "-*" + extension).c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        bool bHeld = false;
+        do {
+            const std::string name = found.cFileName;
+            const ULONGLONG nSize = (static_cast<ULONGLONG>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || nSize != bytes.size())
+                continue;
+            std::string kept;
+            bHeld = ReadWholeFile(folder + name, kept) == FileState::Read && kept == bytes;
+        } while (!bHeld && FindNextFileA(hFind, &found));
+        FindClose(hFind);
+        if (bHeld)
+            return true;
     }
-    LARGE_INTEGER nSizeA;
-    LARGE_INTEGER nSizeB;
-    bool bSame = GetFileSizeEx(hA, &nSizeA) && GetFileSizeEx(hB, &nSizeB) && nSizeA.QuadPart == nSizeB.QuadPart;
-    std::vector<char> bufA(1 << 16);
-    std::vector<char> bufB(bufA.size());
-    for (LONGLONG nLeft = nSizeA.QuadPart; bSame && nLeft > 0;) {
-        const DWORD nWant = static_cast<DWORD>(std::min<LONGLONG>(nLeft, static_cast<LONGLONG>(bufA.size())));
-        DWORD nGotA = 0;
-        DWORD nGotB = 0;
-        bSame = ReadFile(hA, bufA.data(), nWant, &nGotA, nullptr) && ReadFile(hB, bufB.data(), nWant, &nGotB, nullptr) &&
-                nGotA == nWant && nGotB == nWant && std::memcmp(bufA.data(), bufB.data(), nWant) == 0;
-        nLeft -= nWant;
-    }
-    CloseHandle(hA);
-    CloseHandle(hB);
-    return bSame;
+    return false;
 }
 
 // Copies the file to its kept name; the kept path, or "" when no copy could be made.
-std::string KeepCopy(const char* lpPath)
+std::string KeepCopy(const char* lpPath, bool bDamaged)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
     for (int nTry = 1; nTry <= kKeepTries; ++nTry) {
-        const std::string kept = KeptUserFilePath(lpPath, now, nTry);
+        const std::string kept = KeptUserFilePath(lpPath, now, nTry, bDamaged);
         if (CopyFileA(lpPath, kept.c_str(), TRUE))
             return kept;
         const DWORD nError = GetLastError();
@@ -159,96 +214,216 @@ std::string KeepCopy(const char* lpPath)
     return std::string();
 }
 
-// Keeps a refused file at the path before it is written over (WriteUserFile). False when it is
-// there and could not be kept.
-bool KeepRefused(const char* lpPath, UserFileTell tell)
+bool English()
 {
-    std::string why;
-    if (!TakeRefusal(lpPath, &why))
+    return g_SystemIni.m_nEnglish != 0;
+}
+
+// An error box in the language of the texts.
+void ShowUserFileBox(const std::string& text, bool bEnglish)
+{
+    if (bEnglish)
+        MsgBoxActive(text.c_str(), "Error", MB_OK);
+    else
+        ShowErrorText(text.c_str());
+}
+
+// What a file found before a write was, by what the game had found there (SeenFile::What): the
+// file the game then takes, and the file it then refuses (followed by why, in brackets), in
+// Japanese and in English.
+struct KeptReasonTexts
+{
+    const char* lpTaken;
+    const char* lpRefused;
+    const char* lpTakenEnglish;
+    const char* lpRefusedEnglish;
+};
+const KeptReasonTexts kKeptReasons[] = {
+    // Nothing there when the game read it.
+    {" はゲームが見たときにはなかったファイルでした", " はゲームが見たときにはなかった、使えないファイルでした",
+     " appeared after the game had found no file there",
+     " appeared after the game had found no file there, and cannot be used"},
+    // Other bytes that the game took.
+    {" はゲームが読んだ後で書き換えられていました", " はゲームが読んだ後で書き換えられ、使えないファイルになっていました",
+     " was changed after the game read it", " was changed after the game read it, and cannot be used"},
+    // Other bytes that the game refused.
+    {" はゲームが使えなかったファイルでしたが、その後で直されていました",
+     " はゲームが読んだ後で書き換えられましたが、まだ使えないファイルです",
+     " could not be used when the game read it, and was put right since",
+     " was changed after the game read it, and still cannot be used"},
+};
+static_assert(sizeof(kKeptReasons) / sizeof(kKeptReasons[0]) == static_cast<size_t>(SeenFile::What::Refused) + 1,
+              "one row for each thing the game may have found");
+
+// What a file found before a write was, as the start of a sentence that names it: the bytes the
+// game refused as it read them (bSame), or others (KeptReasonTexts).
+std::string KeptReason(const std::string& shown, const SeenFile& before, bool bSame, const SeenFile& now, bool bEnglish)
+{
+    const KeptReasonTexts& texts = kKeptReasons[static_cast<size_t>(before.what)];
+    const bool bRefusedNow = bSame || now.what == SeenFile::What::Refused;
+    std::string sentence = shown;
+    if (bSame)
+        sentence += bEnglish ? " could not be used" : " は使えないファイルでした";
+    else if (bRefusedNow)
+        sentence += bEnglish ? texts.lpRefusedEnglish : texts.lpRefused;
+    else
+        sentence += bEnglish ? texts.lpTakenEnglish : texts.lpTaken;
+    if (bRefusedNow) {
+        const SeenFile& refused = bSame ? before : now;
+        const std::string why = UserFileFaultText(refused.fault, refused.value, bEnglish);
+        sentence += bEnglish ? " (" + why + ")" : "（" + why + "）";
+    }
+    return sentence;
+}
+
+// Keeps the file at the path, when it is not what the game last found there, before the game
+// writes over it (WriteUserFile). False when it had to be kept and could not be: lpNotKept then
+// holds what to tell in the box.
+bool KeepBeforeWrite(const char* lpPath, const UserFileReader& read, UserFileTell tell, std::string* lpNotKept)
+{
+    SeenFile before;
+    if (!RecallSeen(lpPath, &before))
         return true;
-    const DWORD nAttrs = GetFileAttributesA(lpPath);
-    if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
+    std::string bytes;
+    if (ReadWholeFile(lpPath, bytes) != FileState::Read)
         return true;
-    // The same bytes refused again (a write over them failed, and a later read met them again):
-    // their copy of this run stays the one, and the player was told.
-    const std::string earlier = KeptInThisRun(lpPath);
-    if (!earlier.empty() && SameBytes(lpPath, earlier))
+    const bool bSame = before.what != SeenFile::What::Nothing && bytes == before.bytes;
+    if (bSame && before.what == SeenFile::What::Taken)
         return true;
-    const std::string kept = KeepCopy(lpPath);
+    SeenFile now = before;
+    if (!bSame) {
+        // Read as the game reads it, to tell whether it is a file the game would take.
+        read(lpPath);
+        if (!RecallSeen(lpPath, &now) || now.bytes != bytes)
+            now.what = SeenFile::What::Taken;
+    }
+    if (KeptCopyHolds(lpPath, bytes))
+        return true;
+    const bool bDamaged = now.what == SeenFile::What::Refused;
+    const std::string kept = KeepCopy(lpPath, bDamaged);
     const std::string shown = ShownPath(lpPath);
-    const std::string shownKept = ShownPath(kept.c_str());
+    const std::string reason = KeptReason(shown, before, bSame, now, false);
     if (kept.empty()) {
-        // Remembered again: a later write tries once more.
-        ReportUserFileRefused(lpPath, why);
-        AppendReportLog("%s は使えないファイルでしたが、残せなかったので上書きしませんでした", shown.c_str());
+        // Remembered as read before, so that a later write tries once more.
+        NoteSeen(lpPath, before);
+        AppendReportLog("%sが、残せなかったので上書きしませんでした。", reason.c_str());
+        if (lpNotKept)
+            *lpNotKept = English() ? KeptReason(shown, before, bSame, now, true) +
+                                         ", and could not be kept, so it was not written over."
+                                   : reason + "が、残せなかったので上書きしませんでした。";
         return false;
     }
-    NoteKept(lpPath, kept);
-    AppendReportLog("%s は使えないファイルでした（%s）。上書きする前に %s として残しました。", shown.c_str(),
-                    why.c_str(), shownKept.c_str());
+    const std::string shownKept = ShownPath(kept.c_str());
+    AppendReportLog("%s。上書きする前に %s として残しました。", reason.c_str(), shownKept.c_str());
     if (tell == UserFileTell::Box) {
-        if (g_SystemIni.m_nEnglish)
-            ShowError("%s could not be used (%s).\nIt was kept as %s before being written over.",
-                      shown.c_str(), why.c_str(), shownKept.c_str());
+        if (English())
+            ShowUserFileBox(KeptReason(shown, before, bSame, now, true) + ".\nIt was kept as " + shownKept +
+                                " before being written over.",
+                            true);
         else
-            ShowError("%s は使えないファイルでした（%s）。\n上書きする前に %s として残しました。",
-                      shown.c_str(), why.c_str(), shownKept.c_str());
+            ShowUserFileBox(reason + "。\n上書きする前に " + shownKept + " として残しました。", false);
     }
     return true;
 }
 
+// Makes the folders between the project folder and a file inside it that are missing.
+void MakeFoldersOf(const char* lpPath)
+{
+    const std::string shown = ShownPath(lpPath);
+    if (!StaysInCurrentFolder(shown))
+        return;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (IsDbcsPair(shown.c_str() + i))
+            ++i;
+        else if (shown[i] == '\\' || shown[i] == '/')
+            CreateDirectoryA(shown.substr(0, i).c_str(), nullptr);
+    }
+}
+
 } // namespace
 
-int SaveUserFile(cSerialObj& record, const char* lpPath, UserFileTell tell)
+std::string UserFileFaultText(UserFileFault fault, const std::string& value, bool bEnglish)
 {
-    if (WriteUserFile(lpPath, [&] { return record.SaveToPath(lpPath); }, tell))
+    switch (fault) {
+    case UserFileFault::NeverWritten:
+        return bEnglish ? "a value the game never writes: " + value : kUserFileNeverWritten + value;
+    case UserFileFault::TooNew:
+        return bEnglish ? "written by a newer version of the game" : "新しいバージョンのゲームで書かれています";
+    case UserFileFault::Cut:
+    default:
+        return bEnglish ? "cut short, or holding a value that cannot be read" : kUserFileCut;
+    }
+}
+
+int SaveUserFile(cSerialObj& record, const char* lpPath, const UserFileReader& read, UserFileTell tell)
+{
+    std::string notKept;
+    if (WriteUserFile(lpPath, [&] { return record.SaveToPath(lpPath); }, read, tell, &notKept))
         return 1;
     if (tell == UserFileTell::Box)
-        TellUserFileNotSaved(lpPath);
+        TellUserFileNotSaved(lpPath, notKept);
     else
         AppendReportLog("%s の保存に失敗しました！", ShownPath(lpPath).c_str());
     return 0;
 }
 
-void TellUserFileNotSaved(const char* lpPath)
+void TellUserFileNotSaved(const char* lpPath, const std::string& notKept)
 {
     // The box is shown whether or not the report log can take the line.
     const std::string shown = ShownPath(lpPath);
     AppendReportLog("%s の保存に失敗しました！", shown.c_str());
-    ShowError("%s の保存に失敗しました！", shown.c_str());
+    std::string text = English() ? shown + " could not be saved!" : shown + " の保存に失敗しました！";
+    if (!notKept.empty())
+        text += "\n" + notKept;
+    ShowUserFileBox(text, English());
 }
 
-int WriteUserFile(const char* lpPath, const std::function<int()>& write, UserFileTell tell)
+int WriteUserFile(const char* lpPath, const std::function<int()>& write, const UserFileReader& read,
+                  UserFileTell tell, std::string* lpNotKept)
 {
-    if (!KeepRefused(lpPath, tell))
+    if (lpNotKept)
+        lpNotKept->clear();
+    MakeFoldersOf(lpPath);
+    if (!KeepBeforeWrite(lpPath, read, tell, lpNotKept))
         return 0;
-    return write();
+    if (!write())
+        return 0;
+    // What the game wrote is what it found there from now on.
+    SeenFile written;
+    written.what = ReadWholeFile(lpPath, written.bytes) == FileState::Read ? SeenFile::What::Taken : SeenFile::What::Nothing;
+    NoteSeen(lpPath, written);
+    return 1;
 }
 
-std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, int nTry)
+std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, int nTry, bool bDamaged)
 {
-    const size_t nName = path.find_last_of("\\/") + 1;
-    size_t nDot = path.find_last_of('.');
-    if (nDot == std::string::npos || nDot < nName)
-        nDot = path.size();
-    std::string extension = path.substr(nDot);
-    extension.erase(std::min(extension.find('_'), extension.size()));
+    std::string stem;
+    std::string extension;
+    SplitForKept(path, &stem, &extension);
     std::string kept;
-    StrFormat(kept, "%s.damaged-%04d%02d%02d-%02d%02d%02d", path.substr(0, nDot).c_str(), time.wYear, time.wMonth,
-              time.wDay, time.wHour, time.wMinute, time.wSecond);
+    StrFormat(kept, "%s.%s-%04d%02d%02d-%02d%02d%02d", stem.c_str(), kKeptKinds[bDamaged ? 0 : 1], time.wYear,
+              time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond);
     if (nTry > 1)
         kept += "_" + std::to_string(nTry);
     return kept + extension;
 }
 
-void ReportUserFileRefused(const std::string& path, const std::string& why)
+void ReportUserFileRefused(const std::string& path, UserFileFault fault, const std::string& value)
 {
     {
         std::lock_guard<std::mutex> lock(s_Lock);
         FollowReportLog();
-        s_Refused[UserFileKey(path)] = why;
+        const std::string key = UserFileKey(path);
+        const bool bKnown = s_Seen.count(key) != 0;
+        SeenFile& seen = s_Seen[key];
+        // A file refused by a reader of its own (not through ReadUserFile): its bytes as they are.
+        if (!bKnown)
+            ReadWholeFile(path, seen.bytes);
+        seen.what = SeenFile::What::Refused;
+        seen.fault = fault;
+        seen.value = value;
     }
-    ReportOnce(ShownPath(path.c_str()) + " は使えません（" + why + "）");
+    ReportOnce(ShownPath(path.c_str()) + " は使えません（" + UserFileFaultText(fault, value) + "）");
 }
 
 void ReportUserFileNotOpened(const char* lpPath)
@@ -256,11 +431,22 @@ void ReportUserFileNotOpened(const char* lpPath)
     const DWORD nAttrs = GetFileAttributesA(lpPath);
     if (nAttrs == INVALID_FILE_ATTRIBUTES || (nAttrs & FILE_ATTRIBUTE_DIRECTORY))
         return;
-    ReportUserFileRefused(lpPath, g_TooNewFlag ? "新しいバージョンのゲームで書かれています" : kUserFileCut);
+    ReportUserFileRefused(lpPath, g_TooNewFlag ? UserFileFault::TooNew : UserFileFault::Cut);
+}
+
+std::string UserFileFailureReason(const char* lpPath)
+{
+    SeenFile seen;
+    if (RecallSeen(lpPath, &seen) && seen.what == SeenFile::What::Refused && seen.fault == UserFileFault::NeverWritten)
+        return "\nファイルが壊れています（" + UserFileFaultText(seen.fault, seen.value) + "）。";
+    return LoadFailureReason(lpPath);
 }
 
 int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read)
 {
+    SeenFile seen;
+    seen.what = ReadWholeFile(lpPath, seen.bytes) == FileState::Read ? SeenFile::What::Taken : SeenFile::What::Nothing;
+    NoteSeen(lpPath, seen);
     cDataFile* lpFile = OpenDataFileRead(lpPath);
     if (!lpFile) {
         ReportUserFileNotOpened(lpPath);
@@ -269,11 +455,11 @@ int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read)
     const int nRead = read(*lpFile);
     CloseDataFile(lpFile);
     if (nRead) {
-        TakeRefusal(lpPath);
+        NoteTaken(lpPath);
         return nRead;
     }
     if (!IsRefused(lpPath))
-        ReportUserFileRefused(lpPath, kUserFileCut);
+        ReportUserFileRefused(lpPath, UserFileFault::Cut);
     return 0;
 }
 

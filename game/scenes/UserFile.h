@@ -7,9 +7,10 @@
 //
 // Every read goes through ReadUserFile (LoadUserFile for one record), and every refusal through
 // ReportUserFileRefused, which remembers the file for the run (as long as its report log). Every
-// write goes through WriteUserFile (SaveUserFile for one record): a file the game refused is kept
-// beside it before the game first writes over it, and the player is told once; a write that fails
-// is told and the game goes on.
+// write goes through WriteUserFile (SaveUserFile for one record): a file that is not what the game
+// last read or wrote there (one it refused, or one that appeared, changed or was put right since) is
+// kept beside it before the game writes over it, and the player is told once; a write that fails is
+// told and the game goes on.
 #include <windows.h>
 
 #include <cstdint>
@@ -19,65 +20,113 @@
 #include "common/DataFile.h"
 #include "common/SerialObj.h"
 
-// How a refused file kept before a write, and a failed write, are told: in a box over the game
-// window besides the report log, or in the report log alone (the window's place, written as the
-// game ends).
+// How a file kept before a write, and a failed write, are told: in a box over the game window
+// besides the report log, or in the report log alone.
 enum class UserFileTell
 {
     Box,
     LogOnly,
 };
 
-// Writes the record to the path (aside, then in place of the old file) through WriteUserFile. A
-// failure is told in the error box "<path> の保存に失敗しました！", shown over the game window by
-// the window thread whichever thread writes (full screen included), and in the report log; the
-// caller goes on. 1 when written.
-int SaveUserFile(cSerialObj& record, const char* lpPath, UserFileTell tell = UserFileTell::Box);
-// The same box for a file that could not even be opened for writing by its caller.
-void TellUserFileNotSaved(const char* lpPath);
+// Why the game refused a player's file.
+enum class UserFileFault
+{
+    // It does not read whole, or holds a text without its end.
+    Cut,
+    // It holds a value the game never writes (the value is named with the fault).
+    NeverWritten,
+    // It was written by a newer version of the game.
+    TooNew,
+};
+// The reason as the report log gives it: "途中で切れているか、読めない値があります", "ゲームが書かない値
+// m_nLives = -1", "新しいバージョンのゲームで書かれています"; in English for a box with System.ini's
+// "English".
+std::string UserFileFaultText(UserFileFault fault, const std::string& value, bool bEnglish = false);
+extern const char kUserFileCut[];
+extern const char kUserFileNeverWritten[];
 
-// The one way a player's file is written. When the game refused the file at the path in this run
-// (ReportUserFileRefused) and it is still there, its bytes are first copied beside it under
-// KeptUserFilePath's name (never over a file already there), and the player is told once, in the
-// report log and (UserFileTell::Box) in an error box over the game window, with the file, why it
-// was refused and where it was kept: "<path> は使えないファイルでした（<why>）。\n上書きする前に
-// <kept> として残しました。" (English with System.ini's "English"). The same bytes refused again
-// in the run (a write over them failed and a later read met them again) are neither kept nor told
-// again while their kept copy still holds them. Then write runs, and its result is returned. A
-// refused file that cannot be kept is not written over: 0 without running write (the report log
-// says why; the caller tells the failed save as its own). A missing file needs nothing kept.
-int WriteUserFile(const char* lpPath, const std::function<int()>& write, UserFileTell tell = UserFileTell::Box);
-// The name, beside the file, that a refused file is kept under: its name without the extension,
-// ".damaged-" and the time as YYYYMMDD-hhmmss (so that kept files sort by time), "_<nTry>" from
-// the second try on (a name already taken is never written over), then the extension cut before
-// its first '_': the data version that a replay's extension carries is dropped, so that no list of
-// the game's files ("*.rplk_*") shows a kept file. Challenge.dat at 08:45:12 on 17 December 2026
-// gives Challenge.damaged-20261217-084512.dat.
-std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, int nTry);
+// Reads the file at the path as the game reads it, into records of its own (nothing the game holds
+// changes): 1 when the file is there and taken. Through ReadUserFile, so that the game remembers
+// what it found.
+using UserFileReader = std::function<int(const char* lpPath)>;
+
+// The one way a player's file is written. The folders of a path inside the project folder are made
+// first when they are missing (as the start-up makes them), so that a folder removed during the run
+// fails no save. Then what is at the path is compared with what the game last read or wrote there
+// in this run (ReadUserFile): nothing, bytes it took, or bytes it refused. Bytes it took are
+// written over; anything else is read again with read (to tell why) and first copied beside the
+// file under KeptUserFilePath's name, and the player is told, in the report log and (Box) in an
+// error box over the game window, what the file was and where it was kept, e.g.
+// "<path> は使えないファイルでした（<why>）。\n上書きする前に <kept> として残しました。", or for a file
+// that appeared, changed or was put right since the game read it, the same with that reason (in
+// English with System.ini's "English"). Bytes that a kept copy beside the file holds already (kept
+// in this run or an earlier one) are neither kept nor told again. A file the game has not read in
+// this run is written over as it is (the replay save dialog asks before replacing a file). Then
+// write runs; 1 when it wrote. A file that cannot be kept is not written over: 0 without running
+// write, with what to tell in lpNotKept (the box's language; the report log has it already), which
+// the caller adds to its failed save's box.
+int WriteUserFile(const char* lpPath, const std::function<int()>& write, const UserFileReader& read,
+                  UserFileTell tell = UserFileTell::Box, std::string* lpNotKept = nullptr);
+
+// Writes the record to the path (aside, then in place of the old file) through WriteUserFile, read
+// again with read. A failure is told in the report log and, with UserFileTell::Box, in the error box
+// "<path> の保存に失敗しました！" ("<path> could not be saved!" in English), shown over the game
+// window by the window thread whichever thread writes (full screen included); the caller goes on.
+// UserFileTell::LogOnly is for the window's place, written as the game closes: a box there would
+// hold up the quit the player has just asked for, over a value that only places the next window.
+// 1 when written.
+int SaveUserFile(cSerialObj& record, const char* lpPath, const UserFileReader& read,
+                 UserFileTell tell = UserFileTell::Box);
+// The same box for a file that could not be written by its caller, with what WriteUserFile gave in
+// lpNotKept on a line of its own.
+void TellUserFileNotSaved(const char* lpPath, const std::string& notKept = std::string());
+
+// The name, beside the file, that a file is kept under before the game writes over it: its name
+// without the extension, ".damaged-" for bytes the game refuses (".kept-" for bytes it would take,
+// a file that appeared or changed since the game read it) and the time as YYYYMMDD-hhmmss (so that
+// kept files sort by time), "_<nTry>" from the second try on (a name already taken is never written
+// over), then the extension cut before its first '_': the data version that a replay's extension
+// carries is dropped, so that no list of the game's files shows a kept file. Challenge.dat at
+// 08:45:12 on 17 December 2026 gives Challenge.damaged-20261217-084512.dat.
+std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, int nTry, bool bDamaged = true);
 
 // The report log's lines about a player's file that was read. The game reads the same files again
 // and again (the slot list, the rankings of each entrance, a replay at each restart), so each line
 // is written once per report log; the file is named in its one shown spelling (ShownPath), however
 // the path came.
-// "<path> は使えません（<why>）": the file was refused; why names the value, e.g. "m_nLives = -1".
-// The refusal is remembered (for WriteUserFile) until the file is read whole or written.
-void ReportUserFileRefused(const std::string& path, const std::string& why);
-// The reason of a file that does not read whole (or holds a text without its end).
-extern const char kUserFileCut[];
-// The start of the reason of a file that holds a value the game never writes ("ゲームが書かない値 ").
-extern const char kUserFileNeverWritten[];
+// "<path> は使えません（<why>）": the file was refused (why: UserFileFaultText). The refusal is
+// remembered (for WriteUserFile) until the file is read whole or written.
+void ReportUserFileRefused(const std::string& path, UserFileFault fault, const std::string& value = std::string());
 // A file that is there but was not opened: of a newer version, or damaged in its header.
 void ReportUserFileNotOpened(const char* lpPath);
+// Why a player's file that failed to load (ReadUserFile) cannot be used, as a line that starts with
+// '\n' for a box: the value it was refused for ("\nファイルが壊れています（ゲームが書かない値 ...）。"),
+// otherwise LoadFailureReason's line.
+std::string UserFileFailureReason(const char* lpPath);
 
 // Opens the file and runs read on it (which reads the whole file and writes its own refusals to the
 // report log). 0 when the file is missing or cannot be used; a file that is there but cannot be
-// opened (ReportUserFileNotOpened) or that read refuses is remembered as refused (with kUserFileCut
-// where read said nothing); a file read whole is no longer refused.
+// opened (ReportUserFileNotOpened) or that read refuses is remembered as refused (as cut where read
+// said nothing); a file read whole is remembered as taken, a missing one as none, each with what was
+// there (for WriteUserFile).
 int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read);
 // ReadUserFile with the record's own Load.
 int LoadUserFile(cSerialObj& record, const char* lpPath);
 // "<path> の値をいまのプロジェクトに合わせました: <what>", e.g. "m_nBgm 7 → 0".
 void ReportUserFileBroughtIn(const std::string& path, const std::string& what);
+
+// SaveUserFile for a record read with its own Load (LoadUserFile).
+template <class T>
+int SaveUserFile(T& record, const char* lpPath, UserFileTell tell = UserFileTell::Box)
+{
+    return SaveUserFile(
+        record, lpPath,
+        [](const char* lpRead) {
+            T scratch;
+            return LoadUserFile(scratch, lpRead);
+        },
+        tell);
+}
 
 // Checks the values of a record one by one and keeps the first that fails, as "<name> = <value>".
 class cValueCheck
@@ -109,13 +158,13 @@ int ReadCheckedCopy(T& loaded, cDataFile& file, Read read)
     const std::uint32_t nLoose = file.LooseTexts();
     if (!read() || file.LooseTexts() != nLoose) {
         file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileCut);
+        ReportUserFileRefused(file.Path(), UserFileFault::Cut);
         return 0;
     }
     std::string why;
     if (!loaded.ValuesAllowed(&why)) {
         file.Fail();
-        ReportUserFileRefused(file.Path(), kUserFileNeverWritten + why);
+        ReportUserFileRefused(file.Path(), UserFileFault::NeverWritten, why);
         return 0;
     }
     return 1;

@@ -152,6 +152,8 @@ TEST_F(MenuSceneTest, TitleRowsAndTheCursorsRow)
     EXPECT_EQ(TitleCursorRow(two, 5, 0), 1);
 }
 
+// A used slot, and one whose save was copied in while the list showed it empty, count as used for
+// a new game: the error, and the list stays, showing the second used now.
 TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
 {
     g_SystemData.m_bStorySaveFirst = 1;
@@ -179,18 +181,33 @@ TEST_F(MenuSceneTest, ANewGameOnAUsedSlotSoundsTheErrorAndTheListStays)
     EXPECT_EQ(scene.State(), 2);
     EXPECT_EQ(g_SceneManager.m_nTitleCmd, 0);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({1}));
-    // Slot 1 is used: the error, the list stays; slot 2 is free: a new story saving into it.
+    // Slot 1 is used: the error, the list stays.
     PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
     EXPECT_EQ(scene.State(), 2);
+    // Slot 2, shown empty, filled meanwhile: the same.
+    char szCopied[260];
+    MakeStorySavePath(szCopied, 1);
+    ASSERT_EQ(g_StorySlots.At(1).m_bUsed, 0);
+    ASSERT_TRUE(CopyFileA(szSlot, szCopied, FALSE));
     PressPad(scene, kDown, 0);
     EXPECT_EQ(g_MenuCursor.Row(), 1);
+    m_Sounds.Take();
+    PressPad(scene, 0, 1);
+    EXPECT_EQ(m_Sounds.Take(), std::vector<int>({3}));
+    EXPECT_EQ(scene.State(), 2);
+    EXPECT_EQ(g_StorySlots.At(1).m_bUsed, 1);
+    EXPECT_EQ(ReadFileBytes(szCopied), ReadFileBytes(szSlot));
+    // Slot 3 is free: a new story saving into it.
+    PressPad(scene, kDown, 0);
+    EXPECT_EQ(g_MenuCursor.Row(), 2);
     PressPad(scene, 0, 1);
     EXPECT_EQ(scene.State(), 4);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 1);
-    EXPECT_EQ(g_StorySave.m_nSlot, 1);
+    EXPECT_EQ(g_StorySave.m_nSlot, 2);
     EXPECT_EQ(g_SceneManager.m_nNextScene, kSceneWorldMap);
     DeleteFileA(szSlot);
+    DeleteFileA(szCopied);
 }
 
 // A slot listed as used whose file can no longer be used when it is chosen (damaged meanwhile)

@@ -13,6 +13,7 @@
 #include "tests/game/scenes/SoundRecorder.h"
 #include "tests/game/scenes/StageFixture.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -392,6 +393,47 @@ TEST_F(StageResultTest, RegistrationHappensOnceAndOnlyWithAPlace)
     s.RegisterRanking();
     EXPECT_TRUE(sounds.Take().empty());
     EXPECT_EQ(GetFileAttributesA(lpFile), INVALID_FILE_ATTRIBUTES);
+}
+
+// A registration whose ranking file cannot be written (marked read-only) is told in the one box of
+// the failed save, and registered nothing: the ranking screen shows the rankings as they are stored,
+// without the new place and without its mark.
+TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
+{
+    cInFolder folder;
+    SoundRecorder sounds;
+    const char* const lpFile = "user_data\\challenge\\forest.rkg";
+    cRankingSet stored;
+    stored.m_vRankings[0].Add("old", 500);
+    ASSERT_EQ(stored.SaveToPath(lpFile), 1);
+    ASSERT_TRUE(SetFileAttributesA(lpFile, FILE_ATTRIBUTE_READONLY));
+    const std::string bytes = ReadFileBytes(lpFile);
+    g_StorySave.m_strWorldPath = "data\\stgk\\forest.";
+    g_SceneManager.m_nPlayMode = 1;
+    g_SceneManager.m_bRanking = 1;
+    ASSERT_EQ(LoadRanking(g_Rankings, 1, g_StorySave.m_strWorldPath.c_str(), 0, 0, 0), 1);
+    g_OptionData.m_nRankMode = 1;
+    g_OptionData.m_strFixedName = "kes";
+    cStageScene& s = Scene();
+    s.m_bRankable = 1;
+    s.m_vRankPos.assign({0, -1, -1, -1, -1});
+    s.m_vRankValue.assign({900, 0, 0, 0, 0});
+
+    SetKeyStateSource([](int nKey) -> SHORT { return nKey == 'Z' ? static_cast<SHORT>(0x8000) : 0; });
+    const KeyConfig savedKeys = g_KeyConfig;
+    SetDefaultKeyConfig(g_KeyConfig);
+    g_Pads.At(0).InitButtonMasks();
+    cBoxRecorder boxes(IDOK);
+    OnGameThread([&s]() { s.RegisterRanking(); });
+    SetKeyStateSource(nullptr);
+    g_KeyConfig = savedKeys;
+    SetFileAttributesA(lpFile, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, std::string(lpFile) + " の保存に失敗しました！");
+    EXPECT_EQ(ReadFileBytes(lpFile), bytes);
+    EXPECT_EQ(SaveRecordToBytes(g_Rankings), SaveRecordToBytes(stored)) << "the rankings as stored";
+    EXPECT_EQ(s.m_bRankSaved, 0) << "no place marked";
+    EXPECT_EQ(s.m_bRegistered, 1) << "not tried again";
 }
 
 TEST_F(StageResultTest, ClearPlacesOnlyAtTheLastStageOfARankedWorld)

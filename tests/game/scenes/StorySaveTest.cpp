@@ -368,8 +368,9 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_STREQ(szPath, "user_data\\story\\Story99.dat");
 
     cScopedCurrentDir dir;
-    // Without the folder the write fails: 0, the box that names the file, and the slot list stays
-    // as it was.
+    // With a file where the folder should be the write fails: 0, the box that names the file, and
+    // the slot list stays as it was.
+    ASSERT_TRUE(WriteFileBytes("user_data", "x"));
     cStorySave save = Filled();
     {
         cBoxRecorder boxes(IDOK);
@@ -380,6 +381,7 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
     EXPECT_EQ(g_StorySlots.At(4).m_bUsed, 0);
     EXPECT_EQ(save.m_stSaved.wYear, 2026);
 
+    ASSERT_TRUE(DeleteFileA("user_data"));
     ASSERT_TRUE(CreateDirectoryA("user_data", nullptr));
     ASSERT_TRUE(CreateDirectoryA("user_data\\story", nullptr));
     ASSERT_EQ(save.StampSaveTime(4), 1);

@@ -64,6 +64,16 @@ enum class Kind
     Keys,
 };
 
+// A write of a player's file where the game makes it: the file, the run (then whether the game goes
+// on there after a failed write), and whether a path can be made for it.
+struct WriteRow
+{
+    const char* lpLabel;
+    std::string file;
+    std::function<bool()> run;
+    bool bPath = true;
+};
+
 // A 10 x 8 world map whose top row is sea (chip type 1, impassable), three music entries, two
 // challenge stages; the game's folders in a fresh current folder.
 class UserFileTest : public StageFixture
@@ -97,6 +107,9 @@ protected:
         g_Rankings.Reset();
         StageFixture::TearDown();
     }
+
+    std::vector<WriteRow> WriteRows();
+    static void StartWriteRow();
 
     // Valid files: a story saved on (2, 3) with a result, a replay of a few frames, rankings with
     // three results, the default options and keys.
@@ -289,6 +302,8 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         const char* lpLabel;
         Kind kind;
         Change change;
+        // The value the report log names, where it is not the one changed.
+        const char* lpWhy = nullptr;
     };
     const auto story = [](std::function<void(cStorySave&)> f) { return Change([f](PlayerFiles& p) { f(p.story); }); };
     const auto ranking = [](std::function<void(cRanking&)> f) {
@@ -375,8 +390,11 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         {"results out of their order", Kind::Ranking, ranking([](cRanking& r) { std::swap(r.m_vEntries[0], r.m_vEntries[1]); })},
         {"a value below 0", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[2].m_nValue = -1; })},
         {"a name of four characters", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[0].m_strName = "abcd"; })},
-        {"an empty place with a value", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[10].m_nValue = 5; })},
-        {"an empty place with a name", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[10].m_strName = "x"; })},
+        // A place marked empty that holds something is refused for its flag.
+        {"an empty place with a value", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[10].m_nValue = 5; }),
+         "m_vRankings[1].m_vEntries[10].m_bUsed = 0 (holding m_nValue = 5)"},
+        {"an empty place with a name", Kind::Ranking, ranking([](cRanking& r) { r.m_vEntries[10].m_strName = "x"; }),
+         "m_vRankings[1].m_vEntries[10].m_bUsed = 0 (holding m_strName = \"x\")"},
         {"four rankings", Kind::Ranking, Change([](PlayerFiles& p) { p.rankings.m_vRankings.pop_back(); })},
         {"a name stored without its end", Kind::Ranking, Change([](PlayerFiles& p) { p.patch = LooseName; })},
         // Options.
@@ -423,6 +441,9 @@ TEST_F(UserFileTest, AFileHoldingAValueTheGameNeverWritesIsDamaged)
         EXPECT_FALSE(Taken(row.kind));
         const std::vector<std::string> lines = ReportLines(PathOf(row.kind) + " は使えません（");
         EXPECT_EQ(lines.size(), 1u) << ReadFileBytes(GetReportLogPath());
+        if (row.lpWhy && !lines.empty()) {
+            EXPECT_EQ(lines[0], PathOf(row.kind) + " は使えません（" + kUserFileNeverWritten + row.lpWhy + "）");
+        }
     }
 }
 
@@ -997,16 +1018,11 @@ TEST_F(UserFileTest, AFileIsWrittenBackWhereItWasReadAndFollowsNoPlaceItNames)
     }
 }
 
-TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
+// Every write of the game into user_data\, run where the game runs it, with the story on the start
+// cell of a new game.
+std::vector<WriteRow> UserFileTest::WriteRows()
 {
-    struct Row
-    {
-        const char* lpLabel;
-        std::string file;
-        // Runs the write where the game makes it; then whether the game goes on there.
-        std::function<bool()> run;
-    };
-    const Row rows[] = {
+    return {
         {"the map menu's save", "user_data\\story\\Story01.dat",
          [] {
              cMapMenuScene scene;
@@ -1044,9 +1060,9 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
          }},
         {"a ranking", "user_data\\challenge\\forest.rkg",
          [] { return SaveRanking(g_Rankings, 1, kRankingWorld, 0, 0, 0) == 0; }},
-        {"a ranking whose name is too long for a path",
-         "user_data\\challenge\\" + std::string(300, 'a') + ".rkg",
-         [] { return SaveRanking(g_Rankings, 1, ("data\\" + std::string(300, 'a') + ".").c_str(), 0, 0, 0) == 0; }},
+        {"a ranking whose name is too long for a path", "user_data\\challenge\\" + std::string(300, 'a') + ".rkg",
+         [] { return SaveRanking(g_Rankings, 1, ("data\\" + std::string(300, 'a') + ".").c_str(), 0, 0, 0) == 0; },
+         false},
         {"the options when their scene is left", "user_data\\Option.dat",
          [] {
              cOptionScene scene;
@@ -1055,18 +1071,27 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
              return g_SceneManager.m_nCurScene == kSceneTitle;
          }},
     };
-    for (const Row& row : rows) {
+}
+
+void UserFileTest::StartWriteRow()
+{
+    g_StorySave.Reset(2);
+    g_StorySave.m_nMapX = 2;
+    g_StorySave.m_nMapY = 3;
+    g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+    g_MenuCursor.Reset();
+}
+
+TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
+{
+    for (const WriteRow& row : WriteRows()) {
         SCOPED_TRACE(row.lpLabel);
         // A file where the user_data folder should be: nothing under it can be written.
         for (const char* lpDir : {"user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rplk"})
             RemoveDirectoryA(lpDir);
         RemoveDirectoryA("user_data");
         ASSERT_TRUE(WriteFileBytes("user_data", "x"));
-        g_StorySave.Reset(2);
-        g_StorySave.m_nMapX = 2;
-        g_StorySave.m_nMapY = 3;
-        g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
-        g_MenuCursor.Reset();
+        StartWriteRow();
         cBoxRecorder boxes(IDOK);
         EXPECT_TRUE(row.run()) << "the game goes on";
         ASSERT_EQ(boxes.Count(), 1u);
@@ -1076,9 +1101,34 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
     }
 }
 
-// The name a refused file is kept under before the game writes over it: beside it, what it is and
-// when, in a form that sorts by time; a number from the second try on; and an extension without the
-// data version of a replay's, which the game's file lists never show.
+// The save folders removed while the game runs (the player tidies up, a sync tool): each write made
+// into them makes them again, as the start-up makes them, and is saved without a box.
+TEST_F(UserFileTest, ASaveFolderRemovedDuringTheRunIsMadeAgainAtTheSave)
+{
+    for (const WriteRow& row : WriteRows()) {
+        if (!row.bPath)
+            continue;
+        SCOPED_TRACE(row.lpLabel);
+        DeleteFileA(row.file.c_str());
+        for (const char* lpDir : {"user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rplk"})
+            ASSERT_TRUE(RemoveDirectoryA(lpDir)) << lpDir;
+        ASSERT_TRUE(RemoveDirectoryA("user_data"));
+        StartWriteRow();
+        cBoxRecorder boxes(IDOK);
+        row.run();
+        EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : std::string());
+        EXPECT_TRUE(FileExists(row.file)) << "saved";
+        DeleteFileA(row.file.c_str());
+        for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
+                                  "user_data\\rplk"})
+            CreateDirectoryA(lpDir, nullptr);
+    }
+}
+
+// The name a file is kept under before the game writes over it: beside it, what it is (damaged, or
+// kept for bytes the game would take) and when, in a form that sorts by time; a number from the
+// second try on; and an extension without the data version of a replay's, which the game's file
+// lists never show.
 TEST(KeptUserFile, NamesSayWhatAndWhenBesideTheFile)
 {
     const SYSTEMTIME time = {2026, 12, 4, 17, 8, 45, 12, 0};
@@ -1087,6 +1137,7 @@ TEST(KeptUserFile, NamesSayWhatAndWhenBesideTheFile)
         const char* lpPath;
         int nTry;
         const char* lpKept;
+        bool bDamaged = true;
     } rows[] = {
         {"user_data\\challenge\\Challenge.dat", 1, "user_data\\challenge\\Challenge.damaged-20261217-084512.dat"},
         {"user_data\\story\\Story01.dat", 3, "user_data\\story\\Story01.damaged-20261217-084512_3.dat"},
@@ -1094,9 +1145,11 @@ TEST(KeptUserFile, NamesSayWhatAndWhenBesideTheFile)
         {"C:\\game\\user_data\\rplk\\Grass__2026__12_13__16_45 (2).rplk_890", 1,
          "C:\\game\\user_data\\rplk\\Grass__2026__12_13__16_45 (2).damaged-20261217-084512.rplk"},
         {"my.game\\user_data\\Window", 2, "my.game\\user_data\\Window.damaged-20261217-084512_2"},
+        // Bytes the game would take (a file that appeared or changed since the game read it).
+        {"user_data\\story\\Story03.dat", 1, "user_data\\story\\Story03.kept-20261217-084512.dat", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpPath);
-        EXPECT_EQ(KeptUserFilePath(row.lpPath, time, row.nTry), row.lpKept);
+        EXPECT_EQ(KeptUserFilePath(row.lpPath, time, row.nTry, row.bDamaged), row.lpKept);
     }
 }

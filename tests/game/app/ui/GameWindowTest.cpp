@@ -214,7 +214,7 @@ TEST_F(GameWindowTest, FileRequestsRunTheirDialogAndEndWithTheirOutcome)
         EXPECT_EQ(dialogs.Last().title, c.lpTitle);
         EXPECT_EQ(dialogs.Last().initialDir, c.lpInitialDir);
         if (c.uMsg == WM_GAME_LOADSTAGE) {
-            static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_*;*.rplk_*\0";
+            static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_???;*.rplk_???\0";
             EXPECT_EQ(dialogs.Last().filter, std::string(kFilter, sizeof(kFilter) - 1));
         }
         if (c.uMsg == WM_GAME_SAVEREPLAY) {

@@ -740,6 +740,61 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
     }
 }
 
+// A damaged window place that the game cannot replace (marked read-only): the first run keeps it
+// beside itself as it ends and says so in its report log; the next run, which refuses the same
+// bytes again, keeps no second copy and says nothing of one, only that the place was not saved.
+TEST(GameProcess, ADamagedWindowPlaceThatCannotBeReplacedIsKeptOnceAcrossRuns)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr);
+    const std::string windowFile = project.Path() + "user_data\\Window.dat";
+    const std::string damaged = cFileBytes::File(890).U32(5).I32(10).Str();
+    ASSERT_TRUE(WriteFileBytes(windowFile, damaged));
+    ASSERT_TRUE(SetFileAttributesA(windowFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto keptFiles = [&] {
+        std::vector<std::string> kept;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\Window.damaged-*.dat").c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return kept;
+        do
+            kept.push_back(project.Path() + "user_data\\" + found.cFileName);
+        while (FindNextFileA(hFind, &found));
+        FindClose(hFind);
+        return kept;
+    };
+    const auto logLines = [&](const char* lpText) {
+        size_t n = 0;
+        const std::string log = ReadFileBytes(project.Path() + "Report_Game.txt");
+        for (size_t at = log.find(lpText); at != std::string::npos; at = log.find(lpText, at + 1))
+            ++n;
+        return n;
+    };
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        HWND hGame = nullptr;
+        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
+                                   kStartMs));
+        EXPECT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Running(); }, kExitMs))
+            << AfterClose(hGame, project.Path());
+        EXPECT_EQ(game.WaitExit(kExitMs), 0);
+        EXPECT_TRUE(game.Boxes().empty());
+        EXPECT_EQ(logLines("上書きする前に"), nRun == 0 ? 1u : 0u);
+        EXPECT_EQ(logLines("user_data\\Window.dat の保存に失敗しました！"), 1u);
+    }
+    const std::vector<std::string> kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(kept[0]), damaged);
+    EXPECT_EQ(ReadFileBytes(windowFile), damaged);
+    SetFileAttributesA(windowFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const std::string& file : kept)
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBothDrawingPaths)
 {
     for (int nDirect3D : {1, 0}) {
@@ -1486,9 +1541,10 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 }
 
 // A game on a copy of the sample walked as a player walks it to the map menu's slot list: from the
-// title "はじめから", its first slot, the world map, X (the menu on "セーブ", rows from (264, 192)),
-// Z (the slot list with its cursor on the first slot, at (152, 160)). What the window shows is read
-// back from captures of its client area.
+// title "はじめから" (its slot list with the cursor on the first slot, at (160, 160)), its first slot,
+// the world map, X (the menu on "セーブ", rows from (264, 192)), Z (the slot list with its cursor
+// on the first slot, at (152, 160)). What the window shows is read back from captures of its client
+// area.
 class cSaveListWalk
 {
 public:
@@ -1501,8 +1557,9 @@ public:
         int nTitleH = 0;
         m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &nTitleH);
     }
-    // The walk from the start of the game; a step that does not show fails the test.
-    void ToSlotList()
+    // The walk from the start of the game to はじめから's slot list; a step that does not show fails
+    // the test.
+    void ToNewGameSlots()
     {
         ASSERT_FALSE(m_Arrow.offsets.empty());
         ASSERT_EQ(m_nTitleW, 640);
@@ -1515,8 +1572,27 @@ public:
         ASSERT_TRUE(Capture());
         const std::vector<unsigned> titleMenu = m_Shot;
         ASSERT_TRUE(HoldKeyUntil(m_Game, 'Z', [&] { return Capture() && m_Shot != titleMenu; }, 10000)) << Seen();
-        m_Game.Pump(300);
-        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return OnMap(); }, 30000)) << "the world map" << Seen();
+        ASSERT_TRUE(m_Game.PumpUntil([&] { return NewGameSlotAt(0); }, 30000)) << "the slot list" << Seen();
+    }
+    // Whether はじめから's slot list shows with its cursor on the row.
+    bool NewGameSlotAt(int nRow) { return Capture() && CellShown(m_Shot, m_nW, m_nH, 160, 160 + 16 * nRow, m_Arrow); }
+    // The pixels of a row of はじめから's slot list where a used slot shows its save time.
+    std::vector<unsigned> SlotTimeShown(int nRow)
+    {
+        std::vector<unsigned> row;
+        if (!Capture())
+            return row;
+        for (int y = 160 + 16 * nRow; y < 175 + 16 * nRow; ++y)
+            row.insert(row.end(), m_Shot.begin() + y * 640 + 224, m_Shot.begin() + y * 640 + 400);
+        return row;
+    }
+    // Z on the slot list: a new story on the world map.
+    void NewStory() { ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return OnMap(); }, 30000)) << "the world map" << Seen(); }
+    // The walk from the start of the game to the map menu's slot list.
+    void ToSlotList()
+    {
+        ASSERT_NO_FATAL_FAILURE(ToNewGameSlots());
+        ASSERT_NO_FATAL_FAILURE(NewStory());
         ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return !OnMap(); }, 10000)) << Seen();
         ASSERT_TRUE(m_Game.PumpUntil([&] { return MenuOnSave(); }, 30000)) << "the map menu" << Seen();
         ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return SlotList(); }, 10000)) << "the slot list" << Seen();
@@ -1546,6 +1622,7 @@ public:
         EXPECT_TRUE(m_Game.Unexpected().empty()) << Seen();
     }
     std::string Seen() const { return BoxesSeen(m_Game); }
+    HWND Window() const { return m_hGame; }
 
 private:
     bool Capture()
@@ -1603,6 +1680,80 @@ TEST(GameDamage, ASaveThatCannotBeWrittenIsToldAndTheGameGoesOn)
     ASSERT_NO_FATAL_FAILURE(walk.Quit());
 }
 
+// The sample in a window of Direct3D, with the folders of the story slots made.
+bool WindowWithStoryFolder(const cGameProject& project)
+{
+    if (!project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}))
+        return false;
+    for (const char* lpFolder : {"user_data", "user_data\\story"})
+        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    return true;
+}
+
+// A user_data\\story removed while the game runs (the slot list read from it): the map menu's
+// "セーブ" on the first slot makes it again, as the start-up does, and saves there without a box.
+TEST(GameDamage, ASaveFolderRemovedDuringTheRunIsMadeAgainAtTheSave)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    cSaveListWalk walk(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToSlotList());
+    ASSERT_TRUE(RemoveDirectoryA((project.Path() + "user_data\\story").c_str()));
+    ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
+    ASSERT_NO_FATAL_FAILURE(walk.Quit());
+    EXPECT_EQ(game.Boxes().size(), 1u) << "the quit question alone" << walk.Seen();
+    cStorySave written;
+    EXPECT_EQ(written.LoadFromPath((project.Path() + "user_data\\story\\Story01.dat").c_str()), 1);
+}
+
+// A save copied into the first slot while はじめから's list shows it empty (a player restoring a
+// backup): Z on it is Z on a used slot, the list then shows its save time, and the new story takes
+// the second slot; the copied save stays as it was.
+TEST(GameDamage, ASlotFilledWhileTheListShowsItEmptyIsAUsedSlot)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(WindowWithStoryFolder(project));
+    const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
+    std::string backup;
+    {
+        cStorySave saved;
+        saved.Reset(0);
+        saved.m_nStartLives = saved.m_nLives = 3;
+        GetLocalTime(&saved.m_stSaved);
+        backup = SaveRecordToBytes(saved);
+        ASSERT_FALSE(backup.empty());
+    }
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    cSaveListWalk walk(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToNewGameSlots());
+    const std::vector<unsigned> empty = walk.SlotTimeShown(0);
+    ASSERT_FALSE(empty.empty());
+    ASSERT_TRUE(WriteFileBytes(slotFile, backup));
+    ASSERT_TRUE(TapKeyUntil(
+        game, 'Z',
+        [&] {
+            const std::vector<unsigned> row = walk.SlotTimeShown(0);
+            return !row.empty() && row != empty && walk.NewGameSlotAt(0);
+        },
+        30000))
+        << "the first slot shown used" << walk.Seen();
+    ASSERT_TRUE(TapKeyUntil(game, VK_DOWN, [&] { return walk.NewGameSlotAt(1); }, 10000)) << walk.Seen();
+    ASSERT_NO_FATAL_FAILURE(walk.NewStory());
+    EXPECT_EQ(ReadFileBytes(slotFile), backup);
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(walk.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << walk.Seen();
+    EXPECT_EQ(game.Boxes().size(), 1u) << "the quit question alone" << walk.Seen();
+    EXPECT_EQ(ReadFileBytes(slotFile), backup);
+}
+
 // A slot file the game refuses (lives below 0) is an empty slot: "はじめから" takes it, and the map
 // menu's "セーブ" into it first keeps the damaged file beside it, told in one box that names the
 // file, why it was refused and the kept file; the story is saved there. A second save keeps and
@@ -1611,9 +1762,7 @@ TEST(GameDamage, ARefusedSlotIsKeptBeforeTheGameFirstSavesIntoIt)
 {
     cGameProject project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-    for (const char* lpFolder : {"user_data", "user_data\\story"})
-        CreateDirectoryA((project.Path() + lpFolder).c_str(), nullptr);
+    ASSERT_TRUE(WindowWithStoryFolder(project));
     const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
     {
         const cStorySave saved = g_StorySave;

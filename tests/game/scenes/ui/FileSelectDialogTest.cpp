@@ -56,11 +56,16 @@ TEST(FileSelectDialog, ListsTheStageAndReplayFilesOfItsFolder)
                                "user_data\\rplk\\replay01.rplk_890", "user_data\\rplk\\Grass-1.stgk_890",
                                "user_data\\rplk\\rplk_list.txt"})
         ASSERT_TRUE(WriteFileBytes(lpFile, "x")) << lpFile;
-    // A refused replay and stage kept before the game wrote over them are listed by neither.
+    // A replay and a stage kept before the game wrote over them are listed by none, nor are the files
+    // that a save cut short left beside their targets.
     const SYSTEMTIME time = {2026, 12, 4, 17, 8, 45, 12, 0};
-    for (const char* lpFile : {"user_data\\rplk\\replay01.rplk_890", "data\\stgk\\Grass-1.rplk_890"})
+    for (const char* lpFile : {"user_data\\rplk\\replay01.rplk_890", "data\\stgk\\Grass-1.rplk_890"}) {
         for (int nTry : {1, 2})
-            ASSERT_TRUE(WriteFileBytes(KeptUserFilePath(lpFile, time, nTry), "x"));
+            for (bool bDamaged : {true, false})
+                ASSERT_TRUE(WriteFileBytes(KeptUserFilePath(lpFile, time, nTry, bDamaged), "x"));
+        ASSERT_TRUE(WriteFileBytes(std::string(lpFile) + ".tmp~", "x"));
+    }
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Grass-1.stgk_890.tmp~", "x"));
 
     const struct
     {

@@ -298,6 +298,9 @@ TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAnd
     {
         cReplay empty;
         ASSERT_EQ(empty.WriteReplayFile("user_data\\rplk\\Nobody.rplk_890", g_Stage, g_Stage, g_StorySave), 1);
+        cReplay upward;
+        upward.Record(16, 0);
+        ASSERT_EQ(upward.WriteReplayFile("user_data\\rplk\\Value.rplk_890", g_Stage, g_Stage, g_StorySave), 1);
     }
 
     struct Case
@@ -320,6 +323,10 @@ TEST_F(ReplayPlayTest, AFileChosenInTheGamesDialogsThatCannotBeUsedIsToldOnceAnd
          "リプレイファイル user_data\\rplk\\Cut.rplk_890 を読み込めませんでした！"},
         {"a replay that is not there", true, "user_data\\rplk\\None.rplk_890",
          "リプレイファイル user_data\\rplk\\None.rplk_890 を読み込めませんでした！"},
+        // The box names the value refused, as the report log does.
+        {"a replay holding a value the game never writes", true, "user_data\\rplk\\Value.rplk_890",
+         "リプレイファイル user_data\\rplk\\Value.rplk_890 を読み込めませんでした！\nファイルが壊れています（ゲームが書かない値 "
+         "m_vDirValues[0] = 16）。"},
         {"a replay of a stage without a player", true, "user_data\\rplk\\Nobody.rplk_890",
          "主人公が配置されていないのでプレイできません！"},
     };

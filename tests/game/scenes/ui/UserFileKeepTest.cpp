@@ -1,15 +1,18 @@
-// A player's file that the game refused is kept before the game first writes over it: every file
-// the game writes, damaged three ways (cut short, holding a value the game never writes, of a newer
-// version), read where the game reads it and then written where the game writes it, on the game
-// window's procedure with the game's dialogs and boxes answered here. The damaged bytes stay beside
-// the file under their kept name, the player is told once (the window's place in the report log
-// only), the new file is written and taken, a second write keeps and tells nothing, and a missing
-// file keeps nothing.
+// Before the game writes over a player's file it compares what is there with what it read: every
+// file the game writes, read where the game reads it and then written where the game writes it, on
+// the game window's procedure with the game's dialogs and boxes answered here. A file it refused
+// (cut short, holding a value the game never writes, of a newer version), or one that appeared,
+// changed or was put right after the read, stays beside the file under its kept name, the player is
+// told once what it was (the window's place in the report log only), the new file is written and
+// taken, and a second write keeps and tells nothing; a file taken as it was, or a missing one,
+// keeps nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,9 +65,11 @@ LRESULT CALLBACK KeepTestGameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
 class cLauncherStart
 {
 public:
-    cLauncherStart()
+    // beforePress runs once the launcher shows, before its start button is pressed.
+    explicit cLauncherStart(std::function<void()> beforePress = nullptr)
     {
         s_bPressed = false;
+        s_BeforePress = std::move(beforePress);
         m_nTimer = SetTimer(nullptr, 0, 20, &cLauncherStart::Tick);
     }
     ~cLauncherStart() { KillTimer(nullptr, m_nTimer); }
@@ -80,28 +85,35 @@ private:
                 if (s_bPressed || !IsWindowVisible(h) || !GetDlgItem(h, IDC_LAUNCH_START))
                     return TRUE;
                 s_bPressed = true;
+                if (s_BeforePress)
+                    s_BeforePress();
                 PostMessageA(h, WM_COMMAND, IDC_LAUNCH_START, 0);
                 return FALSE;
             },
             0);
     }
     static bool s_bPressed;
+    static std::function<void()> s_BeforePress;
     UINT_PTR m_nTimer = 0;
 };
 bool cLauncherStart::s_bPressed = false;
+std::function<void()> cLauncherStart::s_BeforePress;
 
-// One player's file: where it lies, the bytes the game writes into it and the same with one value
-// the game never writes (with the reason the game gives), where the game reads it and where it
-// writes it, and whether a kept file is told in a box (else in the report log alone).
+// One player's file: where it lies, the bytes the game writes into it, other bytes it would write
+// there, the same with one value the game never writes (with the reason the game gives), where the
+// game reads it and where it writes it (given the change to make between the read and the write,
+// for a write that reads the file itself), and whether a kept file is told in a box (else in the
+// report log alone).
 struct Row
 {
     const char* lpLabel;
     std::string path;
     std::string good;
+    std::string other;
     std::string neverWritten;
     std::string why;
     std::function<void()> read;
-    std::function<void()> write;
+    std::function<void(const std::function<void()>& change)> write;
     bool bBox = true;
 };
 
@@ -237,10 +249,21 @@ protected:
         s_bHeldZ = false;
         g_Pads.assign(1, cPadState());
     }
+    // A write that does not read the file itself: the change, then the work.
+    static std::function<void(const std::function<void()>&)> After(std::function<void()> work)
+    {
+        return [work](const std::function<void()>& change) {
+            change();
+            work();
+        };
+    }
     std::vector<Row> Rows()
     {
         std::vector<Row> rows;
         const std::string story = WrittenBytes(Story());
+        cStorySave moved = Story();
+        moved.m_nMapX = 4;
+        const std::string otherStory = WrittenBytes(moved);
         cStorySave lives = Story();
         lives.m_nLives = -1;
         // The challenge records with their open stages below 0 (the save itself raises a value
@@ -248,81 +271,98 @@ protected:
         std::string openStages = story;
         openStages.replace(112, 4, std::string("\xff\xff\xff\xff", 4));
         const std::string livesWhy = std::string(kUserFileNeverWritten) + "m_nLives = -1";
-        rows.push_back({"a story slot saved from the map menu", "user_data\\story\\Story01.dat", story, WrittenBytes(lives),
-                        livesWhy,
-                        [] { ReadStorySlots(g_StorySlots); },
-                        [] {
+        // The map menu's slot list read, then its first slot chosen and saved into.
+        rows.push_back({"a story slot saved from the map menu", "user_data\\story\\Story01.dat", story, otherStory,
+                        WrittenBytes(lives), livesWhy,
+                        [this] {
                             g_StorySave = Story();
-                            cMapMenuScene scene;
-                            SaveIntoFirstSlot(scene);
-                        }});
+                            m_lpMapMenu.reset(new cMapMenuScene);
+                            m_lpMapMenu->Frame();
+                            PressPad(*m_lpMapMenu, 0, 1);
+                        },
+                        After([this] {
+                            PressPad(*m_lpMapMenu, 0, 1);
+                            PressPad(*m_lpMapMenu, kPadDown, 0);
+                            PressPad(*m_lpMapMenu, 0, 1);
+                            m_lpMapMenu.reset();
+                        })});
         // The slot shows empty: a new story takes it and saves itself there as the map is entered
         // from a stage.
         rows.push_back({"the autosave of a new story started in a slot", "user_data\\story\\Story01.dat", story,
-                        WrittenBytes(lives), livesWhy,
+                        otherStory, WrittenBytes(lives), livesWhy,
                         [] {
                             cTitleScene scene;
                             ChooseOnTitle(scene, kTitleNewGame);
                             PressPad(scene, 0, 1);
                         },
-                        [] {
+                        After([] {
                             g_StorySave.m_nSlot = 0;
                             g_StorySave.m_bAutoSave = 1;
                             g_SceneManager.m_nPrevScene = kSceneStage;
                             cWorldMapScene scene;
                             scene.Frame();
-                        }});
-        rows.push_back({"the challenge records after a challenge stage's clear", kChallengeSavePath, story, openStages,
+                        })});
+        rows.push_back({"the challenge records after a challenge stage's clear", kChallengeSavePath, story, otherStory,
+                        openStages,
                         std::string(kUserFileNeverWritten) + "m_nOpenStages = -1",
                         [] {
                             cTitleScene scene;
                             ChooseOnTitle(scene, kTitleChallenge);
                         },
-                        [this] {
+                        After([this] {
                             g_SceneManager.m_nTitleCmd = kTitleChallenge;
                             g_StorySave.m_nWorldNo = 1;
                             EXPECT_EQ(Scene().DecideNext(), kSceneStageSelect);
-                        }});
+                        })});
         cRankingSet rankings;
         rankings.m_vRankings[0].Add("ab", 70);
+        cRankingSet otherRankings = rankings;
+        otherRankings.m_vRankings[1].Add("cd", 40);
         cRankingSet belowZero = rankings;
         belowZero.m_vRankings[0].m_vEntries[0].m_nValue = -5;
         const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
         const char* const kLabels[] = {"the story's ranking", "the challenge list's ranking", "free play's ranking"};
         for (int nMode = 0; nMode < 3; ++nMode) {
             rows.push_back({kLabels[nMode], std::string(kFolders[nMode]) + "forest.rkg", WrittenBytes(rankings),
-                            WrittenBytes(belowZero), std::string(kUserFileNeverWritten) + "m_vRankings[0].m_vEntries[0].m_nValue = -5",
+                            WrittenBytes(otherRankings), WrittenBytes(belowZero), std::string(kUserFileNeverWritten) + "m_vRankings[0].m_vEntries[0].m_nValue = -5",
                             // The stage's set-up reads the world's ranking.
                             [nMode] { LoadRanking(g_Rankings, nMode, kWorld, 0, 0, 0); },
-                            [this, nMode] { RegisterClear(nMode); }});
+                            After([this, nMode] { RegisterClear(nMode); })});
         }
         cOptionData options;
+        cOptionData louder;
+        louder.m_nSeVolume = 9;
         cOptionData musicFlag;
         musicFlag.m_bBgm = 2;
         rows.push_back({"the options when their scene is left", g_PathTable[kPathOption], WrittenBytes(options),
-                        WrittenBytes(musicFlag), std::string(kUserFileNeverWritten) + "m_bBgm = 2",
+                        WrittenBytes(louder), WrittenBytes(musicFlag), std::string(kUserFileNeverWritten) + "m_bBgm = 2",
                         // Read by the start-up.
                         [] { LoadUserFile(g_OptionData, g_PathTable[kPathOption]); },
-                        [] {
+                        After([] {
                             cOptionScene scene;
                             scene.Frame();
                             PressPad(scene, 0, 2);
-                        }});
+                        })});
         cBootData boot;
+        cBootData otherBoot;
+        otherBoot.m_nDrawChoice = 0;
         cBootData drawChoice;
         drawChoice.m_nDrawChoice = 5;
-        // The start-up reads the launcher's choice, and its start button writes it.
-        rows.push_back({"the launcher's choice", g_PathTable[kPathBoot], WrittenBytes(boot), WrittenBytes(drawChoice),
-                        std::string(kUserFileNeverWritten) + "m_nDrawChoice = 5", [] {},
-                        [] {
+        // The start-up reads the launcher's choice as the launcher opens, and its start button
+        // writes it; the change comes while the launcher shows.
+        rows.push_back({"the launcher's choice", g_PathTable[kPathBoot], WrittenBytes(boot), WrittenBytes(otherBoot),
+                        WrittenBytes(drawChoice), std::string(kUserFileNeverWritten) + "m_nDrawChoice = 5", [] {},
+                        [](const std::function<void()>& change) {
                             g_BootData = cBootData();
                             g_SystemIni.m_nDirect3D = 2;
-                            cLauncherStart start;
+                            cLauncherStart start(change);
                             EXPECT_EQ(RunLauncherStep(), 1);
                         }});
         cReplay replay;
         for (std::uint16_t w : {0, 2, 2, 10, 0})
             replay.Record(w, 0);
+        cReplay longer = replay;
+        longer.Record(4, 0);
         cReplay outside = replay;
         outside.m_vDirValues.At(1) = 0x12;
         const auto replayBytes = [](cReplay& r) {
@@ -339,14 +379,16 @@ protected:
         // Chosen in the title's "リプレイ" (refused there in a box of its own), then chosen again
         // in the save dialog of F1 during play.
         rows.push_back({"a replay saved under its name", m_Dir.Path() + kReplayName, replayBytes(replay),
-                        replayBytes(outside), std::string(kUserFileNeverWritten) + "m_vDirValues[1] = 18",
+                        replayBytes(longer), replayBytes(outside),
+                        std::string(kUserFileNeverWritten) + "m_vDirValues[1] = 18",
                         [this] {
-                            // Told in a box of its own (of a file that cannot be played when taken).
+                            // A refused one is told in a box of its own (of a file that cannot be
+                            // played when taken).
                             cBoxRecorder refused(IDOK);
                             m_Dialogs.Choose(m_Dir.Path() + kReplayName);
-                            OnGameWindow([] { EXPECT_EQ(LoadReplayViaDialog(), 0); });
+                            OnGameWindow([] { LoadReplayViaDialog(); });
                         },
-                        [this, replay] {
+                        After([this, replay] {
                             g_Replay = replay;
                             g_Stage.ResetToDefault();
                             g_StageSnapshot.CopySettingsFrom(g_Stage);
@@ -354,19 +396,22 @@ protected:
                             s_bHeldF1 = true;
                             OnGameWindow([] { EXPECT_EQ(SaveReplayOnKey(), 1); });
                             s_bHeldF1 = false;
-                        }});
+                        })});
         cWindowPlacement place;
         place.Set(120, 80, 640, 480, 0);
+        cWindowPlacement elsewhere = place;
+        elsewhere.m_nX = 300;
         cWindowPlacement maximised = place;
         maximised.m_bMaximised = 2;
         // Read by the start-up of a window, written as the game window closes.
-        rows.push_back({"the window's place", g_PathTable[kPathWindow], WrittenBytes(place), WrittenBytes(maximised),
+        rows.push_back({"the window's place", g_PathTable[kPathWindow], WrittenBytes(place), WrittenBytes(elsewhere),
+                        WrittenBytes(maximised),
                         std::string(kUserFileNeverWritten) + "m_bMaximised = 2",
                         [] {
                             g_Windowed = 1;
                             LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow]);
                         },
-                        [this] {
+                        After([this] {
                             g_GameRunning = 1;
                             g_TestPlay = 1;
                             g_SystemIni.m_nWindowMode = 1;
@@ -375,7 +420,7 @@ protected:
                             TakeMessages();
                             g_GameRunning = 0;
                             MakeGameWindow();
-                        },
+                        }),
                         false});
         return rows;
     }
@@ -384,6 +429,7 @@ protected:
     SoundRecorder m_Sounds;
     cScopedCurrentDir m_Dir;
     cDialogRecorder m_Dialogs;
+    std::unique_ptr<cMapMenuScene> m_lpMapMenu;
     cVector<SoundSlot> m_SavedSlots;
     KeyConfig m_SavedKeys{};
     HWND m_hRecorder = nullptr;
@@ -391,21 +437,23 @@ protected:
 };
 
 // The kept files of the path: the names in its folder that start with its name without the
-// extension and ".damaged-".
+// extension and ".damaged-" or ".kept-".
 std::vector<std::string> KeptFiles(const std::string& path)
 {
     const size_t nName = path.find_last_of('\\') + 1;
     const std::string folder = path.substr(0, nName);
     const std::string stem = path.substr(nName, path.find_last_of('.') - nName);
     std::vector<std::string> kept;
-    WIN32_FIND_DATAA found;
-    HANDLE hFind = FindFirstFileA((folder + stem + ".damaged-*").c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return kept;
-    do
-        kept.push_back(folder + found.cFileName);
-    while (FindNextFileA(hFind, &found));
-    FindClose(hFind);
+    for (const char* lpKind : {".damaged-*", ".kept-*"}) {
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((folder + stem + lpKind).c_str(), &found);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do
+            kept.push_back(folder + found.cFileName);
+        while (FindNextFileA(hFind, &found));
+        FindClose(hFind);
+    }
     return kept;
 }
 
@@ -414,7 +462,7 @@ std::vector<RecordedBox> KeptBoxes(const cBoxRecorder& boxes)
 {
     std::vector<RecordedBox> kept;
     for (const RecordedBox& box : boxes.Boxes())
-        if (box.text.find("は使えないファイルでした") != std::string::npos)
+        if (box.text.find("上書きする前に") != std::string::npos)
             kept.push_back(box);
     return kept;
 }
@@ -430,29 +478,49 @@ std::vector<std::string> KeptLines()
 }
 } // namespace
 
-TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOverIt)
+TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeTheGameWritesOverIt)
 {
-    struct Damage
+    // What lies at the file when the game reads it and when it writes (kSame: as read), and what
+    // the box and the report log say the file was ("": nothing is kept), as the start of the
+    // sentence after the file's name; whether the kept name says damaged.
+    const std::string kSame = "same";
+    const std::string kNone;
+    struct Case
     {
         const char* lpLabel;
-        std::function<std::string(const Row&)> bytes; // "" : no file
-        std::function<std::string(const Row&)> why;
+        std::function<std::string(const Row&)> read;
+        std::function<std::string(const Row&)> written;
+        std::function<std::string(const Row&)> was;
+        bool bDamaged = true;
     };
-    const Damage damages[] = {
-        {"cut to 10 bytes", [](const Row& r) { return r.good.substr(0, 10); },
-         [](const Row&) { return std::string(kUserFileCut); }},
-        {"a value the game never writes", [](const Row& r) { return r.neverWritten; },
-         [](const Row& r) { return r.why; }},
-        {"of a newer version",
-         [](const Row& r) { return cFileBytes::File(891).Str() + r.good.substr(4); },
-         [](const Row&) { return std::string("新しいバージョンのゲームで書かれています"); }},
-        {"missing", [](const Row&) { return std::string(); }, [](const Row&) { return std::string(); }},
+    const auto cut = [](const Row& r) { return r.good.substr(0, 10); };
+    const auto newer = [](const Row& r) { return cFileBytes::File(891).Str() + r.good.substr(4); };
+    const auto good = [](const Row& r) { return r.good; };
+    const auto none = [kNone](const Row&) { return kNone; };
+    const auto same = [kSame](const Row&) { return kSame; };
+    const auto refused = [](const std::string& why) { return " は使えないファイルでした（" + why + "）"; };
+    const Case cases[] = {
+        {"cut to 10 bytes", cut, same, [refused](const Row&) { return refused(kUserFileCut); }},
+        {"a value the game never writes", [](const Row& r) { return r.neverWritten; }, same,
+         [refused](const Row& r) { return refused(r.why); }},
+        {"of a newer version", newer, same,
+         [refused](const Row&) { return refused("新しいバージョンのゲームで書かれています"); }},
+        {"missing", none, none, none},
+        {"taken as it was", good, same, none},
+        {"a file that appeared after the read", none, good,
+         [](const Row&) { return std::string(" はゲームが見たときにはなかったファイルでした"); }, false},
+        {"changed to other good bytes", good, [](const Row& r) { return r.other; },
+         [](const Row&) { return std::string(" はゲームが読んだ後で書き換えられていました"); }, false},
+        {"put right after the game refused it", cut, good,
+         [](const Row&) { return std::string(" はゲームが使えなかったファイルでしたが、その後で直されていました"); }, false},
+        {"changed into a value the game never writes", good, [](const Row& r) { return r.neverWritten; },
+         [](const Row& r) { return " はゲームが読んだ後で書き換えられ、使えないファイルになっていました（" + r.why + "）"; }},
     };
     int nLog = 0;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.lpLabel);
-        for (const Damage& damage : damages) {
-            SCOPED_TRACE(damage.lpLabel);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.lpLabel);
             // A fresh run: its report log, the game's folders without the player's files.
             ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
             for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
@@ -466,27 +534,40 @@ TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOv
             g_MenuCursor.Reset();
             g_Pads.assign(1, cPadState());
             g_SceneManager.m_nTitleCmd = 0;
-            const std::string damaged = damage.bytes(row);
-            if (!damaged.empty()) {
-                ASSERT_TRUE(WriteFileBytes(row.path, damaged));
+            const std::string read = c.read(row);
+            std::string there = c.written(row);
+            if (there == kSame)
+                there = read;
+            if (!read.empty()) {
+                ASSERT_TRUE(WriteFileBytes(row.path, read));
             }
 
             row.read();
             cBoxRecorder boxes(IDOK);
-            row.write();
+            row.write([&] {
+                if (there == read)
+                    return;
+                if (there.empty())
+                    DeleteFileA(row.path.c_str());
+                else
+                    EXPECT_TRUE(WriteFileBytes(row.path, there));
+            });
             const std::vector<std::string> kept = KeptFiles(row.path);
-            if (damaged.empty()) {
-                EXPECT_TRUE(kept.empty()) << "a missing file keeps nothing";
+            const std::string was = c.was(row);
+            EXPECT_TRUE(FileExists(row.path)) << "written";
+            if (was.empty()) {
+                EXPECT_TRUE(kept.empty()) << "nothing kept";
                 EXPECT_TRUE(KeptBoxes(boxes).empty());
-                EXPECT_TRUE(FileExists(row.path)) << "written";
+                EXPECT_TRUE(KeptLines().empty());
                 continue;
             }
-            ASSERT_EQ(kept.size(), 1u) << "kept beside the file";
-            EXPECT_EQ(ReadFileBytes(kept[0]), damaged) << "the damaged bytes";
+            ASSERT_EQ(kept.size(), 1u) << "kept beside the file\n" << ReadFileBytes(GetReportLogPath());
+            EXPECT_EQ(ReadFileBytes(kept[0]), there) << "the bytes found";
+            EXPECT_NE(kept[0].find(c.bDamaged ? ".damaged-" : ".kept-"), std::string::npos) << kept[0];
             // Both named as the game names its files, relative to the project folder (a replay is
             // picked with its whole path).
-            const std::string told = ShownPath(row.path.c_str()) + " は使えないファイルでした（" + damage.why(row) +
-                                     "）。\n上書きする前に " + ShownPath(kept[0].c_str()) + " として残しました。";
+            const std::string told =
+                ShownPath(row.path.c_str()) + was + "。\n上書きする前に " + ShownPath(kept[0].c_str()) + " として残しました。";
             const std::vector<RecordedBox> keptBoxes = KeptBoxes(boxes);
             if (row.bBox) {
                 ASSERT_EQ(keptBoxes.size(), 1u) << "told once";
@@ -499,14 +580,16 @@ TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOv
             line.erase(line.find('\n'), 1);
             EXPECT_EQ(KeptLines(), std::vector<std::string>({line}));
             const std::string written = ReadFileBytes(row.path);
-            EXPECT_NE(written, damaged) << "the new file is written";
+            if (c.bDamaged) {
+                EXPECT_NE(written, there) << "the new file is written";
+            }
             EXPECT_FALSE(written.empty());
 
             // The file now read as the game reads it is taken, and the next write keeps and tells
             // nothing.
             row.read();
             cBoxRecorder again(IDOK);
-            row.write();
+            row.write([] {});
             EXPECT_EQ(KeptFiles(row.path).size(), 1u);
             EXPECT_TRUE(KeptBoxes(again).empty());
             EXPECT_EQ(KeptLines().size(), 1u);
@@ -515,14 +598,14 @@ TEST_F(UserFileKeepTest, ARefusedFileIsKeptAndToldOnceBeforeTheGameFirstWritesOv
 }
 
 // A refused file that the game keeps but then cannot write over (marked read-only) is read and
-// refused again where the game reads it, and written again: its bytes, kept already in this run,
-// are not kept a second time, nor told again; each failed write is told as such.
+// refused again where the game reads it, and written again, in the same run and in the next ones:
+// its bytes, kept already beside it, are not kept a second time, nor told again; each failed write
+// is told as such.
 TEST_F(UserFileKeepTest, ARefusedFileTheGameCouldNotWriteOverIsKeptAndToldOnceHoweverOftenItIsReadAgain)
 {
     int nLog = 0;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.lpLabel);
-        ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
         for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
                                   "user_data\\rplk", "data", "data\\stgk"})
             CreateDirectoryA(lpDir, nullptr);
@@ -533,18 +616,25 @@ TEST_F(UserFileKeepTest, ARefusedFileTheGameCouldNotWriteOverIsKeptAndToldOnceHo
         ASSERT_TRUE(SetFileAttributesA(row.path.c_str(), FILE_ATTRIBUTE_READONLY));
 
         cBoxRecorder boxes(IDOK);
-        for (int nRound = 0; nRound < 3; ++nRound) {
+        std::vector<size_t> keptLines;
+        // Two runs, each with its report log, of two rounds each.
+        for (int nRound = 0; nRound < 4; ++nRound) {
             SCOPED_TRACE(nRound);
+            if (nRound % 2 == 0) {
+                ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
+            }
             g_MenuCursor.Reset();
             g_Pads.assign(1, cPadState());
             g_SceneManager.m_nTitleCmd = 0;
             row.read();
-            row.write();
+            row.write([] {});
+            if (nRound % 2 == 1)
+                keptLines.push_back(KeptLines().size());
         }
         const std::vector<std::string> kept = KeptFiles(row.path);
         EXPECT_EQ(kept.size(), 1u) << "kept once";
         EXPECT_EQ(KeptBoxes(boxes).size(), row.bBox ? 1u : 0u) << "told once";
-        EXPECT_EQ(KeptLines().size(), 1u);
+        EXPECT_EQ(keptLines, std::vector<size_t>({1u, 0u})) << "in the report log of the first run alone";
         EXPECT_EQ(ReadFileBytes(row.path), damaged) << "not written over";
 
         for (const std::string& file : kept) {
@@ -600,24 +690,93 @@ TEST_F(UserFileKeepTest, AnEarlierKeptFileStaysAndTheFileIsKeptUnderTheNextNumbe
     EXPECT_NE(KeptBoxes(boxes)[0].text.find(kept[0] + " として残しました。"), std::string::npos);
 }
 
-// With System.ini's "English" the box that tells a kept file is in English; the report log stays in
-// Japanese as every line of it.
-TEST_F(UserFileKeepTest, TheEnglishSwitchTellsAKeptFileInEnglish)
+// With System.ini's "English" the box that tells a kept file is wholly in English, whatever the file
+// was, caption included; the report log stays in Japanese as every line of it.
+TEST_F(UserFileKeepTest, TheEnglishSwitchTellsAKeptFileWhollyInEnglish)
 {
-    ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_Game.txt").c_str()), 1);
-    CreateDirectoryA("user_data", nullptr);
     const std::string path = g_PathTable[kPathOption];
-    ASSERT_TRUE(WriteFileBytes(path, WrittenBytes(cOptionData()).substr(0, 10)));
+    const std::string good = WrittenBytes(cOptionData());
+    cOptionData musicFlag;
+    musicFlag.m_bBgm = 2;
+    const struct
+    {
+        const char* lpLabel;
+        std::string read; // "": none
+        std::string there;
+        const char* lpWas;
+    } cases[] = {
+        {"refused as read", good.substr(0, 10), good.substr(0, 10),
+         " could not be used (cut short, or holding a value that cannot be read)"},
+        {"appeared", "", good, " appeared after the game had found no file there"},
+        {"put right", good.substr(0, 10), good, " could not be used when the game read it, and was put right since"},
+        {"changed into a value the game never writes", good, WrittenBytes(musicFlag),
+         " was changed after the game read it, and cannot be used (a value the game never writes: m_bBgm = 2)"},
+    };
     g_SystemIni.m_nEnglish = 1;
-    LoadUserFile(g_OptionData, path.c_str());
-    cBoxRecorder boxes(IDOK);
-    cOptionScene scene;
-    scene.Frame();
-    PressPad(scene, 0, 2);
-    const std::vector<std::string> kept = KeptFiles(path);
-    ASSERT_EQ(kept.size(), 1u);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, path + " could not be used (" + kUserFileCut + ").\nIt was kept as " + kept[0] +
-                                     " before being written over.");
-    EXPECT_EQ(KeptLines().size(), 1u);
+    int nLog = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
+        CreateDirectoryA("user_data", nullptr);
+        for (const std::string& file : KeptFiles(path))
+            DeleteFileA(file.c_str());
+        DeleteFileA(path.c_str());
+        if (!c.read.empty()) {
+            ASSERT_TRUE(WriteFileBytes(path, c.read));
+        }
+        LoadUserFile(g_OptionData, path.c_str());
+        ASSERT_TRUE(WriteFileBytes(path, c.there));
+        cBoxRecorder boxes(IDOK);
+        cOptionScene scene;
+        scene.Frame();
+        PressPad(scene, 0, 2);
+        const std::vector<std::string> kept = KeptFiles(path);
+        ASSERT_EQ(kept.size(), 1u);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, path + c.lpWas + ".\nIt was kept as " + kept[0] + " before being written over.");
+        EXPECT_EQ(boxes.Last().caption, "Error");
+        ASSERT_EQ(KeptLines().size(), 1u);
+        EXPECT_NE(KeptLines()[0].find("上書きする前に"), std::string::npos);
+    }
+}
+
+// A file that has to be kept and cannot be (its name is so long that the kept name does not fit a
+// folder entry) is not written over, and the one box of the failed save says why, as the report log
+// does, in the language of System.ini's "English".
+TEST_F(UserFileKeepTest, AFileThatCannotBeKeptIsNotWrittenOverAndTheBoxSaysWhy)
+{
+    // 240 characters: the file is written aside under its name and ".tmp~", but its kept name takes
+    // 264, past the 255 of a folder entry.
+    const std::string path = "user_data\\" + std::string(236, 'o') + ".dat";
+    const std::string damaged = WrittenBytes(cOptionData()).substr(0, 10);
+    const std::string notKept = path + " は使えないファイルでした（" + kUserFileCut + "）が、残せなかったので上書きしませんでした。";
+    const struct
+    {
+        int bEnglish;
+        std::string text;
+    } cases[] = {
+        {0, path + " の保存に失敗しました！\n" + notKept},
+        {1, path + " could not be saved!\n" + path +
+                " could not be used (cut short, or holding a value that cannot be read), and could not be kept, so it "
+                "was not written over."},
+    };
+    int nLog = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bEnglish);
+        ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
+        CreateDirectoryA("user_data", nullptr);
+        ASSERT_TRUE(WriteFileBytes(path, damaged));
+        g_SystemIni.m_nEnglish = c.bEnglish;
+        cOptionData options;
+        EXPECT_EQ(LoadUserFile(options, path.c_str()), 0);
+        cBoxRecorder boxes(IDOK);
+        EXPECT_EQ(SaveUserFile(options, path.c_str()), 0);
+        EXPECT_TRUE(KeptFiles(path).empty());
+        EXPECT_EQ(ReadFileBytes(path), damaged) << "not written over";
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.text);
+        const std::vector<std::string> lines = ReadFileLines(GetReportLogPath());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), notKept), lines.end()) << ReadFileBytes(GetReportLogPath());
+        DeleteFileA(path.c_str());
+    }
 }
