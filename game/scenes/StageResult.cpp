@@ -28,7 +28,6 @@ namespace
 constexpr int kBmpAccessory = 50;
 constexpr int kTermCategory = 5;
 constexpr int kSoundRanking = 16; // "ランキング登録"
-constexpr int kModeReplay = 3;     // the play mode of a replay
 constexpr const char* kStageExt = "stgk";
 
 int32_t ResultValue(int i)
@@ -96,7 +95,7 @@ bool RankCategoryShown(int i)
     const int nMode = g_SceneManager.m_nPlayMode;
     // A replay file keeps the stage but not the play mode it was recorded in: like a direct start,
     // it shows what the stage ranks.
-    if (g_bDirectStart || nMode == kModeReplay)
+    if (g_bDirectStart || IsReplayPlaying())
         return true;
     if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
         return false;

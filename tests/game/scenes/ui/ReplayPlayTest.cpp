@@ -17,6 +17,7 @@
 #include "common/MainWnd.h"
 #include "common/Path.h"
 #include "game/app/GameProgram.h"
+#include "game/app/RecordOps.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/MoveCommands.h"
 #include "game/scenes/Replay.h"
@@ -139,7 +140,8 @@ protected:
         m_lpScene = new cStageScene();
         g_pStageScene = m_lpScene;
         Scene().EnterReset();
-        Scene().TakeLife(g_StorySave);
+        if (!IsReplayPlaying())
+            Scene().TakeLife(g_StorySave);
         ASSERT_EQ(Scene().SetStage(0, 1), 1);
     }
 
