@@ -140,6 +140,8 @@ void cGameWindow::OnClose(HWND hWnd)
     WriteErrorLog("thPause.Exit()");
     StopGameThread();
     WriteErrorLog("thGame.Exit()");
+    if (cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene))
+        lpScene->KeepAtGameEnd();
     DestroyWindow(hWnd);
 }
 

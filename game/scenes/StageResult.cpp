@@ -227,9 +227,12 @@ int cStageScene::DecideNext()
                        s.m_nWorldScore);
         // A continued game knows no entry page: it counts as "しない".
         const int nClear = s.m_lpEntryPage ? s.m_lpEntryPage->m_nGameClear : kGameClearNone;
-        if (nClear == kGameClearSecondRun)
-            s.GameOverToMap();
         if (nClear == kGameClearSecondRun || nClear == kGameClearToTitle) {
+            // The story's end: a story that saves itself keeps this clear (or the start of its
+            // second play-through) in its slot before the title, as it would on reaching the map.
+            if (nClear == kGameClearSecondRun)
+                s.GameOverToMap();
+            s.AutoSave();
             g_MenuCursor.Row() = g_SceneManager.m_nTitleCmd;
             return kSceneTitle;
         }
