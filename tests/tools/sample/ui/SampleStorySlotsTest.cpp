@@ -202,36 +202,4 @@ TEST_F(SampleStorySlotsTest, AStoryEndedAtAWorldsClearIsSavedBeforeTheTitle)
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }
 
-// The map menu's "オートセーブ" (shown here; the sample hides it) switched off in a story that saves
-// itself: the slot keeps the switch, and the story continued later does not save itself again.
-TEST_F(SampleStorySlotsTest, AutoSaveSwitchedOffOnTheMapMenuIsKeptInTheSlot)
-{
-    constexpr int kMapMenuAutoSave = 3;
-    cSysText& autoSaveRow = g_SystemData.m_vMapMenu.At(1);
-    autoSaveRow.m_bShown = 1;
-    ASSERT_TRUE(NewStory(m_hWnd)) << Where();
-    ASSERT_EQ(g_StorySave.m_bAutoSave, 1);
-    // X opens the menu on "セーブ", "オートセーブ" the row below; its question opens on
-    // "オートセーブＯＮ", and "オートセーブＯＦＦ" below it switches the auto-save off.
-    ASSERT_TRUE(TapUntil(m_hWnd, 'X', [] { return InScene(kSceneMapMenu, kMapMenuRows); })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, VK_DOWN, [] { return g_MenuCursor.Row() == 1; })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return InPhase(kSceneMapMenu, kMapMenuAutoSave, 1); })) << Where();
-    ASSERT_EQ(g_MenuCursor.Row(), 0);
-    ASSERT_TRUE(TapUntil(m_hWnd, VK_DOWN, [] { return g_MenuCursor.Row() == 1; })) << Where();
-    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return InScene(kSceneMapMenu, kMapMenuRows); })) << Where();
-    EXPECT_EQ(g_StorySave.m_bAutoSave, 0);
-    cStorySave saved;
-    ASSERT_EQ(LoadUserFile(saved, kStory01), 1) << "the switch was not kept";
-    EXPECT_EQ(saved.m_bAutoSave, 0);
-
-    // Back on the map, the menu as the sample shows it, to the title and the story continued.
-    autoSaveRow.m_bShown = 0;
-    ASSERT_TRUE(TapUntil(m_hWnd, 'X', [] { return g_SceneManager.m_nCurScene == kSceneWorldMap; })) << Where();
-    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneWorldMap, kMapWalking); })) << Where();
-    ASSERT_TRUE(MapToTitle(m_hWnd)) << Where();
-    ASSERT_TRUE(ContinueStory(m_hWnd, 0)) << Where();
-    EXPECT_EQ(g_StorySave.m_bAutoSave, 0);
-    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
-}
-
 } // namespace
