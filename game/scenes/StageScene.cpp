@@ -586,8 +586,10 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_bItemMsgShown = 0;
 
     // 20-23: the story's stage start, input, palette, frame rate.
+    // A replay keeps the world score and sums its attempt started with (its file's story): its
+    // status line and result box show what its play showed, also on a later stage of a world.
     g_StorySave.m_nScore = 0;
-    if (bReplay || g_bDirectStart)
+    if (g_bDirectStart)
         ClearWorldSums(g_StorySave);
     g_StorySave.KeepStageStart();
     for (cPadState& pad : g_Pads)

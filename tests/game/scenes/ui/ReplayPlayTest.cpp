@@ -249,6 +249,47 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
     }
 }
 
+// An attempt at a later stage of a numbered world starts with the world score and sums of the
+// stages before it; its replay starts with the same, from its first frame and again after it
+// starts by itself (the status line's world score and the result box show them).
+TEST_F(ReplayPlayTest, AReplayStartsWithTheWorldValuesOfItsAttempt)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+    // A free play of the world, its next stage started in the same scene with what the first gave.
+    g_bDirectStart = 0;
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nPlayMode = 2;
+    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
+    Enter();
+    g_StorySave.m_nWorldScore = 500;
+    g_StorySave.m_nSumClearTime = 1234;
+    ASSERT_EQ(Scene().SetStage(1, 1), 1);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    cDialogRecorder dialogs;
+    dialogs.Choose("user_data\\rplk\\next.rplk_890");
+    s_bF1 = true;
+    Frame();
+    s_bF1 = false;
+    ASSERT_TRUE(FileExists("user_data\\rplk\\next.rplk_890"));
+
+    // "リプレイ" from a title whose story holds nothing of that world.
+    g_StorySave = cStorySave();
+    g_SceneManager.m_nTitleCmd = 4;
+    g_SceneManager.m_nPlayMode = 3;
+    dialogs.Choose("user_data\\rplk\\next.rplk_890");
+    ASSERT_EQ(LoadReplayViaDialog(), 1);
+    Enter();
+    EXPECT_EQ(g_StorySave.m_nWorldScore, 500);
+    EXPECT_EQ(g_StorySave.m_nSumClearTime, 1234);
+    // The end of the log: the replay starts again.
+    for (int i = 0; i < 11; ++i)
+        Frame();
+    ASSERT_EQ(Scene().State(), 1);
+    EXPECT_EQ(g_StorySave.m_nWorldScore, 500);
+    EXPECT_EQ(g_StorySave.m_nSumClearTime, 1234);
+}
+
 TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
