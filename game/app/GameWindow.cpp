@@ -18,6 +18,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "game/scenes/StageStart.h"
+#include "game/scenes/TitleScene.h"
 #include "game/scenes/UserFile.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -139,6 +140,8 @@ void cGameWindow::OnClose(HWND hWnd)
     WriteErrorLog("thPause.Exit()");
     StopGameThread();
     WriteErrorLog("thGame.Exit()");
+    if (cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene))
+        lpScene->KeepAtGameEnd();
     DestroyWindow(hWnd);
 }
 
@@ -288,9 +291,7 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         // A stage that cannot be played was told by its load (one box); the title stays. The
         // threads that draw stay paused until the box is answered (the title shows behind it).
         SuspendWorkerThreads();
-        std::string path;
-        const int bChosen = RunFileSelectDialog(kFileSelectLoadStage, path);
-        g_DialogResult = bChosen && StartStageFromFile(path.c_str(), 0) ? 1 : 0;
+        g_DialogResult = LoadStageRequest();
         ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;

@@ -28,6 +28,10 @@ public:
     // State 0 and the last state.
     virtual void FadeIn() {}
     virtual void FadeOut() {}
+    // The game ends while this scene is the current one (on the window thread, once the game
+    // thread has stopped): a screen that holds settings it writes only when it is left writes them
+    // here, so that what it shows is kept.
+    virtual void KeepAtGameEnd() {}
 
     int State() const { return m_nState; }
     int Phase() const { return m_nPhase; }

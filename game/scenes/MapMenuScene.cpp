@@ -268,14 +268,15 @@ void cMapMenuScene::AutoSave()
         const int x = TwoRowWindow(kTermAutoSave, kAutoSaveY);
         if (pad.m_wButtons & kButtonDecide) {
             PlaySystemSound(kSoundDecide);
-            if (g_MenuCursor.Row() == 0) {
-                // The flag is set first, so that the slot written holds it.
-                story.m_bAutoSave = 1;
-                if (!story.StampSaveTime(story.m_nSlot))
-                    PlaySystemSound(kSoundError);
-            } else {
-                story.m_bAutoSave = 0;
-            }
+            // The slot keeps the switch as chosen, so that a story continued later goes on as it
+            // was left: switched on, the story is saved with it at once; switched off from on, too
+            // (the auto-save wrote the story at its last return to the map, so only the switch and
+            // the walker's cell are new).
+            const int32_t bOn = g_MenuCursor.Row() == 0 ? 1 : 0;
+            const bool bWrite = bOn || story.m_bAutoSave;
+            story.m_bAutoSave = bOn;
+            if (bWrite && !story.StampSaveTime(story.m_nSlot))
+                PlaySystemSound(kSoundError);
             BackToMenu();
             return;
         }

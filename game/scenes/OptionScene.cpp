@@ -101,6 +101,11 @@ void AskFixedName()
     while (!g_NameEntryDone && IsWindow(g_hMainWnd))
         Sleep(1);
 }
+// Writes the options; a failed write is told, and the options still hold for this run.
+void SaveOptions()
+{
+    SaveUserFile(g_OptionData, g_PathTable[kPathOption]);
+}
 } // namespace
 
 int StepOptionValue(int nValue, int nDelta, int nMin, int nMax)
@@ -373,7 +378,11 @@ void cOptionScene::FadeOut()
     if (!StepFadeOut(kSceneOption))
         return;
     PlayTitleBgm();
-    // A failed write is told; the options still hold for this run.
-    SaveUserFile(g_OptionData, g_PathTable[kPathOption]);
+    SaveOptions();
     g_MenuCursor.Reset();
+}
+
+void cOptionScene::KeepAtGameEnd()
+{
+    SaveOptions();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The option scene (scene type 5): the player's options (g_OptionData) as a list whose values are
-// changed in place, written to user_data\Option.dat when the scene is left for the title; and the
-// music switch that follows the options.
+// changed in place, written to user_data\Option.dat when the scene is left for the title or the game
+// ends on it; and the music switch that follows the options.
 #include <cstdint>
 #include <string>
 
@@ -51,6 +51,8 @@ public:
     void Init() override;
     void FadeIn() override;
     void FadeOut() override;
+    // The options as shown (a value being edited included) written, as leaving for the title does.
+    void KeepAtGameEnd() override;
     // State 1: sub-state 0 cursor reset, 1 row choice, 2 value editing (m_nPhase).
     void Main();
 

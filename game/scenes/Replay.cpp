@@ -426,11 +426,26 @@ int SaveReplayRequest(WPARAM wParam)
     return 1;
 }
 
+bool IsReplayFileName(const std::string& path)
+{
+    const size_t nDot = path.find_last_of('.');
+    const size_t nSlash = path.find_last_of("\\/");
+    if (nDot == std::string::npos || (nSlash != std::string::npos && nDot < nSlash))
+        return false;
+    const std::string stem = "rplk_";
+    return path.size() - nDot - 1 >= stem.size() && _strnicmp(path.c_str() + nDot + 1, stem.c_str(), stem.size()) == 0;
+}
+
 int LoadReplayRequest()
 {
     std::string path;
     if (!RunFileSelectDialog(kFileSelectLoadReplay, path) || path.empty())
         return 0;
+    return StartReplayFromFile(path);
+}
+
+int StartReplayFromFile(const std::string& path)
+{
     if (!g_Replay.ReadReplayFile(path.c_str(), g_Stage, &g_StageSnapshot, g_StorySave)) {
         ShowError("リプレイファイル %s を読み込めませんでした！%s", ShownPath(path.c_str()).c_str(),
                   UserFileFailureReason(path.c_str()).c_str());

@@ -120,6 +120,12 @@ int SaveReplayRequest(WPARAM wParam);
 // WM_GAME_LOADREPLAY: runs the load dialog and reads the file chosen; a file that cannot be read is
 // reported in a box and the title stays. 1 when read.
 int LoadReplayRequest();
+// Reads the replay file chosen (in the replay dialog, or in free play's stage dialog, which lists
+// replay files too) into g_Replay, g_Stage, g_StageSnapshot and g_StorySave, and keeps its path as
+// the one to read again. 1 when read; 0 after a box that names the file and what is wrong.
+int StartReplayFromFile(const std::string& path);
+// Whether a path names a replay file: its extension begins with "rplk_" (any case).
+bool IsReplayFileName(const std::string& path);
 // Replay mode, at every restart inside the stage scene: reads the replay file of g_PlayStagePath
 // again into g_Replay, g_Stage and g_StorySave. 0, after a box that names the file and what is
 // wrong, when it fails (every record as it was; the stage scene then goes back to the title).

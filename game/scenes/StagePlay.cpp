@@ -154,7 +154,7 @@ void cStageScene::StartDisplay()
     const bool bWords = g_DisplayReady != 0;
     DDSURFACEDATA* lpWord = &g_SystemSurfaces[kBmpWord];
     if (!(g_TestPlay && g_bDirectStart)) {
-        if (g_SceneManager.m_nTitleCmd == 4) {
+        if (IsReplayPlaying()) {
             if (++m_nStateFrames < kDisplayFrames) {
                 if (bWords)
                     DDBlt(&g_BackBufferSD, 256, 224, 128, 32, lpWord, 0, 32, 1);
@@ -533,7 +533,7 @@ void cStageScene::UpdatePlay()
 
 void cStageScene::ResolveMiss()
 {
-    if (g_SceneManager.m_nTitleCmd == 4) {
+    if (IsReplayPlaying()) {
         g_StorySave.RestoreStageStart(1);
         SetStage(1, 1);
         m_nState = kStateStart;

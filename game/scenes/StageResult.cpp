@@ -28,7 +28,6 @@ namespace
 constexpr int kBmpAccessory = 50;
 constexpr int kTermCategory = 5;
 constexpr int kSoundRanking = 16; // "ランキング登録"
-constexpr int kModeReplay = 3;     // the play mode of a replay
 constexpr const char* kStageExt = "stgk";
 
 int32_t ResultValue(int i)
@@ -96,7 +95,7 @@ bool RankCategoryShown(int i)
     const int nMode = g_SceneManager.m_nPlayMode;
     // A replay file keeps the stage but not the play mode it was recorded in: like a direct start,
     // it shows what the stage ranks.
-    if (g_bDirectStart || nMode == kModeReplay)
+    if (g_bDirectStart || IsReplayPlaying())
         return true;
     if (nMode < 0 || nMode >= g_SystemData.m_vRanking.Size())
         return false;
@@ -228,9 +227,12 @@ int cStageScene::DecideNext()
                        s.m_nWorldScore);
         // A continued game knows no entry page: it counts as "しない".
         const int nClear = s.m_lpEntryPage ? s.m_lpEntryPage->m_nGameClear : kGameClearNone;
-        if (nClear == kGameClearSecondRun)
-            s.GameOverToMap();
         if (nClear == kGameClearSecondRun || nClear == kGameClearToTitle) {
+            // The story's end: a story that saves itself keeps this clear (or the start of its
+            // second play-through) in its slot before the title, as it would on reaching the map.
+            if (nClear == kGameClearSecondRun)
+                s.GameOverToMap();
+            s.AutoSave();
             g_MenuCursor.Row() = g_SceneManager.m_nTitleCmd;
             return kSceneTitle;
         }

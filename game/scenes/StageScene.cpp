@@ -14,6 +14,7 @@
 #include "common/MainWnd.h"
 #include "common/MsgBox.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/display/Display.h"
 #include "game/display/FrameTiming.h"
 #include "game/display/Palette.h"
@@ -265,7 +266,8 @@ void cStageScene::Init()
         LoadStageSwords();
         LoadStageEffects();
         EnterReset();
-        TakeLife(g_StorySave);
+        if (!IsReplayPlaying())
+            TakeLife(g_StorySave);
         SetStage(0, 1);
     } else {
         if (!LoadSystemRange(kFirstBackLayerBmp, kBackLayerBmps)) {
@@ -280,14 +282,18 @@ void cStageScene::Init()
 
 void cStageScene::EnterReset()
 {
-    const bool bReplay = g_SceneManager.m_nTitleCmd == 4;
+    const bool bReplay = IsReplayPlaying();
     cStorySave& story = g_StorySave;
-    if (!bReplay && story.m_bVarSet && story.m_nVarSetNo >= 0 && story.m_nVarSetNo < story.m_vCommonVars.Size())
-        story.m_vCommonVars[story.m_nVarSetNo] = story.m_nVarSetValue;
-    story.m_nLives = story.m_nStartLives;
-    story.m_nScore = 0;
-    ClearWorldSums(story);
-    story.m_bNextStart = 0;
+    // A replay's story is the one its attempt started from, as its file holds it (lives, world
+    // sums, the start cell): it shows from the first frame what the play showed.
+    if (!bReplay) {
+        if (story.m_bVarSet && story.m_nVarSetNo >= 0 && story.m_nVarSetNo < story.m_vCommonVars.Size())
+            story.m_vCommonVars[story.m_nVarSetNo] = story.m_nVarSetValue;
+        story.m_nLives = story.m_nStartLives;
+        story.m_nScore = 0;
+        ClearWorldSums(story);
+        story.m_bNextStart = 0;
+    }
     m_axisX.m_dPos = 0;
     m_axisY.m_dPos = 0;
     m_nPhase = 0;
@@ -362,7 +368,7 @@ NpcList::iterator cStageScene::EraseStageObject(NpcList& list, NpcList::iterator
 int cStageScene::SetStage(int bLoadStage, int bEnter)
 {
     WriteErrorLogF("In SetStage bLoadStage = %d", bLoadStage);
-    const bool bReplay = g_SceneManager.m_nTitleCmd == 4;
+    const bool bReplay = IsReplayPlaying();
     // 3 (first part): a replay's file read again. The player chose it; when it can no longer be
     // read (its box told why) the stage stays as it is and the scene leaves for the title.
     if (bLoadStage && bReplay && !RereadReplay()) {
@@ -580,8 +586,10 @@ int cStageScene::SetStage(int bLoadStage, int bEnter)
     m_bItemMsgShown = 0;
 
     // 20-23: the story's stage start, input, palette, frame rate.
+    // A replay keeps the world score and sums its attempt started with (its file's story): its
+    // status line and result box show what its play showed, also on a later stage of a world.
     g_StorySave.m_nScore = 0;
-    if (bReplay || g_bDirectStart)
+    if (g_bDirectStart)
         ClearWorldSums(g_StorySave);
     g_StorySave.KeepStageStart();
     for (cPadState& pad : g_Pads)

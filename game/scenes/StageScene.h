@@ -303,7 +303,7 @@ public:
 
     // --- set-up (StageScene.cpp) ---
     // A new run of stages: the world's common variable setting, lives and counters, scroll, time
-    // and message list back to their start.
+    // and message list back to their start. A replay's story stays as its file gave it.
     void EnterReset();
     // Takes a life of the story for the next attempt: true in a direct start or with infinite
     // lives, false with none left.

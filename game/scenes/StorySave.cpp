@@ -690,6 +690,11 @@ int cStorySave::StampSaveTime(int nSlot)
     return 1;
 }
 
+int cStorySave::AutoSave()
+{
+    return m_bAutoSave ? StampSaveTime(m_nSlot) : 1;
+}
+
 void cStorySave::SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue)
 {
     std::string path = lpszPath ? lpszPath : "";

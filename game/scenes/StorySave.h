@@ -157,6 +157,10 @@ public:
     // 0 when the file cannot be written: the box that names it has been shown (UserFile.h), the
     // slot list and the saved time are unchanged.
     int StampSaveTime(int nSlot);
+    // The story's own save: with m_bAutoSave on, StampSaveTime into its slot (m_nSlot), at each
+    // return from a stage to the map and at the game clear that ends a story. Its result, or 1 with
+    // the auto-save off.
+    int AutoSave();
 
     // The world base path and the result key of a stage file with its variation setting.
     void SetStageFile(const char* lpszPath, int bVarSet, int nVarNo, int nValue);

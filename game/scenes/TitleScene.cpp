@@ -3,6 +3,7 @@
 #include "game/scenes/TitleScene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/Log.h"
 #include "common/MainWnd.h"
@@ -15,6 +16,7 @@
 #include "game/display/MenuCursor.h"
 #include "game/display/Sound.h"
 #include "game/display/Surface.h"
+#include "game/scenes/GameDialogs.h"
 #include "game/scenes/Replay.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
@@ -101,6 +103,16 @@ int RequestStageFile()
         Sleep(1);
     }
     return g_DialogResult;
+}
+
+int LoadStageRequest()
+{
+    std::string path;
+    if (!RunFileSelectDialog(kFileSelectLoadStage, path))
+        return 0;
+    if (IsReplayFileName(path))
+        return StartReplayFromFile(path) ? kStageFileWasReplay : 0;
+    return StartStageFromFile(path.c_str(), 0);
 }
 
 // ---- the scene -----------------------------------------------------------------------------------
@@ -239,13 +251,19 @@ void cTitleScene::TitleMenu()
         g_SceneManager.m_nNextScene = kSceneStageSelect;
         EnterState(kStateFadeOut);
         break;
-    case kTitleFree:
+    case kTitleFree: {
         SetPlayMode(2);
-        if (RequestStageFile()) {
+        const int nStarted = RequestStageFile();
+        if (nStarted == kStageFileWasReplay) {
+            g_SceneManager.m_nTitleCmd = kTitleReplay;
+            SetPlayMode(3);
+        }
+        if (nStarted) {
             g_SceneManager.m_nNextScene = kSceneStage;
             EnterState(kStateFadeOut);
         }
         break;
+    }
     case kTitleReplay:
         SetPlayMode(3);
         if (LoadReplayViaDialog()) {

@@ -31,9 +31,14 @@ cVector<int32_t> EnabledTitleCommands();
 int TitleCursorRow(const cVector<int32_t>& commands, int nCommand, int bFromOpening);
 
 // The title's "フリー": the window thread's file dialog chooses a stage file and starts it. 1 when a
-// stage was started; 0 when cancelled, when the stage cannot be played (its load told why in one
-// box, and the title stays), or when the window is gone.
+// stage was started; kStageFileWasReplay when the file chosen was a replay file (the dialog lists
+// them too), which was read to be played as "リプレイ" plays it; 0 when cancelled, when the file
+// cannot be played (one box told why, and the title stays), or when the window is gone.
+constexpr int kStageFileWasReplay = 2;
 int RequestStageFile();
+// The window thread's answer to that request (WM_GAME_LOADSTAGE): the dialog, then the stage
+// started (StartStageFromFile) or the replay read (StartReplayFromFile). RequestStageFile's result.
+int LoadStageRequest();
 
 class cTitleScene : public cGameScene
 {

@@ -224,8 +224,8 @@ void cWorldMapScene::Init()
     if (m_lpPage && m_lpPage->m_nType == kWorldEventWorld)
         PrepareEntrance();
     DrawRankingWindow();
-    if (story.m_bAutoSave && g_SceneManager.m_nPrevScene == kSceneStage)
-        story.StampSaveTime(story.m_nSlot);
+    if (g_SceneManager.m_nPrevScene == kSceneStage)
+        story.AutoSave();
     m_bMapBuilt = false;
     BuildMapSurface();
     m_nPhase = 0;

@@ -156,14 +156,15 @@ TEST_F(ProgressSceneTest, AutoSaveWritesTheFlagAsSetAndNeedsASlot)
     cStorySave stored;
     ASSERT_EQ(stored.LoadFromPath("user_data\\story\\Story06.dat"), 1);
     EXPECT_EQ(stored.m_bAutoSave, 1);
-    // "オートセーブＯＦＦ" only clears the flag.
+    // "オートセーブＯＦＦ" writes the slot holding the flag off: a story continued from it later
+    // does not save itself.
     PressPad(scene, 0, 1);
     EXPECT_EQ(g_MenuCursor.Row(), 0);
     PressPad(scene, kDown, 0);
     PressPad(scene, 0, 1);
     EXPECT_EQ(g_StorySave.m_bAutoSave, 0);
     ASSERT_EQ(stored.LoadFromPath("user_data\\story\\Story06.dat"), 1);
-    EXPECT_EQ(stored.m_bAutoSave, 1);
+    EXPECT_EQ(stored.m_bAutoSave, 0);
 }
 
 TEST_F(ProgressSceneTest, TheMenuListsTheEnabledEntriesAndLeadsToTheTitle)

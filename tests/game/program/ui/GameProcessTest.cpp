@@ -15,10 +15,12 @@
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "game/app/WindowPlacement.h"
+#include "game/scenes/OptionData.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
 #include "project/SystemData.h"
+#include "project/WorldEvent.h"
 #include "project/WorldMap.h"
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
@@ -236,6 +238,195 @@ int TitleCursorRow(const std::vector<unsigned>& pixels, int w, int h, const Hero
     return -1;
 }
 
+// The sample's story walked by keys, as a player walks it, in a game started by the test, what the
+// window shows read back from captures of its client area: the title, "はじめから" in the first slot,
+// the world map (the walker at (288, 224)), the first world two cells to its right with its entry
+// question, and its stage walked to the goal. Each key is held or tapped until what it does shows,
+// so that slow frames on a busy machine cannot miss a press. A step that does not show fails the
+// test.
+class cStoryWalk
+{
+public:
+    cStoryWalk(cGameProcess& game, const std::string& project) : m_Game(game)
+    {
+        const std::string accessory = project + "bmp\\Accessory.bmp";
+        m_Hero = HeroCells(project);
+        // Facing down, up, left and right, each in its two steps.
+        for (POINT at : {POINT{0, 64}, POINT{64, 64}, POINT{64, 96}, POINT{0, 96}})
+            for (int nStep = 0; nStep < 2; ++nStep)
+                m_Walker.push_back(SheetCell(accessory, at.x + 32 * nStep, at.y));
+        m_Arrow = SheetCell(accessory, 64, 0, 16);
+        m_World = SheetCell(project + "bmp\\WorldEvent.bmp", 0, 0);
+        m_Cleared = SheetCell(project + "bmp\\WorldEvent.bmp", 32, 0);
+        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &m_nTitleH);
+    }
+
+    // The window shown and in front, and the title once the start is over.
+    void ToTitle()
+    {
+        ASSERT_FALSE(m_Hero.empty());
+        for (const HeroCell& walker : m_Walker)
+            ASSERT_FALSE(walker.offsets.empty());
+        ASSERT_FALSE(m_Arrow.offsets.empty());
+        ASSERT_FALSE(m_World.offsets.empty());
+        ASSERT_FALSE(m_Cleared.offsets.empty());
+        ASSERT_EQ(m_nTitleW, 640);
+        ASSERT_TRUE(m_Game.PumpUntil(
+            [&] { return (m_hGame = m_Game.GameWindow()) != nullptr && IsWindowVisible(m_hGame); }, kStartMs));
+        ASSERT_TRUE(BringInFront(m_Game, m_hGame, kStartMs, true));
+        // The title ends the start (see the damaged-file walk).
+        ASSERT_TRUE(m_Game.PumpUntilSinceStart([&] { return Capture() && TitleShown(); }, kStartMs))
+            << m_Game.StartLog() << TitleCheckSeen(m_Shot, m_nW, m_nH, m_Title);
+        m_Game.Pump(1000);
+    }
+    // "はじめから" opens the slot list over the title; its first slot leads to the map.
+    void NewStoryToMap()
+    {
+        ASSERT_TRUE(Capture());
+        const std::vector<unsigned> titleMenu = m_Shot;
+        ASSERT_TRUE(HoldKeyUntil(m_Game, 'Z', [&] { return Capture() && m_Shot != titleMenu; }, 10000))
+            << "the slot list";
+        m_Game.Pump(300);
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return OnMap(); }, 30000))
+            << "the world map; title shown " << TitleShown() << ", boxes " << m_Game.Boxes().size();
+    }
+    // Two steps right end on the first world, which asks at once with the cursor on
+    // "やっぱりやめる"; "ステージに挑む", the row above, enters its stage.
+    void EnterFirstWorld()
+    {
+        const auto cursorOn = [&](int nRow) {
+            return Capture() && CellShownOnRow(m_Shot, m_nW, m_nH, 160, 320, 260 + 16 * nRow, m_Arrow);
+        };
+        ASSERT_TRUE(HoldKeyUntil(m_Game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
+        // Up to the first row, and resting there: a held Up repeats, and a release between two slow
+        // frames carried the cursor on to "やっぱりやめる", which every Z then answered.
+        const auto questionCursor = [&] { return cursorOn(0) ? 0 : cursorOn(1) ? 1 : -1; };
+        ASSERT_TRUE(MoveCursorTo(m_Game, questionCursor, 0, 10000));
+        // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
+        m_Game.Pump(300);
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return Capture() && FindHeroX(m_Shot, m_nW, m_nH, m_Hero) >= 0; },
+                                30000))
+            << "the first stage; the question still shown " << cursorOn(0);
+    }
+    // Right held walks to the goal; the clear's result waits for a decision and then leads on, until
+    // arrived() holds on a capture. Z (the decision on the result) is tapped only once the hero is
+    // not shown or stands still near the goal, where the view no longer follows him: a jump on the
+    // way could carry him over the goal's flag to the stage's end, or up to the slime and the bird,
+    // depending on how the taps fall between the frames of a busy machine. A crowded machine gives
+    // the game few frames a second, so the walk is not timed: it goes on while the screen keeps
+    // changing and ends when nothing changed for a minute (scaled), or after a bound no walk nears.
+    // False when it ended so, with what was seen at the end in *lpSeen.
+    bool WalkStageToItsEnd(const std::function<bool()>& arrived, std::string* lpSeen)
+    {
+        // The view follows the hero at the middle of the screen until its right edge reaches the
+        // stage's; the goal is at column 36 of 40, x 512 on the screen.
+        constexpr int kNearGoalX = 400;
+        const DWORD nStallMs = ScaledWait(60000);
+        DWORD nLastChange = GetTickCount();
+        DWORD nLastLook = nLastChange;
+        std::vector<unsigned> lastLook;
+        bool bStalled = false;
+        DWORD nLastZ = GetTickCount();
+        bool bZDown = false;
+        int nLastHeroX = -1;
+        bool bHeroStill = false;
+        const auto tapZ = [&](bool bDown) {
+            INPUT z{};
+            z.type = INPUT_KEYBOARD;
+            z.ki.wVk = 'Z';
+            z.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &z, sizeof(z));
+            bZDown = bDown;
+            nLastZ = GetTickCount();
+        };
+        const bool bArrived = HoldKeyUntil(m_Game, VK_RIGHT,
+                                           [&] {
+                                               if (!Capture())
+                                                   return false;
+                                               if (arrived())
+                                                   return true;
+                                               const DWORD nNow = GetTickCount();
+                                               const DWORD nSince = nNow - nLastZ;
+                                               if (bZDown ? nSince > 200 : nSince > 1500) {
+                                                   if (bZDown || bHeroStill || FindHeroX(m_Shot, m_nW, m_nH, m_Hero) < 0)
+                                                       tapZ(!bZDown);
+                                               }
+                                               if (nNow - nLastLook >= 500) {
+                                                   nLastLook = nNow;
+                                                   const int x = FindHeroX(m_Shot, m_nW, m_nH, m_Hero);
+                                                   bHeroStill = x >= kNearGoalX && x == nLastHeroX;
+                                                   nLastHeroX = x;
+                                                   if (m_Shot != lastLook) {
+                                                       lastLook = m_Shot;
+                                                       nLastChange = nNow;
+                                                   }
+                                               }
+                                               bStalled = nNow - nLastChange > nStallMs;
+                                               return bStalled;
+                                           },
+                                           240000) &&
+                              !bStalled;
+        if (bZDown)
+            tapZ(false);
+        if (!bArrived)
+            *lpSeen = std::string("the screen ") + (bStalled ? "stood still" : "still changed") +
+                      " at the end, the hero at x " + std::to_string(FindHeroX(m_Shot, m_nW, m_nH, m_Hero)) +
+                      ", the walker shown " + std::to_string(OnMap()) + ", the title shown " +
+                      std::to_string(TitleShown()) + ", the last frame in " +
+                      SaveCapture(m_Shot, m_nW, m_nH, "story-walk-last");
+        return bArrived;
+    }
+
+    // A new capture of the client area; false unless it is 640 x 480.
+    bool Capture()
+    {
+        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
+        return m_nW == 640 && m_nH == 480;
+    }
+    // In the last capture: the title picture (its rows 60 and 120, above the menu and the slot
+    // lists, where its lettering lies: the sky alone can match a stage's); the world event picture
+    // (0 the world, 1 cleared) with its top-left at (x, 224), on the walker's row.
+    bool TitleShown() const
+    {
+        if (m_Shot.size() != m_Title.size())
+            return false;
+        for (int y : {60, 120})
+            for (int x = 0; x < 640; x += 8)
+                if (m_Shot[static_cast<size_t>(y) * 640 + x] != m_Title[static_cast<size_t>(y) * 640 + x])
+                    return false;
+        return true;
+    }
+    bool WorldShownAt(int x, bool bCleared) const
+    {
+        return CellShown(m_Shot, m_nW, m_nH, x, 224, bCleared ? m_Cleared : m_World);
+    }
+    bool ClearedOnWalkerRow() const { return CellShownOnRow(m_Shot, m_nW, m_nH, 0, 608, 224, m_Cleared); }
+    // In a new capture: the walker at (288, 224), facing any way.
+    bool OnMap()
+    {
+        return Capture() && std::any_of(m_Walker.begin(), m_Walker.end(), [&](const HeroCell& walker) {
+                   return CellShown(m_Shot, m_nW, m_nH, 288, 224, walker);
+               });
+    }
+    HWND Window() const { return m_hGame; }
+    const std::vector<unsigned>& Shot() const { return m_Shot; }
+
+private:
+    cGameProcess& m_Game;
+    std::vector<HeroCell> m_Hero;
+    std::vector<HeroCell> m_Walker;
+    HeroCell m_Arrow;
+    HeroCell m_World;
+    HeroCell m_Cleared;
+    std::vector<unsigned> m_Title;
+    int m_nTitleW = 0;
+    int m_nTitleH = 0;
+    HWND m_hGame = nullptr;
+    std::vector<unsigned> m_Shot;
+    int m_nW = 0;
+    int m_nH = 0;
+};
+
 } // namespace
 
 TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
@@ -322,8 +513,7 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 
 // The whole game as a player meets it: the title's "はじめから" (a free slot first), the world map,
 // "ステージに挑む" on the first world, its stage walked to the goal, and the map again with that
-// world drawn cleared (the map read back on DirectDraw 7 as well). Each key is held until what it
-// does shows, so that slow frames on a busy machine cannot miss a press.
+// world drawn cleared (the map read back on DirectDraw 7 as well).
 TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 {
     for (const char* lpDisplay : {"Direct3D=0", "Direct3D=1"}) {
@@ -331,54 +521,15 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         cGameProject project;
         ASSERT_TRUE(project.Ready());
         ASSERT_TRUE(project.WriteSystemIni({lpDisplay, "WindowMode=1"}));
-        const std::vector<HeroCell> hero = HeroCells(project.Path());
-        const HeroCell walker[2] = {SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 64),
-                                    SheetCell(project.Path() + "bmp\\Accessory.bmp", 32, 64)};
-        const HeroCell world = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 0, 0);
-        const HeroCell cleared = SheetCell(project.Path() + "bmp\\WorldEvent.bmp", 32, 0);
-        ASSERT_FALSE(hero.empty());
-        ASSERT_FALSE(walker[0].offsets.empty());
-        ASSERT_FALSE(world.offsets.empty());
-        ASSERT_FALSE(cleared.offsets.empty());
-        // The menu cursor (16 x 16 at (64, 0) of bmp\Accessory.bmp) on the rows of the entry question.
-        const HeroCell arrow = SheetCell(project.Path() + "bmp\\Accessory.bmp", 64, 0, 16);
-        ASSERT_FALSE(arrow.offsets.empty());
-        int nTitleW = 0, nTitleH = 0;
-        const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
-        ASSERT_EQ(nTitleW, 640);
 
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, "");
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
-        HWND hGame = nullptr;
-        ASSERT_TRUE(game.PumpUntil([&] { return (hGame = game.GameWindow()) != nullptr && IsWindowVisible(hGame); },
-                                   kStartMs));
-        ASSERT_TRUE(BringInFront(game, hGame, kStartMs, true));
-        int w = 0, h = 0;
-        std::vector<unsigned> shot;
-        const auto capture = [&] {
-            shot = CaptureClient(hGame, &w, &h);
-            return w == 640 && h == 480;
-        };
-        // The title ends the start (see the damaged-file walk).
-        ASSERT_TRUE(game.PumpUntilSinceStart(
-            [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; }, kStartMs))
-            << game.StartLog() << TitleCheckSeen(shot, w, h, title);
-        game.Pump(1000);
-        ASSERT_TRUE(capture());
-        const std::vector<unsigned> titleMenu = shot;
-
-        // "はじめから" opens the slot list over the title; its first slot leads to the map: the walker
-        // at (288, 224), the first world two cells to its right.
-        const auto onMap = [&] {
-            return capture() && (CellShown(shot, w, h, 288, 224, walker[0]) || CellShown(shot, w, h, 288, 224, walker[1]));
-        };
-        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return capture() && shot != titleMenu; }, 10000)) << "the slot list";
-        game.Pump(300);
-        ASSERT_TRUE(TapKeyUntil(game, 'Z', onMap, 30000))
-            << "the world map; title shown " << (shot[60 * 640 + 100] == title[60 * 640 + 100]) << ", boxes "
-            << game.Boxes().size();
-        EXPECT_TRUE(CellShown(shot, w, h, 352, 224, world));
+        cStoryWalk walk(game, project.Path());
+        ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
+        ASSERT_NO_FATAL_FAILURE(walk.NewStoryToMap());
+        EXPECT_TRUE(walk.WorldShownAt(352, false));
+        const HWND hGame = walk.Window();
 
         // DirectDraw 7 draws the map the same way; the story goes on on Direct3D 9 alone.
         if (std::string(lpDisplay) != "Direct3D=1") {
@@ -388,84 +539,11 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             continue;
         }
 
-        // Two steps right end on the world, which asks at once with the cursor on "やっぱりやめる";
-        // "ステージに挑む" is the row above.
-        const auto cursorOn = [&](int nRow) {
-            return capture() && CellShownOnRow(shot, w, h, 160, 320, 260 + 16 * nRow, arrow);
-        };
-        ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
-        // Up to the first row, and resting there: a held Up repeats, and a release between two slow
-        // frames carried the cursor on to "やっぱりやめる", which every Z then answered.
-        const auto questionCursor = [&] { return cursorOn(0) ? 0 : cursorOn(1) ? 1 : -1; };
-        ASSERT_TRUE(MoveCursorTo(game, questionCursor, 0, 10000));
-        // Z tapped, not held: a press the question missed is made again (in the stage, a tap is a jump).
-        game.Pump(300);
-        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
-            << "the first stage; the question still shown " << cursorOn(0);
-
-        // Right held walks to the goal; the clear's result waits for a decision, then leads back to the
-        // map, where the first world is drawn cleared on the walker's row. Z (the decision on the
-        // result) is tapped only once the hero is not shown or stands still near the goal, where the
-        // view no longer follows him: a jump on the way could carry him over the goal's flag to the
-        // stage's end, or up to the slime and the bird, depending on how the taps fall between the
-        // frames of a busy machine. A crowded machine gives the game few frames a second, so the walk
-        // is not timed: it goes on while the screen keeps changing and ends when nothing changed for a
-        // minute (scaled), or after a bound no walk nears.
-        // The view follows the hero at the middle of the screen until its right edge reaches the
-        // stage's; the goal is at column 36 of 40, x 512 on the screen.
-        constexpr int kNearGoalX = 400;
-        const DWORD nStallMs = ScaledWait(60000);
-        DWORD nLastChange = GetTickCount();
-        DWORD nLastLook = nLastChange;
-        std::vector<unsigned> lastLook;
-        bool bStalled = false;
-        DWORD nLastZ = GetTickCount();
-        bool bZDown = false;
-        int nLastHeroX = -1;
-        bool bHeroStill = false;
-        const auto tapZ = [&](bool bDown) {
-            INPUT z{};
-            z.type = INPUT_KEYBOARD;
-            z.ki.wVk = 'Z';
-            z.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
-            SendInput(1, &z, sizeof(z));
-            bZDown = bDown;
-            nLastZ = GetTickCount();
-        };
-        const bool bBack = HoldKeyUntil(game, VK_RIGHT,
-                                        [&] {
-                                            if (!capture())
-                                                return false;
-                                            if (CellShownOnRow(shot, w, h, 0, 608, 224, cleared))
-                                                return true;
-                                            const DWORD nNow = GetTickCount();
-                                            const DWORD nSince = nNow - nLastZ;
-                                            if (bZDown ? nSince > 200 : nSince > 1500) {
-                                                if (bZDown || bHeroStill || FindHeroX(shot, w, h, hero) < 0)
-                                                    tapZ(!bZDown);
-                                            }
-                                            if (nNow - nLastLook >= 500) {
-                                                nLastLook = nNow;
-                                                const int x = FindHeroX(shot, w, h, hero);
-                                                bHeroStill = x >= kNearGoalX && x == nLastHeroX;
-                                                nLastHeroX = x;
-                                                if (shot != lastLook) {
-                                                    lastLook = shot;
-                                                    nLastChange = nNow;
-                                                }
-                                            }
-                                            bStalled = nNow - nLastChange > nStallMs;
-                                            return bStalled;
-                                        },
-                                        240000) &&
-                           !bStalled;
-        if (bZDown)
-            tapZ(false);
-        EXPECT_TRUE(bBack) << "back on the map with the first world cleared; the screen "
-                           << (bStalled ? "stood still" : "still changed") << " at the end, the hero at x "
-                           << FindHeroX(shot, w, h, hero) << ", the walker shown " << onMap() << ", the title shown "
-                           << (shot.size() == title.size() && shot[60 * 640 + 100] == title[60 * 640 + 100])
-                           << ", the last frame in " << (bBack ? "" : SaveCapture(shot, w, h, "story-walk-last"));
+        ASSERT_NO_FATAL_FAILURE(walk.EnterFirstWorld());
+        // The clear leads back to the map, where the first world is drawn cleared on the walker's row.
+        std::string seen;
+        EXPECT_TRUE(walk.WalkStageToItsEnd([&] { return walk.ClearedOnWalkerRow(); }, &seen))
+            << "back on the map with the first world cleared; " << seen;
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
@@ -1253,6 +1331,147 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     for (const std::string& line : lines)
         for (const char* lpMark : {"Err", "失敗", "破損", "ません", "でない", "壊れ", "大きすぎ", "不足", "!="})
             EXPECT_EQ(line.find(lpMark), std::string::npos) << line;
+}
+
+// A story that ends at a world's clear (the map event's "ゲームクリア" "タイトルへ戻る", which the
+// sample gives its last world; here the first world, whose stage a walk can clear, is given it)
+// saves itself before the title, as it does on reaching the map: "つづきから" then shows the world
+// cleared (a step left of it, which the walker stands on), and the slot holds its clear and result.
+TEST(GameProcess, AStoryFinishedAtAWorldsClearIsContinuedFromThatClear)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    const std::string mapFile = project.Path() + "data\\WorldMap.dat";
+    {
+        cWorldMap map;
+        ASSERT_EQ(map.LoadFromPath(mapFile.c_str()), 1);
+        int nPages = 0;
+        for (cWorldEvent& event : map.m_vEvents)
+            for (cWorldEventPage& page : event.m_vPages)
+                if (page.m_nWorldNo == 1) {
+                    page.m_nGameClear = kGameClearToTitle;
+                    ++nPages;
+                }
+        ASSERT_EQ(nPages, 1);
+        ASSERT_EQ(map.SaveToPath(mapFile.c_str()), 1);
+    }
+
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+    const auto seen = [&] { return BoxesSeen(game); };
+    cStoryWalk walk(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
+    ASSERT_NO_FATAL_FAILURE(walk.NewStoryToMap());
+    ASSERT_NO_FATAL_FAILURE(walk.EnterFirstWorld());
+    std::string walked;
+    ASSERT_TRUE(walk.WalkStageToItsEnd([&] { return walk.TitleShown(); }, &walked)) << "the title; " << walked;
+    const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
+    ASSERT_NE(ReadFileBytes(slotFile), "") << "nothing saved" << seen();
+
+    // "つづきから", the title menu's second row: the slot list, whose first slot leads to the map.
+    const HeroCell bigCursor = SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 0);
+    const auto titleCursor = [&] {
+        return walk.Capture() && walk.TitleShown() ? TitleCursorRow(walk.Shot(), 640, 480, bigCursor) : -1;
+    };
+    // A tap of the walk that fell on the title's first frames opened "はじめから"'s slot list: X
+    // goes back to the menu.
+    ASSERT_TRUE(game.PumpUntil([&] { return titleCursor() >= 0; }, 5000) ||
+                TapKeyUntil(game, 'X', [&] { return titleCursor() >= 0; }, 10000))
+        << "the title menu" << seen();
+    ASSERT_TRUE(MoveCursorTo(game, titleCursor, 1, 30000)) << titleCursor() << seen();
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return titleCursor() < 0; }, 10000)) << "the slot list" << seen();
+    game.Pump(300);
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return walk.OnMap(); }, 30000)) << "the world map" << seen();
+    // A step left: the world, one cell to the walker's right, drawn cleared.
+    ASSERT_TRUE(HoldKeyUntil(game, VK_LEFT, [&] { return walk.OnMap() && walk.WorldShownAt(320, true); }, 30000))
+        << "the first world cleared" << seen();
+
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(walk.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+    EXPECT_TRUE(game.Unexpected().empty()) << seen();
+    cStorySave saved;
+    ASSERT_EQ(saved.LoadFromPath(slotFile.c_str()), 1);
+    EXPECT_EQ(saved.m_vWorldClear.At(1), 1);
+    EXPECT_EQ(saved.m_vResults.Size(), 1) << "the world's result";
+}
+
+// The options as the game ends on their screen: the sound volume (the third row) raised with Up and
+// either kept with Z and the game ended with Escape, or still being chosen when the game is ended
+// with the close box; "終了しますか？" answered "はい". Option.dat holds the volume the screen showed
+// (it was written only when the options were left for the title).
+TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        bool bKept;
+    };
+    const Case cases[] = {{"kept, then Escape", true}, {"still being chosen, then the close box", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+        const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
+        const HeroCell bigCursor = SheetCell(accessory, 0, 0);
+        const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+        const HeroCell editing = SheetCell(accessory, 80, 0, 16);
+        ASSERT_FALSE(editing.offsets.empty());
+
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        const auto seen = [&] { return BoxesSeen(game); };
+        cStoryWalk walk(game, project.Path());
+        ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
+        const std::vector<unsigned>& shot = walk.Shot();
+        const auto titleCursor = [&] {
+            return walk.Capture() && walk.TitleShown() ? TitleCursorRow(shot, 640, 480, bigCursor) : -1;
+        };
+        // The option list: rows of 16 dots from y 96, the cursor at x 48; a value being chosen shows
+        // the other cursor there and the arrow at x 192.
+        const auto optionRow = [&] {
+            for (int nRow = 0; nRow < 6 && (nRow > 0 || walk.Capture()); ++nRow)
+                if (CellShown(shot, 640, 480, 48, 96 + 16 * nRow, arrow))
+                    return nRow;
+            return -1;
+        };
+        const auto choosing = [&] {
+            return walk.Capture() && CellShown(shot, 640, 480, 48, 128, editing) &&
+                   CellShown(shot, 640, 480, 192, 128, arrow);
+        };
+        ASSERT_TRUE(MoveCursorTo(game, titleCursor, 5, 30000)) << seen();
+        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return optionRow() == 0; }, 30000)) << "the options" << seen();
+        ASSERT_TRUE(MoveCursorTo(game, optionRow, 2, 10000)) << seen();
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', choosing, 10000)) << "the volume being chosen" << seen();
+        // The value's place (x 208 on the row) before and after Up.
+        const auto valueShown = [&] {
+            std::vector<unsigned> value;
+            for (int y = 128; y < 144; ++y)
+                value.insert(value.end(), shot.begin() + y * 640 + 208, shot.begin() + y * 640 + 240);
+            return value;
+        };
+        const std::vector<unsigned> before = valueShown();
+        ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return choosing() && valueShown() != before; }, 10000))
+            << "the volume raised" << seen();
+        if (c.bKept) {
+            ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return optionRow() == 2; }, 10000)) << "kept" << seen();
+        }
+
+        game.Expect({"終了確認", "終了しますか？", IDYES});
+        if (c.bKept) {
+            ASSERT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Boxes().empty(); }, 10000)) << seen();
+        } else {
+            PostMessageA(walk.Window(), WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+        EXPECT_EQ(game.Boxes().size(), 1u) << seen();
+        cOptionData options;
+        ASSERT_EQ(options.LoadFromPath((project.Path() + "user_data\\Option.dat").c_str()), 1)
+            << "the options were not written";
+        EXPECT_NE(options.m_nSeVolume, cOptionData().m_nSeVolume);
+    }
 }
 
 // The game's rule for a file it cannot use during play, walked through the real program on damaged

@@ -17,6 +17,7 @@
 #include "common/MainWnd.h"
 #include "common/Path.h"
 #include "game/app/GameProgram.h"
+#include "game/app/RecordOps.h"
 #include "game/objects/FlowInst.h"
 #include "game/objects/MoveCommands.h"
 #include "game/scenes/Replay.h"
@@ -139,7 +140,8 @@ protected:
         m_lpScene = new cStageScene();
         g_pStageScene = m_lpScene;
         Scene().EnterReset();
-        Scene().TakeLife(g_StorySave);
+        if (!IsReplayPlaying())
+            Scene().TakeLife(g_StorySave);
         ASSERT_EQ(Scene().SetStage(0, 1), 1);
     }
 
@@ -245,6 +247,47 @@ TEST_F(ReplayPlayTest, ASavedAttemptPlaysBackFrameByFrameAndStartsAgainAtItsEnd)
         Frame();
         ASSERT_EQ(Pos(), played[i]) << "again, frame " << i;
     }
+}
+
+// An attempt at a later stage of a numbered world starts with the world score and sums of the
+// stages before it; its replay starts with the same, from its first frame and again after it
+// starts by itself (the status line's world score and the result box show them).
+TEST_F(ReplayPlayTest, AReplayStartsWithTheWorldValuesOfItsAttempt)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteWalkStage());
+    // A free play of the world, its next stage started in the same scene with what the first gave.
+    g_bDirectStart = 0;
+    g_SceneManager.m_nTitleCmd = 3;
+    g_SceneManager.m_nPlayMode = 2;
+    ASSERT_EQ(StartStageFromFile("data\\stgk\\Walk-1.stgk_890", 0), 1);
+    Enter();
+    g_StorySave.m_nWorldScore = 500;
+    g_StorySave.m_nSumClearTime = 1234;
+    ASSERT_EQ(Scene().SetStage(1, 1), 1);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    cDialogRecorder dialogs;
+    dialogs.Choose("user_data\\rplk\\next.rplk_890");
+    s_bF1 = true;
+    Frame();
+    s_bF1 = false;
+    ASSERT_TRUE(FileExists("user_data\\rplk\\next.rplk_890"));
+
+    // "リプレイ" from a title whose story holds nothing of that world.
+    g_StorySave = cStorySave();
+    g_SceneManager.m_nTitleCmd = 4;
+    g_SceneManager.m_nPlayMode = 3;
+    dialogs.Choose("user_data\\rplk\\next.rplk_890");
+    ASSERT_EQ(LoadReplayViaDialog(), 1);
+    Enter();
+    EXPECT_EQ(g_StorySave.m_nWorldScore, 500);
+    EXPECT_EQ(g_StorySave.m_nSumClearTime, 1234);
+    // The end of the log: the replay starts again.
+    for (int i = 0; i < 11; ++i)
+        Frame();
+    ASSERT_EQ(Scene().State(), 1);
+    EXPECT_EQ(g_StorySave.m_nWorldScore, 500);
+    EXPECT_EQ(g_StorySave.m_nSumClearTime, 1234);
 }
 
 TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "game/app/GameGlobals.h"
+#include "game/objects/PlayerChara.h"
 #include "game/scenes/StageScene.h"
+#include "game/scenes/StorySave.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/tools/sample/ui/DrawnFrames.h"
 #include "tests/tools/sample/ui/SampleGameFixture.h"
@@ -187,6 +190,77 @@ TEST_F(SampleReplayTest, AReplayShowsTheResultBoxItsPlayShowed)
     EXPECT_EQ(watch.nBoxFrames, cStageScene::kReplayWaitFrames);
     EXPECT_EQ(watch.nResultFrames, watch.nFirstBoxFrame - 1 + cStageScene::kReplayWaitFrames)
         << "the box is not the last thing the result shows";
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+// A replay saved from the story's second attempt at its second world (the first attempt lost one
+// of the story's lives on the way), played by the title's "リプレイ": from the first frame of its
+// first showing on, and again after it starts by itself, it shows the lives that attempt showed,
+// not those the story had when the world was entered.
+TEST_F(SampleReplayTest, AReplayShowsTheLivesOfItsAttemptFromItsFirstFrame)
+{
+    constexpr int kStageChoice = 5; // the choice after a miss
+    ASSERT_TRUE(NewStory(m_hWnd)) << Where();
+    ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
+    ASSERT_TRUE(ClearToMap(m_hWnd)) << Where();
+    // The second world: Right held, no jump, until the hero is lost; "リトライ" starts the second
+    // attempt.
+    ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
+    const int32_t nEntered = g_StorySave.m_nLives;
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneStage, kStageChoice); },
+                            [](int) { HoldKey(VK_RIGHT); }, 3 * kStepFrames))
+        << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, 'Z', [] { return StagePlaying(); })) << Where();
+    const int32_t nAttempt = g_StorySave.m_nLives;
+    ASSERT_EQ(nAttempt, nEntered - 1);
+
+    // A few frames of it saved with F1; the stage menu's "しゅうりょう" leads to the title.
+    FramesUntil(m_hWnd, [] { return false; }, nullptr, 20);
+    cDialogRecorder dialogs;
+    ASSERT_TRUE(SaveWithF1(dialogs, "user_data\\rplk\\second.rplk_890")) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); })) << Where();
+    ASSERT_TRUE(MenuToTitle()) << Where();
+
+    // The replay: its start display and first frame of play, then its second showing.
+    dialogs.Choose("user_data\\rplk\\second.rplk_890");
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowReplay, [] { return InScene(kSceneStage, kStageStart); })) << Where();
+    EXPECT_EQ(g_StorySave.m_nLives, nAttempt) << "the start display of the first showing";
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return StagePlaying(); })) << Where();
+    EXPECT_EQ(g_StorySave.m_nLives, nAttempt) << "the first showing";
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneStage, kStageStart); })) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return StagePlaying(); })) << Where();
+    EXPECT_EQ(g_StorySave.m_nLives, nAttempt) << "the second showing";
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+// "フリー" offers replay files beside the stage files: a replay chosen there plays as the title's
+// "リプレイ" plays it, to the end of its attempt, where it starts again by itself.
+TEST_F(SampleReplayTest, AReplayChosenForAFreePlayIsPlayedAsAReplay)
+{
+    cDialogRecorder dialogs;
+    dialogs.Choose("data\\stgk\\Grass-1.stgk_890");
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
+    FramesUntil(m_hWnd, [] { return false; }, [](int) { HoldKey(VK_RIGHT); }, 40);
+    ASSERT_TRUE(SaveWithF1(dialogs, "user_data\\rplk\\walk.rplk_890")) << Where();
+    ASSERT_TRUE(TapUntil(m_hWnd, VK_SPACE, [] { return InScene(kSceneStage, kStageMenu); })) << Where();
+    ASSERT_TRUE(MenuToTitle()) << Where();
+    ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
+
+    dialogs.Choose("user_data\\rplk\\walk.rplk_890");
+    ASSERT_TRUE(ChooseOnTitle(m_hWnd, kRowFree, [] { return StagePlaying(); })) << Where();
+    EXPECT_EQ(dialogs.Last().kind, FileDialogKind::Open);
+    EXPECT_EQ(g_SceneManager.m_nTitleCmd, 4) << "played as a replay";
+    EXPECT_EQ(g_PlayStagePath, "user_data\\rplk\\walk.rplk_890");
+    // The recorded walk to the right, no key held here; at its end the replay starts again.
+    const double dStart = g_Players.At(0)->m_dX;
+    double dFurthest = dStart;
+    ASSERT_TRUE(FramesUntil(m_hWnd, [&] {
+        if (InScene(kSceneStage, kStageStart))
+            return true;
+        dFurthest = std::max(dFurthest, g_Players.At(0)->m_dX);
+        return false;
+    })) << Where();
+    EXPECT_GT(dFurthest, dStart + 32) << "the attempt's keys were played";
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }
 

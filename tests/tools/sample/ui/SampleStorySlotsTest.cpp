@@ -14,6 +14,8 @@
 #include "game/scenes/UserFile.h"
 #include "project/Globals.h"
 #include "project/SystemData.h"
+#include "project/WorldEvent.h"
+#include "project/WorldMap.h"
 #include "tests/tools/sample/ui/SampleGameFixture.h"
 #include "tools/sample/SampleProject.h"
 
@@ -153,6 +155,50 @@ TEST_F(SampleStorySlotsTest, AStorySavedUnderInfiniteLivesContinuesWithTheLivesO
 
     ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
     EXPECT_EQ(g_StorySave.m_nLives, kSampleStoryLives - 1) << "the lives in reserve in the stage's status line";
+    EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
+}
+
+// The first world's "ゲームクリア" made the story's end: "タイトルへ戻る", or "2周目へ突入" (every world
+// closed again, the walker home). The clear leads to the title, and the story, which saves itself,
+// is in its slot before: "つづきから" goes on from the world cleared, or from the start of the second
+// play-through, the world's result kept either way.
+TEST_F(SampleStorySlotsTest, AStoryEndedAtAWorldsClearIsSavedBeforeTheTitle)
+{
+    struct Case
+    {
+        const char* lpLabel;
+        int32_t nGameClear;
+        bool bSecondRun;
+    };
+    const Case cases[] = {
+        {"タイトルへ戻る", kGameClearToTitle, false},
+        {"2周目へ突入", kGameClearSecondRun, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpLabel);
+        DeleteFileA(kStory01);
+        for (cWorldEvent& event : g_WorldMap.m_vEvents)
+            for (cWorldEventPage& page : event.m_vPages)
+                if (page.m_nWorldNo == 1)
+                    page.m_nGameClear = c.nGameClear;
+        ASSERT_TRUE(NewStory(m_hWnd)) << Where();
+        ASSERT_TRUE(EnterNextWorld(m_hWnd)) << Where();
+        const int32_t nWorldX = g_StorySave.m_nMapX;
+        ASSERT_TRUE(PlayRightUntil(m_hWnd, [] { return g_SceneManager.m_nCurScene == kSceneTitle; })) << Where();
+
+        cStorySave saved;
+        ASSERT_EQ(LoadUserFile(saved, kStory01), 1) << "the story's end was not saved";
+        EXPECT_EQ(saved.m_vWorldClear.At(1), c.bSecondRun ? 0 : 1);
+        EXPECT_EQ(saved.m_nGameOvers, c.bSecondRun ? 1 : 0);
+        EXPECT_EQ(saved.m_vResults.Size(), 1) << "the world's result";
+        EXPECT_EQ(saved.m_nMapX, c.bSecondRun ? g_WorldMap.m_nStartX : nWorldX);
+
+        ASSERT_TRUE(FramesUntil(m_hWnd, [] { return InScene(kSceneTitle, kTitleMenuState); })) << Where();
+        ASSERT_TRUE(ContinueStory(m_hWnd, 0)) << Where();
+        EXPECT_EQ(g_StorySave.m_vWorldClear.At(1), c.bSecondRun ? 0 : 1);
+        EXPECT_EQ(g_StorySave.m_nMapX, c.bSecondRun ? g_WorldMap.m_nStartX : nWorldX);
+        ASSERT_TRUE(MapToTitle(m_hWnd)) << Where();
+    }
     EXPECT_EQ(m_Boxes.Count(), 0u) << Where();
 }
 
