@@ -64,9 +64,8 @@ public:
         return static_cast<long>(code);
     }
     bool Running() const { return WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT; }
-    // Ends the process at once, as a crash or the task manager would.
-    void Kill() const { TerminateProcess(m_Info.hProcess, 99); }
-    // Ends the process when it still runs, as the system ends a program at the session's end.
+    // Ends the process at once when it still runs (exit code 1), as the system ends a program at the
+    // session's end, or a crash or the task manager would.
     void EndNow() const
     {
         if (Running()) {
@@ -397,9 +396,9 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
             for (const std::string& name : ListedNames("data\\stgk\\Big*"))
                 bWriting = bWriting || name != "Big.stgk_890";
         }
-        editor.Kill();
+        editor.EndNow();
         ASSERT_TRUE(bWriting) << "the save was not seen under way";
-        EXPECT_EQ(editor.WaitExit(10000), 99);
+        EXPECT_EQ(editor.WaitExit(10000), 1);
     }
     ASSERT_TRUE(FileExists(path));
     const std::string after = ReadFileBytes(path);
@@ -424,6 +423,8 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
     ASSERT_NE(hQuit, nullptr);
     Answer(hQuit, IDYES);
     EXPECT_EQ(again.WaitExit(ScaledWait(30000)), 0);
+}
+
 // The end of the Windows session asks what the close box asks, in its order, and the editor ends
 // only when nothing was cancelled: a change answered はい is in its file and the configuration is
 // written before the editor answers (the system may end it at once then); キャンセル refuses the
