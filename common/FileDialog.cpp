@@ -78,6 +78,16 @@ int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData)
 
 } // namespace
 
+std::string FileDialogFilter(const std::string& description, const std::string& pattern)
+{
+    std::string filter = description;
+    filter.push_back('\0');
+    filter += pattern;
+    filter.push_back('\0');
+    filter.push_back('\0');
+    return filter;
+}
+
 int OpenFileDialog(HWND hOwner, char* lpBuf, int nSize, const char* lpInitialDir, const char* lpTitle,
                    const char* lpFilter, const char* lpDefExt, int bMulti, std::vector<std::string>* lpFiles)
 {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// A filter list of one description and one pattern, ending in two NULs.
+std::string FileDialogFilter(const std::string& description, const std::string& pattern);
+
 // Runs the open-file dialog (explorer style, no network button, existing files only, current folder
 // unchanged, read-only box hidden; several files when bMulti is set). The buffer (nSize bytes) is
 // cleared first and receives what the dialog returns. With a list (empty on entry), each chosen file

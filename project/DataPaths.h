@@ -85,6 +85,10 @@ extern const char* const g_ExtCommonPalette; // "cpltk"
 extern const char* const g_ExtStage;         // "stgk": stage files and the stage folders
 extern const char* const g_ExtStagePalette;  // "pltk"
 extern const char* const g_ExtRanking;       // "rkg": the game's ranking files
+// The pattern that offers stage files in a file dialog: the stage extension with exactly the three
+// digits of a data version after its "_", so that nothing else in a stage folder is offered (such as
+// "<name>.stgk_890.tmp~", an aside file that an older program's cut save left there).
+constexpr char kStageFilePattern[] = "*.stgk_???";
 
 // Colours of the character definition's invincibility effect ("無敵エフェクト"); index = stored
 // value; the list ends with an empty text.

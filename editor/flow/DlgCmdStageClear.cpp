@@ -6,6 +6,7 @@
 #include "common/Path.h"
 #include "editor/controls/BindRows.h"
 #include "editor/flow/StateCmdRules.h"
+#include "project/DataPaths.h"
 #include "project/CmdTables.h"
 #include "resources/EditorResource.h"
 
@@ -86,9 +87,9 @@ void cDlgCmdStageClear::OnKindCommand(WPARAM wParam, LPARAM /*lParam*/)
 
 void cDlgCmdStageClear::ChooseStageFile()
 {
-    static const char kFilter[] = "StageFile ( *.stgk_* )\0*.stgk_*\0\0";
+    const std::string filter = FileDialogFilter("StageFile ( *.stgk_* )", kStageFilePattern);
     char buf[MAX_PATH] = "";
-    if (!OpenFileDialog(m_hWnd, buf, MAX_PATH, "data\\stgk", "ステージファイルの選択", kFilter, "stgk_*", 0, nullptr))
+    if (!OpenFileDialog(m_hWnd, buf, MAX_PATH, "data\\stgk", "ステージファイルの選択", filter.c_str(), "stgk_*", 0, nullptr))
         return;
     std::string path = buf;
     // A file that cannot be reached by a relative path (another drive) is not taken.

@@ -1,5 +1,7 @@
 #include "tests/support/DialogRecorder.h"
 
+#include <shlwapi.h>
+
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +23,28 @@ std::string FilterList(const char* lpFilter)
     return list;
 }
 } // namespace
+
+std::set<std::string> ListedByDialog(const RecordedDialog& dialog)
+{
+    std::set<std::string> names;
+    const std::size_t nLabelEnd = dialog.filter.find('\0');
+    if (nLabelEnd == std::string::npos)
+        return names;
+    const std::string pattern = dialog.filter.c_str() + nLabelEnd + 1;
+    std::string folder = dialog.initialDir;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && PathMatchSpecA(find.cFileName, pattern.c_str()))
+            names.insert(find.cFileName);
+    } while (FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    return names;
+}
 
 cDialogRecorder::cDialogRecorder()
 {

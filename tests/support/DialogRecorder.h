@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct RecordedDialog
     DWORD dwFlags;           // OPENFILENAMEA::Flags or BROWSEINFOA::ulFlags
     bool bHookProc;          // an OFN hook procedure was given
 };
+
+// The files of a file dialog's folder (its initial folder, relative to the current one) that the
+// first pattern of its filter offers, matched as the system's file dialog matches them
+// (PathMatchSpec): the names a person would see listed.
+std::set<std::string> ListedByDialog(const RecordedDialog& dialog);
 
 class cDialogRecorder
 {

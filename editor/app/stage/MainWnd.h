@@ -163,9 +163,11 @@ public:
     // success sets the history up for the new stage). SaveStage (1 overwrite, 0 save as): true when
     // the stage counts as saved (an overwrite writes only a marked stage that differs from its
     // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
+    // SaveWriteFailed: the last SaveStage gave false after such a box (not for a cancelled dialog).
     // The palette operations: true when a file was read or written.
     bool OpenStage();
     bool SaveStage(int bOverwrite);
+    bool SaveWriteFailed() const { return m_bSaveWriteFailed; }
     void CheckStageFileExists();
     bool LoadStagePalette();
     bool SaveStagePalette();
@@ -284,6 +286,7 @@ private:
     typedef void (cMainWnd::*ToolHandler)(UINT, WPARAM);
     ToolHandler m_aTools[5] = {};
     PerStage m_PerStage;
+    bool m_bSaveWriteFailed = false;
     HICON m_hIcon = nullptr;
 
     // Tool windows, by ToolWndSlot.

@@ -37,20 +37,10 @@ const char kSavingCaption[] = "ステージの保存";
 const char kOpenTitle[] = "読み込むファイルの選択";
 const char kSaveTitle[] = "保存先のファイルの選択";
 
-// A filter list of one description and one pattern, ending in two NULs.
-std::string Filter(const std::string& description, const std::string& pattern)
-{
-    std::string filter = description;
-    filter.push_back('\0');
-    filter += pattern;
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
-}
 
 const std::string& PaletteFilter()
 {
-    static const std::string filter = Filter("StagePaletteFile ( *.pltk )", "*.pltk");
+    static const std::string filter = FileDialogFilter("StagePaletteFile ( *.pltk )", "*.pltk");
     return filter;
 }
 } // namespace
@@ -63,7 +53,7 @@ void cMainWnd::ShowDriveBox()
 bool cMainWnd::OpenStage()
 {
     char path[MAX_PATH] = "";
-    const std::string filter = Filter("StageFile ( *.stgk_ )", "*.stgk_*");
+    const std::string filter = FileDialogFilter("StageFile ( *.stgk_ )", kStageFilePattern);
     if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "data\\stgk", kOpenTitle, filter.c_str(), nullptr, 0, nullptr)) {
         CheckStageFileExists();
         return false;
@@ -93,6 +83,7 @@ bool cMainWnd::OpenStage()
 
 bool cMainWnd::SaveStage(int bOverwrite)
 {
+    m_bSaveWriteFailed = false;
     EndStageEdit();
     if (!g_Stage.HasPlayer())
         MsgBox(m_hWnd, kNoPlayerText, kWarnCaption, MB_OK | MB_ICONWARNING);
@@ -115,6 +106,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
         if (!bWritten) {
             // The file stays as it was and the stage stays marked: its changes are still unsaved.
             ReportSaveFailure(docPath.c_str());
+            m_bSaveWriteFailed = true;
             return false;
         }
         g_StageDoc.g_StageModified = 0;
@@ -124,7 +116,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
     const std::string oldPath = docPath;
     char path[MAX_PATH] = "";
     lstrcpynA(path, ProposedStageName(docPath, bOverwrite).c_str(), MAX_PATH);
-    const std::string filter = Filter("StageFile ( *." + saveExt + " )", "*." + saveExt);
+    const std::string filter = FileDialogFilter("StageFile ( *." + saveExt + " )", "*." + saveExt);
     if (!SaveFileDialog(m_hWnd, path, "data\\stgk\\", kSaveTitle, filter.c_str(), saveExt.c_str(), 1)) {
         CheckStageFileExists();
         return false;
@@ -133,6 +125,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
     if (!g_Stage.SaveToPath(path)) {
         CloseMessageWnd();
         ReportSaveFailure(path);
+        m_bSaveWriteFailed = true;
         return false;
     }
     std::string chosen = path;

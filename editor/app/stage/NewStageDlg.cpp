@@ -74,15 +74,6 @@ void BrowseInto(cDlg& dlg, cCtrlEditStr& edit, std::string& value, const char* l
     edit.UpdateCtrl();
 }
 
-std::string Filter(const char* lpDescription, const char* lpPattern)
-{
-    std::string filter = lpDescription;
-    filter.push_back('\0');
-    filter += lpPattern;
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
-}
 } // namespace
 
 int NewStagePaletteFileEnabled(int nChoice)
@@ -198,13 +189,13 @@ void cNewStageDlg::ApplyEnables()
 void cNewStageDlg::BrowseTemplate()
 {
     BrowseInto(*this, m_Template, EditConfig.m_strNewTemplateStage, "data\\stgk\\", "ステージの選択",
-               Filter("StageFile ( *.stgk_* )", "*.stgk_*"), nullptr);
+               FileDialogFilter("StageFile ( *.stgk_* )", kStageFilePattern), nullptr);
 }
 
 void cNewStageDlg::BrowsePalette()
 {
     BrowseInto(*this, m_PaletteFile, EditConfig.m_strNewPaletteFile, "data\\pltk\\", "ステージパレットの選択",
-               Filter("PaletteFile ( *.pltk )", "*.pltk"), "pltk");
+               FileDialogFilter("PaletteFile ( *.pltk )", "*.pltk"), "pltk");
 }
 
 void cNewStageDlg::Create()

@@ -250,7 +250,10 @@ void cMainWnd::TestPlay(int bWholeGame)
             return;
         }
         if (!SaveStage(1)) {
-            ShowErrorText(kSaveNeededText);
+            // A write that failed was told by its file and reason; a stage never saved under
+            // this version's name needs a save first.
+            if (!SaveWriteFailed())
+                ShowErrorText(kSaveNeededText);
             g_TestPlayRunning = 0;
             return;
         }

@@ -55,15 +55,6 @@ void PageLine(cString* lpLine, int /*nIndex*/, cWorldEventPage* lpPage)
     StrFormat(*lpLine, "ワールド番号 %d", lpPage->m_nWorldNo);
 }
 
-std::string StageFilter()
-{
-    std::string filter = "StageFile ( *.stgk_* )";
-    filter.push_back('\0');
-    filter += "*.stgk_*";
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
-}
 } // namespace
 
 void WorldEventVarLines(std::vector<std::string>& lines, bool bWithNone)
@@ -257,7 +248,7 @@ void cWorldEventDlg::Draw()
 void cWorldEventDlg::Browse()
 {
     char path[MAX_PATH] = "";
-    if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "data\\stgk", "ステージファイルの選択", StageFilter().c_str(),
+    if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "data\\stgk", "ステージファイルの選択", FileDialogFilter("StageFile ( *.stgk_* )", kStageFilePattern).c_str(),
                         "stgk_*", 0, nullptr))
         return;
     std::string chosen = path;

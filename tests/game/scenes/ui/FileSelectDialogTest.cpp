@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <set>
 #include <string>
@@ -15,35 +14,6 @@
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogWatchdog.h"
 #include "tests/support/TempDir.h"
-
-namespace
-{
-// The pattern of the first entry of a double-NUL filter list ("label\0pattern\0...").
-std::string FirstPattern(const std::string& filter)
-{
-    const std::size_t nLabelEnd = filter.find('\0');
-    if (nLabelEnd == std::string::npos)
-        return "";
-    return std::string(filter.c_str() + nLabelEnd + 1);
-}
-
-std::set<std::string> Listed(std::string folder, const std::string& pattern)
-{
-    if (!folder.empty() && folder.back() != '\\')
-        folder += '\\';
-    std::set<std::string> names;
-    WIN32_FIND_DATAA find;
-    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &find);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(find.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && PathMatchSpecA(find.cFileName, pattern.c_str()))
-            names.insert(find.cFileName);
-    } while (FindNextFileA(hFind, &find));
-    FindClose(hFind);
-    return names;
-}
-} // namespace
 
 TEST(FileSelectDialog, ListsTheStageAndReplayFilesOfItsFolder)
 {
@@ -85,7 +55,7 @@ TEST(FileSelectDialog, ListsTheStageAndReplayFilesOfItsFolder)
         EXPECT_EQ(RunFileSelectDialog(c.nMode, path), 1);
         EXPECT_EQ(path, cwd.Path() + "chosen");
         ASSERT_EQ(rec.Dialogs().size(), 1u);
-        EXPECT_EQ(Listed(rec.Last().initialDir, FirstPattern(rec.Last().filter)), c.listed);
+        EXPECT_EQ(ListedByDialog(rec.Last()), c.listed);
     }
     EXPECT_EQ(watchdog.Ended(), 0);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
 #include "common/FrameTimer.h"
 #include "common/SysInfo.h"
 #include "editor/app/settings/StageBasicPage.h"
@@ -292,6 +293,14 @@ const FailedRow kRows[] = {
          Cmd(IDM_TEST_PLAY_KEY);
      },
      "1度ステージを保存する必要があります！"},
+    // The failed write is told by its file and reason alone (not as a stage that needs a first save).
+    {"test play: the stage's file is read-only", nullptr,
+     [](FailedCommands&, Boxes&, Dialogs&) {
+         ASSERT_TRUE(SetFileAttributesA(kStagePath, FILE_ATTRIBUTE_READONLY));
+         Cmd(IDM_TEST_PLAY_KEY);
+         SetFileAttributesA(kStagePath, FILE_ATTRIBUTE_NORMAL);
+     },
+     "ファイルが読み取り専用です。"},
     {"test play: the game program does not start", [](FailedCommands&) { s_nShellResult = 2; },
      [](FailedCommands&, Boxes&, Dialogs&) { Cmd(IDM_TEST_PLAY_KEY); }, "ゲームプログラムが呼び出せません！", true},
     {"close: its question cancelled", nullptr,
@@ -302,10 +311,10 @@ const FailedRow kRows[] = {
      "保存しますか？"},
     {"close: the save asked for fails", nullptr,
      [](FailedCommands&, Boxes& boxes, Dialogs&) {
-         ASSERT_TRUE(CreateDirectoryA((std::string(kStagePath) + ".tmp~").c_str(), nullptr));
+         ASSERT_TRUE(CreateDirectoryA(AsidePathOf(kStagePath).c_str(), nullptr));
          boxes.Answer(IDYES);
          Cmd(IDM_STAGE_CLOSE);
-         RemoveDirectoryA((std::string(kStagePath) + ".tmp~").c_str());
+         RemoveDirectoryA(AsidePathOf(kStagePath).c_str());
      },
      "の保存に失敗しました！"},
     {"clearing the blocks answered No", nullptr,

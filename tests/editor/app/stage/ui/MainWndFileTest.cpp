@@ -419,6 +419,25 @@ TEST_F(StageFilesWindow, OpeningAsksFirstAndAFailedOpenKeepsTheStage)
     EXPECT_NE(boxes.Last().text.find("ファイル名が変更された可能性"), std::string::npos);
 }
 
+// The open dialog offers the stage files of data\stgk\ alone: never a file that a save left aside,
+// in this editor's naming or in the one of older editors ("<name>.stgk_890.tmp~", cut short when
+// such a save was killed), which cannot be opened as a stage.
+TEST_F(StageFilesWindow, TheOpenDialogOffersNoFileASaveLeftAside)
+{
+    ASSERT_NE(OpenSavedStage("data\\stgk\\T.stgk_890", 3), nullptr);
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Older.stgk_870", "x"));
+    const std::set<std::string> stages = ListedNames("data\\stgk\\*.stgk_*");
+    ASSERT_TRUE(stages.count("T.stgk_890") && stages.count("Older.stgk_870"));
+    ASSERT_TRUE(WriteFileBytes("data\\stgk\\Old.stgk_890.tmp~", ""));
+    ASSERT_TRUE(WriteFileBytes(AsidePathOf("data\\stgk\\T.stgk_890"), "cut"));
+    cDialogRecorder dialogs;
+    dialogs.Cancel();
+    Command(IDM_STAGE_OPEN_KEY);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(ListedByDialog(dialogs.Last()), stages);
+    EXPECT_EQ(g_StageDoc.m_strPath, "data\\stgk\\T.stgk_890");
+}
+
 namespace {
 struct ShellCall
 {
