@@ -118,7 +118,10 @@ bool HasPlayerStart(const cStage& stage)
 
 StageRepair CheckAndRecoverFile(const char* lpPath)
 {
-    if (StageFileIsWhole(lpPath))
+    // A file that is gone while its safety copy is left (a save of an older editor, killed after it
+    // had moved the file aside) is put back from that copy as a damaged one is.
+    const bool bMissing = GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES;
+    if (!bMissing && StageFileIsWhole(lpPath))
         return StageRepair::Whole;
     std::string backup = lpPath;
     StripToFileNameInPlace(backup);
@@ -132,7 +135,9 @@ StageRepair CheckAndRecoverFile(const char* lpPath)
     // another try.
     if (bHaveCopy && CopyFileReplacing(backup.c_str(), lpPath)) {
         std::string text;
-        StrFormat(text, "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
+        StrFormat(text,
+                  bMissing ? "ステージファイル %s が見つからないため、安全コピーから復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…"
+                           : "破損ファイル %s を復旧しました！\n※ただし、前回の更新内容が保存されていない可能性があります…",
                   ShownPath(lpPath).c_str());
         MsgBoxActive(text.c_str(), "ファイルの復旧", MB_OK | MB_ICONINFORMATION);
         return StageRepair::Repaired;

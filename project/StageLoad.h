@@ -53,7 +53,8 @@ enum class StageRepair
 };
 // The editor's test before a load: a damaged file is replaced, in one step, by a copy of its
 // safety copy data\work\<file name> when that copy is whole ("ファイルの復旧" box); the safety copy
-// stays where it is. A whole file is never touched. Without a whole copy, or when it cannot be put
+// stays where it is. A missing file is put back from a whole safety copy in the same way (its box
+// says that the file was not found); without one it is left to the load to tell. A whole file is never touched. Without a whole copy, or when it cannot be put
 // in place (a read-only file is not replaced), nothing is deleted and nothing is shown: the caller
 // tells it once, by the load's failure box when the file then does not load, or by
 // TellStageUnrepaired when it does.

@@ -49,6 +49,7 @@ enum class Damage
     Cut,           // the first half of the file (20 bytes of a picture) is left
     TooNew,        // the version in the header is the next one
     Missing,       // the file is deleted
+    MissingCopied, // the file is deleted, a copy of it left as its safety copy
     NegativeCount, // the count after the header (of names, of entries) is -1
     Random,        // 556 random bytes
     Huge,          // a picture whose header claims 60000 x 60000 pixels
@@ -119,6 +120,12 @@ const Row kRows[] = {
     // editor starts without it.
     {"the last session's stage missing", "data\\stgk\\02-1.stgk_890", Damage::Missing, Reach::LastStage, 0, true,
      {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", std::string(kMissing) + kCopyHint)}},
+    // Gone while its safety copy is left (a save of an older editor killed after it had moved the
+    // file aside): put back from the copy, told, and opened.
+    {"the last session's stage missing beside its safety copy", "data\\stgk\\02-1.stgk_890", Damage::MissingCopied,
+     Reach::LastStage, 0, true,
+     {"ステージファイル data\\stgk\\02-1.stgk_890 が見つからないため、安全コピーから復旧しました！\n"
+      "※ただし、前回の更新内容が保存されていない可能性があります…"}},
     // Damaged, without a safety copy: told once, by the load.
     {"the last session's stage cut short", "data\\stgk\\02-1.stgk_890", Damage::Cut, Reach::LastStage, 0, true,
      {"ステージファイル " + Failed("data\\stgk\\02-1.stgk_890", kDamaged)}},
@@ -151,6 +158,10 @@ bool Damaged(const Row& row)
             return false;
         bytes.replace(4, 4, "\xFF\xFF\xFF\xFF", 4);
         return WriteFileBytes(row.lpFile, bytes);
+    case Damage::MissingCopied:
+        if (!WriteFileBytes(g_PathTable[kPathWork] + std::string(row.lpFile).substr(sizeof("data\\stgk\\") - 1), bytes))
+            return false;
+        return DeleteFileA(row.lpFile) != FALSE;
     case Damage::Missing:
         return DeleteFileA(row.lpFile) != FALSE;
     case Damage::Random: {
@@ -204,6 +215,7 @@ TEST_P(DamagedFiles, AreReportedByWhatIsWrongAndKept)
     SCOPED_TRACE(row.lpLabel);
     CreateDirectoryA("e_data", nullptr);
     CreateDirectoryA("data\\pltk", nullptr);
+    CreateDirectoryA("data\\work", nullptr);
     const std::string file = row.lpFile;
     // The files the rows damage that the sample does not hold: the editor's own, a stage palette.
     if (file == g_PathEditConfig) {
@@ -222,6 +234,7 @@ TEST_P(DamagedFiles, AreReportedByWhatIsWrongAndKept)
         config.m_strLastStage = row.lpFile;
         ASSERT_EQ(config.SaveToPath(g_PathEditConfig), 1);
     }
+    const std::string original = ReadFileBytes(row.lpFile);
     ASSERT_TRUE(Damaged(row));
     const std::string damaged = ReadFileBytes(row.lpFile);
 
@@ -246,8 +259,9 @@ TEST_P(DamagedFiles, AreReportedByWhatIsWrongAndKept)
         EXPECT_EQ(g_StageDoc.g_StageModified, 0);
     }
     if (row.reach == Reach::LastStage) {
-        EXPECT_EQ(g_StageDoc.g_StageOpen, 0);
-        EXPECT_EQ(g_StageDoc.m_strPath, "");
+        const bool bPutBack = row.damage == Damage::MissingCopied;
+        EXPECT_EQ(g_StageDoc.g_StageOpen, bPutBack ? 1 : 0);
+        EXPECT_EQ(g_StageDoc.m_strPath, bPutBack ? file : "");
     }
     std::vector<std::string> shown;
     for (const RecordedBox& box : boxes.Boxes())
@@ -266,7 +280,9 @@ TEST_P(DamagedFiles, AreReportedByWhatIsWrongAndKept)
             DispatchMessageA(&msg);
     }
     const bool bReplaced = row.nAnswer == IDYES || file == g_PathSheetSize;
-    if (row.damage == Damage::Missing) {
+    if (row.damage == Damage::MissingCopied) {
+        EXPECT_EQ(ReadFileBytes(row.lpFile), original);
+    } else if (row.damage == Damage::Missing) {
         EXPECT_EQ(GetFileAttributesA(row.lpFile), INVALID_FILE_ATTRIBUTES);
     } else if (bReplaced) {
         EXPECT_NE(ReadFileBytes(row.lpFile), damaged);
