@@ -104,7 +104,10 @@ void cGameWindow::OnClose(HWND hWnd)
             CloseAfterWindowBox();
         return;
     }
-    if (!FaultCloseRequested() &&
+    // A close accepted while a pause thread ran is carried out by the stage once that thread has
+    // ended (it posts WM_CLOSE again): it is not asked about again.
+    const bool bAccepted = g_pStageScene && g_pStageScene->m_bExit;
+    if (!FaultCloseRequested() && !bAccepted &&
         AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
         EnterWindowBox();
         SuspendWorkerThreads();

@@ -15,6 +15,8 @@
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "game/app/WindowPlacement.h"
+#include "game/objects/MessageObj.h"
+#include "game/scenes/OptionData.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
@@ -181,6 +183,16 @@ unsigned TextColour(const std::string& project)
     if (ReadBmpPixels((project + "bmp\\plt\\Palette.bmp").c_str(), &palette) != 1)
         return 0xFFFFFFFFu;
     const RGBQUAD& q = palette.Table[241];
+    return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+}
+
+// Palette entry 240 of the sample, the colour of the frames of the game's windows.
+unsigned FrameColour(const std::string& project)
+{
+    BmpPixels palette;
+    if (ReadBmpPixels((project + "bmp\\plt\\Palette.bmp").c_str(), &palette) != 1)
+        return 0xFFFFFFFFu;
+    const RGBQUAD& q = palette.Table[240];
     return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
 }
 
@@ -1735,4 +1747,150 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
                              std::to_string(nRemoved) + " → 0";
     EXPECT_NE(ReadFileBytes(project.Path() + "Report_Game.txt").find(line), std::string::npos)
         << ReadFileBytes(project.Path() + "Report_Game.txt");
+}
+
+// The quit question over the screens that stop a stage on threads of their own: a message waiting
+// for its key (the challenge's first stage of the sample, where C shows one at the top left with
+// the pause) and the ranking screen after the stage's clear (registered at once under the options'
+// fixed name). While the question is open nothing of the game moves: Z held meanwhile does not end
+// the message, nor V and Z the ranking screen, and the window shows the picture it showed.
+// "いいえ" leaves the screen where it was, to go on with its key; "はい" ends the game with 0 at
+// once. On each drawing path; on DirectDraw the game ends on a second message, on Direct3D on the
+// ranking screen.
+TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswered)
+{
+    const char kChallenge1[] = "data\\stgk\\01-1.stgk_890";
+    // A flow key condition's entry of button 3 (C), on the first frame of a press.
+    constexpr int kKeyC = 13;
+    constexpr int kRankAutoFixed = 3;
+    for (int bD3D : {1, 0}) {
+        SCOPED_TRACE(bD3D ? "Direct3D" : "DirectDraw");
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({bD3D ? "Direct3D=1" : "Direct3D=0", "WindowMode=1", "ShowFps=1"}));
+        {
+            cStage stage;
+            ASSERT_EQ(stage.LoadFromPath((project.Path() + kChallenge1).c_str()), 1);
+            int x = 0, y = 0;
+            ASSERT_TRUE(stage.FindPlayer(x, y));
+            cEdFlow flow;
+            flow.m_byTrigger = 0;
+            cEdFlowKey key;
+            key.m_bbKeys.At(kKeyC) = 1;
+            key.m_sPressMin = 1;
+            key.m_sPressMax = 1;
+            flow.m_vKey.push_back(key);
+            cEdCmd message;
+            message.m_byKind = 19; // "メッセージ"
+            message.m_vParams.assign(static_cast<size_t>(message.ParamCount()), 0);
+            message.m_vParams.At(0) = cMessageObj::kPosScreen;
+            message.m_vParams.At(1) = 1;
+            message.m_vParams.At(2) = 1;
+            message.m_vParams.At(6) = cMessageObj::kShowUntilKey;
+            message.m_vParams.At(8) = 1;  // the pause
+            message.m_vParams.At(14) = 1; // in a window
+            message.m_strText = "ひと休み";
+            flow.m_vCmd.push_back(message);
+            stage.m_vCharaGrid.At(stage.CellIndex(x, y)).m_vFlow.push_back(flow);
+            ASSERT_EQ(stage.SaveToPath((project.Path() + kChallenge1).c_str()), 1);
+            ASSERT_TRUE(CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr));
+            cOptionData options;
+            options.m_nRankMode = kRankAutoFixed;
+            ASSERT_TRUE(options.SaveToPath((project.Path() + "user_data\\Option.dat").c_str()));
+        }
+        const HeroCell bigCursor = SheetCell(project.Path() + "bmp\\Accessory.bmp", 0, 0);
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        const unsigned nFrame = FrameColour(project.Path());
+        int nTitleW = 0, nTitleH = 0;
+        const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
+        ASSERT_EQ(nTitleW, 640);
+
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
+        const auto seen = [&] { return BoxesSeen(game); };
+        const HWND hGame = ShownInFront(game);
+        ASSERT_NE(hGame, nullptr);
+        int w = 0, h = 0;
+        std::vector<unsigned> shot;
+        const auto capture = [&] {
+            shot = CaptureClient(hGame, &w, &h);
+            return w == 640 && h == 480;
+        };
+        // The top of the screen, above the question's place in the middle (and the frame counter at
+        // the bottom): where the message shows, and the ranking table's title.
+        const auto top = [&] {
+            return capture() ? std::vector<unsigned>(shot.begin(), shot.begin() + 640 * 120) : std::vector<unsigned>();
+        };
+        // The ranking table: the top line of its window's frame across row 64.
+        const auto rankingShown = [&] {
+            return capture() && std::all_of(shot.begin() + 64 * 640 + 200, shot.begin() + 64 * 640 + 440,
+                                            [&](unsigned p) { return p == nFrame; });
+        };
+        const auto titlePicture = [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; };
+        ASSERT_TRUE(game.PumpUntilSinceStart(titlePicture, kStartMs)) << "the title" << seen() << game.StartLog();
+        game.Pump(1000);
+
+        // "チャレンジ", the title's third row: the list with its cursor on the first stage.
+        const auto titleCursor = [&] { return titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
+        ASSERT_TRUE(MoveCursorTo(game, titleCursor, 2, 30000)) << titleCursor() << seen();
+        const auto inList = [&] { return !titlePicture() && CellShownIn(shot, w, h, 0, 600, 0, 440, bigCursor); };
+        ASSERT_TRUE(HoldKeyUntil(game, 'Z', inList, 30000)) << "the challenge list" << seen();
+        game.Pump(300);
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return capture() && FindHeroX(shot, w, h, hero) >= 0; }, 30000))
+            << "the stage" << seen();
+        game.Pump(1000);
+
+        // The question over a screen that waits on its thread: while it is open the keys held reach
+        // nothing and the top of the screen stays as it was. bYes answers "はい": the game ends.
+        const auto askToQuit = [&](const std::vector<unsigned>& shown, const std::vector<WORD>& keys, bool bYes) {
+            const std::size_t nBoxes = game.Boxes().size();
+            game.Expect({"終了確認", "終了しますか？", bYes ? IDYES : 0});
+            PostMessageA(hGame, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(game.PumpUntil([&] { return game.Boxes().size() > nBoxes; }, 10000)) << "the question" << seen();
+            if (bYes) {
+                EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+                EXPECT_TRUE(game.Unexpected().empty()) << seen();
+                return;
+            }
+            const HWND hBox = game.Boxes().back().hBox;
+            for (WORD wKey : keys)
+                HoldKey(game, wKey, 700);
+            game.Pump(300);
+            EXPECT_TRUE(top() == shown) << "the screen moved under the question; kept in "
+                                        << SaveCapture(shot, w, h, "under_the_question") << seen();
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hBox); }, 10000)) << seen();
+            game.Pump(500);
+            EXPECT_TRUE(top() == shown) << "the screen did not wait; kept in " << SaveCapture(shot, w, h, "after_no")
+                                        << seen();
+        };
+
+        // C: the message.
+        const std::vector<unsigned> playing = top();
+        ASSERT_TRUE(TapKeyUntil(game, 'C', [&] { return top() != playing; }, 10000)) << "the message" << seen();
+        game.Pump(300);
+        const std::vector<unsigned> message = top();
+        ASSERT_NO_FATAL_FAILURE(askToQuit(message, {'Z'}, false));
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return top() != message; }, 10000)) << "the message goes on" << seen();
+        if (!bD3D) {
+            ASSERT_TRUE(TapKeyUntil(game, 'C', [&] { return top() == message; }, 10000)) << "the message again" << seen();
+            ASSERT_NO_FATAL_FAILURE(askToQuit(message, {}, true));
+            continue;
+        }
+
+        // Right to the goal, then Z once the clear display has ended: the ranking screen.
+        const DWORD nStart = GetTickCount();
+        while (!rankingShown() && GetTickCount() - nStart < ScaledWait(60000)) {
+            HoldKey(game, VK_RIGHT, 1500);
+            HoldKey(game, 'Z', 200);
+        }
+        ASSERT_TRUE(rankingShown()) << "the ranking screen; kept in " << SaveCapture(shot, w, h, "ranking") << seen();
+        game.Pump(500);
+        const std::vector<unsigned> ranking = top();
+        ASSERT_NO_FATAL_FAILURE(askToQuit(ranking, {'V', 'Z'}, false));
+        EXPECT_TRUE(rankingShown());
+        ASSERT_TRUE(TapKeyUntil(game, 'V', [&] { return top() != ranking; }, 10000)) << "the next category" << seen();
+        EXPECT_TRUE(rankingShown());
+        ASSERT_NO_FATAL_FAILURE(askToQuit(top(), {}, true));
+    }
 }
