@@ -157,17 +157,8 @@ protected:
         return 0;
     }
 
-    // An empty 20 x 15 stage with the player on (2, 9).
-    static void MakeStage()
-    {
-        g_Stage.ResetToDefault();
-        g_Stage.SetSize(20, 15, 0, 0);
-        cEdChara player;
-        player.m_byOperation = 0;
-        player.m_sGraphicNo = 1;
-        player.m_nHp = 100;
-        g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), player);
-    }
+    // An empty stage with the player on (2, 9).
+    static void MakeStage() { g_Stage.PlaceChara(g_Stage.CellIndex(2, 9), EmptyStageAndPlayer()); }
 
     static inline bool s_bRanking = false;
     HWND m_hSavedMain = nullptr;
