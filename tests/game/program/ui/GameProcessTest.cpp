@@ -1792,7 +1792,7 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
 
 // The quit question over the screens that stop a stage on threads of their own: a message waiting
 // for its key (the challenge's first stage of the sample, where C shows one at the top left with
-// the pause) and the ranking screen after the stage's clear (registered at once under the options'
+// the pause) and the ranking screen after the stage's clear (registered with F3 under the options'
 // fixed name). While the question is open nothing of the game moves: Z held meanwhile does not end
 // the message, nor V and Z the ranking screen, and the window shows the picture it showed.
 // "いいえ" leaves the screen where it was, to go on with its key; "はい" ends the game with 0 at
@@ -1803,7 +1803,7 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
     const char kChallenge1[] = "data\\stgk\\01-1.stgk_890";
     // A flow key condition's entry of button 3 (C), on the first frame of a press.
     constexpr int kKeyC = 13;
-    constexpr int kRankAutoFixed = 3;
+    constexpr int kRankByHandFixed = 1;
     for (int bD3D : {1, 0}) {
         SCOPED_TRACE(bD3D ? "Direct3D" : "DirectDraw");
         cGameProject project;
@@ -1836,7 +1836,7 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
             ASSERT_EQ(stage.SaveToPath((project.Path() + kChallenge1).c_str()), 1);
             ASSERT_TRUE(CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr));
             cOptionData options;
-            options.m_nRankMode = kRankAutoFixed;
+            options.m_nRankMode = kRankByHandFixed;
             ASSERT_TRUE(options.SaveToPath((project.Path() + "user_data\\Option.dat").c_str()));
         }
         const std::vector<HeroCell> hero = HeroCells(project.Path());
@@ -1898,11 +1898,12 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
             continue;
         }
 
-        // Right to the goal, then Z once the clear display has ended: the ranking screen.
+        // Right to the goal, then F3 on the clear: the ranking screen (F3 does not close it, as the Z
+        // of an automatic registration would on a frame that came late).
         const DWORD nStart = GetTickCount();
         while (!rankingShown() && GetTickCount() - nStart < ScaledWait(60000)) {
-            HoldKey(game, VK_RIGHT, 1500);
-            HoldKey(game, 'Z', 200);
+            HoldKeyUntil(game, VK_RIGHT, rankingShown, 1500);
+            HoldKeyUntil(game, VK_F3, rankingShown, 300);
         }
         ASSERT_TRUE(rankingShown()) << "the ranking screen; kept in " << SaveCapture(shot, 640, 480, "ranking")
                                     << start.Seen();

@@ -146,15 +146,20 @@ protected:
     // waits for it.
     static DWORD WINAPI GameThread(void* lpArg)
     {
-        const cDrawTurn turn;
-        if (!turn.Taken())
-            return 1;
-        PlayScene& scene = *static_cast<PlayScene*>(lpArg);
-        if (s_bRanking)
-            scene.RunBlockingThread(thRanking, &RankingScreenProc, true);
-        else
-            scene.RunPause(cStageScene::kPauseMessage, 1, 0, 1, false);
-        return 0;
+        for (;;) {
+            // The window thread may be showing the picture again (a paint).
+            const cDrawTurn turn;
+            if (!turn.Taken()) {
+                Sleep(1);
+                continue;
+            }
+            PlayScene& scene = *static_cast<PlayScene*>(lpArg);
+            if (s_bRanking)
+                scene.RunBlockingThread(thRanking, &RankingScreenProc, true);
+            else
+                scene.RunPause(cStageScene::kPauseMessage, 1, 0, 1, false);
+            return 0;
+        }
     }
 
     // An empty stage with the player on (2, 9).
