@@ -49,9 +49,9 @@ BgmEntry g_GameBgmMidi[5] = {{"bgm\\Title.mid", 100},
 
 namespace {
 
-// Pause requests of the window thread, and whether the game thread is inside a frame.
+// Pause requests of the window thread, and the thread that holds the turn to draw (0: none).
 std::atomic<int> s_nPauseDepth{0};
-std::atomic<int> s_bInFrame{0};
+std::atomic<DWORD> s_nDrawer{0};
 // Signalled by the game thread once its message queue exists.
 HANDLE s_hQueueReady = nullptr;
 
@@ -70,7 +70,6 @@ struct BoxRequest
     unsigned nNumber = 0;
     unsigned nAnswered = 0;
     int nAnswer = 0;
-    DWORD nAsker = 0;
 } s_Box;
 std::atomic<int> s_nWindowBoxes{0};
 std::atomic<bool> s_bCloseAfterBox{false};
@@ -213,14 +212,69 @@ void RaisePause()
     if (OnWindowThread())
         SetTimer(g_hMainWnd, kPauseRepaintTimer, kPauseRepaintMs, nullptr);
 }
+
+// A thread ended by force (cThread::Exit) may have held the turn: it holds nothing any more.
+bool ThreadEnded(DWORD nId)
+{
+    HANDLE hThread = OpenThread(SYNCHRONIZE, FALSE, nId);
+    if (!hThread)
+        return true;
+    const bool bEnded = WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
+    CloseHandle(hThread);
+    return bEnded;
+}
+
+// Whether a thread other than the calling one holds the turn.
+bool OtherThreadDraws()
+{
+    const DWORD nDrawer = s_nDrawer.load();
+    return nDrawer != 0 && nDrawer != GetCurrentThreadId() && !ThreadEnded(nDrawer);
+}
+
+// The window thread may draw whenever the turn is free; the other threads only while the workers
+// are not paused.
+bool MayTakeTurn()
+{
+    return OnWindowThread() || !WorkersPaused();
+}
+
+enum class TurnTaken
+{
+    Refused,
+    Taken,
+    HeldAlready,
+};
+
+TurnTaken TryTakeTurn()
+{
+    const DWORD nSelf = GetCurrentThreadId();
+    DWORD nDrawer = s_nDrawer.load();
+    if (nDrawer == nSelf)
+        return TurnTaken::HeldAlready;
+    if (!MayTakeTurn() || (nDrawer != 0 && !ThreadEnded(nDrawer)))
+        return TurnTaken::Refused;
+    if (!s_nDrawer.compare_exchange_strong(nDrawer, nSelf))
+        return TurnTaken::Refused;
+    // A pause raised between the test and the take: its Suspend may have found the turn free.
+    if (!MayTakeTurn()) {
+        s_nDrawer = 0;
+        return TurnTaken::Refused;
+    }
+    return TurnTaken::Taken;
+}
+
+// Gives the calling thread's turn back; false when it held none.
+bool GiveTurnBack()
+{
+    DWORD nSelf = GetCurrentThreadId();
+    return s_nDrawer.compare_exchange_strong(nSelf, 0);
+}
 } // namespace
 
 void SuspendWorkerThreads()
 {
     RaisePause();
-    if (InSendMessage())
-        return;
-    TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
+    TakeSentMessagesUntil([] { return !OtherThreadDraws(); }, kPauseWaitMs);
 }
 
 void ResumeWorkerThreads()
@@ -236,10 +290,46 @@ bool WorkersPaused()
     return s_nPauseDepth.load() > 0;
 }
 
-void WaitWhileWorkersPaused()
+cDrawTurn::cDrawTurn()
 {
-    while (WorkersPaused())
+    const TurnTaken taken = TryTakeTurn();
+    m_bTaken = taken != TurnTaken::Refused;
+    m_bOwned = taken == TurnTaken::Taken;
+}
+
+cDrawTurn::cDrawTurn(cDrawTurn&& other) noexcept : m_bTaken(other.m_bTaken), m_bOwned(other.m_bOwned)
+{
+    other.m_bTaken = false;
+    other.m_bOwned = false;
+}
+
+cDrawTurn::~cDrawTurn()
+{
+    GiveBack();
+}
+
+void cDrawTurn::GiveBack()
+{
+    if (m_bOwned)
+        GiveTurnBack();
+    m_bTaken = false;
+    m_bOwned = false;
+}
+
+cDrawTurnLent::cDrawTurnLent() : m_bLent(GiveTurnBack()) {}
+
+cDrawTurnLent::~cDrawTurnLent()
+{
+    if (!m_bLent)
+        return;
+    while (TryTakeTurn() == TurnTaken::Refused)
         Sleep(1);
+}
+
+LRESULT SendToWindowThread(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const cDrawTurnLent lent;
+    return SendMessageA(hWnd, uMsg, wParam, lParam);
 }
 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -261,19 +351,16 @@ unsigned __stdcall GameLoop(void*)
             }
             continue;
         }
-        if (!g_GameActive || WorkersPaused()) {
+        if (!g_GameActive) {
             Sleep(1);
             continue;
         }
-        s_bInFrame = 1;
-        // A dialog may have been asked for between the test and the flag: wait for it first.
-        if (WorkersPaused()) {
-            s_bInFrame = 0;
+        const cDrawTurn turn;
+        if (!turn.Taken()) {
+            Sleep(1);
             continue;
         }
-        const bool bOk = g_SceneManager.Frame();
-        s_bInFrame = 0;
-        if (!bOk) {
+        if (!g_SceneManager.Frame()) {
             PostCloseMainWindow();
             return 1;
         }
@@ -296,7 +383,6 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
     s_Box.text = lpText ? lpText : "";
     s_Box.caption = lpCaption ? lpCaption : "";
     s_Box.uType = uType;
-    s_Box.nAsker = GetCurrentThreadId();
     s_Box.bWaiting = true;
     ResetEvent(s_hBoxAnswered);
     ReleaseSRWLockExclusive(&s_BoxLock);
@@ -304,6 +390,7 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
     PostMessageA(g_hMainWnd, WM_NULL, 0, 0);
 
     *lpResult = 0;
+    const cDrawTurnLent lent;
     for (;;) {
         MsgWaitForMultipleObjects(1, &s_hBoxAnswered, FALSE, 50, QS_POSTMESSAGE);
         AcquireSRWLockExclusive(&s_BoxLock);
@@ -357,10 +444,9 @@ void ServeWindowThreadBoxes()
     ReleaseSRWLockExclusive(&s_BoxLock);
     if (request.bWaiting) {
         EnterWindowBox();
-        // The asker is blocked; the other threads stop their frames for the box's time.
-        RaisePause();
-        if (request.nAsker != thGame.Id())
-            TakeSentMessagesUntil([] { return s_bInFrame.load() == 0; }, kPauseWaitMs);
+        // The asker waits, its turn to draw lent; the other threads stop their frames for the box's
+        // time.
+        SuspendWorkerThreads();
         const int nAnswer = MsgBox(g_hMainWnd, request.text.c_str(), request.caption.c_str(), request.uType);
         ResumeWorkerThreads();
         LeaveWindowBox();

@@ -69,9 +69,9 @@ void SetGameProcessRules();
 
 // The window procedure of the class "Kestrel": every message to g_GameWindow.
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
-// The body of thGame: one scene-manager frame per turn while the game is active and no dialog of
-// the window thread is open; WM_QUIT ends it. A frame that reports failure closes the game window.
-// Returns 1.
+// The body of thGame: while the game is active, one scene-manager frame in each turn to draw it gets
+// (none while the workers are paused); WM_QUIT ends it. A frame that reports failure closes the
+// game window. Returns 1.
 unsigned __stdcall GameLoop(void* lpArg);
 
 // Stops the game thread: WM_QUIT, then at most 200 ms taking the messages it may be sending to this
@@ -82,24 +82,74 @@ void StopGameThread();
 void NotifyEditorStart();
 void NotifyEditorEnd(int nValue);
 
-// The pause of the worker threads around a modal dialog or question of the window thread. The
-// threads pause cooperatively: Suspend raises a flag that they test between frames, then waits (at
-// most 2 s, taking the messages other threads send meanwhile) until no frame is being run; Resume
-// lowers it. Called from a message another thread sent, Suspend does not wait: that sender is
-// blocked until the request ends. Pairs nest.
+// The turn to draw: exactly one thread draws into the display and presents at any time, on both
+// drawing paths, the one that holds the turn. A thread that draws frames (the game thread, a pause
+// or ranking thread: the message, picture and effect waits, the pause after a clear, the ranking
+// screen) takes it for each frame and gives it back at the frame's end; in the middle of a frame it
+// lends it while it waits for another thread (the game thread for the pause or ranking thread it
+// started, any of them for the window thread's answer to a request or a box, the game thread for a
+// stage file being read). The window thread takes it to show the last picture again.
+//
+// The pause of the worker threads around a modal dialog or question of the window thread: Suspend
+// raises a flag under which no thread but the window thread gets the turn, then waits (at most 2 s,
+// taking the messages other threads send meanwhile) until no other thread holds it: the frame under
+// way has ended, or its thread has lent the turn to wait (the sender of the request being answered
+// has). Resume lowers the flag. Pairs nest.
 // While they are paused on the window thread (a dialog, a box or the quit question of that thread),
 // the game window shows their last picture again every kPauseRepaintMs (its timer
-// kPauseRepaintTimer): the system keeps nothing of a picture the device drew, so the place of a
-// window that closed over the game window, or of a box moved about, would keep that window's
-// remains or the window class's grey until the game draws again.
+// kPauseRepaintTimer), in the window thread's turn: the system keeps nothing of a picture the device
+// drew, so the place of a window that closed over the game window, or of a box moved about, would
+// keep that window's remains or the window class's grey until the game draws again.
 void SuspendWorkerThreads();
 void ResumeWorkerThreads();
 constexpr UINT_PTR kPauseRepaintTimer = 0x4B57;
 constexpr UINT kPauseRepaintMs = 100;
-// True while the threads are to pause; WaitWhileWorkersPaused sleeps in 1 ms steps until they may
-// go on (the pause and ranking threads call it between their frames, as GameLoop does).
+// True while the workers are to pause.
 bool WorkersPaused();
-void WaitWhileWorkersPaused();
+
+// The turn to draw for the calling thread, taken at construction when it can be (see above: never
+// while another thread holds it, and by a thread other than the window thread never while the
+// workers are paused) and given back at destruction. A thread that holds the turn already gets it
+// again (Taken) and keeps it at the end.
+class cDrawTurn
+{
+public:
+    cDrawTurn();
+    cDrawTurn(cDrawTurn&& other) noexcept;
+    ~cDrawTurn();
+    cDrawTurn(const cDrawTurn&) = delete;
+    cDrawTurn& operator=(const cDrawTurn&) = delete;
+    cDrawTurn& operator=(cDrawTurn&&) = delete;
+
+    // Whether the calling thread may draw now.
+    bool Taken() const { return m_bTaken; }
+    // Gives the turn back before the end (when it was taken here).
+    void GiveBack();
+
+private:
+    bool m_bTaken = false;
+    bool m_bOwned = false;
+};
+
+// For the life of the object, a thread that holds the turn lends it (nothing for one that holds
+// none): it waits for another thread meanwhile. At the end it takes the turn back, waiting until it
+// may: the frame it is in goes on only once the workers may draw again.
+class cDrawTurnLent
+{
+public:
+    cDrawTurnLent();
+    ~cDrawTurnLent();
+    cDrawTurnLent(const cDrawTurnLent&) = delete;
+    cDrawTurnLent& operator=(const cDrawTurnLent&) = delete;
+
+private:
+    bool m_bLent = false;
+};
+
+// SendMessageA from a thread that may hold the turn (the game, pause and ranking threads' requests
+// to the game window), the turn lent until the window thread has answered: a request may open a
+// dialog, which pauses the workers and shows their last picture meanwhile.
+LRESULT SendToWindowThread(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // The boxes of the game's other threads (game, pause, ranking, stage load) are shown by the window
 // thread, over the game window, one at a time: RunGame installs RelayBoxToWindowThread as the

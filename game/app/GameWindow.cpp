@@ -105,7 +105,10 @@ void cGameWindow::OnClose(HWND hWnd)
             CloseAfterWindowBox();
         return;
     }
-    if (!FaultCloseRequested() &&
+    // A close accepted while a pause thread ran is carried out by the stage once that thread has
+    // ended (it posts WM_CLOSE again): it is not asked about again.
+    const bool bAccepted = g_pStageScene && g_pStageScene->m_bExit;
+    if (!FaultCloseRequested() && !bAccepted &&
         AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
         EnterWindowBox();
         SuspendWorkerThreads();
@@ -173,18 +176,16 @@ void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
 }
 
 namespace {
-// The picture the threads that draw showed last, shown again on the game window: Direct3D presents
-// its back buffer again, DirectDraw copies it onto the window's part of the primary surface.
+// The picture the threads that draw showed last, shown again on the game window (PresentAgain) in
+// the window thread's turn to draw. While a thread draws a frame the turn is its own: it shows its
+// next picture at the frame's end.
 void ShowLastPicture()
 {
     if (!g_GameRunning || !g_DisplayReady)
         return;
-    if (g_Display.bUseD3D) {
+    const cDrawTurn turn;
+    if (turn.Taken())
         PresentAgain();
-        return;
-    }
-    if (g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && g_BackBufferSD.lpDDS && g_BackBufferSD.lpDDS->lpSurface)
-        g_PrimarySD.lpDDS->lpSurface->Blt(&g_ScreenRect, g_BackBufferSD.lpDDS->lpSurface, nullptr, DDBLT_WAIT, nullptr);
 }
 } // namespace
 

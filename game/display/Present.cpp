@@ -60,6 +60,18 @@ bool IsLostDD(DDSURFACEDATA* lpSD)
     return lpSD->lpDDS && lpSD->lpDDS->lpSurface && lpSD->lpDDS->lpSurface->IsLost() == DDERR_SURFACELOST;
 }
 
+IDirectDrawSurface7* SurfaceOf(const DDSURFACEDATA& sd)
+{
+    return sd.lpDDS ? sd.lpDDS->lpSurface : nullptr;
+}
+
+// The answer of a present, seen by the hook.
+void SeePresent(HRESULT hr)
+{
+    if (s_PresentHook)
+        s_PresentHook(hr);
+}
+
 // Direct3D: waits until the device has done the drawing asked of it so far (at most about 200 ms).
 void D3DWaitForDrawing()
 {
@@ -114,14 +126,37 @@ int DDFlip(int nFps, int, int)
     return 0;
 }
 
+void DDShowBackBuffer(bool bWaitBlank, bool bCopy)
+{
+    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
+    IDirectDrawSurface7* lpBack = SurfaceOf(g_BackBufferSD);
+    if (!g_DDContext || !lpDD || !lpPrimary || !lpBack)
+        return;
+    HRESULT hr = DD_OK;
+    if (g_Display.nWindowMode != 0) {
+        if (bWaitBlank)
+            lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        hr = lpPrimary->Blt(&g_ScreenRect, lpBack, nullptr, DDBLT_WAIT, nullptr);
+    } else if (bCopy) {
+        RECT rect = {0, 0, 640, 480};
+        hr = lpPrimary->Blt(&rect, lpBack, &rect, DDBLT_WAIT, nullptr);
+    } else {
+        hr = lpPrimary->Flip(nullptr, DDFLIP_WAIT);
+    }
+    SeePresent(hr);
+}
+
 void PresentAgain()
 {
-    if (!g_D3DContext || !lpDevice)
+    if (g_D3DContext && lpDevice) {
+        D3DEndScene();
+        SeePresent(lpDevice->Present(nullptr, nullptr, nullptr, nullptr));
         return;
-    D3DEndScene();
-    const HRESULT hr = lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
-    if (s_PresentHook)
-        s_PresentHook(hr);
+    }
+    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
+    IDirectDrawSurface7* lpBack = SurfaceOf(g_BackBufferSD);
+    if (g_DDContext && lpPrimary && lpBack)
+        SeePresent(lpPrimary->Blt(&g_ScreenRect, lpBack, nullptr, DDBLT_WAIT, nullptr));
 }
 
 void WaitUntilShown()

@@ -14,8 +14,11 @@
 // The message that asks the game window for the device recovery.
 constexpr UINT WM_RESTORE_DEVICE = WM_USER + 100;
 
-// What the code sees of Present and TestCooperativeLevel: the hook receives the device's own
-// answer and returns the one to act on (tests inject a lost device; null = the device's answer).
+// What the code sees of every present and of TestCooperativeLevel: the hook receives the device's
+// own answer and returns the one to act on (tests inject a lost device; null = the device's
+// answer). The present hook is called on the presenting thread for each present on both drawing
+// paths: Direct3D's Present, DirectDraw's copy or flip onto the primary surface (whose answer is
+// not acted on).
 typedef HRESULT (*DeviceAnswerHook)(HRESULT hrDevice);
 DeviceAnswerHook SetPresentHook(DeviceAnswerHook hook);
 DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
@@ -25,10 +28,15 @@ DeviceAnswerHook SetCooperativeLevelHook(DeviceAnswerHook hook);
 // so that a present which does not wait for the vertical blank still gives the frame rate. 1 when shown (or without a Direct3D context), 0 when the device is
 // lost (full screen: the game window is minimised). The two last arguments are not used.
 int DDFlip(int nFps, int nUnused1, int nUnused2);
-// Direct3D, on the window thread while the threads that draw wait for it (a dialog or a box of
-// the window thread over the game window): closes the scene and presents the back buffer again as
-// it stands, without pacing, so that the place of a window that closed shows the game's picture
-// again. Nothing without a device.
+// DirectDraw: shows the back buffer on the primary surface: in a window copied onto g_ScreenRect
+// (after the vertical blank when bWaitBlank), on the full screen flipped, or copied over it when
+// bCopy. Nothing without a DirectDraw display.
+void DDShowBackBuffer(bool bWaitBlank, bool bCopy);
+// On the window thread, in its turn to draw (the threads that draw are between frames or wait for
+// it: a dialog or a box of the window thread over the game window, a paint): shows the back buffer
+// again as it stands, without pacing, so that the place of a window that closed shows the game's
+// picture again. Direct3D closes the scene and presents; DirectDraw copies it onto g_ScreenRect of
+// the primary surface. Nothing without a display.
 void PresentAgain();
 // After a present, on both paths: waits until the device has drawn and shown the frame (at most
 // about 200 ms on Direct3D), so that the work a scene's set-up left to the device is done in the

@@ -97,7 +97,7 @@ void AskFixedName()
     g_NameEntryDone = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return;
-    SendMessageA(g_hMainWnd, WM_GAME_NAMEENTRY, 0, 0);
+    SendToWindowThread(g_hMainWnd, WM_GAME_NAMEENTRY, 0, 0);
     while (!g_NameEntryDone && IsWindow(g_hMainWnd))
         Sleep(1);
 }
@@ -173,7 +173,7 @@ void ApplyOptionEffect(int nItem)
 void PlayTitleBgm()
 {
     if (g_hMainWnd)
-        SendMessageA(g_hMainWnd, WM_GAME_MUSICSWITCH, 0, 0);
+        SendToWindowThread(g_hMainWnd, WM_GAME_MUSICSWITCH, 0, 0);
     g_SceneManager.m_nLastBgm = 0;
 }
 

@@ -379,7 +379,7 @@ int SaveReplayOnKey()
     }
     PlaySystemSound(kSoundDecide);
     g_DialogDone = 0;
-    SendMessageA(g_hMainWnd, WM_GAME_SAVEREPLAY, wParam, 0);
+    SendToWindowThread(g_hMainWnd, WM_GAME_SAVEREPLAY, wParam, 0);
     WaitForFileRequest();
     return 1;
 }
@@ -388,7 +388,7 @@ int LoadReplayViaDialog()
 {
     g_DialogDone = 0;
     g_DialogResult = 0;
-    SendMessageA(g_hMainWnd, WM_GAME_LOADREPLAY, 0, 0);
+    SendToWindowThread(g_hMainWnd, WM_GAME_LOADREPLAY, 0, 0);
     return WaitForFileRequest();
 }
 

@@ -10,6 +10,7 @@
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
 #include "game/app/SystemBmpTable.h"
 #include "game/display/Blit.h"
 #include "game/display/DialogMode.h"
@@ -254,26 +255,13 @@ void cSceneManager::PresentBackBuffer()
     if (g_DisplayReady && g_D3DContext) {
         // A lost device in a window: the window thread recovers it while this thread waits.
         if (!DDFlip(m_nFrameRate, 0, 0) && g_Display.nWindowMode != 0)
-            SendMessageA(g_Display.hWnd, WM_RESTORE_DEVICE, 0, 0);
+            SendToWindowThread(g_Display.hWnd, WM_RESTORE_DEVICE, 0, 0);
         return;
     }
     if (!DirectDrawUp())
         return;
-    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
-    IDirectDrawSurface7* lpBack = SurfaceOf(g_BackBufferSD);
-    if (!lpBack)
-        return;
     const bool bFastStage = g_pStageScene && m_nFrameRate > 60;
-    if (g_Display.nWindowMode != 0) {
-        if (!bFastStage)
-            lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        lpPrimary->Blt(&g_ScreenRect, lpBack, nullptr, DDBLT_WAIT, nullptr);
-    } else if (m_bNoFlip || bFastStage) {
-        RECT rect = {0, 0, 640, 480};
-        lpPrimary->Blt(&rect, lpBack, &rect, DDBLT_WAIT, nullptr);
-    } else {
-        lpPrimary->Flip(nullptr, DDFLIP_WAIT);
-    }
+    DDShowBackBuffer(!bFastStage, m_bNoFlip || bFastStage);
 }
 
 bool cSceneManager::RestoreSurface(DDSURFACEDATA& sd)
@@ -325,7 +313,7 @@ void cSceneManager::RequestBgm(int nBgm, int bLoop, int nCode)
         return;
     m_nLastBgm = nBgm;
     m_bLastBgmLoop = bLoop;
-    SendMessageA(g_hMainWnd, WM_GAME_BGM, static_cast<WPARAM>(nCode), 0);
+    SendToWindowThread(g_hMainWnd, WM_GAME_BGM, static_cast<WPARAM>(nCode), 0);
 }
 
 namespace {

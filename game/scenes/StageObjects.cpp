@@ -7,6 +7,7 @@
 
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
 #include "game/objects/StepValues.h"
 #include "game/scenes/BlockGrid.h"
 #include "game/scenes/SceneManager.h"
@@ -365,5 +366,5 @@ void cStageScene::RequestBgmCommand(int nBgm, int bLoop)
 {
     g_StorySave.m_bBgmLoop = bLoop ? 1 : 0;
     if (g_hMainWnd)
-        SendMessageA(g_hMainWnd, WM_GAME_BGM, 4, nBgm);
+        SendToWindowThread(g_hMainWnd, WM_GAME_BGM, 4, nBgm);
 }

@@ -5,7 +5,9 @@
 // A pause runs on its own thread while the game thread waits for it: Start, then (for the clear
 // pause and the ranking screen) WM_APP posted until the new thread's queue takes it, then WaitClose.
 // The pause thread draws the frozen stage and reads input into its own copies of the input records,
-// so the play state's records see nothing of the keys pressed meanwhile.
+// so the play state's records see nothing of the keys pressed meanwhile. It draws in the game
+// thread's turn (lent meanwhile), frame by frame: while the window thread has paused the workers
+// (a box, a dialog, the quit question) it runs no frame, reads no key and presents nothing.
 #include <windows.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
 #include "game/app/RecordOps.h"
 #include "game/display/Blit.h"
 #include "game/display/Display.h"
@@ -64,17 +67,23 @@ bool AppActive()
     return !g_lpGameActive || *g_lpGameActive != 0;
 }
 
-// Pacing, recovery and input of one frame of a pause thread; false when lost surfaces could not be
-// restored (the game window was asked to close).
-bool BeginThreadFrame(cVector<cPadState>& pads)
+// The start of one frame of a pause or ranking thread: the turn to draw, then pacing, recovery and
+// input. The turn is not taken while the window thread has paused the workers (or another thread
+// draws); it is given back when lost surfaces could not be restored (the game window was asked to
+// close). The frame runs only when it is taken, and ends when it goes.
+cDrawTurn BeginThreadFrame(cVector<cPadState>& pads)
 {
+    cDrawTurn turn;
+    if (!turn.Taken())
+        return turn;
     g_SceneManager.BeginFrame();
     if (!g_SceneManager.RecoverSurfaces()) {
         PostCloseMainWindow();
-        return false;
+        turn.GiveBack();
+        return turn;
     }
     g_SceneManager.PollInput(pads);
-    return true;
+    return turn;
 }
 
 bool StoryWorldCleared()
@@ -123,6 +132,8 @@ void cStageScene::SetPauseRequest(int nKind, int bWaitKey, int nFrames, int bNoD
 
 int cStageScene::RunBlockingThread(cThread& thread, ThreadProc lpProc, bool bWaitQueue)
 {
+    // The thread draws in this one's place: the turn to draw is lent until it has ended.
+    const cDrawTurnLent lent;
     if (!thread.Start(lpProc, this))
         return 0;
     if (bWaitQueue) {
@@ -183,7 +194,8 @@ unsigned __stdcall PauseThreadProc(void* lpArg)
             Sleep(1);
             continue;
         }
-        if (!BeginThreadFrame(pads)) {
+        const cDrawTurn turn = BeginThreadFrame(pads);
+        if (!turn.Taken()) {
             Sleep(1);
             continue;
         }
@@ -232,7 +244,8 @@ unsigned __stdcall RankingScreenProc(void* lpArg)
             Sleep(1);
             continue;
         }
-        if (!BeginThreadFrame(g_Pads)) {
+        const cDrawTurn turn = BeginThreadFrame(g_Pads);
+        if (!turn.Taken()) {
             Sleep(1);
             continue;
         }
@@ -264,7 +277,7 @@ void cStageScene::AskRankingName()
         *g_lpNameEntryDone = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return;
-    SendMessageA(g_hMainWnd, kNameEntryMessage, 0, 0);
+    SendToWindowThread(g_hMainWnd, kNameEntryMessage, 0, 0);
     // The dialog may still be open when the request returns; a window that goes meanwhile ends the
     // wait (cancelled: the last name stays).
     while (g_lpNameEntryDone && !*g_lpNameEntryDone && IsWindow(g_hMainWnd) && !m_bExit)

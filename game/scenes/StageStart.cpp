@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/GameProgram.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
 #include "project/StageLoad.h"
@@ -41,8 +42,12 @@ int FindPlayerStart(const cStage& stage)
 
 int LoadStageForPlay(const char* lpPath, int bNewest, cStage* lpSnapshot, cEdChara* lpPlayer)
 {
-    if (!LoadStageThreaded(lpPath, bNewest != 0, nullptr))
-        return 0;
+    {
+        // A frame that waits for the stage reader lends its turn to draw meanwhile.
+        const cDrawTurnLent lent;
+        if (!LoadStageThreaded(lpPath, bNewest != 0, nullptr))
+            return 0;
+    }
     const int nPlayer = FindPlayerStart(g_Stage);
     if (nPlayer < 0) {
         ShowErrorText("主人公が配置されていないのでプレイできません！");

@@ -96,7 +96,7 @@ int RequestStageFile()
     g_DialogResult = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return 0;
-    SendMessageA(g_hMainWnd, WM_GAME_LOADSTAGE, 0, 0);
+    SendToWindowThread(g_hMainWnd, WM_GAME_LOADSTAGE, 0, 0);
     while (!g_DialogDone) {
         if (!IsWindow(g_hMainWnd))
             return 0;

@@ -1,6 +1,6 @@
 // The game thread's loop and the cooperative pause around the window thread's dialogs: no frame
-// runs between SuspendWorkerThreads and ResumeWorkerThreads, and a frame under way is finished
-// before Suspend returns.
+// runs between SuspendWorkerThreads and ResumeWorkerThreads, a frame under way is finished before
+// Suspend returns, and one that waits for the window thread's answer lends its turn to draw.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "game/app/GameGlobals.h"
+#include "common/MainWnd.h"
 #include "game/app/GameProgram.h"
 #include "game/scenes/SceneManager.h"
 
@@ -17,6 +18,10 @@ std::atomic<int> s_nFrames{0};
 std::atomic<int> s_bInside{0};
 // When set, every frame sends a message to this window of the test's thread in its middle.
 std::atomic<HWND> s_hTarget{nullptr};
+// When set, the next frame asks this window of the test's thread for a request in its middle, as
+// the game's threads ask the game window (SendToWindowThread).
+std::atomic<HWND> s_hAsked{nullptr};
+constexpr UINT kRequest = WM_APP + 5;
 
 // A title scene whose frames take 20 ms.
 class cSlowScene : public cGameScene
@@ -28,6 +33,8 @@ public:
         Sleep(10);
         if (HWND hTarget = s_hTarget.load())
             SendMessageA(hTarget, WM_NULL, 0, 0);
+        if (HWND hAsked = s_hAsked.exchange(nullptr))
+            SendToWindowThread(hAsked, kRequest, 0, 0);
         Sleep(10);
         ++s_nFrames;
         s_bInside = 0;
@@ -128,4 +135,45 @@ TEST_F(WorkerPause, AnInactiveGameRunsNoFramesAndQuitEndsTheLoop)
     DWORD code = 0;
     GetExitCodeThread(thGame.Handle(), &code);
     EXPECT_EQ(code, 1u);
+}
+
+namespace {
+// The window thread's answer to the request, as its dialogs answer: the workers paused around it;
+// whether the window thread could draw meanwhile.
+std::atomic<int> s_nAnswers{0};
+bool s_bWindowDrew = false;
+WNDPROC s_PrevProc = nullptr;
+LRESULT CALLBACK AnsweringProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg != kRequest)
+        return CallWindowProcA(s_PrevProc, hWnd, uMsg, wParam, lParam);
+    SuspendWorkerThreads();
+    s_bWindowDrew = cDrawTurn().Taken();
+    ResumeWorkerThreads();
+    ++s_nAnswers;
+    return 0;
+}
+} // namespace
+
+// A frame that waits for the window thread's answer lends its turn to draw: the answer's pause does
+// not wait for that frame, and the window thread may draw meanwhile (the paused game's picture
+// shown again under a dialog); the frames go on afterwards.
+TEST_F(WorkerPause, AFrameWaitingForTheWindowThreadLendsItsTurnToIt)
+{
+    HWND hWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWindow, nullptr);
+    s_PrevProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnsweringProc)));
+    HWND hSavedMain = g_hMainWnd;
+    g_hMainWnd = hWindow;
+    ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 2; }, 5000));
+    s_hAsked = hWindow;
+    EXPECT_TRUE(WaitFor([] { return s_nAnswers.load() == 1; }, 5000));
+    EXPECT_TRUE(s_bWindowDrew);
+    static int s_nAfter;
+    s_nAfter = s_nFrames;
+    EXPECT_TRUE(WaitFor([] { return s_nFrames.load() >= s_nAfter + 2; }, 5000));
+    StopGameThread();
+    g_hMainWnd = hSavedMain;
+    DestroyWindow(hWindow);
 }

@@ -40,6 +40,24 @@ inline void PlainStageRules()
     g_SceneManager.m_nTitleCmd = 0;
 }
 
+// An empty 20 x 15 stage in g_Stage at the hit level (sub-steps per frame; 10 is a new stage's),
+// and the flying player for (2, 9) (not placed).
+inline cEdChara EmptyStageAndPlayer(int nHitLevel = 1)
+{
+    g_Stage.ResetToDefault();
+    g_Stage.SetSize(20, 15, 0, 0);
+    g_Stage.m_nHitLevel = nHitLevel;
+    cEdChara player;
+    player.m_byOperation = 0;
+    player.m_sGraphicNo = 1;
+    player.m_nHp = 100;
+    player.m_byGiant = 1;
+    player.m_byFlight = 1;
+    player.m_sCellX = 2;
+    player.m_sCellY = 9;
+    return player;
+}
+
 // The load's snapshot and player copy of g_Stage, then the scene's set-up of it as stage entry 0;
 // the set-up's result.
 inline int SetUpTestStage(cStageScene& scene)

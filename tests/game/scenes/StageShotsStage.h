@@ -13,6 +13,7 @@
 #include "project/Flow.h"
 #include "project/Globals.h"
 #include "project/Shot.h"
+#include "tests/game/scenes/StageFixture.h"
 
 inline cEdCmd ShotsStageCmd(int nKind, int nTime)
 {
@@ -42,22 +43,12 @@ inline cEdFlow ShotsStageFlow(const cEdCmd& cmd)
 
 inline void MakeShotsStage()
 {
-    g_Stage.ResetToDefault();
-    g_Stage.SetSize(20, 15, 0, 0);
+    cEdChara player = EmptyStageAndPlayer(10);
     cEdBlock block;
     block.m_sGraphicNo = 1;
     block.m_byBlockType = 1;
     block.m_byIgnoreFaction = 255;
     g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(8, 9)) = block;
-
-    cEdChara player;
-    player.m_byOperation = 0;
-    player.m_sGraphicNo = 1;
-    player.m_nHp = 100;
-    player.m_byGiant = 1;
-    player.m_byFlight = 1;
-    player.m_sCellX = 2;
-    player.m_sCellY = 9;
 
     cEdCmd line = ShotsStageCmd(11, 1);
     line.m_spShot->m_byFormation = 0;

@@ -15,6 +15,7 @@
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
 #include "game/app/WindowPlacement.h"
+#include "game/objects/MessageObj.h"
 #include "game/scenes/OptionData.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
@@ -176,13 +177,14 @@ int FindHeroX(const std::vector<unsigned>& pixels, int w, int h, const std::vect
     return -1;
 }
 
-// Palette entry 241 of the sample, the colour of the game's texts.
-unsigned TextColour(const std::string& project)
+// Palette entry n of the sample as 0x00RRGGBB: 241 is the colour of the game's texts, 240 that of
+// the frames of its windows.
+unsigned PaletteColour(const std::string& project, int n)
 {
     BmpPixels palette;
     if (ReadBmpPixels((project + "bmp\\plt\\Palette.bmp").c_str(), &palette) != 1)
         return 0xFFFFFFFFu;
-    const RGBQUAD& q = palette.Table[241];
+    const RGBQUAD& q = palette.Table[n];
     return (static_cast<unsigned>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
 }
 
@@ -937,7 +939,7 @@ TEST(GameProcess, TestPlayOfStage1ShowsTheStageWalksRightAndRunsUntilEscapeOnBot
             const std::vector<unsigned> frame = CaptureClient(hGame, &w, &h);
             ASSERT_EQ(frame.size(), 640u * 480u);
             const auto caption = frame.begin() + 456 * 640;
-            EXPECT_NE(std::find(caption, caption + 16 * 640, TextColour(project.Path())), caption + 16 * 640)
+            EXPECT_NE(std::find(caption, caption + 16 * 640, PaletteColour(project.Path(), 241)), caption + 16 * 640)
                 << "no text in the text colour";
         }
 
@@ -1122,6 +1124,67 @@ bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int 
             return true;
     return false;
 }
+
+// A game started on a copy of the sample as a player starts it, in front, and walked to its title
+// menu; what its window shows is read back from captures of its client area.
+class cTitleStart
+{
+public:
+    cTitleStart(cGameProcess& game, const std::string& project) : m_Game(game)
+    {
+        m_BigCursor = SheetCell(project + "bmp\\Accessory.bmp", 0, 0);
+        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &m_nTitleH);
+    }
+    // Until the window shows the title's picture and a moment more for its menu; a failure fails the
+    // test.
+    void Start()
+    {
+        ASSERT_EQ(m_nTitleW, 640);
+        ASSERT_TRUE(m_Game.Started()) << "CreateProcess error " << m_Game.StartError();
+        m_hGame = ShownInFront(m_Game);
+        ASSERT_NE(m_hGame, nullptr);
+        ASSERT_TRUE(m_Game.PumpUntilSinceStart([&] { return TitlePicture(); }, kStartMs))
+            << "the title" << Seen() << m_Game.StartLog();
+        m_Game.Pump(1000);
+    }
+    // The title menu's cursor on the row.
+    void ToRow(int nRow)
+    {
+        const auto row = [&] { return TitlePicture() ? TitleCursorRow(m_Shot, m_nW, m_nH, m_BigCursor) : -1; };
+        ASSERT_TRUE(MoveCursorTo(m_Game, row, nRow, 30000)) << row() << Seen();
+    }
+    // "チャレンジ", the title's third row: the list with its cursor on the first stage.
+    void ToChallengeList()
+    {
+        ASSERT_NO_FATAL_FAILURE(ToRow(2));
+        const auto inList = [&] {
+            return Capture() && m_Shot[60 * 640 + 100] != m_Title[60 * 640 + 100] &&
+                   CellShownIn(m_Shot, m_nW, m_nH, 0, 600, 0, 440, m_BigCursor);
+        };
+        ASSERT_TRUE(HoldKeyUntil(m_Game, 'Z', inList, 30000)) << "the challenge list" << Seen();
+        m_Game.Pump(300);
+    }
+    bool Capture()
+    {
+        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
+        return m_nW == 640 && m_nH == 480;
+    }
+    bool TitlePicture() { return Capture() && m_Shot[60 * 640 + 100] == m_Title[60 * 640 + 100]; }
+    HWND Window() const { return m_hGame; }
+    const std::vector<unsigned>& Shot() const { return m_Shot; }
+    std::string Seen() const { return BoxesSeen(m_Game); }
+
+private:
+    cGameProcess& m_Game;
+    HeroCell m_BigCursor;
+    std::vector<unsigned> m_Title;
+    int m_nTitleW = 0;
+    int m_nTitleH = 0;
+    HWND m_hGame = nullptr;
+    std::vector<unsigned> m_Shot;
+    int m_nW = 0;
+    int m_nH = 0;
+};
 
 } // namespace
 
@@ -2062,30 +2125,19 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
     const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
     const HeroCell walker[2] = {SheetCell(accessory, 0, 64), SheetCell(accessory, 32, 64)};
     const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
-    const HeroCell bigCursor = SheetCell(accessory, 0, 0);
-    int nTitleW = 0, nTitleH = 0;
-    const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
-    ASSERT_EQ(nTitleW, 640);
 
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
-    ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
-    const auto seen = [&] { return BoxesSeen(game); };
-    const HWND hGame = ShownInFront(game);
-    ASSERT_NE(hGame, nullptr);
-    int w = 0, h = 0;
-    std::vector<unsigned> shot;
-    const auto capture = [&] {
-        shot = CaptureClient(hGame, &w, &h);
-        return w == 640 && h == 480;
-    };
-    const auto titlePicture = [&] { return capture() && shot[60 * 640 + 100] == title[60 * 640 + 100]; };
-    ASSERT_TRUE(game.PumpUntilSinceStart(titlePicture, kStartMs)) << "the title" << seen();
-    game.Pump(1000);
+    cTitleStart start(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(start.Start());
+    const auto seen = [&] { return start.Seen(); };
+    const HWND hGame = start.Window();
+    const std::vector<unsigned>& shot = start.Shot();
+    const int w = 640, h = 480;
+    const auto capture = [&] { return start.Capture(); };
 
     // "つづきから", the title menu's second row: the slot list, whose first slot (used) leads to the map.
-    const auto titleCursor = [&] { return titlePicture() ? TitleCursorRow(shot, w, h, bigCursor) : -1; };
-    ASSERT_TRUE(MoveCursorTo(game, titleCursor, 1, 30000)) << titleCursor() << seen();
-    const auto slotList = [&] { return titlePicture() && CellShownIn(shot, w, h, 0, 600, 160, 160, arrow); };
+    ASSERT_NO_FATAL_FAILURE(start.ToRow(1));
+    const auto slotList = [&] { return start.TitlePicture() && CellShownIn(shot, w, h, 0, 600, 160, 160, arrow); };
     ASSERT_TRUE(HoldKeyUntil(game, 'Z', slotList, 10000)) << "the slot list" << seen();
     game.Pump(300);
     const auto onMap = [&] {
@@ -2103,4 +2155,131 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
                              std::to_string(nRemoved) + " → 0";
     EXPECT_NE(ReadFileBytes(project.Path() + "Report_Game.txt").find(line), std::string::npos)
         << ReadFileBytes(project.Path() + "Report_Game.txt");
+}
+
+// The quit question over the screens that stop a stage on threads of their own: a message waiting
+// for its key (the challenge's first stage of the sample, where C shows one at the top left with
+// the pause) and the ranking screen after the stage's clear (registered with F3 under the options'
+// fixed name). While the question is open nothing of the game moves: Z held meanwhile does not end
+// the message, nor V and Z the ranking screen, and the window shows the picture it showed.
+// "いいえ" leaves the screen where it was, to go on with its key; "はい" ends the game with 0 at
+// once. On each drawing path; on DirectDraw the game ends on a second message, on Direct3D on the
+// ranking screen.
+TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswered)
+{
+    const char kChallenge1[] = "data\\stgk\\01-1.stgk_890";
+    // A flow key condition's entry of button 3 (C), on the first frame of a press.
+    constexpr int kKeyC = 13;
+    constexpr int kRankByHandFixed = 1;
+    for (int bD3D : {1, 0}) {
+        SCOPED_TRACE(bD3D ? "Direct3D" : "DirectDraw");
+        cGameProject project;
+        ASSERT_TRUE(project.Ready());
+        ASSERT_TRUE(project.WriteSystemIni({bD3D ? "Direct3D=1" : "Direct3D=0", "WindowMode=1", "ShowFps=1"}));
+        {
+            cStage stage;
+            ASSERT_EQ(stage.LoadFromPath((project.Path() + kChallenge1).c_str()), 1);
+            int x = 0, y = 0;
+            ASSERT_TRUE(stage.FindPlayer(x, y));
+            cEdFlow flow;
+            flow.m_byTrigger = 0;
+            cEdFlowKey key;
+            key.m_bbKeys.At(kKeyC) = 1;
+            key.m_sPressMin = 1;
+            key.m_sPressMax = 1;
+            flow.m_vKey.push_back(key);
+            cEdCmd message;
+            message.m_byKind = 19; // "メッセージ"
+            message.m_vParams.assign(static_cast<size_t>(message.ParamCount()), 0);
+            message.m_vParams.At(0) = cMessageObj::kPosScreen;
+            message.m_vParams.At(1) = 1;
+            message.m_vParams.At(2) = 1;
+            message.m_vParams.At(6) = cMessageObj::kShowUntilKey;
+            message.m_vParams.At(8) = 1;  // the pause
+            message.m_vParams.At(14) = 1; // in a window
+            message.m_strText = "ひと休み";
+            flow.m_vCmd.push_back(message);
+            stage.m_vCharaGrid.At(stage.CellIndex(x, y)).m_vFlow.push_back(flow);
+            ASSERT_EQ(stage.SaveToPath((project.Path() + kChallenge1).c_str()), 1);
+            ASSERT_TRUE(CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr));
+            cOptionData options;
+            options.m_nRankMode = kRankByHandFixed;
+            ASSERT_TRUE(options.SaveToPath((project.Path() + "user_data\\Option.dat").c_str()));
+        }
+        const std::vector<HeroCell> hero = HeroCells(project.Path());
+        const unsigned nFrame = PaletteColour(project.Path(), 240);
+        cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+        cTitleStart start(game, project.Path());
+        ASSERT_NO_FATAL_FAILURE(start.Start());
+        const std::vector<unsigned>& shot = start.Shot();
+        // The top of the screen, above the question's place in the middle (and the frame counter at
+        // the bottom): where the message shows, and the ranking table's title.
+        const auto top = [&] {
+            return start.Capture() ? std::vector<unsigned>(shot.begin(), shot.begin() + 640 * 120) : std::vector<unsigned>();
+        };
+        // The ranking table: the top line of its window's frame across row 64.
+        const auto rankingShown = [&] {
+            return start.Capture() && std::all_of(shot.begin() + 64 * 640 + 200, shot.begin() + 64 * 640 + 440,
+                                            [&](unsigned p) { return p == nFrame; });
+        };
+        ASSERT_NO_FATAL_FAILURE(start.ToChallengeList());
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return start.Capture() && FindHeroX(shot, 640, 480, hero) >= 0; }, 30000))
+            << "the stage" << start.Seen();
+        game.Pump(1000);
+
+        // The question over a screen that waits on its thread: while it is open the keys held reach
+        // nothing and the top of the screen stays as it was. bYes answers "はい": the game ends.
+        const auto askToQuit = [&](const std::vector<unsigned>& shown, const std::vector<WORD>& keys, bool bYes) {
+            const std::size_t nBoxes = game.Boxes().size();
+            game.Expect({"終了確認", "終了しますか？", bYes ? IDYES : 0});
+            PostMessageA(start.Window(), WM_CLOSE, 0, 0);
+            ASSERT_TRUE(game.PumpUntil([&] { return game.Boxes().size() > nBoxes; }, 10000)) << "the question" << start.Seen();
+            if (bYes) {
+                EXPECT_EQ(game.WaitExit(kExitMs), 0) << start.Seen();
+                EXPECT_TRUE(game.Unexpected().empty()) << start.Seen();
+                return;
+            }
+            const HWND hBox = game.Boxes().back().hBox;
+            for (WORD wKey : keys)
+                HoldKey(game, wKey, 700);
+            game.Pump(300);
+            EXPECT_TRUE(top() == shown) << "the screen moved under the question; kept in "
+                                        << SaveCapture(shot, 640, 480, "under_the_question") << start.Seen();
+            PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+            ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hBox); }, 10000)) << start.Seen();
+            game.Pump(500);
+            EXPECT_TRUE(top() == shown) << "the screen did not wait; kept in "
+                                        << SaveCapture(shot, 640, 480, "after_no") << start.Seen();
+        };
+
+        // C: the message.
+        const std::vector<unsigned> playing = top();
+        ASSERT_TRUE(TapKeyUntil(game, 'C', [&] { return top() != playing; }, 10000)) << "the message" << start.Seen();
+        game.Pump(300);
+        const std::vector<unsigned> message = top();
+        ASSERT_NO_FATAL_FAILURE(askToQuit(message, {'Z'}, false));
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return top() != message; }, 10000)) << "the message goes on" << start.Seen();
+        if (!bD3D) {
+            ASSERT_TRUE(TapKeyUntil(game, 'C', [&] { return top() == message; }, 10000)) << "the message again" << start.Seen();
+            ASSERT_NO_FATAL_FAILURE(askToQuit(message, {}, true));
+            continue;
+        }
+
+        // Right to the goal, then F3 on the clear: the ranking screen (F3 does not close it, as the Z
+        // of an automatic registration would on a frame that came late).
+        const DWORD nStart = GetTickCount();
+        while (!rankingShown() && GetTickCount() - nStart < ScaledWait(60000)) {
+            HoldKeyUntil(game, VK_RIGHT, rankingShown, 1500);
+            HoldKeyUntil(game, VK_F3, rankingShown, 300);
+        }
+        ASSERT_TRUE(rankingShown()) << "the ranking screen; kept in " << SaveCapture(shot, 640, 480, "ranking")
+                                    << start.Seen();
+        game.Pump(500);
+        const std::vector<unsigned> ranking = top();
+        ASSERT_NO_FATAL_FAILURE(askToQuit(ranking, {'V', 'Z'}, false));
+        EXPECT_TRUE(rankingShown());
+        ASSERT_TRUE(TapKeyUntil(game, 'V', [&] { return top() != ranking; }, 10000)) << "the next category" << start.Seen();
+        EXPECT_TRUE(rankingShown());
+        ASSERT_NO_FATAL_FAILURE(askToQuit(top(), {}, true));
+    }
 }

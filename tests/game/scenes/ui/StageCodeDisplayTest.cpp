@@ -68,17 +68,7 @@ protected:
     // A 20 x 15 stage at one sub-step per frame; the flying player on (2, 9) runs the flow.
     static void MakeStage()
     {
-        g_Stage.ResetToDefault();
-        g_Stage.SetSize(20, 15, 0, 0);
-        g_Stage.m_nHitLevel = 1;
-        cEdChara player;
-        player.m_byOperation = 0;
-        player.m_sGraphicNo = 1;
-        player.m_nHp = 100;
-        player.m_byGiant = 1;
-        player.m_byFlight = 1;
-        player.m_sCellX = 2;
-        player.m_sCellY = 9;
+        cEdChara player = EmptyStageAndPlayer();
 
         cEdFlow flow;
         flow.m_byTrigger = 0;

@@ -55,23 +55,6 @@ protected:
         g_hMainWnd = m_hSavedMain;
     }
 
-    // An empty 20 x 15 stage at one sub-step per frame and the flying player for (2, 9).
-    static cEdChara EmptyStageAndPlayer()
-    {
-        g_Stage.ResetToDefault();
-        g_Stage.SetSize(20, 15, 0, 0);
-        g_Stage.m_nHitLevel = 1;
-        cEdChara player;
-        player.m_byOperation = 0;
-        player.m_sGraphicNo = 1;
-        player.m_nHp = 100;
-        player.m_byGiant = 1;
-        player.m_byFlight = 1;
-        player.m_sCellX = 2;
-        player.m_sCellY = 9;
-        return player;
-    }
-
     // A 20 x 15 stage at one sub-step per frame; the flying player on (2, 9) runs the story flow,
     // one command per frame.
     static void MakeStage()
