@@ -2200,6 +2200,10 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
             message.m_strText = "ひと休み";
             flow.m_vCmd.push_back(message);
             stage.m_vCharaGrid.At(stage.CellIndex(x, y)).m_vFlow.push_back(flow);
+            // Play at once, without the start display: DirectDraw under Wine's command thread can
+            // fall to a frame a second on a crowded machine, where "READY" alone would last minutes.
+            stage.m_bShowStageX = 0;
+            stage.m_bShowReady = 0;
             ASSERT_EQ(stage.SaveToPath((project.Path() + kChallenge1).c_str()), 1);
             ASSERT_TRUE(CreateDirectoryA((project.Path() + "user_data").c_str(), nullptr));
             cOptionData options;
@@ -2252,11 +2256,27 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
                                         << SaveCapture(shot, 640, 480, "after_no") << start.Seen();
         };
 
+        // The top of the screen once it has stopped changing: a message window opens over several
+        // frames, and on a crowded machine DirectDraw may draw one a second.
+        const auto settledTop = [&] {
+            std::vector<unsigned> last = top();
+            DWORD nSince = GetTickCount();
+            const DWORD nStart = GetTickCount();
+            while (GetTickCount() - nSince < ScaledWait(1000) && GetTickCount() - nStart < ScaledWait(30000)) {
+                game.Pump(100);
+                std::vector<unsigned> now = top();
+                if (now != last) {
+                    last = std::move(now);
+                    nSince = GetTickCount();
+                }
+            }
+            return last;
+        };
+
         // C: the message.
         const std::vector<unsigned> playing = top();
         ASSERT_TRUE(TapKeyUntil(game, 'C', [&] { return top() != playing; }, 10000)) << "the message" << start.Seen();
-        game.Pump(300);
-        const std::vector<unsigned> message = top();
+        const std::vector<unsigned> message = settledTop();
         ASSERT_NO_FATAL_FAILURE(askToQuit(message, {'Z'}, false));
         ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return top() != message; }, 10000)) << "the message goes on" << start.Seen();
         if (!bD3D) {
@@ -2274,8 +2294,7 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
         }
         ASSERT_TRUE(rankingShown()) << "the ranking screen; kept in " << SaveCapture(shot, 640, 480, "ranking")
                                     << start.Seen();
-        game.Pump(500);
-        const std::vector<unsigned> ranking = top();
+        const std::vector<unsigned> ranking = settledTop();
         ASSERT_NO_FATAL_FAILURE(askToQuit(ranking, {'V', 'Z'}, false));
         EXPECT_TRUE(rankingShown());
         ASSERT_TRUE(TapKeyUntil(game, 'V', [&] { return top() != ranking; }, 10000)) << "the next category" << start.Seen();
