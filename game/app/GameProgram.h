@@ -88,7 +88,8 @@ void NotifyEditorEnd(int nValue);
 // screen) takes it for each frame and gives it back at the frame's end; in the middle of a frame it
 // lends it while it waits for another thread (the game thread for the pause or ranking thread it
 // started, any of them for the window thread's answer to a request or a box, the game thread for a
-// stage file being read). The window thread takes it to show the last picture again.
+// stage file being read). The window thread takes it to show the last picture again, and holds the
+// workers paused while it resets the device.
 //
 // The pause of the worker threads around a modal dialog or question of the window thread: Suspend
 // raises a flag under which no thread but the window thread gets the turn, then waits (at most 2 s,

@@ -177,3 +177,37 @@ TEST_F(WorkerPause, AFrameWaitingForTheWindowThreadLendsItsTurnToIt)
     g_hMainWnd = hSavedMain;
     DestroyWindow(hWindow);
 }
+
+// The device's reset on the window thread (the game made active again, or a thread's request) waits
+// for a frame of another thread under way, and no frame starts while it runs.
+TEST_F(WorkerPause, TheDevicesResetWaitsForTheFrameUnderWay)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &MainWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "WorkerPauseGameWindow";
+    ASSERT_TRUE(RegisterClassExA(&wc));
+    HWND hWindow = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                   nullptr);
+    ASSERT_NE(hWindow, nullptr);
+    HWND hSavedMain = g_hMainWnd;
+    g_hMainWnd = hWindow;
+    ASSERT_TRUE(WaitFor([] { return s_nFrames.load() >= 2; }, 5000));
+    for (int i = 0; i < 5; ++i) {
+        // Early in a frame (20 ms long): the one after a frame that has just ended.
+        static int s_nEnded;
+        s_nEnded = s_nFrames.load();
+        ASSERT_TRUE(WaitFor([] { return s_nFrames.load() > s_nEnded; }, 1000));
+        ASSERT_TRUE(WaitFor([] { return s_bInside.load() == 1; }, 1000));
+        const int nBefore = s_nFrames.load();
+        SendMessageA(hWindow, WM_GAME_RESETDEVICE, 0, 0);
+        // That frame ended before the reset (the next may have started since).
+        EXPECT_GT(s_nFrames.load(), nBefore);
+        EXPECT_FALSE(WorkersPaused());
+    }
+    StopGameThread();
+    g_hMainWnd = hSavedMain;
+    DestroyWindow(hWindow);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
