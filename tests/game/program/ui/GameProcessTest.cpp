@@ -240,16 +240,57 @@ int TitleCursorRow(const std::vector<unsigned>& pixels, int w, int h, const Hero
     return -1;
 }
 
+// What the game showed so far, for the failure messages.
+std::string BoxesSeen(const cGameProcess& game)
+{
+    std::string text;
+    for (const BoxRecord& box : game.Boxes())
+        text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
+    return "; boxes:" + text;
+}
+
+// What the walks through the real game share: its window, the last capture of the window's client
+// area and the project's title picture to compare captures with.
+class cGameScreen
+{
+public:
+    cGameScreen(cGameProcess& game, const std::string& project) : m_Game(game)
+    {
+        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &m_nTitleH);
+    }
+    // A new capture of the client area; false unless it is 640 x 480.
+    bool Capture()
+    {
+        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
+        return m_nW == 640 && m_nH == 480;
+    }
+    // In a new capture: the title's picture (a pixel of its lettering).
+    bool TitlePicture() { return Capture() && m_Shot[60 * 640 + 100] == m_Title[60 * 640 + 100]; }
+    HWND Window() const { return m_hGame; }
+    const std::vector<unsigned>& Shot() const { return m_Shot; }
+    std::string Seen() const { return BoxesSeen(m_Game); }
+
+protected:
+    cGameProcess& m_Game;
+    std::vector<unsigned> m_Title;
+    int m_nTitleW = 0;
+    int m_nTitleH = 0;
+    HWND m_hGame = nullptr;
+    std::vector<unsigned> m_Shot;
+    int m_nW = 0;
+    int m_nH = 0;
+};
+
 // The sample's story walked by keys, as a player walks it, in a game started by the test, what the
 // window shows read back from captures of its client area: the title, "はじめから" in the first slot,
 // the world map (the walker at (288, 224)), the first world two cells to its right with its entry
 // question, and its stage walked to the goal. Each key is held or tapped until what it does shows,
 // so that slow frames on a busy machine cannot miss a press. A step that does not show fails the
 // test.
-class cStoryWalk
+class cStoryWalk : public cGameScreen
 {
 public:
-    cStoryWalk(cGameProcess& game, const std::string& project) : m_Game(game)
+    cStoryWalk(cGameProcess& game, const std::string& project) : cGameScreen(game, project)
     {
         const std::string accessory = project + "bmp\\Accessory.bmp";
         m_Hero = HeroCells(project);
@@ -260,7 +301,6 @@ public:
         m_Arrow = SheetCell(accessory, 64, 0, 16);
         m_World = SheetCell(project + "bmp\\WorldEvent.bmp", 0, 0);
         m_Cleared = SheetCell(project + "bmp\\WorldEvent.bmp", 32, 0);
-        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &m_nTitleH);
     }
 
     // The window shown and in front, and the title once the start is over.
@@ -379,12 +419,6 @@ public:
         return bArrived;
     }
 
-    // A new capture of the client area; false unless it is 640 x 480.
-    bool Capture()
-    {
-        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
-        return m_nW == 640 && m_nH == 480;
-    }
     // In the last capture: the title picture (its rows 60 and 120, above the menu and the slot
     // lists, where its lettering lies: the sky alone can match a stage's); the world event picture
     // (0 the world, 1 cleared) with its top-left at (x, 224), on the walker's row.
@@ -410,23 +444,13 @@ public:
                    return CellShown(m_Shot, m_nW, m_nH, 288, 224, walker);
                });
     }
-    HWND Window() const { return m_hGame; }
-    const std::vector<unsigned>& Shot() const { return m_Shot; }
 
 private:
-    cGameProcess& m_Game;
     std::vector<HeroCell> m_Hero;
     std::vector<HeroCell> m_Walker;
     HeroCell m_Arrow;
     HeroCell m_World;
     HeroCell m_Cleared;
-    std::vector<unsigned> m_Title;
-    int m_nTitleW = 0;
-    int m_nTitleH = 0;
-    HWND m_hGame = nullptr;
-    std::vector<unsigned> m_Shot;
-    int m_nW = 0;
-    int m_nH = 0;
 };
 
 } // namespace
@@ -1106,15 +1130,6 @@ bool AnswerFileDialog(cGameProcess& game, const char* lpCaption, const std::stri
     return !IsWindow(hDlg);
 }
 
-// What the game showed so far, for the failure messages.
-std::string BoxesSeen(const cGameProcess& game)
-{
-    std::string text;
-    for (const BoxRecord& box : game.Boxes())
-        text += " [" + box.caption + "|" + box.text + "|" + std::to_string(box.nAnswer) + "]";
-    return "; boxes:" + text;
-}
-
 // Whether the cell is shown with its top-left anywhere in the rectangle (x0..x1, y0..y1).
 bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int x1, int y0, int y1,
                  const HeroCell& cell)
@@ -1127,13 +1142,12 @@ bool CellShownIn(const std::vector<unsigned>& pixels, int w, int h, int x0, int 
 
 // A game started on a copy of the sample as a player starts it, in front, and walked to its title
 // menu; what its window shows is read back from captures of its client area.
-class cTitleStart
+class cTitleStart : public cGameScreen
 {
 public:
-    cTitleStart(cGameProcess& game, const std::string& project) : m_Game(game)
+    cTitleStart(cGameProcess& game, const std::string& project) : cGameScreen(game, project)
     {
         m_BigCursor = SheetCell(project + "bmp\\Accessory.bmp", 0, 0);
-        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &m_nTitleH);
     }
     // Until the window shows the title's picture and a moment more for its menu; a failure fails the
     // test.
@@ -1164,26 +1178,9 @@ public:
         ASSERT_TRUE(HoldKeyUntil(m_Game, 'Z', inList, 30000)) << "the challenge list" << Seen();
         m_Game.Pump(300);
     }
-    bool Capture()
-    {
-        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
-        return m_nW == 640 && m_nH == 480;
-    }
-    bool TitlePicture() { return Capture() && m_Shot[60 * 640 + 100] == m_Title[60 * 640 + 100]; }
-    HWND Window() const { return m_hGame; }
-    const std::vector<unsigned>& Shot() const { return m_Shot; }
-    std::string Seen() const { return BoxesSeen(m_Game); }
 
 private:
-    cGameProcess& m_Game;
     HeroCell m_BigCursor;
-    std::vector<unsigned> m_Title;
-    int m_nTitleW = 0;
-    int m_nTitleH = 0;
-    HWND m_hGame = nullptr;
-    std::vector<unsigned> m_Shot;
-    int m_nW = 0;
-    int m_nH = 0;
 };
 
 } // namespace
@@ -1827,17 +1824,15 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 // the world map, X (the menu on "セーブ", rows from (264, 192)), Z (the slot list with its cursor
 // on the first slot, at (152, 160)). What the window shows is read back from captures of its client
 // area.
-class cSaveListWalk
+class cSaveListWalk : public cGameScreen
 {
 public:
-    cSaveListWalk(cGameProcess& game, const std::string& project) : m_Game(game)
+    cSaveListWalk(cGameProcess& game, const std::string& project) : cGameScreen(game, project)
     {
         const std::string accessory = project + "bmp\\Accessory.bmp";
         m_Walker[0] = SheetCell(accessory, 0, 64);
         m_Walker[1] = SheetCell(accessory, 32, 64);
         m_Arrow = SheetCell(accessory, 64, 0, 16);
-        int nTitleH = 0;
-        m_Title = ReadBmp8(project + "bmp\\Title.bmp", &m_nTitleW, &nTitleH);
     }
     // The walk from the start of the game to はじめから's slot list; a step that does not show fails
     // the test.
@@ -1847,8 +1842,7 @@ public:
         ASSERT_EQ(m_nTitleW, 640);
         m_hGame = ShownInFront(m_Game);
         ASSERT_NE(m_hGame, nullptr);
-        ASSERT_TRUE(m_Game.PumpUntilSinceStart(
-            [&] { return Capture() && m_Shot[60 * 640 + 100] == m_Title[60 * 640 + 100]; }, kStartMs))
+        ASSERT_TRUE(m_Game.PumpUntilSinceStart([&] { return TitlePicture(); }, kStartMs))
             << "the title" << Seen() << m_Game.StartLog();
         m_Game.Pump(1000);
         ASSERT_TRUE(Capture());
@@ -1903,15 +1897,8 @@ public:
         EXPECT_EQ(m_Game.WaitExit(kExitMs), 0) << Seen();
         EXPECT_TRUE(m_Game.Unexpected().empty()) << Seen();
     }
-    std::string Seen() const { return BoxesSeen(m_Game); }
-    HWND Window() const { return m_hGame; }
 
 private:
-    bool Capture()
-    {
-        m_Shot = CaptureClient(m_hGame, &m_nW, &m_nH);
-        return m_nW == 640 && m_nH == 480;
-    }
     bool OnMap()
     {
         return Capture() && (CellShown(m_Shot, m_nW, m_nH, 288, 224, m_Walker[0]) ||
@@ -1930,15 +1917,8 @@ private:
         return -1;
     }
 
-    cGameProcess& m_Game;
     HeroCell m_Walker[2];
     HeroCell m_Arrow;
-    std::vector<unsigned> m_Title;
-    int m_nTitleW = 0;
-    HWND m_hGame = nullptr;
-    std::vector<unsigned> m_Shot;
-    int m_nW = 0;
-    int m_nH = 0;
 };
 
 // A user_data that cannot be written (a file in its place): the map menu's "セーブ" on the first slot
