@@ -1443,8 +1443,9 @@ TEST(GameProcess, AStoryFinishedAtAWorldsClearIsContinuedFromThatClear)
     ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return titleCursor() < 0; }, 10000)) << "the slot list" << seen();
     game.Pump(300);
     ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return walk.OnMap(); }, 30000)) << "the world map" << seen();
-    // A step left: the world, one cell to the walker's right, drawn cleared.
-    ASSERT_TRUE(HoldKeyUntil(game, VK_LEFT, [&] { return walk.OnMap() && walk.WorldShownAt(320, true); }, 30000))
+    // Left from the world: the world drawn cleared on the walker's row (a held key may carry the
+    // walker more than one cell on a slow machine).
+    ASSERT_TRUE(HoldKeyUntil(game, VK_LEFT, [&] { return walk.OnMap() && walk.ClearedOnWalkerRow(); }, 30000))
         << "the first world cleared" << seen();
 
     game.Expect({"終了確認", "終了しますか？", IDYES});
