@@ -211,6 +211,30 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     return bEnds;
 }
 
+const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
+const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
+const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
+
+// The sample copy (the current folder) opens Grass-1 at the editor's start, as its last stage.
+bool LastStageIsGrass()
+{
+    cEditConfig config;
+    config.m_strLastStage = kGrass;
+    return CreateDirectoryA("e_data", nullptr) && config.SaveToPath("e_data\\EditConfig.dat") == 1;
+}
+
+// The frame and the main window with Grass-1 of an editor started in the folder, once its start-up
+// is done; false when one of them did not show.
+bool StartedOnGrass(const cEditorProcess& editor, const std::string& folder, HWND* lpFrame, HWND* lpMain)
+{
+    std::string line;
+    if (!editor.Started() || !WaitForLogLine(folder + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line))
+        return false;
+    *lpFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+    *lpMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
+    return *lpFrame && *lpMain;
+}
+
 int OccupiedBlocks(const char* lpStage)
 {
     cStage stage;
@@ -439,9 +463,6 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
 // without a question.
 TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
 {
-    const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
-    const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
-    const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
     const struct
     {
         const char* lpLabel;
@@ -463,22 +484,14 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         SCOPED_TRACE(row.lpLabel);
         cSampleCopy project;
         ASSERT_TRUE(project.Ready());
-        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-        cEditConfig config;
-        config.m_strLastStage = kGrass;
-        ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+        ASSERT_TRUE(LastStageIsGrass());
         const std::string stored = ReadFileBytes(kGrass);
         const int nBlocks = OccupiedBlocks(kGrass);
         ASSERT_GT(nBlocks, 0);
 
         cEditorProcess editor(project.Path());
-        ASSERT_TRUE(editor.Started());
-        std::string line;
-        ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
-        const HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
-        const HWND hMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
-        ASSERT_NE(hFrame, nullptr);
-        ASSERT_NE(hMain, nullptr);
+        HWND hFrame = nullptr, hMain = nullptr;
+        ASSERT_TRUE(StartedOnGrass(editor, project.Path(), &hFrame, &hMain));
         if (row.bStageChanged) {
             PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
             ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
@@ -636,26 +649,15 @@ void ExpectQuestionInFront(HWND hBox)
 // ahead. The questions stay in front of a box opened over them.
 TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
 {
-    const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
-    const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
-    const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-    cEditConfig config;
-    config.m_strLastStage = kGrass;
-    ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+    ASSERT_TRUE(LastStageIsGrass());
     const std::string stage = ReadFileBytes(kGrass);
     const std::string map = ReadFileBytes("data\\WorldMap.dat");
 
     cEditorProcess editor(project.Path());
-    ASSERT_TRUE(editor.Started());
-    std::string line;
-    ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
-    const HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
-    const HWND hMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
-    ASSERT_NE(hFrame, nullptr);
-    ASSERT_NE(hMain, nullptr);
+    HWND hFrame = nullptr, hMain = nullptr;
+    ASSERT_TRUE(StartedOnGrass(editor, project.Path(), &hFrame, &hMain));
     // The stage changed: an end that went ahead would ask about it.
     PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
     ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
