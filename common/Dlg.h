@@ -71,6 +71,11 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     INT_PTR DefaultMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void RefreshLists() override;
+    // True for a window whose values the maker types or chooses in it and that only the window
+    // keeps until it applies or drops them (a dialog, a page, a data window): the editor does not
+    // end while one is open. A tool window whose work lives in a document that the save questions
+    // cover answers false.
+    virtual bool HoldsInput() const { return true; }
     // WM_INITDIALOG: registers a modeless dialog, ties the object to its window, attaches the own
     // scroll bars and the keyboard hook, places the window. Derived classes call it first.
     virtual void OnInitDialog(WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "editor/app/EditorApp.h"
+#include "editor/app/InputWindows.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/stage/MainWnd.h"
@@ -73,9 +74,10 @@ INT_PTR cFrameWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_CLOSE:
-        // The taskbar's close and Esc end the editor as its main window's close box does: after the
-        // quit question, whatever is unsaved is offered for saving, and Cancel keeps the editor.
-        if (!ConfirmQuit(hWnd, 0) || !ConfirmEnd())
+        // The taskbar's close and Esc end the editor as its main window's close box does: not while
+        // a window holds input; after the quit question, whatever is unsaved is offered for saving,
+        // and Cancel keeps the editor.
+        if (RefuseQuitForInput() || !ConfirmQuit(hWnd, 0) || !ConfirmEnd())
             return 0;
         DestroyWindow(hWnd);
         return 0;
@@ -143,11 +145,15 @@ bool cFrameWnd::ConfirmEnd()
 
 bool cFrameWnd::QueryEndSession()
 {
-    // In the middle of a command, a dialog or a box (in whose loop this message came), the editor
-    // cannot ask: its work stays open and the session goes on. Otherwise it asks as its close box
+    // In the middle of a command, a dialog or a box (in whose loop this message came), or while a
+    // window holds input that only the window can keep, the editor cannot ask: its work stays open,
+    // the window comes to the front and the session goes on. Otherwise it asks as its close box
     // does; its own question counts as work, so that a second query meanwhile is refused.
-    if (!EditorAtRest())
+    const HWND hInput = InputWindowOpen();
+    if (!EditorAtRest() || hInput) {
+        BringInputWindowForward(hInput);
         return false;
+    }
     const cEditorWork asking;
     return ConfirmEnd();
 }

@@ -66,7 +66,8 @@ public:
     bool ConfirmEnd();
     // WM_QUERYENDSESSION (a log-off or shutdown, or Wine's wineboot -e): true when the editor may
     // end. Asked as the close box asks (ConfirmEnd); refused without a question while the editor is
-    // not at rest (EditorAtRest: a command, dialog or box under way, this question included).
+    // not at rest (EditorAtRest: a command, dialog or box under way, this question included) or a
+    // window holds input (InputWindowOpen, which then comes to the front).
     bool QueryEndSession();
     // WM_ENDSESSION with the session ending: the windows go (storing their places) and AppExit
     // writes the configuration and the common variable names, before the answer.

@@ -37,6 +37,9 @@ public:
     cCharaGroupDlg(cDlg* lpMain, cDlgManager* lpManager);
     ~cCharaGroupDlg() override;
 
+    // It only shows the stage's groups.
+    bool HoldsInput() const override { return false; }
+
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     // The refresh: every box cleared, then the groups of the stage's placed characters ticked.

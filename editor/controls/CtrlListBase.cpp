@@ -326,6 +326,13 @@ void cCtrlListBase::Refresh()
                 m_nAnchor = m_nCur;
             }
         }
+        // A list that shows a row chosen acts on it: without a current row (a list filled anew,
+        // whose repair above chose its first row), the first row shown chosen becomes current.
+        if (m_nCur < 0 || m_nCur >= m_Flags.Size()) {
+            const auto first = std::find(m_Flags.begin(), m_Flags.end(), 1);
+            if (first != m_Flags.end())
+                m_nCur = m_nAnchor = static_cast<int>(first - m_Flags.begin());
+        }
         for (int j = 0; j < m_Flags.Size(); ++j)
             SendList(LB_SETSEL, static_cast<WPARAM>(m_Flags.At(j)), j);
         SendList(LB_SETANCHORINDEX, static_cast<WPARAM>(m_nAnchor), 0);

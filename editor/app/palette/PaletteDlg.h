@@ -22,6 +22,9 @@ public:
     cPaletteDlg(cDlg* lpOwner, cDlgManager* lpManager, int nPalette, int nKind);
     ~cPaletteDlg() override;
 
+    // Its commands change the palettes at once; the save questions cover them.
+    bool HoldsInput() const override { return false; }
+
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;

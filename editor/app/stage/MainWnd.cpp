@@ -17,6 +17,7 @@
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/FrameWnd.h"
+#include "editor/app/InputWindows.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/stage/ViewLayout.h"
 #include "project/EditConfig.h"
@@ -432,8 +433,8 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         // After the save questions the window ends and takes the editor with it (its frame window
-        // ends the loop); a cancelled question keeps everything open.
-        if (!ConfirmSave())
+        // ends the loop); a window that holds input, or a cancelled question, keeps everything open.
+        if (RefuseQuitForInput() || !ConfirmSave())
             return TRUE;
         if (HWND hFrame = g_FrameWnd.GetHwnd())
             DestroyWindow(hFrame);

@@ -35,6 +35,9 @@ public:
     // Deletes the windows it owns (see the slots below), stops its worker and destroys its window.
     ~cMainWnd() override;
 
+    // Its work is the stage's and the common palette's, which the save questions cover.
+    bool HoldsInput() const override { return false; }
+
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
@@ -171,9 +174,10 @@ public:
     void CheckStageFileExists();
     bool LoadStagePalette();
     bool SaveStagePalette();
-    // The save questions before the editor closes (the world map window's while it is open, then
+    // The save questions before the editor ends (the world map window's while it is open, then
     // the stage's, then the common palette's), each asked only for a marked document that differs
-    // from its file; false when the user cancels or a save the user asked for did not happen.
+    // from its file, then the saves answered Yes; false when the user cancels (nothing is saved or
+    // dropped) or a save the user asked for did not happen. A No drops nothing: the editor ends.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.
@@ -242,6 +246,12 @@ private:
     // True while Shift is held: the grid tools then work on all three layers.
     static bool AllLayersHeld();
     void ShowDriveBox();
+    // The stage's save question alone, over the owner with the box flags added: IDYES or IDNO as
+    // answered, IDNO without a question when nothing differs from the file, IDCANCEL. Nothing is
+    // saved. SaveAskedStage then saves the stage over its file (the save dialog of a stage without
+    // one): true when it counts as saved.
+    int AskStageQuestion(HWND hOwner, UINT uBoxFlags);
+    bool SaveAskedStage();
     // The commands that disable the other windows around a stage file or dialog step.
     void NewStageCommand();
     void OpenStageCommand();

@@ -183,7 +183,7 @@ bool cMainWnd::SaveStagePalette()
     return true;
 }
 
-int cMainWnd::AskSaveStage()
+int cMainWnd::AskStageQuestion(HWND hOwner, UINT uBoxFlags)
 {
     EndStageEdit();
     if (!g_StageDoc.g_StageOpen || !g_StageDoc.g_StageModified)
@@ -194,39 +194,66 @@ int cMainWnd::AskSaveStage()
         UpdateTitle();
         return IDNO;
     }
-    const int nAnswer = MsgBox(m_hWnd, kStageChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (nAnswer == IDYES) {
-        // A save that did not happen (a failed write, a cancelled file dialog) keeps the stage.
-        if (!SaveStage(1))
-            return IDCANCEL;
-        g_StageDoc.g_StageModified = 0;
-        UpdateTitle();
-    }
+    const int nAnswer =
+        MsgBox(hOwner, kStageChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION | uBoxFlags);
     return nAnswer == IDYES || nAnswer == IDNO ? nAnswer : IDCANCEL;
+}
+
+bool cMainWnd::SaveAskedStage()
+{
+    // A save that did not happen (a failed write, a cancelled file dialog) keeps the stage.
+    if (!SaveStage(1))
+        return false;
+    g_StageDoc.g_StageModified = 0;
+    UpdateTitle();
+    return true;
+}
+
+int cMainWnd::AskSaveStage()
+{
+    const int nAnswer = AskStageQuestion(m_hWnd, 0);
+    if (nAnswer == IDYES && !SaveAskedStage())
+        return IDCANCEL;
+    return nAnswer;
 }
 
 bool cMainWnd::ConfirmSave()
 {
-    // The world map window in front (the editor is closed from its taskbar entry) asks first; its
-    // No reads the map back, so nothing of it is left unsaved afterwards.
-    if (cWorldMapWnd* lpMap = cWorldMapWnd::Live(); lpMap && lpMap->GetHwnd() && !lpMap->ConfirmSave())
+    // Every question first, the saves after: a Cancel at any of them leaves everything as it was,
+    // no file written and no change dropped. The questions are owned by the window in front (the
+    // world map window while it is open, which asks first) and come to the foreground above every
+    // window that is not itself topmost (system-modal: topmost), so that no window opened at the
+    // same moment, a box of the system's at the session's end, hides them.
+    const UINT uFront = MB_SYSTEMMODAL | MB_SETFOREGROUND;
+    cWorldMapWnd* lpMap = cWorldMapWnd::Live() && cWorldMapWnd::Live()->GetHwnd() ? cWorldMapWnd::Live() : nullptr;
+    const HWND hFront = lpMap ? lpMap->GetHwnd() : m_hWnd;
+    const int nMap = lpMap ? lpMap->AskSave(uFront) : IDNO;
+    if (nMap == IDCANCEL)
         return false;
-    if (AskSaveStage() == IDCANCEL)
+    const int nStage = AskStageQuestion(hFront, uFront);
+    if (nStage == IDCANCEL)
         return false;
     if (g_StageDoc.g_CommonPaletteModified && !CommonPaletteDiffersFromFile())
         g_StageDoc.g_CommonPaletteModified = 0;
+    int nCommon = IDNO;
     if (g_StageDoc.g_CommonPaletteModified) {
-        const int nAnswer = MsgBox(m_hWnd, kCommonChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (nAnswer != IDYES && nAnswer != IDNO)
+        nCommon = MsgBox(hFront, kCommonChangedText, kConfirmCaption, MB_YESNOCANCEL | MB_ICONQUESTION | uFront);
+        if (nCommon != IDYES && nCommon != IDNO)
             return false;
-        if (nAnswer == IDYES) {
-            // A failed write keeps the editor open: the changes would be lost otherwise.
-            if (!SaveCommonPaletteFileIfChanged()) {
-                ReportSaveFailure(g_PathTable[kPathCommonPalette]);
-                return false;
-            }
-            g_StageDoc.g_CommonPaletteModified = 0;
+    }
+    // The saves asked for, the stage's first (it may still ask for a file name). One that does not
+    // happen (a cancelled file dialog, a failed write, told by its box) keeps the editor with what
+    // is still unsaved. A No drops nothing here: the changes go with the editor as it ends.
+    if (nStage == IDYES && !SaveAskedStage())
+        return false;
+    if (nMap == IDYES && !lpMap->SaveWorldMap())
+        return false;
+    if (nCommon == IDYES) {
+        if (!SaveCommonPaletteFileIfChanged()) {
+            ReportSaveFailure(g_PathTable[kPathCommonPalette]);
+            return false;
         }
+        g_StageDoc.g_CommonPaletteModified = 0;
     }
     return true;
 }

@@ -22,6 +22,9 @@ public:
     cEventPaletteDlg(cDlg* lpParent, cDlgManager* lpManager);
     ~cEventPaletteDlg() override;
 
+    // Its list edits the world map's templates in place; the map's save question covers them.
+    bool HoldsInput() const override { return false; }
+
     static cEventPaletteDlg* Live() { return s_lpLive; }
 
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;

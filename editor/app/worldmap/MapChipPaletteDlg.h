@@ -16,6 +16,9 @@ public:
     cMapChipPaletteDlg(cDlg* lpParent, cDlgManager* lpManager);
     ~cMapChipPaletteDlg() override;
 
+    // It only chooses the pen.
+    bool HoldsInput() const override { return false; }
+
     static cMapChipPaletteDlg* Live() { return s_lpLive; }
 
     // The client height by the chip types and the work area, the scroll range over the rows.

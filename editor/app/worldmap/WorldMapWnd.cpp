@@ -563,8 +563,7 @@ void cWorldMapWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_WORLD_SAVE:
     case IDM_WORLD_SAVE_KEY:
         // A failed write has been shown and keeps the changes marked as unsaved.
-        if (SaveWorldMap())
-            Modified() = 0;
+        SaveWorldMap();
         break;
     case IDM_WORLD_QUIT:
         SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
@@ -690,30 +689,39 @@ void cWorldMapWnd::ClearAll(bool bChips)
 
 bool cWorldMapWnd::ConfirmSave()
 {
+    const int nAnswer = AskSave(0);
+    if (nAnswer == IDCANCEL)
+        return false;
+    if (nAnswer == IDYES)
+        return SaveWorldMap();
+    DropChanges();
+    return true;
+}
+
+int cWorldMapWnd::AskSave(UINT uBoxFlags)
+{
     g_WorldMapEdit.EndEdit();
     if (!Modified())
-        return true;
+        return IDNO;
     // Marked by work that left every stored value as the file holds it (a click, an undone
     // stroke): nothing to ask.
     if (!WorldMapDiffersFromFile()) {
         Modified() = 0;
-        return true;
+        return IDNO;
     }
-    const int nAnswer = MsgBox(m_hWnd, kSaveQuestion, kSaveCaption, MB_YESNOCANCEL);
-    if (nAnswer == IDCANCEL)
-        return false;
-    if (nAnswer == IDYES) {
-        if (!SaveWorldMap())
-            return false;
-        Modified() = 0;
-        return true;
-    }
-    // The changes are dropped: the file again, or, when it cannot be read (the loader has said so),
-    // the map as it was at opening or at the last save.
+    const int nAnswer = MsgBox(m_hWnd, kSaveQuestion, kSaveCaption, MB_YESNOCANCEL | uBoxFlags);
+    return nAnswer == IDYES || nAnswer == IDNO ? nAnswer : IDCANCEL;
+}
+
+void cWorldMapWnd::DropChanges()
+{
+    if (!Modified())
+        return;
+    // The file again, or, when it cannot be read (the loader has said so), the map as it was at
+    // opening or at the last save.
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
     if (!LoadWorldMapFile())
         g_WorldMap = m_Saved;
-    return true;
 }
 
 bool cWorldMapWnd::SaveWorldMap()
@@ -722,6 +730,7 @@ bool cWorldMapWnd::SaveWorldMap()
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
     if (SaveWorldMapFileIfChanged()) {
         m_Saved = g_WorldMap;
+        Modified() = 0;
         return true;
     }
     ReportSaveFailure(g_PathTable[kPathWorldMap], m_hWnd);

@@ -24,6 +24,9 @@ public:
     cWorldMapWnd(cDlg* lpParent, cDlgManager* lpManager);
     ~cWorldMapWnd() override;
 
+    // Its work is the world map, which its save question covers.
+    bool HoldsInput() const override { return false; }
+
     // The live instance, or null.
     static cWorldMapWnd* Live() { return s_lpLive; }
 
@@ -53,13 +56,21 @@ public:
     // The right-button pick of chip mode.
     void PickChips(UINT uMsg);
 
-    // True when the window may close: no stored value differs from the file (nothing is asked), Yes
-    // with a save that succeeded, or No (the map is read again from the file; when that fails, the
-    // copy of the last save or the opening returns). Both this and SaveWorldMap first end an edit
-    // still open (a pen stroke held), so that its changes are marked, and asked for or saved.
+    // The window's own close: true when it may close: no stored value differs from the file
+    // (nothing is asked), Yes with a save that succeeded, or No (DropChanges). This, AskSave and
+    // SaveWorldMap first end an edit still open (a pen stroke held), so that its changes are
+    // marked, and asked for or saved.
     bool ConfirmSave();
-    // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values; a failure is
-    // shown naming the file. True when the file holds the map afterwards.
+    // The save question alone, with the box flags added: IDYES or IDNO as answered, IDNO without a
+    // question when no stored value differs from the file, IDCANCEL. Nothing is saved or dropped:
+    // the caller does that once every question of its own has been answered.
+    int AskSave(UINT uBoxFlags);
+    // The changes are dropped: the map is read again from the file; when that fails, the copy of
+    // the last save or the opening returns. Nothing when the map is not marked.
+    void DropChanges();
+    // Writes g_WorldMap to data\WorldMap.dat unless the file already holds its values and clears
+    // the mark; a failure is shown naming the file and keeps the mark. True when the file holds the
+    // map afterwards.
     bool SaveWorldMap();
     // One edit of the map (g_WorldMapEdit's BeginEdit and EndEdit around change()): one undo step,
     // the redo history emptied and the map marked changed, when it changed the chips or the placed

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <prsht.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,11 +167,12 @@ void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
 
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
 // WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認")
-// answered meanwhile with the buttons in order (their texts go to lpAsked), then WM_ENDSESSION with
-// the outcome to each window still there. With bEndAtOnce a program that agreed is then ended at
-// once when it still runs, as wineboot ends it. The outcome: true when every window agreed.
+// answered meanwhile with the buttons in order (their texts go to lpAsked; each box is first shown
+// to lpSeen when one is given), then WM_ENDSESSION with the outcome to each window still there.
+// With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
+// it. The outcome: true when every window agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
-                bool bEndAtOnce)
+                bool bEndAtOnce, const std::function<void(HWND)>& lpSeen = nullptr)
 {
     SessionAnswers answers;
     const std::vector<HWND> windows = TopWindowsOf(editor.Id());
@@ -181,6 +186,8 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
         PumpOwn();
         if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
+            if (lpSeen)
+                lpSeen(hBox);
             Answer(hBox, buttons.empty() ? IDCANCEL : buttons.front());
             if (!buttons.empty())
                 buttons.erase(buttons.begin());
@@ -202,6 +209,30 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     if (bEnds && bEndAtOnce)
         editor.EndNow();
     return bEnds;
+}
+
+const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
+const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
+const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
+
+// The sample copy (the current folder) opens Grass-1 at the editor's start, as its last stage.
+bool LastStageIsGrass()
+{
+    cEditConfig config;
+    config.m_strLastStage = kGrass;
+    return CreateDirectoryA("e_data", nullptr) && config.SaveToPath("e_data\\EditConfig.dat") == 1;
+}
+
+// The frame and the main window with Grass-1 of an editor started in the folder, once its start-up
+// is done; false when one of them did not show.
+bool StartedOnGrass(const cEditorProcess& editor, const std::string& folder, HWND* lpFrame, HWND* lpMain)
+{
+    std::string line;
+    if (!editor.Started() || !WaitForLogLine(folder + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line))
+        return false;
+    *lpFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
+    *lpMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
+    return *lpFrame && *lpMain;
 }
 
 int OccupiedBlocks(const char* lpStage)
@@ -432,9 +463,6 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
 // without a question.
 TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
 {
-    const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
-    const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
-    const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
     const struct
     {
         const char* lpLabel;
@@ -456,22 +484,14 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         SCOPED_TRACE(row.lpLabel);
         cSampleCopy project;
         ASSERT_TRUE(project.Ready());
-        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-        cEditConfig config;
-        config.m_strLastStage = kGrass;
-        ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+        ASSERT_TRUE(LastStageIsGrass());
         const std::string stored = ReadFileBytes(kGrass);
         const int nBlocks = OccupiedBlocks(kGrass);
         ASSERT_GT(nBlocks, 0);
 
         cEditorProcess editor(project.Path());
-        ASSERT_TRUE(editor.Started());
-        std::string line;
-        ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
-        const HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
-        const HWND hMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
-        ASSERT_NE(hFrame, nullptr);
-        ASSERT_NE(hMain, nullptr);
+        HWND hFrame = nullptr, hMain = nullptr;
+        ASSERT_TRUE(StartedOnGrass(editor, project.Path(), &hFrame, &hMain));
         if (row.bStageChanged) {
             PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
             ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
@@ -531,4 +551,253 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
         EXPECT_EQ(ReadFileBytes(kGrass), stored);
     }
+}
+
+namespace {
+
+// The name field of the block data window's first page.
+constexpr int kBlockNameId = 1002;
+
+// The shown window of the dialog class of the process that was not among the windows before,
+// waiting up to nMs; null when none showed.
+HWND NewDialogOf(const cEditorProcess& editor, const std::vector<HWND>& before, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    do {
+        for (HWND h : TopWindowsOf(editor.Id())) {
+            char cls[16] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(h) &&
+                std::find(before.begin(), before.end(), h) == before.end())
+                return h;
+        }
+        Sleep(50);
+    } while (editor.Running() && GetTickCount() - nStart < nMs);
+    return nullptr;
+}
+
+std::string CaptionOf(HWND hWnd)
+{
+    char caption[256] = "";
+    GetWindowTextA(hWnd, caption, sizeof caption);
+    return caption;
+}
+
+// Types the text into a control of the current page of a property sheet.
+void TypeOnPage(HWND hSheet, int nId, const char* lpText)
+{
+    const HWND hPage = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(hPage, nullptr);
+    ASSERT_TRUE(SendDlgItemMessageA(hPage, nId, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpText)));
+}
+
+// Closes a window by its close box (a dialog or sheet cancels) and waits until it has gone.
+bool CloseAndWait(HWND hWnd)
+{
+    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    const DWORD nStart = GetTickCount();
+    while (IsWindow(hWnd) && GetTickCount() - nStart < ScaledWait(10000)) {
+        // A closed sheet ends with the next message of the editor's loop.
+        PostMessageA(hWnd, WM_NULL, 0, 0);
+        Sleep(20);
+    }
+    return !IsWindow(hWnd);
+}
+
+LRESULT CALLBACK CoverProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+// A box of another program opened over the question at the moment it shows, as the system's
+// "待機中…" box of a session's end opens over it: the question must stay in front of it, the
+// foreground window, owned by a shown window of the editor.
+void ExpectQuestionInFront(HWND hBox)
+{
+    EXPECT_NE(GetWindowLongA(hBox, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(GetForegroundWindow(), hBox);
+    const HWND hOwner = GetWindow(hBox, GW_OWNER);
+    EXPECT_NE(hOwner, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hOwner));
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &CoverProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrelTestCover";
+    RegisterClassA(&wc);
+    RECT rc{};
+    GetWindowRect(hBox, &rc);
+    const HWND hCover = CreateWindowExA(0, wc.lpszClassName, "待機中…", WS_POPUP | WS_CAPTION | WS_VISIBLE, rc.left - 20,
+                                        rc.top - 20, rc.right - rc.left + 40, rc.bottom - rc.top + 40, nullptr,
+                                        nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hCover, nullptr);
+    SetForegroundWindow(hCover);
+    PumpOwn();
+    const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), hBox) << "the question is hidden";
+    DestroyWindow(hCover);
+    PumpOwn();
+}
+
+} // namespace
+
+// While a window of the editor holds input (a property sheet, a data window, a modal dialog, a
+// dialog of the world map window), neither the session's end nor the close box drops it: the end
+// is refused without a question and the close tells which window to finish first, and nothing is
+// written. An end refused or cancelled at the world map's and the stage's questions changes nothing
+// either: the map keeps the change answered いいえ and writes none answered はい, until the end goes
+// ahead. The questions stay in front of a box opened over them.
+TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
+{
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(LastStageIsGrass());
+    const std::string stage = ReadFileBytes(kGrass);
+    const std::string map = ReadFileBytes("data\\WorldMap.dat");
+
+    cEditorProcess editor(project.Path());
+    HWND hFrame = nullptr, hMain = nullptr;
+    ASSERT_TRUE(StartedOnGrass(editor, project.Path(), &hFrame, &hMain));
+    // The stage changed: an end that went ahead would ask about it.
+    PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+    ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
+    Settle(hMain);
+
+    // Each row opens its window (and what it needs around it) and gives the window that holds
+    // input; the windows around it close after it.
+    struct Opened
+    {
+        HWND hInput = nullptr;
+        std::vector<HWND> around;
+    };
+    const auto command = [&](HWND hTo, UINT nId) {
+        const std::vector<HWND> before = TopWindowsOf(editor.Id());
+        PostMessageA(hTo, WM_COMMAND, nId, 0);
+        return NewDialogOf(editor, before, ScaledWait(kStartMs));
+    };
+    const struct
+    {
+        const char* lpLabel;
+        std::function<Opened()> open;
+    } rows[] = {
+        {"the stage settings sheet with a name typed",
+         [&] {
+             Opened o{command(hMain, IDM_STAGE_SETTINGS), {}};
+             if (o.hInput)
+                 TypeOnPage(o.hInput, IDC_SB_NAME, "打ちかけの名前");
+             return o;
+         }},
+        {"the System sheet", [&] { return Opened{command(hMain, IDM_SYSTEM), {}}; }},
+        {"the database window", [&] { return Opened{command(hMain, IDM_DATABASE), {}}; }},
+        {"the project options", [&] { return Opened{command(hMain, IDM_PRJ_OPTION), {}}; }},
+        {"a modal dialog", [&] { return Opened{command(hMain, IDM_STAGE_OPTIONS), {}}; }},
+        {"a palette entry's block data window with a name typed",
+         [&] {
+             const HWND hPalette = editor.FindWindowOf("#32770", "[コモン]ブロックパレット", ScaledWait(10000));
+             Opened o;
+             if (!hPalette)
+                 return o;
+             // A right click on entry 1, the second cell of the first row.
+             RECT rc{};
+             GetWindowRect(GetDlgItem(hPalette, IDC_PICTURE), &rc);
+             POINT pt = {rc.left + 32 + 9, rc.top + 9};
+             ScreenToClient(hPalette, &pt);
+             const std::vector<HWND> before = TopWindowsOf(editor.Id());
+             PostMessageA(hPalette, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
+             PostMessageA(hPalette, WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+             o.hInput = NewDialogOf(editor, before, ScaledWait(kStartMs));
+             if (o.hInput)
+                 TypeOnPage(o.hInput, kBlockNameId, "打ちかけの名前");
+             return o;
+         }},
+        {"the world map's settings dialog",
+         [&] {
+             PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
+             const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", ScaledWait(kStartMs));
+             Opened o;
+             if (!hMap)
+                 return o;
+             Settle(hMap);
+             o.hInput = command(hMap, IDM_WORLD_SETTINGS);
+             o.around.push_back(hMap);
+             return o;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        const Opened opened = row.open();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(opened.hInput, nullptr);
+        // The window as its opening left it (a sheet takes its title once it is made).
+        Settle(opened.hInput);
+        const std::string caption = CaptionOf(opened.hInput);
+
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {}, &asked, false));
+        EXPECT_EQ(asked, std::vector<std::string>());
+        ASSERT_TRUE(editor.Running());
+        EXPECT_TRUE(IsWindow(opened.hInput));
+
+        PostMessageA(hFrame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerBox(editor, "終了確認", IDOK),
+                  "開いているウインドウ「" + caption + "」を閉じてから終了してください。");
+        Settle(hFrame);
+        ASSERT_TRUE(editor.Running());
+        EXPECT_TRUE(IsWindow(opened.hInput));
+        EXPECT_EQ(GetForegroundWindow(), opened.hInput) << "the window that holds input is not in front";
+        EXPECT_EQ(editor.FindWindowOf("#32770", "保存確認", 0), nullptr);
+
+        EXPECT_TRUE(CloseAndWait(opened.hInput));
+        for (HWND h : opened.around)
+            EXPECT_TRUE(CloseAndWait(h));
+        Settle(hMain);
+        EXPECT_EQ(ReadFileBytes(kGrass), stage);
+    }
+
+    // The world map changed: its events cleared.
+    PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
+    const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", ScaledWait(kStartMs));
+    ASSERT_NE(hMap, nullptr);
+    PostMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
+    ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
+    Settle(hMap);
+    // いいえ to the map, キャンセル to the stage: refused, the map as it was in the editor and on disk.
+    // はい to the map, キャンセル to the stage: refused, nothing written.
+    for (const int nMapAnswer : {IDNO, IDYES}) {
+        SCOPED_TRACE(nMapAnswer == IDNO ? "the session's end, いいえ to the map" : "the session's end, はい to the map");
+        std::vector<std::string> asked;
+        bool bFirst = true;
+        EXPECT_FALSE(EndSession(editor, {nMapAnswer, IDCANCEL}, &asked, false, [&bFirst](HWND hBox) {
+            if (bFirst)
+                ExpectQuestionInFront(hBox);
+            bFirst = false;
+        }));
+        EXPECT_EQ(asked, (std::vector<std::string>{kMapQuestion, kStageQuestion}));
+        ASSERT_TRUE(editor.Running());
+        EXPECT_EQ(ReadFileBytes("data\\WorldMap.dat"), map);
+    }
+    {
+        SCOPED_TRACE("the close box, いいえ to the map");
+        PostMessageA(hFrame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerBox(editor, "終了確認", IDYES), "終了しますか？\n");
+        EXPECT_EQ(AnswerBox(editor, "保存確認", IDNO), kMapQuestion);
+        EXPECT_EQ(AnswerBox(editor, "保存確認", IDCANCEL), kStageQuestion);
+        Settle(hFrame);
+        ASSERT_TRUE(editor.Running());
+        EXPECT_EQ(ReadFileBytes("data\\WorldMap.dat"), map);
+    }
+    // The map kept its change: its own close asks about it, and はい writes it.
+    PostMessageA(hMap, WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerBox(editor, "保存確認", IDYES), kMapQuestion);
+    EXPECT_TRUE(CloseAndWait(hMap));
+    cWorldMap saved;
+    ASSERT_EQ(saved.LoadFromPath("data\\WorldMap.dat"), 1);
+    EXPECT_TRUE(saved.m_vEvents.empty());
+
+    // The end that goes ahead drops the stage's change answered いいえ.
+    std::vector<std::string> asked;
+    EXPECT_TRUE(EndSession(editor, {IDNO}, &asked, false));
+    EXPECT_EQ(asked, std::vector<std::string>{kStageQuestion});
+    EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+    EXPECT_EQ(ReadFileBytes(kGrass), stage);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // What the data window tests do with a page: choose a combo item as the user does (selection and
-// CBN_SELCHANGE), read combo texts, enables and spin ranges, and wait until the registry has ended
-// a closed window of a slot.
+// CBN_SELCHANGE), read combo texts, enables and spin ranges, wait until the registry has ended a
+// closed window of a slot, and press the insert buttons of empty lists.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/PropSheet.h"
+#include "editor/controls/CtrlListBase.h"
 #include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/editor/app/ui/ModalWatcher.h"
 
 namespace {
 
@@ -66,6 +70,40 @@ namespace {
 [[maybe_unused]] void PressSheetButton(cPropSheet* lpSheet, int nButton)
 {
     PostMessageA(lpSheet->GetHwnd(), PSM_PRESSBUTTON, static_cast<WPARAM>(nButton), 0);
+}
+
+// A record list of a page without records and the insert button beside it, with the caption of
+// the dialog the button opens.
+struct EmptyListInsert
+{
+    int nList;
+    int nInsert;
+    const char* lpDialog;
+};
+
+// Each empty list shows its end line chosen, and its insert button acts on that row: its dialog
+// opens at once, with nothing clicked in the list first (closed by its close box, the list stays
+// as it was).
+[[maybe_unused]] void ExpectInsertsOpenTheirDialogs(HWND hPage, std::initializer_list<EmptyListInsert> lists)
+{
+    for (const EmptyListInsert& list : lists) {
+        SCOPED_TRACE(list.lpDialog);
+        const HWND hList = GetDlgItem(hPage, list.nList);
+        EXPECT_EQ(std::vector<std::string>{kListEndLine}, ListLines(hList));
+        EXPECT_GT(SendMessageA(hList, LB_GETSEL, 0, 0), 0) << "the end line is not shown chosen";
+        bool bOpened = false;
+        {
+            cWatcher w([&bOpened, &list] {
+                if (HWND d = WaitForDialog(list.lpDialog)) {
+                    bOpened = true;
+                    PostMessageA(d, WM_CLOSE, 0, 0);
+                }
+            });
+            SendDlgItemMessageA(hPage, list.nInsert, BM_CLICK, 0, 0);
+        }
+        EXPECT_TRUE(bOpened) << "the insert button did nothing";
+        EXPECT_EQ(std::vector<std::string>{kListEndLine}, ListLines(hList));
+    }
 }
 
 } // namespace

@@ -215,6 +215,25 @@ TEST_F(FlowPage, TriggersListsAndCommandsEditTheFlowsOfTheEntry)
     g_CmdClipboard.clear();
 }
 
+// The condition, key and command lists of a flow without any show their end line chosen, whether
+// the window opened on the page or the page was chosen afterwards: each "挿入" acts on that row.
+TEST_F(FlowPage, EachInsertButtonActsOnTheRowItsListShowsChosen)
+{
+    g_Stage.m_vPalChara[1].m_vFlow.assign(1, cEdFlow());
+    for (const int nOpenPage : {3, 0}) {
+        SCOPED_TRACE(nOpenPage == 3 ? "opened on the page" : "the page chosen afterwards");
+        EditConfig.m_anDataPage[kLayerChara] = nOpenPage;
+        cPaletteDlg::Instance(kPaletteStage, kPaletteKindChara)->EditEntry(1);
+        ASSERT_NE(nullptr, Holder());
+        Holder()->SelectPage(3);
+        ASSERT_NE(nullptr, Page()->GetHwnd());
+        ExpectInsertsOpenTheirDialogs(Page()->GetHwnd(),
+                                      {{kCondList, 1083, "条件"}, {kKeyList, 1091, "キー条件"}, {kCmdList, 1068, "コマンド"}});
+        PressSheetButton(Slot(), PSBTN_CANCEL);
+        ASSERT_TRUE(SlotEmptied(Slot()));
+    }
+}
+
 TEST_F(FlowPage, InheritedFlowsComeFromTheParentAndKeepTheirControlsOff)
 {
     // Entry 2 takes its flows from common entry 1, which has two, the first "死亡した時".

@@ -11,6 +11,7 @@
 #include "editor/app/palette/PaletteList.h"
 #include "editor/chara/CharaDataPage4.h"
 #include "editor/chara/CondDlg.h"
+#include "editor/chara/CondListPage.h"
 #include "editor/chara/DataWnd.h"
 #include "project/CmdTables.h"
 #include "project/CommonPalette.h"
@@ -187,6 +188,19 @@ TEST_F(ItemWindow, DistanceConditionIsNotPastedAndCommandsHaveTheirOwnBuffer)
     Close(kPaletteStage, PSBTN_OK);
     ASSERT_EQ(2, g_Stage.m_vPalItem[1].m_vCmd.Size());
     EXPECT_EQ(3, g_Stage.m_vPalItem[1].m_vCmd.At(1).m_byKind);
+}
+
+// The condition list of page 1 and the command list of page 2 of an item without any show their
+// end line chosen, and each "挿入" acts on that row.
+TEST_F(ItemWindow, EachInsertButtonActsOnTheRowItsListShowsChosen)
+{
+    g_Stage.m_vPalItem[1].m_vCond.clear();
+    g_Stage.m_vPalItem[1].m_vCmd.clear();
+    cItemDataWnd* lpWnd = Open(kPaletteStage, 1);
+    ASSERT_NE(nullptr, lpWnd);
+    ExpectInsertsOpenTheirDialogs(PageHwnd(lpWnd, 0), {{kIdCondList, kIdCondInsert, "条件"}});
+    ExpectInsertsOpenTheirDialogs(PageHwnd(lpWnd, 1), {{1095, 1068, "コマンド"}});
+    Close(kPaletteStage, PSBTN_CANCEL);
 }
 
 TEST_F(ItemWindow, NewItemDefaultsAndPageTwoAppliedFromPageTwo)
