@@ -232,7 +232,9 @@ unsigned __stdcall RankingScreenProc(void* lpArg)
     cStageScene& scene = *static_cast<cStageScene*>(lpArg);
     cStorySave& story = g_StorySave;
     const int nMode = g_SceneManager.m_nPlayMode;
-    story.StepRankKind(nMode, 0);
+    // The screen opens where the new result took its place (a category the stage does not rank, last
+    // viewed on the map, would show none); a save that failed shows the rankings as stored.
+    story.StepRankKindToPlace(nMode, scene.m_bRankSaved ? scene.m_vRankPos : cVector<int32_t>());
     for (;;) {
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

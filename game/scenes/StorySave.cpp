@@ -964,6 +964,20 @@ void cStorySave::StepRankKind(int nMode, int nStep)
     }
 }
 
+void cStorySave::StepRankKindToPlace(int nMode, const cVector<int32_t>& vPlaces)
+{
+    StepRankKind(nMode, 0);
+    auto placed = [&](int k) { return k >= 0 && k < vPlaces.Size() && vPlaces[k] != -1; };
+    if (placed(m_nRankKind))
+        return;
+    for (int k = 0; k < kRankKinds; ++k) {
+        if (placed(k)) {
+            m_nRankKind = k;
+            return;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void MakeStorySavePath(char* lpOut, int nSlot)

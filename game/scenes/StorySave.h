@@ -189,6 +189,10 @@ public:
     // Moves m_nRankKind over the enabled ranking kinds of a play mode (nStep steps, 0: onto the
     // first enabled one from the current).
     void StepRankKind(int nMode, int nStep);
+    // The ranking kind a registration's screen opens on: the current one (made enabled by
+    // StepRankKind 0) when the result took a place there, else the first kind where it took one.
+    // vPlaces holds the place per kind, -1 for none; without any place only StepRankKind 0.
+    void StepRankKindToPlace(int nMode, const cVector<int32_t>& vPlaces);
 
     int32_t m_bStock = 0;
     cVector<int32_t> m_vStockFlags;

@@ -339,18 +339,41 @@ cEdChara Bird()
     return bird;
 }
 
+// "メッセージ" as the editor's message dialog stores one that does not stop the play: the text in
+// a window above the character that runs it, kept inside the screen, for nTime 1/10 s; a message of
+// the same ID still shown is replaced. It runs once, in parallel (the message keeps its own time).
+cEdCmd Speech(const char* lpText, int nTime, int nId)
+{
+    cEdCmd cmd = Command(0, 19, 0);
+    cmd.m_bParallel = 1;
+    cmd.m_strText = lpText;
+    cmd.m_vParams.assign(static_cast<std::size_t>(cmd.ParamCount()), 0);
+    cmd.m_vParams.At(0) = 1;  // "自分の上に表示"
+    cmd.m_vParams.At(5) = 1;  // "画面からはみ出ないように自動調整"
+    cmd.m_vParams.At(6) = 2;  // "時間で指定"
+    cmd.m_vParams.At(7) = nTime;
+    cmd.m_vParams.At(12) = 1; // "メッセージID"
+    cmd.m_vParams.At(13) = nId;
+    cmd.m_vParams.At(14) = 1; // "ウインドウの表示"
+    cmd.m_vParams.At(16) = 1; // "更新間隔（1/60s）" (no update)
+    return cmd;
+}
+
+// The villager greets whoever touches it, and characters touch only characters of another "勢力":
+// it stands with the enemies (1), apart from the player (0), so the walker is greeted. It harms
+// nobody (no body attack) and shots pass through it. The greeting shows while the play goes on; the
+// flow then waits as long as it shows, so a walker that stays is greeted again as it ends.
 cEdChara Villager()
 {
     cEdChara villager;
     villager.m_strName = "村人";
     villager.m_sGraphicNo = art::kCharaVillager;
     villager.m_sAnimeSet = kSetVillager;
-    villager.m_byFaction = 0;
+    villager.m_byFaction = 1;
     villager.m_byInvincible = 2; // shots pass through
-    cEdFlow greet = Flow("あいさつ", 4); // on touching a character
-    cEdCmd message = Command(0, 19, 30);
-    message.m_strText = "ようこそ！\n←→で歩く　Zでジャンプ　Xでアタック";
-    greet.m_vCmd.push_back(message);
+    cEdFlow greet = Flow("あいさつ", 4); // "キャラに当たった時"
+    greet.m_vCmd.push_back(Speech(kSampleGreeting, kSampleGreetingTime, 1));
+    greet.m_vCmd.push_back(Command(0, 1, kSampleGreetingTime)); // "ウエイト"
     villager.m_vFlow = {greet};
     return villager;
 }

@@ -25,6 +25,9 @@ extern const char* const kSampleDefaultStage;
 constexpr int kVillagerX = 7;
 constexpr int kVillagerY = 12;
 constexpr int kVillagerPaletteEntry = 4;
+// What the villager says to the walker that touches it, above itself, and for how long (1/10 s).
+constexpr char kSampleGreeting[] = "ようこそ！\n←→で歩く　Zでジャンプ　Xでアタック";
+constexpr int kSampleGreetingTime = 30;
 // The editor's undo steps ("元に戻せる回数") of every sample stage: the most it allows.
 constexpr int kSampleUndoSteps = 9;
 // The story's lives ("初期人数"; the System data's play mode 0): the only mode with a number of lives,

@@ -39,6 +39,20 @@ private:
     char m_szPrev[MAX_PATH] = {};
 };
 
+// The registration of s on the game thread, its ranking screen ended by Z (button 1) held from the
+// key source: a new press, whatever an earlier screen saw.
+void RegisterAnsweredByZ(cStageScene& s)
+{
+    SetKeyStateSource([](int nKey) -> SHORT { return nKey == 'Z' ? static_cast<SHORT>(0x8000) : 0; });
+    const KeyConfig savedKeys = g_KeyConfig;
+    SetDefaultKeyConfig(g_KeyConfig);
+    g_Pads.At(0).InitButtonMasks();
+    g_Pads.At(0).m_bEdgeLatch = 0;
+    OnGameThread([&s]() { s.RegisterRanking(); });
+    SetKeyStateSource(nullptr);
+    g_KeyConfig = savedKeys;
+}
+
 cRanking RankingOf(int nOrder, std::initializer_list<int> values)
 {
     cRanking r;
@@ -369,16 +383,9 @@ TEST_F(StageResultTest, RegistrationHappensOnceAndOnlyWithAPlace)
     EXPECT_EQ(GetFileAttributesA(lpFile), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(s.m_bRegistered, 0);
 
-    // Registered once; the ranking screen ends at once through its WM_QUIT.
+    // Registered once; the ranking screen waits for button 1.
     g_SceneManager.m_bRanking = 1;
-    // The ranking screen waits for button 1: given from the key source.
-    SetKeyStateSource([](int nKey) -> SHORT { return nKey == 'Z' ? static_cast<SHORT>(0x8000) : 0; });
-    const KeyConfig savedKeys = g_KeyConfig;
-    SetDefaultKeyConfig(g_KeyConfig);
-    g_Pads.At(0).InitButtonMasks();
-    OnGameThread([&s]() { s.RegisterRanking(); });
-    SetKeyStateSource(nullptr);
-    g_KeyConfig = savedKeys;
+    RegisterAnsweredByZ(s);
     EXPECT_EQ(s.m_bRegistered, 1);
     EXPECT_EQ(g_Rankings.m_vRankings[0].m_vEntries[0].m_strName, "kes");
     EXPECT_EQ(g_Rankings.m_vRankings[0].m_vEntries[0].m_nValue, 900);
@@ -419,14 +426,8 @@ TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
     s.m_vRankPos.assign({0, -1, -1, -1, -1});
     s.m_vRankValue.assign({900, 0, 0, 0, 0});
 
-    SetKeyStateSource([](int nKey) -> SHORT { return nKey == 'Z' ? static_cast<SHORT>(0x8000) : 0; });
-    const KeyConfig savedKeys = g_KeyConfig;
-    SetDefaultKeyConfig(g_KeyConfig);
-    g_Pads.At(0).InitButtonMasks();
     cBoxRecorder boxes(IDOK);
-    OnGameThread([&s]() { s.RegisterRanking(); });
-    SetKeyStateSource(nullptr);
-    g_KeyConfig = savedKeys;
+    RegisterAnsweredByZ(s);
     SetFileAttributesA(lpFile, FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, std::string(lpFile) + " の保存に失敗しました！");
@@ -434,6 +435,39 @@ TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
     EXPECT_EQ(SaveRecordToBytes(g_Rankings), SaveRecordToBytes(stored)) << "the rankings as stored";
     EXPECT_EQ(s.m_bRankSaved, 0) << "no place marked";
     EXPECT_EQ(s.m_bRegistered, 1) << "not tried again";
+}
+
+// The ranking screen after a registration shows the category where the result took its place: in
+// the sample, a world without a time limit takes none in 残り時間, which the player last viewed on
+// the map; the screen opens on スコア. A category last viewed that holds a new place stays.
+TEST_F(StageResultTest, TheRankingScreenAfterARegistrationShowsTheCategoryOfTheNewPlace)
+{
+    cInFolder folder;
+    SoundRecorder sounds;
+    g_StorySave.m_strWorldPath = "data\\stgk\\forest.";
+    g_SceneManager.m_nPlayMode = 0;
+    g_SceneManager.m_bRanking = 1;
+    g_SystemData.m_vRanking[0].m_vItems.assign({1, 1, 1, 1, 1});
+    g_OptionData.m_nRankMode = 1;
+    g_OptionData.m_strFixedName = "kes";
+    cStageScene& s = Scene();
+    const struct
+    {
+        int nViewed;
+        int nOpens;
+    } rows[] = {{1, 0}, {2, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nViewed);
+        g_Rankings.Reset();
+        s.m_bRankable = 1;
+        s.m_bRegistered = 0;
+        s.m_vRankPos.assign({0, -1, 0, 0, 0});
+        s.m_vRankValue.assign({900, 0, 600, 3, 0});
+        g_StorySave.m_nRankKind = row.nViewed;
+        RegisterAnsweredByZ(s);
+        EXPECT_EQ(s.m_bRankSaved, 1);
+        EXPECT_EQ(g_StorySave.m_nRankKind, row.nOpens);
+    }
 }
 
 TEST_F(StageResultTest, ClearPlacesOnlyAtTheLastStageOfARankedWorld)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "game/app/GameGlobals.h"
 #include "game/objects/CharaObj.h"
 #include "game/scenes/SceneManager.h"
@@ -267,6 +269,43 @@ TEST_F(StorySaveTest, StageFileAndResults)
     // No world on the map starts these worlds any more.
     save.UpdateTotalScore();
     EXPECT_EQ(save.m_nTotalScore, 0);
+}
+
+// The category a registration's ranking screen opens on: where the result took a place, the one
+// last viewed when it took one there.
+TEST_F(StorySaveTest, TheRankingScreenOpensWhereTheResultTookAPlace)
+{
+    g_SystemData.m_vRanking.At(0).m_vItems.assign({1, 1, 1, 1, 1});
+    const struct
+    {
+        const char* lpLabel;
+        int nViewed;
+        std::vector<int32_t> places;
+        int nOpens;
+    } rows[] = {
+        {"last viewed holds none (a stage without a time limit)", 1, {0, -1, 0, 0, 0}, 0},
+        {"last viewed holds one", 2, {0, -1, 0, 3, -1}, 2},
+        {"the only place after the last viewed", 3, {-1, -1, -1, -1, 5}, 4},
+        {"the only place before the last viewed", 4, {-1, 2, -1, -1, -1}, 1},
+        {"no place: the last viewed", 3, {-1, -1, -1, -1, -1}, 3},
+        {"no places given: the last viewed", 2, {}, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cStorySave save;
+        save.m_nRankKind = row.nViewed;
+        cVector<int32_t> places;
+        for (int32_t n : row.places)
+            places.push_back(n);
+        save.StepRankKindToPlace(0, places);
+        EXPECT_EQ(save.m_nRankKind, row.nOpens);
+    }
+    // A last viewed category the mode does not rank moves on first, as the other screens do.
+    g_SystemData.m_vRanking.At(0).m_vItems.assign({1, 0, 1, 1, 1});
+    cStorySave save;
+    save.m_nRankKind = 1;
+    save.StepRankKindToPlace(0, cVector<int32_t>(5, -1));
+    EXPECT_EQ(save.m_nRankKind, 2);
 }
 
 TEST_F(StorySaveTest, RankKindsStartCopiesAndGameOver)

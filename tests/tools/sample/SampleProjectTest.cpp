@@ -372,6 +372,73 @@ TEST_F(SampleProjectTest, StagesHoldTheirCast)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
+// Every message of the sample shows and ends, and every flow started by a touch can start. A message
+// is stored as the editor's message dialog stores it: it runs once (no time of its own, the message
+// keeps its time), waits for the key with the play stopped, or shows for a time while the play goes
+// on in parallel (a message that waits for the key without stopping the play never ends, and one
+// run for a time is made anew at every step of it). Characters touch only characters of another
+// "勢力", so a character with a flow "キャラに当たった時" on a stage stands apart from that stage's
+// player. Over every character and item of every stage, placed and in its palette, and of the
+// common palette.
+TEST_F(SampleProjectTest, EveryMessageShowsAndEndsAndEveryTouchFlowCanStart)
+{
+    cEnterFolder folder(First());
+    ASSERT_TRUE(folder.Entered());
+    cBoxRecorder boxes;
+    ASSERT_EQ(LoadProjectData(), 1);
+    int nMessages = 0;
+    int nTouchFlows = 0;
+    const auto checkCommands = [&](const cVector<cEdCmd>& commands) {
+        for (const cEdCmd& cmd : commands) {
+            if (cmd.CharaKind() != 19) // "メッセージ"
+                continue;
+            ++nMessages;
+            SCOPED_TRACE(cmd.m_strText);
+            ASSERT_EQ(cmd.m_vParams.Size(), cmd.ParamCount());
+            const int nShow = cmd.m_vParams.At(6);
+            const int bPause = cmd.m_vParams.At(8);
+            EXPECT_EQ(cmd.m_sTime, 0);
+            EXPECT_EQ(cmd.m_bParallel, bPause ? 0 : 1);
+            EXPECT_TRUE((nShow == 0 && bPause) || (nShow == 2 && cmd.m_vParams.At(7) >= 1)) << nShow << " " << bPause;
+        }
+    };
+    const auto checkChara = [&](const cEdChara& chara, int nPlayerFaction) {
+        SCOPED_TRACE(chara.m_strName);
+        for (const cEdFlow& flow : chara.m_vFlow) {
+            checkCommands(flow.m_vCmd);
+            if (flow.m_byTrigger == 4 && nPlayerFaction >= 0) { // "キャラに当たった時"
+                ++nTouchFlows;
+                EXPECT_NE(chara.m_byFaction, nPlayerFaction) << flow.m_strMemo;
+            }
+        }
+    };
+    for (const cEdChara& chara : g_CommonPalette.m_vChara)
+        checkChara(chara, -1);
+    for (const cEdItem& item : g_CommonPalette.m_vItem)
+        checkCommands(item.m_vCmd);
+    std::vector<std::string> stages = SampleStagePaths();
+    stages.push_back(kSampleDefaultStage);
+    for (const std::string& path : stages) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(LoadStageThreaded(path.c_str(), false), 1);
+        int x = 0, y = 0;
+        ASSERT_TRUE(g_Stage.FindPlayer(x, y));
+        const int nPlayerFaction = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(x, y)).m_byFaction;
+        for (const cEdChara& chara : g_Stage.m_vCharaGrid)
+            if (chara.IsOccupied() && !chara.IsPlayer())
+                checkChara(chara, nPlayerFaction);
+        for (const cEdChara& chara : g_Stage.m_vPalChara)
+            checkChara(chara, chara.IsPlayer() ? -1 : nPlayerFaction);
+        for (const cEdItem& item : g_Stage.m_vPalItem)
+            checkCommands(item.m_vCmd);
+        for (const cEdItem& item : g_Stage.m_vItemGrid)
+            checkCommands(item.m_vCmd);
+    }
+    EXPECT_GT(nMessages, 0);
+    EXPECT_GT(nTouchFlows, 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 // Every picture of the game's system picture table exists, the optional ones too (the background
 // layers' entries, which a stage names when it starts, aside); each reads, through the reader the
 // display loads files with, as 8 bits with the colour table of the palette picture. The palette picture holds entry n at (n % 16, 8 + n / 16)

@@ -2138,14 +2138,16 @@ TEST(GameDamage, AStorySavedBeforeItsMusicLeftTheDatabaseIsContinued)
         << ReadFileBytes(project.Path() + "Report_Game.txt");
 }
 
-// The quit question over the screens that stop a stage on threads of their own: a message waiting
-// for its key (the challenge's first stage of the sample, where C shows one at the top left with
-// the pause) and the ranking screen after the stage's clear (registered with F3 under the options'
-// fixed name). While the question is open nothing of the game moves: Z held meanwhile does not end
-// the message, nor V and Z the ranking screen, and the window shows the picture it showed.
-// "いいえ" leaves the screen where it was, to go on with its key; "はい" ends the game with 0 at
-// once. On each drawing path; on DirectDraw the game ends on a second message, on Direct3D on the
-// ranking screen.
+// The quit question over the sample's messages and over the screens that stop a stage on threads of
+// their own, in the challenge's first stage of the sample: the villager's greeting, shown above it
+// while the play goes on once the walker touches it (asked by Escape); a message waiting for its
+// key (C shows one at the top left with the pause) and the ranking screen after the stage's clear
+// (registered with F3 under the options' fixed name). While the question is open nothing of the
+// game moves: Right held meanwhile does not move the walker, Z does not end the message, nor V and
+// Z the ranking screen, and the window shows the picture it showed. "いいえ" goes back to where the
+// game was: the greeting still shown, the screens to go on with their key; "はい" ends the game with
+// 0 at once. On each drawing path; on DirectDraw the game ends on a second message, on Direct3D on
+// the ranking screen.
 TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswered)
 {
     const char kChallenge1[] = "data\\stgk\\01-1.stgk_890";
@@ -2212,12 +2214,19 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
             << "the stage" << start.Seen();
         game.Pump(1000);
 
-        // The question over a screen that waits on its thread: while it is open the keys held reach
-        // nothing and the top of the screen stays as it was. bYes answers "はい": the game ends.
-        const auto askToQuit = [&](const std::vector<unsigned>& shown, const std::vector<WORD>& keys, bool bYes) {
+        // The question, asked by Escape or else by the close box, over what part() shows: while it is
+        // open the keys held reach nothing and part() stays as shown (as it was before the question,
+        // or, when no picture is given, as the question found it). bYes answers "はい": the game ends;
+        // "いいえ" goes back, where back() holds.
+        const auto askBy = [&](WORD wAsk, const std::function<std::vector<unsigned>()>& part,
+                               std::vector<unsigned> shown, const std::vector<WORD>& keys, bool bYes,
+                               const std::function<bool()>& back) {
             const std::size_t nBoxes = game.Boxes().size();
             game.Expect({"終了確認", "終了しますか？", bYes ? IDYES : 0});
-            PostMessageA(start.Window(), WM_CLOSE, 0, 0);
+            if (wAsk)
+                HoldKey(game, wAsk, 100);
+            else
+                PostMessageA(start.Window(), WM_CLOSE, 0, 0);
             ASSERT_TRUE(game.PumpUntil([&] { return game.Boxes().size() > nBoxes; }, 10000)) << "the question" << start.Seen();
             if (bYes) {
                 EXPECT_EQ(game.WaitExit(kExitMs), 0) << start.Seen();
@@ -2225,16 +2234,25 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
                 return;
             }
             const HWND hBox = game.Boxes().back().hBox;
+            if (shown.empty()) {
+                game.Pump(300);
+                shown = part();
+            }
             for (WORD wKey : keys)
                 HoldKey(game, wKey, 700);
             game.Pump(300);
-            EXPECT_TRUE(top() == shown) << "the screen moved under the question; kept in "
-                                        << SaveCapture(shot, 640, 480, "under_the_question") << start.Seen();
+            EXPECT_TRUE(part() == shown) << "the screen moved under the question; kept in "
+                                         << SaveCapture(shot, 640, 480, "under_the_question") << start.Seen();
             PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
             ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hBox); }, 10000)) << start.Seen();
             game.Pump(500);
-            EXPECT_TRUE(top() == shown) << "the screen did not wait; kept in "
-                                        << SaveCapture(shot, 640, 480, "after_no") << start.Seen();
+            EXPECT_TRUE(back()) << "the game did not go back to where it was; kept in "
+                                << SaveCapture(shot, 640, 480, "after_no") << start.Seen();
+        };
+        // The close box over a screen that waits on its thread: after "いいえ" it still waits, the top
+        // of the screen as it was.
+        const auto askToQuit = [&](const std::vector<unsigned>& shown, const std::vector<WORD>& keys, bool bYes) {
+            askBy(0, top, shown, keys, bYes, [&] { return top() == shown; });
         };
 
         // The top of the screen once it has stopped changing: a message window opens over several
@@ -2253,6 +2271,31 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
             }
             return last;
         };
+
+        // The villager's greeting, Right held until it shows: the top line of its window's frame, in
+        // the rows above the villager (row 12 of the stage, at y 384 on its first screen). Escape asks
+        // over it, with the walker and the villager below (rows 300 to 416).
+        const auto greetingShown = [&] {
+            if (!start.Capture())
+                return false;
+            for (int y = 300; y < 384; ++y) {
+                int nRun = 0;
+                for (int x = 0; x < 640 && nRun < 200; ++x)
+                    nRun = shot[static_cast<size_t>(y) * 640 + x] == nFrame ? nRun + 1 : 0;
+                if (nRun >= 200)
+                    return true;
+            }
+            return false;
+        };
+        const auto aroundVillager = [&] {
+            return start.Capture() ? std::vector<unsigned>(shot.begin() + 640 * 300, shot.begin() + 640 * 416)
+                                   : std::vector<unsigned>();
+        };
+        ASSERT_FALSE(greetingShown()) << "a greeting before the touch; kept in "
+                                      << SaveCapture(shot, 640, 480, "before_the_touch");
+        ASSERT_TRUE(HoldKeyUntil(game, VK_RIGHT, greetingShown, 30000))
+            << "the villager's greeting; kept in " << SaveCapture(shot, 640, 480, "greeting") << start.Seen();
+        ASSERT_NO_FATAL_FAILURE(askBy(VK_ESCAPE, aroundVillager, {}, {VK_RIGHT}, false, greetingShown));
 
         // C: the message.
         const std::vector<unsigned> playing = top();
