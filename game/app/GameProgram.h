@@ -108,6 +108,14 @@ constexpr UINT kPauseRepaintMs = 100;
 // True while the workers are to pause.
 bool WorkersPaused();
 
+// The window thread's answer to WM_GAME_RESETDEVICE: the Direct3D device recovered
+// (DDRestoreSurface) while the workers are paused, never inside another thread's frame. When a
+// thread holds the turn to draw (a frame under way as the game becomes active again), the reset is
+// put off and the workers stay paused: no frame starts before it. The holder, as it gives the turn
+// back (at its frame's end, or lending it to wait), posts WM_GAME_RESETDEVICE again, and the reset
+// runs then. So the window thread never waits for a frame, nor a frame for it.
+void RestoreDeviceInTurn(WPARAM wParam);
+
 // The turn to draw for the calling thread, taken at construction when it can be (see above: never
 // while another thread holds it, and by a thread other than the window thread never while the
 // workers are paused) and given back at destruction. A thread that holds the turn already gets it

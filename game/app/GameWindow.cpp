@@ -325,12 +325,9 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         ServeWindowThreadBoxes();
         return 0;
     case WM_GAME_RESETDEVICE:
-        // In the window thread's turn to draw: a frame of another thread that is under way (the game
-        // became active again during it) ends before the device is reset under it. A thread that
-        // asked for the reset has lent its turn meanwhile.
-        SuspendWorkerThreads();
-        DDRestoreSurface();
-        ResumeWorkerThreads();
+        // Never under a frame of another thread: put off until a frame under way (the game became
+        // active again during it) has ended. A thread that asked for the reset has lent its turn.
+        RestoreDeviceInTurn(wParam);
         return 0;
     default:
         break;
