@@ -494,6 +494,73 @@ void ServeWindowThreadBoxes()
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
 }
 
+namespace {
+// The game window another start asked to end (AskEnd), and the one the window thread's loop has
+// sent its close (CloseIfEndAsked).
+std::atomic<HWND> s_hEndAsked{nullptr};
+HWND s_hEndClosed = nullptr;
+
+// The button of a box or dialog that declines: Cancel, else No, else OK (a box with no other); 0
+// when it shows none of them. A system box may hold the buttons of its other kinds hidden.
+int DecliningButton(HWND hDlg)
+{
+    for (const int nId : {IDCANCEL, IDNO, IDOK}) {
+        HWND hButton = GetDlgItem(hDlg, nId);
+        if (hButton && IsWindowVisible(hButton) && IsWindowEnabled(hButton))
+            return nId;
+    }
+    return 0;
+}
+
+// A dialog that is disabled is the owner of one open over it, which goes first.
+BOOL CALLBACK DeclineDialog(HWND hWnd, LPARAM)
+{
+    char szClass[16] = "";
+    if (!GetClassNameA(hWnd, szClass, sizeof(szClass)) || std::strcmp(szClass, "#32770") != 0 ||
+        !IsWindowEnabled(hWnd))
+        return TRUE;
+    if (const int nId = DecliningButton(hWnd))
+        PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hWnd, nId)));
+    else
+        EndDialog(hWnd, 0);
+    return TRUE;
+}
+} // namespace
+
+LRESULT AskEnd(HWND hWnd)
+{
+    if (s_hEndAsked.exchange(hWnd) != hWnd)
+        SetTimer(hWnd, kDeclineTimer, kDeclineMs, nullptr);
+    DeclineOpenDialogs();
+    // Wakes the window thread's loop, which may wait for messages while the game is inactive.
+    PostMessageA(hWnd, WM_NULL, 0, 0);
+    return kEndAnswer;
+}
+
+bool EndAsked()
+{
+    const HWND hAsked = s_hEndAsked.load();
+    return hAsked && hAsked == g_hMainWnd;
+}
+
+void DeclineOpenDialogs()
+{
+    EnumThreadWindows(GetCurrentThreadId(), &DeclineDialog, 0);
+}
+
+void CloseIfEndAsked()
+{
+    if (!EndAsked())
+        return;
+    // A close put off for the pause thread (which it asked to end) is made again once that thread
+    // has ended: the stage, which would ask again on its next frame, runs none while the game is
+    // inactive (as it is once the other start's question has taken the activation).
+    if (s_hEndClosed == g_hMainWnd && thPause.IsRunning())
+        return;
+    s_hEndClosed = g_hMainWnd;
+    SendMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
 bool ProgramCarriesGameString(const char* lpPath)
 {
     HMODULE hModule = LoadLibraryExA(lpPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -527,8 +594,16 @@ bool EndRunningGame()
         MsgBox(nullptr, kRestartFailedText, kRestartCaption, kRestartBoxStyle | MB_OK);
         return false;
     }
-    TerminateProcess(hProcess, 0);
-    WaitForSingleObject(hProcess, 500);
+    // Asked to end as its own quit does, keeping what it keeps; ended by force when it does not
+    // take the request (a game that hangs, or one of a version that does not know it) or has not
+    // ended in the time its own close may take.
+    DWORD_PTR nAnswer = 0;
+    const bool bTaken = SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs, &nAnswer) &&
+                        nAnswer == static_cast<DWORD_PTR>(kEndAnswer);
+    if (!bTaken || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
+        TerminateProcess(hProcess, 0);
+        WaitForSingleObject(hProcess, 500);
+    }
     CloseHandle(hProcess);
     return true;
 }
@@ -611,6 +686,7 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
             WaitMessage();
         }
         ServeWindowThreadBoxes();
+        CloseIfEndAsked();
         Sleep(1);
     }
 
