@@ -327,6 +327,8 @@ TEST_F(ActivationTest, AFrameWaitingForTheActivationLendsItsTurnToTheReset)
     PlayScene& scene = StartStage(&MakeStage);
     scene.Play();
     StartFrame(&scene);
+    // The frame waits: its turn is free (taken here for a moment, as a repaint takes it).
+    ASSERT_TRUE(PumpUntil([] { return cDrawTurn().Taken(); }, 5000)) << "the waiting frame holds its turn";
     SendMessageA(m_hWnd, WM_ACTIVATEAPP, TRUE, 0);
     EXPECT_EQ(s_Reset.nResets, 1) << "the reset runs as the game becomes active";
     EXPECT_TRUE(s_Reset.bTurnFree) << "the reset ran under the waiting frame";
