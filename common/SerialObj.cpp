@@ -14,6 +14,7 @@
 #include "common/Log.h"
 #include "common/MainWnd.h"
 #include "common/StrUtil.h"
+#include "common/Thread.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ inline void* RunAt(const PlainRun& run, const cSerialObj* lpRecord)
 }
 constexpr std::size_t kLayoutSlots = 1 << 14;
 std::atomic<const SharedLayout*> s_Layouts[kLayoutSlots];
-std::mutex s_LayoutMutex;
+// Taken by any thread that reads or writes a record, also one that may be ended by force.
+cExitSafeLock s_LayoutLock;
 
 std::size_t LayoutHash(const std::type_info* lpType, std::uint32_t nVersion)
 {
@@ -211,7 +213,7 @@ const SharedLayout& SharedLayoutOf(const cSerialObj& record, std::uint32_t nVers
         return *lpFound;
     SharedLayout* lpNew = new SharedLayout{lpType, nVersion, record.BuildLayout(nVersion), {}};
     lpNew->vRuns = MergeRuns(lpNew->layout);
-    std::lock_guard<std::mutex> lock(s_LayoutMutex);
+    std::lock_guard<cExitSafeLock> lock(s_LayoutLock);
     std::atomic<const SharedLayout*>* lpSlot = FindSlot(lpType, nVersion, lpFound);
     if (lpSlot && lpFound) {
         delete lpNew;

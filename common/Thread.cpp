@@ -4,6 +4,63 @@
 
 #include "common/Log.h"
 
+namespace {
+ForcedEndHook s_ForcedEndHook = nullptr;
+// Every exit-safe lock of the program, newest first.
+std::atomic<cExitSafeLock*> s_lpFirstLock{nullptr};
+} // namespace
+
+ForcedEndHook SetForcedEndHook(ForcedEndHook hook)
+{
+    const ForcedEndHook previous = s_ForcedEndHook;
+    s_ForcedEndHook = hook;
+    return previous;
+}
+
+cExitSafeLock::cExitSafeLock()
+{
+    cExitSafeLock* lpFirst = s_lpFirstLock.load();
+    do {
+        m_lpNext = lpFirst;
+    } while (!s_lpFirstLock.compare_exchange_weak(lpFirst, this));
+}
+
+void cExitSafeLock::lock()
+{
+    const DWORD nSelf = GetCurrentThreadId();
+    for (int nTries = 0;; ++nTries) {
+        DWORD nFree = 0;
+        if (m_nOwner.compare_exchange_strong(nFree, nSelf))
+            return;
+        // The holder does little under the lock: a few turns of yielding, then 1 ms sleeps.
+        if (nTries < 64)
+            SwitchToThread();
+        else
+            Sleep(1);
+    }
+}
+
+void cExitSafeLock::unlock()
+{
+    m_nOwner.store(0);
+}
+
+bool cExitSafeLock::AnyHeldBy(DWORD nThreadId)
+{
+    for (const cExitSafeLock* lpLock = s_lpFirstLock.load(); lpLock; lpLock = lpLock->m_lpNext)
+        if (lpLock->m_nOwner.load() == nThreadId)
+            return true;
+    return false;
+}
+
+void cExitSafeLock::ReleaseAllOf(DWORD nThreadId)
+{
+    for (cExitSafeLock* lpLock = s_lpFirstLock.load(); lpLock; lpLock = lpLock->m_lpNext) {
+        DWORD nHeld = nThreadId;
+        lpLock->m_nOwner.compare_exchange_strong(nHeld, 0);
+    }
+}
+
 cThread::cThread() : m_nThreadId(0), m_hThread(nullptr) {}
 
 cThread::~cThread()
@@ -68,10 +125,7 @@ int cThread::Exit()
         PostThreadMessageA(m_nThreadId, WM_QUIT, 0, 0);
         ++nPolls;
         if (nPolls >= kExitPollLimit) {
-            // Termination completes asynchronously: give it a bounded moment before the handle
-            // goes.
-            if (TerminateThread(m_hThread, 0))
-                WaitForSingleObject(m_hThread, 1000);
+            EndByForce();
             break;
         }
     }
@@ -79,6 +133,31 @@ int cThread::Exit()
     CloseThreadHandle();
     WriteErrorLog("Exit E");
     return nPolls;
+}
+
+void cThread::EndByForce()
+{
+    // Each look is taken with the thread stopped, so that it cannot take an exit-safe lock between
+    // the look and the end (SuspendThread returns before the thread has stopped; reading its
+    // registers waits until it has).
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        if (SuspendThread(m_hThread) == static_cast<DWORD>(-1))
+            break;
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(m_hThread, &context);
+        if (!cExitSafeLock::AnyHeldBy(m_nThreadId) || GetTickCount() - nStart >= kExitSafeWaitMs)
+            break;
+        ResumeThread(m_hThread);
+        Sleep(1);
+    }
+    // Termination completes asynchronously: give it a bounded moment before the handle goes.
+    if (TerminateThread(m_hThread, 0))
+        WaitForSingleObject(m_hThread, 1000);
+    cExitSafeLock::ReleaseAllOf(m_nThreadId);
+    if (s_ForcedEndHook)
+        s_ForcedEndHook(m_nThreadId);
 }
 
 void cThread::WaitClose()

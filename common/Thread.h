@@ -3,6 +3,7 @@
 // does not end within about 200 polls of 1 ms, terminates it.
 #include <windows.h>
 
+#include <atomic>
 #include <list>
 
 // The thread body; its result becomes the thread's exit code.
@@ -23,8 +24,9 @@ public:
     // True when there is no thread or it was resumed.
     bool Resume();
     // Stops the thread: resumes it, posts WM_QUIT every millisecond until it has ended and
-    // terminates it from the 200th poll on; then closes the handle. Nothing when no thread is held.
-    // Returns the number of polls made (0 when the thread had already ended).
+    // terminates it from the 200th poll on (never inside an exit-safe lock, below); then closes the
+    // handle. Nothing when no thread is held. Returns the number of polls made (0 when the thread had
+    // already ended).
     int Exit();
     // Waits, polling every millisecond, for the thread to end by itself; then closes the handle.
     void WaitClose();
@@ -39,12 +41,48 @@ public:
     // Polls before Exit terminates a thread that does not end.
     static constexpr int kExitPollLimit = 200;
 
+    // The longest time a forced end waits for the thread to let go of its exit-safe locks, in ms.
+    static constexpr DWORD kExitSafeWaitMs = 1000;
+
 private:
     void CloseThreadHandle();
+    void EndByForce();
 
     DWORD m_nThreadId;
     HANDLE m_hThread;
     std::list<MSG> m_MsgList;
+};
+
+// What the program gives back for a thread that Exit ended by force: called on the stopping thread
+// with the ended thread's id, while its handle is still open (no other thread can have that id
+// yet). One hook per program; returns the hook installed before.
+using ForcedEndHook = void (*)(DWORD nThreadId);
+ForcedEndHook SetForcedEndHook(ForcedEndHook hook);
+
+// A lock that a forced end never leaves held: cThread::Exit does not end a thread by force while
+// it holds one, but lets it run on until it has let go (at most cThread::kExitSafeWaitMs; a thread
+// still inside then is ended and the lock given back on its behalf). What is done under it must
+// therefore be short: no file, no wait for another thread. A waiting thread spins (it holds
+// nothing a forced end could leave behind). Only for objects of static storage duration: each
+// one is listed at its construction and never taken off.
+class cExitSafeLock
+{
+public:
+    cExitSafeLock();
+    cExitSafeLock(const cExitSafeLock&) = delete;
+    cExitSafeLock& operator=(const cExitSafeLock&) = delete;
+
+    void lock();
+    void unlock();
+
+    // Whether the thread of this id holds one of the program's exit-safe locks.
+    static bool AnyHeldBy(DWORD nThreadId);
+    // Gives back every exit-safe lock that the (ended) thread of this id still holds.
+    static void ReleaseAllOf(DWORD nThreadId);
+
+private:
+    std::atomic<DWORD> m_nOwner{0};
+    cExitSafeLock* m_lpNext = nullptr;
 };
 
 // The holder of the worker that reads a stage file while the calling thread keeps taking its

@@ -12,6 +12,7 @@
 #include "common/Path.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameInit.h"
+#include "game/display/Present.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "project/LoadFailure.h"
@@ -58,8 +59,9 @@ HANDLE s_hQueueReady = nullptr;
 // The window thread, which shows every box of the program.
 std::atomic<DWORD> s_nWindowThread{0};
 // The box another thread waits for: the window thread takes it when no box of its own is open.
-// Requests are numbered; the answer belongs to the request of its number.
-SRWLOCK s_BoxLock = SRWLOCK_INIT;
+// Requests are numbered; the answer belongs to the request of its number. The lock is one that a
+// forced end of an asking thread cannot leave held: the window thread takes it at every turn.
+cExitSafeLock s_BoxLock;
 HANDLE s_hBoxAnswered = nullptr;
 struct BoxRequest
 {
@@ -213,22 +215,12 @@ void RaisePause()
         SetTimer(g_hMainWnd, kPauseRepaintTimer, kPauseRepaintMs, nullptr);
 }
 
-// A thread ended by force (cThread::Exit) may have held the turn: it holds nothing any more.
-bool ThreadEnded(DWORD nId)
-{
-    HANDLE hThread = OpenThread(SYNCHRONIZE, FALSE, nId);
-    if (!hThread)
-        return true;
-    const bool bEnded = WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
-    CloseHandle(hThread);
-    return bEnded;
-}
-
-// Whether a thread other than the calling one holds the turn.
+// Whether a thread other than the calling one holds the turn. A thread ended by force gave its
+// turn back as it ended (ReleaseTurnOf): the holder's id is always that of a live thread.
 bool OtherThreadDraws()
 {
     const DWORD nDrawer = s_nDrawer.load();
-    return nDrawer != 0 && nDrawer != GetCurrentThreadId() && !ThreadEnded(nDrawer);
+    return nDrawer != 0 && nDrawer != GetCurrentThreadId();
 }
 
 // The window thread may draw whenever the turn is free; the other threads only while the workers
@@ -251,7 +243,7 @@ TurnTaken TryTakeTurn()
     DWORD nDrawer = s_nDrawer.load();
     if (nDrawer == nSelf)
         return TurnTaken::HeldAlready;
-    if (!MayTakeTurn() || (nDrawer != 0 && !ThreadEnded(nDrawer)))
+    if (!MayTakeTurn() || nDrawer != 0)
         return TurnTaken::Refused;
     if (!s_nDrawer.compare_exchange_strong(nDrawer, nSelf))
         return TurnTaken::Refused;
@@ -263,12 +255,36 @@ TurnTaken TryTakeTurn()
     return TurnTaken::Taken;
 }
 
+// A reset of the device put off until the thread that held the turn gives it back
+// (RestoreDeviceInTurn); one pause of the workers is held for it meanwhile.
+std::atomic<bool> s_bResetDue{false};
+// The wParam of the WM_GAME_RESETDEVICE that asks again for a reset put off.
+constexpr WPARAM kResetPutOff = 1;
+
+// Gives back the turn that the thread of this id holds; false when it held none. A reset put off
+// for it is asked for again.
+bool GiveTurnBackOf(DWORD nId)
+{
+    if (!s_nDrawer.compare_exchange_strong(nId, 0))
+        return false;
+    if (s_bResetDue.load() && g_hMainWnd)
+        PostMessageA(g_hMainWnd, WM_GAME_RESETDEVICE, kResetPutOff, 0);
+    return true;
+}
+
 // Gives the calling thread's turn back; false when it held none.
 bool GiveTurnBack()
 {
-    DWORD nSelf = GetCurrentThreadId();
-    return s_nDrawer.compare_exchange_strong(nSelf, 0);
+    return GiveTurnBackOf(GetCurrentThreadId());
 }
+
+// The forced end of a thread (cThread::Exit) gives back the turn it held, before its id can be
+// another thread's: a part of the turn's own rules, in force wherever the turn is.
+void ReleaseTurnOf(DWORD nThreadId)
+{
+    GiveTurnBackOf(nThreadId);
+}
+const ForcedEndHook s_PreviousForcedEndHook = SetForcedEndHook(&ReleaseTurnOf);
 } // namespace
 
 void SuspendWorkerThreads()
@@ -288,6 +304,24 @@ void ResumeWorkerThreads()
 bool WorkersPaused()
 {
     return s_nPauseDepth.load() > 0;
+}
+
+void RestoreDeviceInTurn(WPARAM wParam)
+{
+    // A reset put off holds its pause already; one asked for again after it was done asks nothing.
+    const bool bPaused = s_bResetDue.exchange(false);
+    if (wParam == kResetPutOff && !bPaused)
+        return;
+    if (!bPaused)
+        RaisePause();
+    // Due before the holder is looked at: a holder that gives the turn back after the look finds it
+    // due and asks again.
+    s_bResetDue = true;
+    if (OtherThreadDraws())
+        return;
+    s_bResetDue = false;
+    DDRestoreSurface();
+    ResumeWorkerThreads();
 }
 
 cDrawTurn::cDrawTurn()
@@ -372,12 +406,12 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
     const DWORD nWindowThread = s_nWindowThread.load();
     if (!nWindowThread || GetCurrentThreadId() == nWindowThread || !g_hMainWnd || !s_hBoxAnswered)
         return false;
-    AcquireSRWLockExclusive(&s_BoxLock);
+    s_BoxLock.lock();
     // One request at a time: a second asker waits for the first to be answered.
     while (s_Box.bWaiting) {
-        ReleaseSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.unlock();
         Sleep(10);
-        AcquireSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.lock();
     }
     const unsigned nNumber = ++s_Box.nNumber;
     s_Box.text = lpText ? lpText : "";
@@ -385,7 +419,7 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
     s_Box.uType = uType;
     s_Box.bWaiting = true;
     ResetEvent(s_hBoxAnswered);
-    ReleaseSRWLockExclusive(&s_BoxLock);
+    s_BoxLock.unlock();
     // Wakes the window thread's loop (it may wait for messages while the game is inactive).
     PostMessageA(g_hMainWnd, WM_NULL, 0, 0);
 
@@ -393,10 +427,10 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
     const cDrawTurnLent lent;
     for (;;) {
         MsgWaitForMultipleObjects(1, &s_hBoxAnswered, FALSE, 50, QS_POSTMESSAGE);
-        AcquireSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.lock();
         if (s_Box.nAnswered == nNumber) {
             *lpResult = s_Box.nAnswer;
-            ReleaseSRWLockExclusive(&s_BoxLock);
+            s_BoxLock.unlock();
             return true;
         }
         MSG msg;
@@ -404,10 +438,10 @@ bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uTyp
             // The game is closing: a box not yet shown is withdrawn; one on the screen ends with it.
             if (s_Box.bWaiting && s_Box.nNumber == nNumber)
                 s_Box.bWaiting = false;
-            ReleaseSRWLockExclusive(&s_BoxLock);
+            s_BoxLock.unlock();
             return true;
         }
-        ReleaseSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.unlock();
     }
 }
 
@@ -435,13 +469,13 @@ void ServeWindowThreadBoxes()
 {
     if (WindowBoxOpen())
         return;
-    AcquireSRWLockExclusive(&s_BoxLock);
+    s_BoxLock.lock();
     BoxRequest request;
     if (s_Box.bWaiting) {
         request = s_Box;
         s_Box.bWaiting = false;
     }
-    ReleaseSRWLockExclusive(&s_BoxLock);
+    s_BoxLock.unlock();
     if (request.bWaiting) {
         EnterWindowBox();
         // The asker waits, its turn to draw lent; the other threads stop their frames for the box's
@@ -450,14 +484,81 @@ void ServeWindowThreadBoxes()
         const int nAnswer = MsgBox(g_hMainWnd, request.text.c_str(), request.caption.c_str(), request.uType);
         ResumeWorkerThreads();
         LeaveWindowBox();
-        AcquireSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.lock();
         s_Box.nAnswer = nAnswer;
         s_Box.nAnswered = request.nNumber;
-        ReleaseSRWLockExclusive(&s_BoxLock);
+        s_BoxLock.unlock();
         SetEvent(s_hBoxAnswered);
     }
     if (!WindowBoxOpen() && s_bCloseAfterBox.exchange(false) && g_hMainWnd)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+}
+
+namespace {
+// The game window another start asked to end (AskEnd), and the one the window thread's loop has
+// sent its close (CloseIfEndAsked).
+std::atomic<HWND> s_hEndAsked{nullptr};
+HWND s_hEndClosed = nullptr;
+
+// The button of a box or dialog that declines: Cancel, else No, else OK (a box with no other); 0
+// when it shows none of them. A system box may hold the buttons of its other kinds hidden.
+int DecliningButton(HWND hDlg)
+{
+    for (const int nId : {IDCANCEL, IDNO, IDOK}) {
+        HWND hButton = GetDlgItem(hDlg, nId);
+        if (hButton && IsWindowVisible(hButton) && IsWindowEnabled(hButton))
+            return nId;
+    }
+    return 0;
+}
+
+// A dialog that is disabled is the owner of one open over it, which goes first.
+BOOL CALLBACK DeclineDialog(HWND hWnd, LPARAM)
+{
+    char szClass[16] = "";
+    if (!GetClassNameA(hWnd, szClass, sizeof(szClass)) || std::strcmp(szClass, "#32770") != 0 ||
+        !IsWindowEnabled(hWnd))
+        return TRUE;
+    if (const int nId = DecliningButton(hWnd))
+        PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hWnd, nId)));
+    else
+        EndDialog(hWnd, 0);
+    return TRUE;
+}
+} // namespace
+
+LRESULT AskEnd(HWND hWnd)
+{
+    if (s_hEndAsked.exchange(hWnd) != hWnd)
+        SetTimer(hWnd, kDeclineTimer, kDeclineMs, nullptr);
+    DeclineOpenDialogs();
+    // Wakes the window thread's loop, which may wait for messages while the game is inactive.
+    PostMessageA(hWnd, WM_NULL, 0, 0);
+    return kEndAnswer;
+}
+
+bool EndAsked()
+{
+    const HWND hAsked = s_hEndAsked.load();
+    return hAsked && hAsked == g_hMainWnd;
+}
+
+void DeclineOpenDialogs()
+{
+    EnumThreadWindows(GetCurrentThreadId(), &DeclineDialog, 0);
+}
+
+void CloseIfEndAsked()
+{
+    if (!EndAsked())
+        return;
+    // A close put off for the pause thread (which it asked to end) is made again once that thread
+    // has ended: the stage, which would ask again on its next frame, runs none while the game is
+    // inactive (as it is once the other start's question has taken the activation).
+    if (s_hEndClosed == g_hMainWnd && thPause.IsRunning())
+        return;
+    s_hEndClosed = g_hMainWnd;
+    SendMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
 }
 
 bool ProgramCarriesGameString(const char* lpPath)
@@ -493,8 +594,16 @@ bool EndRunningGame()
         MsgBox(nullptr, kRestartFailedText, kRestartCaption, kRestartBoxStyle | MB_OK);
         return false;
     }
-    TerminateProcess(hProcess, 0);
-    WaitForSingleObject(hProcess, 500);
+    // Asked to end as its own quit does, keeping what it keeps; ended by force when it does not
+    // take the request (a game that hangs, or one of a version that does not know it) or has not
+    // ended in the time its own close may take.
+    DWORD_PTR nAnswer = 0;
+    const bool bTaken = SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs, &nAnswer) &&
+                        nAnswer == static_cast<DWORD_PTR>(kEndAnswer);
+    if (!bTaken || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
+        TerminateProcess(hProcess, 0);
+        WaitForSingleObject(hProcess, 500);
+    }
     CloseHandle(hProcess);
     return true;
 }
@@ -577,6 +686,7 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
             WaitMessage();
         }
         ServeWindowThreadBoxes();
+        CloseIfEndAsked();
         Sleep(1);
     }
 

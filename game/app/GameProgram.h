@@ -24,6 +24,15 @@ constexpr UINT WM_GAME_SAVEREPLAY = WM_USER + 4;
 // The music switch of the options was left as it is now: the window thread releases or starts the
 // music player to match (only the window thread touches the player).
 constexpr UINT WM_GAME_MUSICSWITCH = WM_USER + 7;
+// Another start of the game (its "二重起動" answered はい) asks the running game to end as its own
+// quit does: sent with SendMessageTimeoutA; kEndAnswer says that the game took the request.
+constexpr UINT WM_GAME_END = WM_USER + 50;
+constexpr LRESULT kEndAnswer = 0x4B45;
+// The other start's waits: the request taken within kEndAnswerMs, the game ended within kEndWaitMs
+// after (longer than its own close may take: it gives its game thread 10 s to end); otherwise the
+// game is ended by force.
+constexpr DWORD kEndAnswerMs = 2000;
+constexpr DWORD kEndWaitMs = 15000;
 
 // The game window's styles as created (a full screen on the DirectDraw path replaces them).
 constexpr DWORD kGameWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -108,6 +117,14 @@ constexpr UINT kPauseRepaintMs = 100;
 // True while the workers are to pause.
 bool WorkersPaused();
 
+// The window thread's answer to WM_GAME_RESETDEVICE: the Direct3D device recovered
+// (DDRestoreSurface) while the workers are paused, never inside another thread's frame. When a
+// thread holds the turn to draw (a frame under way as the game becomes active again), the reset is
+// put off and the workers stay paused: no frame starts before it. The holder, as it gives the turn
+// back (at its frame's end, or lending it to wait), posts WM_GAME_RESETDEVICE again, and the reset
+// runs then. So the window thread never waits for a frame, nor a frame for it.
+void RestoreDeviceInTurn(WPARAM wParam);
+
 // The turn to draw for the calling thread, taken at construction when it can be (see above: never
 // while another thread holds it, and by a thread other than the window thread never while the
 // workers are paused) and given back at destruction. A thread that holds the turn already gets it
@@ -168,10 +185,27 @@ void LeaveWindowBox();
 // A fault's close that came while a box was open: posted again once no box is open.
 void CloseAfterWindowBox();
 
+// The game's answer to WM_GAME_END (returns kEndAnswer): the end of the game window is asked, and
+// every box and dialog of the window thread, open now or opening later, is declined (its Cancel,
+// else いいえ, else its OK; a dialog without such a button ends as cancelled), every kDeclineMs on
+// the timer kDeclineTimer (DeclineOpenDialogs). The window thread's loop, at its turns outside
+// every box and dialog, closes the game window (CloseIfEndAsked; again once a pause thread that the
+// close waited for has ended): a close that asks no quit question and keeps what the game keeps at
+// its end, its window place and the options its screen shows.
+LRESULT AskEnd(HWND hWnd);
+// Whether the end of the game window (g_hMainWnd) was asked.
+bool EndAsked();
+void DeclineOpenDialogs();
+void CloseIfEndAsked();
+constexpr UINT_PTR kDeclineTimer = 0x4B58;
+constexpr UINT kDeclineMs = 100;
+
 // Whether the program file carries string resource 1 "GAME" (looked up with the user's default
 // language, then language-neutral), read from the file as a resource-only image: nothing of it runs.
 bool ProgramCarriesGameString(const char* lpPath);
 // The second start's answer Yes: ends the running game found by its window class, when its program
-// carries string 1 "GAME", opened with terminate and synchronize rights only. False (after the box
-// "プログラムの終了に失敗しました。") when it cannot be ended; true when ended or none was found.
+// carries string 1 "GAME", opened with terminate and synchronize rights only: asked to end as its
+// quit does (WM_GAME_END), by force when it does not (see kEndAnswerMs and kEndWaitMs). False
+// (after the box "プログラムの終了に失敗しました。") when it cannot be ended; true when ended or none
+// was found.
 bool EndRunningGame();

@@ -106,8 +106,9 @@ void cGameWindow::OnClose(HWND hWnd)
         return;
     }
     // A close accepted while a pause thread ran is carried out by the stage once that thread has
-    // ended (it posts WM_CLOSE again): it is not asked about again.
-    const bool bAccepted = g_pStageScene && g_pStageScene->m_bExit;
+    // ended (it posts WM_CLOSE again): it is not asked about again. Nor is the end another start
+    // asked for (AskEnd), whose question was its "二重起動".
+    const bool bAccepted = (g_pStageScene && g_pStageScene->m_bExit) || EndAsked();
     if (!FaultCloseRequested() && !bAccepted &&
         AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
         EnterWindowBox();
@@ -115,8 +116,9 @@ void cGameWindow::OnClose(HWND hWnd)
         const int bQuit = ConfirmQuit(hWnd, g_SystemIni.m_nEnglish);
         ResumeWorkerThreads();
         LeaveWindowBox();
-        // A fault met while the question was open ends the game whatever the answer.
-        if (!bQuit && !FaultCloseRequested())
+        // A fault met while the question was open, or another start's request to end (which
+        // declines the question), ends the game whatever the answer.
+        if (!bQuit && !FaultCloseRequested() && !EndAsked())
             return;
     }
     if (g_SystemIni.m_nWindowMode != 0 && g_GameRunning && !IsIconic(hWnd)) {
@@ -234,6 +236,10 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
                 ShowLastPicture();
             return 0;
         }
+        if (wParam == kDeclineTimer) {
+            DeclineOpenDialogs();
+            return 0;
+        }
         break;
     case WM_CLOSE:
         OnClose(hWnd);
@@ -325,13 +331,12 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         ServeWindowThreadBoxes();
         return 0;
     case WM_GAME_RESETDEVICE:
-        // In the window thread's turn to draw: a frame of another thread that is under way (the game
-        // became active again during it) ends before the device is reset under it. A thread that
-        // asked for the reset has lent its turn meanwhile.
-        SuspendWorkerThreads();
-        DDRestoreSurface();
-        ResumeWorkerThreads();
+        // Never under a frame of another thread: put off until a frame under way (the game became
+        // active again during it) has ended. A thread that asked for the reset has lent its turn.
+        RestoreDeviceInTurn(wParam);
         return 0;
+    case WM_GAME_END:
+        return AskEnd(hWnd);
     default:
         break;
     }

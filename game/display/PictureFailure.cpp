@@ -7,10 +7,13 @@
 #include "common/Bitmap.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
+#include "common/Thread.h"
 
 namespace {
 
-std::mutex s_Lock;
+// Taken by the threads that load pictures (a stage reader may be ended by force) and the window
+// thread: a lock that a forced end cannot leave held.
+cExitSafeLock s_Lock;
 std::set<std::string> s_Told;
 
 } // namespace
@@ -19,8 +22,12 @@ void TellPictureFailure(const char* lpFile, bool bOncePerRun)
 {
     const std::string file = lpFile ? lpFile : "";
     if (bOncePerRun) {
-        std::lock_guard<std::mutex> lock(s_Lock);
-        if (!s_Told.insert(file).second) {
+        bool bTold = false;
+        {
+            std::lock_guard<cExitSafeLock> lock(s_Lock);
+            bTold = !s_Told.insert(file).second;
+        }
+        if (bTold) {
             WriteErrorLogF("%s の読み込みに失敗！", file.c_str());
             return;
         }
@@ -35,6 +42,6 @@ void TellPictureFailure(const char* lpFile, bool bOncePerRun)
 
 void ForgetToldPictures()
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
     s_Told.clear();
 }

@@ -108,6 +108,12 @@ void SetPauseWindowFlags(volatile int* lpGameActive, volatile int* lpNameEntryDo
 
 void cStageScene::WaitWhileInactive()
 {
+    if (AppActive() || m_bExit)
+        return;
+    // The activation waits for no frame: the turn to draw is lent meanwhile, so that the window
+    // thread resets the device as the game becomes active again (full screen) before this frame
+    // goes on.
+    const cDrawTurnLent lent;
     while (!AppActive() && !m_bExit)
         Sleep(1);
 }

@@ -446,7 +446,8 @@ public:
     // is posted first until the thread's queue takes it (or the thread has ended). 0 when the
     // thread could not be started.
     int RunBlockingThread(cThread& thread, ThreadProc lpProc, bool bWaitQueue);
-    // Sleeps in 1 ms steps while the game is not the active application (until an exit request).
+    // Sleeps in 1 ms steps while the game is not the active application (until an exit request),
+    // its turn to draw lent meanwhile.
     void WaitWhileInactive();
     // SetPauseRequest, then the pause thread started and joined (see RunBlockingThread).
     int RunPause(int nKind, int bWaitKey, int nFrames, int bNoDelay, bool bWaitQueue);

@@ -14,6 +14,7 @@
 #include "common/Path.h"
 #include "common/SerialObj.h"
 #include "common/StrUtil.h"
+#include "common/Thread.h"
 #include "game/app/GameGlobals.h"
 #include "project/LoadFailure.h"
 
@@ -44,8 +45,10 @@ struct SeenFile
 
 // What the game remembers of the run's report log (s_Log): the lines written and what it found at
 // each player's file, by the key of its path (UserFileKey). Read and written by the game thread,
-// the pause and ranking threads and the window thread, one at a time.
-std::mutex s_Lock;
+// the pause and ranking threads and the window thread, one at a time. The lock is one that a
+// forced end of a thread cannot leave held (the window thread's keep at the game's end takes it
+// after the game thread has been stopped): nothing under it reads or writes a file.
+cExitSafeLock s_Lock;
 std::string s_Log;
 std::set<std::string> s_Reported;
 std::map<std::string, SeenFile> s_Seen;
@@ -63,9 +66,13 @@ void FollowReportLog()
 
 void ReportOnce(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
-    FollowReportLog();
-    if (s_Reported.insert(line).second)
+    bool bNew = false;
+    {
+        std::lock_guard<cExitSafeLock> lock(s_Lock);
+        FollowReportLog();
+        bNew = s_Reported.insert(line).second;
+    }
+    if (bNew)
         AppendReportLog("%s", line.c_str());
 }
 
@@ -124,7 +131,7 @@ FileState ReadWholeFile(const std::string& path, std::string& bytes)
 // Remembers what was found at the path.
 void NoteSeen(const std::string& path, SeenFile seen)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
     FollowReportLog();
     s_Seen[UserFileKey(path)] = std::move(seen);
 }
@@ -132,7 +139,7 @@ void NoteSeen(const std::string& path, SeenFile seen)
 // What was last found at the path in this run; false when the game has not read it.
 bool RecallSeen(const std::string& path, SeenFile* lpSeen)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
     FollowReportLog();
     const auto it = s_Seen.find(UserFileKey(path));
     if (it == s_Seen.end())
@@ -144,7 +151,7 @@ bool RecallSeen(const std::string& path, SeenFile* lpSeen)
 // Marks the file read last at the path as taken.
 void NoteTaken(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(s_Lock);
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
     FollowReportLog();
     s_Seen[UserFileKey(path)].what = SeenFile::What::Taken;
 }
@@ -410,15 +417,20 @@ std::string KeptUserFilePath(const std::string& path, const SYSTEMTIME& time, in
 
 void ReportUserFileRefused(const std::string& path, UserFileFault fault, const std::string& value)
 {
+    // A file refused by a reader of its own (not through ReadUserFile): its bytes as they are, read
+    // outside the lock.
+    SeenFile known;
+    std::string bytes;
+    if (!RecallSeen(path, &known))
+        ReadWholeFile(path, bytes);
     {
-        std::lock_guard<std::mutex> lock(s_Lock);
+        std::lock_guard<cExitSafeLock> lock(s_Lock);
         FollowReportLog();
         const std::string key = UserFileKey(path);
         const bool bKnown = s_Seen.count(key) != 0;
         SeenFile& seen = s_Seen[key];
-        // A file refused by a reader of its own (not through ReadUserFile): its bytes as they are.
         if (!bKnown)
-            ReadWholeFile(path, seen.bytes);
+            seen.bytes = std::move(bytes);
         seen.what = SeenFile::What::Refused;
         seen.fault = fault;
         seen.value = value;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+
+#include "tests/support/WaitScale.h"
 
 namespace {
 unsigned __stdcall ReturnAtOnce(void*)
@@ -32,6 +35,36 @@ unsigned __stdcall IgnoreQueue(void* lpArg)
 void WaitFor(const std::atomic<bool>& flag)
 {
     while (!flag.load())
+        Sleep(1);
+}
+
+// A lock of the kind the game keeps its memory of the player's files under, and what its holder
+// did: it came in, it finished the work it does under the lock.
+cExitSafeLock s_SafeLock;
+std::atomic<bool> s_bInside{false};
+std::atomic<bool> s_bLeft{false};
+
+// Never ends on its queue. It takes the lock, stays inside it until its stop has come to the forced
+// end (the stop posts WM_QUIT once, then once a poll: kExitPollLimit + 1 in all) and a moment
+// longer, lets go and then runs on until the forced end stops it.
+unsigned __stdcall HoldTheLockThroughTheStop(void*)
+{
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    {
+        std::lock_guard<cExitSafeLock> lock(s_SafeLock);
+        s_bInside = true;
+        int nQuits = 0;
+        while (nQuits <= cThread::kExitPollLimit) {
+            if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT)
+                ++nQuits;
+            else
+                Sleep(1);
+        }
+        Sleep(50);
+        s_bLeft = true;
+    }
+    for (;;)
         Sleep(1);
 }
 } // namespace
@@ -136,4 +169,31 @@ TEST(WorkerThread, QuitAbandonsTheWaitAndIsKeptForTheCaller)
     EXPECT_EQ(worker.Pending().front().wParam, 3u);
     worker.Stop();
     EXPECT_TRUE(worker.Pending().empty());
+}
+
+// A thread that holds an exit-safe lock when its stop comes to the forced end is let run on until
+// it has let go: the work it does under the lock is never cut, and the lock is free afterwards.
+TEST(Thread, AForcedEndWaitsUntilTheThreadHasLeftItsExitSafeLock)
+{
+    s_bInside = false;
+    s_bLeft = false;
+    cThread th;
+    ASSERT_EQ(th.Start(HoldTheLockThroughTheStop, nullptr), 1);
+    WaitFor(s_bInside);
+    EXPECT_EQ(th.Exit(), cThread::kExitPollLimit);
+    EXPECT_TRUE(s_bLeft.load()) << "the thread was ended inside the lock";
+    // Free: taken at once (a lock left held would spin here for ever).
+    std::atomic<bool> bTaken{false};
+    HANDLE hTaker = CreateThread(
+        nullptr, 0,
+        [](void* lpArg) -> DWORD {
+            std::lock_guard<cExitSafeLock> lock(s_SafeLock);
+            static_cast<std::atomic<bool>*>(lpArg)->store(true);
+            return 0;
+        },
+        &bTaken, 0, nullptr);
+    ASSERT_NE(hTaker, nullptr);
+    EXPECT_EQ(WaitForSingleObject(hTaker, ScaledWait(10000)), static_cast<DWORD>(WAIT_OBJECT_0)) << "the lock was left held";
+    EXPECT_TRUE(bTaken.load());
+    CloseHandle(hTaker);
 }

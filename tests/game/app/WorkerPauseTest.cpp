@@ -179,7 +179,8 @@ TEST_F(WorkerPause, AFrameWaitingForTheWindowThreadLendsItsTurnToIt)
 }
 
 // The device's reset on the window thread (the game made active again, or a thread's request) waits
-// for a frame of another thread under way, and no frame starts while it runs.
+// for a frame of another thread under way: put off until that frame has ended, the workers paused
+// meanwhile, and no frame starts before it has run.
 TEST_F(WorkerPause, TheDevicesResetWaitsForTheFrameUnderWay)
 {
     WNDCLASSEXA wc{};
@@ -202,9 +203,9 @@ TEST_F(WorkerPause, TheDevicesResetWaitsForTheFrameUnderWay)
         ASSERT_TRUE(WaitFor([] { return s_bInside.load() == 1; }, 1000));
         const int nBefore = s_nFrames.load();
         SendMessageA(hWindow, WM_GAME_RESETDEVICE, 0, 0);
-        // That frame ended before the reset (the next may have started since).
+        // Put off: no frame starts until the reset has run, once that frame has ended.
+        EXPECT_TRUE(WaitFor([] { return !WorkersPaused(); }, 1000));
         EXPECT_GT(s_nFrames.load(), nBefore);
-        EXPECT_FALSE(WorkersPaused());
     }
     StopGameThread();
     g_hMainWnd = hSavedMain;

@@ -1,12 +1,13 @@
 // The game window's procedure on a real window of the test: closing with and without the quit
-// question, the requests of the other threads (bad sound index, the music switch, the file dialogs) and a
-// size entry of the system menu.
+// question, the requests of the other threads (bad sound index, the music switch, the file dialogs), a
+// size entry of the system menu and another start's request to end the game.
 #include "game/app/GameWindow.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "common/Log.h"
@@ -17,6 +18,7 @@
 #include "game/display/Display.h"
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/SceneManager.h"
+#include "game/scenes/StageScene.h"
 #include "project/Globals.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/DialogRecorder.h"
@@ -317,4 +319,43 @@ TEST_F(GameWindowTest, AcceptedCloseSavesThePlacementUnlessMinimised)
     g_SystemIni.m_nWindowMode = 0;
     g_GameRunning = 0;
     g_TestPlay = 0;
+}
+
+// Another start's request to end the game, taken while a message of the stage waits on the pause
+// thread and the game is inactive (the other start's question took the activation): the close is put
+// off for the pause thread, and the stage, which would ask for it again on its next frame, runs no
+// frame. The window thread's loop closes the game once the pause thread has ended, asking nothing.
+TEST_F(GameWindowTest, AnEndAskedByAnotherStartIsCarriedOutOnceThePauseThreadHasEnded)
+{
+    cBoxRecorder boxes;
+    cStageScene scene;
+    g_pStageScene = &scene;
+    static std::atomic<bool> s_bReading{false};
+    ASSERT_EQ(thPause.Start(
+                  [](void*) -> unsigned {
+                      MSG msg;
+                      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+                      s_bReading = true;
+                      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+                      }
+                      return 1;
+                  },
+                  nullptr),
+              1);
+    while (!s_bReading.load())
+        Sleep(1);
+
+    EXPECT_EQ(SendMessageA(m_hWnd, WM_GAME_END, 0, 0), kEndAnswer);
+    EXPECT_TRUE(EndAsked());
+    // Turns of the window thread's loop.
+    CloseIfEndAsked();
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_EQ(scene.m_bExit, 1) << "the pause thread was asked to end";
+    ASSERT_EQ(WaitForSingleObject(thPause.Handle(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    thPause.WaitClose();
+    CloseIfEndAsked();
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(EndAsked());
+    g_pStageScene = nullptr;
 }

@@ -453,6 +453,58 @@ private:
     HeroCell m_Cleared;
 };
 
+// From the title, the options and their sound volume (the third row) chosen and raised with Up: the
+// value shown changed, still being chosen, or kept with Z (bKept).
+void RaiseTheVolumeOnTheOptions(cGameProcess& game, cStoryWalk& walk, const std::string& project, bool bKept)
+{
+    const std::string accessory = project + "bmp\\Accessory.bmp";
+    const HeroCell bigCursor = SheetCell(accessory, 0, 0);
+    const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
+    const HeroCell editing = SheetCell(accessory, 80, 0, 16);
+    ASSERT_FALSE(editing.offsets.empty());
+    const auto seen = [&] { return BoxesSeen(game); };
+    const std::vector<unsigned>& shot = walk.Shot();
+    const auto titleCursor = [&] {
+        return walk.Capture() && walk.TitleShown() ? TitleCursorRow(shot, 640, 480, bigCursor) : -1;
+    };
+    // The option list: rows of 16 dots from y 96, the cursor at x 48; a value being chosen shows the
+    // other cursor there and the arrow at x 192.
+    const auto optionRow = [&] {
+        for (int nRow = 0; nRow < 6 && (nRow > 0 || walk.Capture()); ++nRow)
+            if (CellShown(shot, 640, 480, 48, 96 + 16 * nRow, arrow))
+                return nRow;
+        return -1;
+    };
+    const auto choosing = [&] {
+        return walk.Capture() && CellShown(shot, 640, 480, 48, 128, editing) && CellShown(shot, 640, 480, 192, 128, arrow);
+    };
+    ASSERT_TRUE(MoveCursorTo(game, titleCursor, 5, 30000)) << seen();
+    ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return optionRow() == 0; }, 30000)) << "the options" << seen();
+    ASSERT_TRUE(MoveCursorTo(game, optionRow, 2, 10000)) << seen();
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', choosing, 10000)) << "the volume being chosen" << seen();
+    // The value's place (x 208 on the row) before and after Up.
+    const auto valueShown = [&] {
+        std::vector<unsigned> value;
+        for (int y = 128; y < 144; ++y)
+            value.insert(value.end(), shot.begin() + y * 640 + 208, shot.begin() + y * 640 + 240);
+        return value;
+    };
+    const std::vector<unsigned> before = valueShown();
+    ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return choosing() && valueShown() != before; }, 10000))
+        << "the volume raised" << seen();
+    if (bKept) {
+        ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return optionRow() == 2; }, 10000)) << "kept" << seen();
+    }
+}
+
+// The project's Option.dat holds a sound volume other than the default one.
+void ExpectTheVolumeKept(const std::string& project)
+{
+    cOptionData options;
+    ASSERT_EQ(options.LoadFromPath((project + "user_data\\Option.dat").c_str()), 1) << "the options were not written";
+    EXPECT_NE(options.m_nSeVolume, cOptionData().m_nSeVolume);
+}
+
 } // namespace
 
 TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
@@ -640,43 +692,100 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
     }
 }
 
+// "二重起動" answered はい asks the running game to end as its own quit does: it asks no quit question,
+// declines a box of its own that is open (here its quit question), and keeps what it keeps at its
+// end, its window place and the options its screen shows, also for a start in another project
+// folder. A running game that does not take the request within a short time (its window thread
+// stopped by the test) is ended by force all the same, keeping nothing. Each row's new start is the
+// running game of the next row; the last one ends with the close box.
 TEST(GameProcess, SecondStartEndsTheRunningGameOnYes)
 {
-    cGameProject project;
-    ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    cGameProject first;
+    cGameProject other;
+    ASSERT_TRUE(first.Ready() && other.Ready());
+    for (const cGameProject* lpProject : {&first, &other})
+        ASSERT_TRUE(lpProject->WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
+    const auto windowPlace = [](const cGameProject& project) {
+        cWindowPlacement place;
+        const std::string file = project.Path() + "user_data\\Window.dat";
+        return place.LoadFromPath(file.c_str()) == 1 ? POINT{place.m_nX, place.m_nY} : POINT{-1, -1};
+    };
+    // A game's window moved aside, as its player would move it.
+    const auto moveTo = [](HWND hGame, int x, int y) {
+        SetWindowPos(hGame, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT rc{};
+        return GetWindowRect(hGame, &rc) && rc.left == x && rc.top == y;
+    };
+    // A new start beside the running game: its question answered はい, the running game then ended.
+    const auto startBeside = [](cGameProcess& running, cGameProcess& next, bool bFrontChecks) {
+        ASSERT_TRUE(next.Started());
+        next.Expect({kRestartCaption, "既に起動しています。", 0});
+        ASSERT_TRUE(next.PumpUntil([&] { return !next.Boxes().empty(); }, kStartMs));
+        const HWND hQuestion = next.Boxes().front().hBox;
+        if (bFrontChecks) {
+            // The question comes to the front, and stays above the running game's window when that
+            // window comes forward after it (two games started at once: the first shows its window
+            // late). (SetWindowPos on another thread's window returns once that thread has moved it.)
+            const HWND hRunning = running.GameWindow();
+            EXPECT_EQ(GetForegroundWindow(), hQuestion);
+            SetForegroundWindow(hRunning);
+            SetWindowPos(hRunning, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            HWND hAbove = GetTopWindow(nullptr);
+            while (hAbove && hAbove != hQuestion && hAbove != hRunning)
+                hAbove = GetWindow(hAbove, GW_HWNDNEXT);
+            EXPECT_EQ(hAbove, hQuestion) << "the question fell behind the running game's window";
+        }
+        PostMessageA(hQuestion, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        EXPECT_EQ(running.WaitExit(kExitMs), 0) << BoxesSeen(running);
+        EXPECT_TRUE(running.Unexpected().empty()) << BoxesSeen(running);
+    };
 
-    // The first game runs its title.
-    cGameProcess first(project.Path(), SW_SHOWNORMAL, "");
-    ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(first.PumpUntil([&] { return first.GameWindow() != nullptr && IsWindowVisible(first.GameWindow()); },
-                                kStartMs));
+    // The first game on its options, the volume being chosen, its window moved, its quit question
+    // open.
+    cGameProcess a(first.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(a.Started());
+    cStoryWalk walkA(a, first.Path());
+    ASSERT_NO_FATAL_FAILURE(walkA.ToTitle());
+    ASSERT_NO_FATAL_FAILURE(RaiseTheVolumeOnTheOptions(a, walkA, first.Path(), false));
+    ASSERT_TRUE(moveTo(walkA.Window(), 20, 10));
+    a.Expect({"終了確認", "終了しますか？", 0});
+    PostMessageA(walkA.Window(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(a.PumpUntil([&] { return !a.Boxes().empty(); }, 10000)) << "the quit question";
 
-    cGameProcess second(project.Path(), SW_SHOWNORMAL, "");
-    ASSERT_TRUE(second.Started());
-    second.Expect({kRestartCaption, "既に起動しています。", 0});
-    ASSERT_TRUE(second.PumpUntil([&] { return !second.Boxes().empty(); }, kStartMs));
-    // The question comes to the front, and stays above the running game's window when that window
-    // comes forward after it (two games started at once: the first shows its window late).
-    const HWND hQuestion = second.Boxes().front().hBox;
-    const HWND hFirst = first.GameWindow();
-    EXPECT_EQ(GetForegroundWindow(), hQuestion);
-    // (SetWindowPos on another thread's window returns once that thread has moved it.)
-    SetForegroundWindow(hFirst);
-    SetWindowPos(hFirst, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND hAbove = GetTopWindow(nullptr);
-    while (hAbove && hAbove != hQuestion && hAbove != hFirst)
-        hAbove = GetWindow(hAbove, GW_HWNDNEXT);
-    EXPECT_EQ(hAbove, hQuestion) << "the question fell behind the running game's window";
-    PostMessageA(hQuestion, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-    EXPECT_EQ(first.WaitExit(kStartMs), 0);
-    ASSERT_TRUE(second.PumpUntil([&] { return second.GameWindow() != nullptr && IsWindowVisible(second.GameWindow()); },
-                                 kStartMs));
-    const HWND hSecond = second.GameWindow();
-    PostMessageA(hSecond, WM_CLOSE, 0, 0);
-    EXPECT_EQ(second.WaitExit(kStartMs), 0) << AfterClose(hSecond, project.Path());
-    EXPECT_EQ(second.Boxes().size(), 1u);
-    EXPECT_TRUE(second.Unexpected().empty()) << second.Unexpected().front().text;
+    SCOPED_TRACE("a second start in the same folder");
+    cGameProcess b(first.Path(), SW_SHOWNORMAL, "");
+    ASSERT_NO_FATAL_FAILURE(startBeside(a, b, true));
+    ExpectTheVolumeKept(first.Path());
+    POINT place = windowPlace(first);
+    EXPECT_TRUE(place.x == 20 && place.y == 10) << "the window place written: " << place.x << ", " << place.y;
+
+    SCOPED_TRACE("a second start in another folder");
+    const HWND hB = ShownInFront(b);
+    ASSERT_NE(hB, nullptr);
+    ASSERT_TRUE(moveTo(hB, 50, 30));
+    cGameProcess c(other.Path(), SW_SHOWNORMAL, "");
+    ASSERT_NO_FATAL_FAILURE(startBeside(b, c, false));
+    place = windowPlace(first);
+    EXPECT_TRUE(place.x == 50 && place.y == 30) << "the window place written: " << place.x << ", " << place.y;
+
+    SCOPED_TRACE("a running game that does not take the request");
+    const HWND hC = ShownInFront(c);
+    ASSERT_NE(hC, nullptr);
+    ASSERT_TRUE(moveTo(hC, 70, 40));
+    HANDLE hWindowThread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(hC, nullptr));
+    ASSERT_NE(hWindowThread, nullptr);
+    SuspendThread(hWindowThread);
+    cGameProcess d(other.Path(), SW_SHOWNORMAL, "");
+    ASSERT_NO_FATAL_FAILURE(startBeside(c, d, false));
+    CloseHandle(hWindowThread);
+    place = windowPlace(other);
+    EXPECT_EQ(place.x, -1) << "ended by force, it wrote nothing";
+    const HWND hD = ShownInFront(d);
+    ASSERT_NE(hD, nullptr);
+    PostMessageA(hD, WM_CLOSE, 0, 0);
+    EXPECT_EQ(d.WaitExit(kExitMs), 0) << AfterClose(hD, other.Path());
+    EXPECT_EQ(d.Boxes().size(), 1u);
+    EXPECT_TRUE(d.Unexpected().empty()) << BoxesSeen(d);
 }
 
 TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
@@ -1475,50 +1584,13 @@ TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
         cGameProject project;
         ASSERT_TRUE(project.Ready());
         ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=1"}));
-        const std::string accessory = project.Path() + "bmp\\Accessory.bmp";
-        const HeroCell bigCursor = SheetCell(accessory, 0, 0);
-        const HeroCell arrow = SheetCell(accessory, 64, 0, 16);
-        const HeroCell editing = SheetCell(accessory, 80, 0, 16);
-        ASSERT_FALSE(editing.offsets.empty());
 
         cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
         const auto seen = [&] { return BoxesSeen(game); };
         cStoryWalk walk(game, project.Path());
         ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
-        const std::vector<unsigned>& shot = walk.Shot();
-        const auto titleCursor = [&] {
-            return walk.Capture() && walk.TitleShown() ? TitleCursorRow(shot, 640, 480, bigCursor) : -1;
-        };
-        // The option list: rows of 16 dots from y 96, the cursor at x 48; a value being chosen shows
-        // the other cursor there and the arrow at x 192.
-        const auto optionRow = [&] {
-            for (int nRow = 0; nRow < 6 && (nRow > 0 || walk.Capture()); ++nRow)
-                if (CellShown(shot, 640, 480, 48, 96 + 16 * nRow, arrow))
-                    return nRow;
-            return -1;
-        };
-        const auto choosing = [&] {
-            return walk.Capture() && CellShown(shot, 640, 480, 48, 128, editing) &&
-                   CellShown(shot, 640, 480, 192, 128, arrow);
-        };
-        ASSERT_TRUE(MoveCursorTo(game, titleCursor, 5, 30000)) << seen();
-        ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return optionRow() == 0; }, 30000)) << "the options" << seen();
-        ASSERT_TRUE(MoveCursorTo(game, optionRow, 2, 10000)) << seen();
-        ASSERT_TRUE(TapKeyUntil(game, 'Z', choosing, 10000)) << "the volume being chosen" << seen();
-        // The value's place (x 208 on the row) before and after Up.
-        const auto valueShown = [&] {
-            std::vector<unsigned> value;
-            for (int y = 128; y < 144; ++y)
-                value.insert(value.end(), shot.begin() + y * 640 + 208, shot.begin() + y * 640 + 240);
-            return value;
-        };
-        const std::vector<unsigned> before = valueShown();
-        ASSERT_TRUE(TapKeyUntil(game, VK_UP, [&] { return choosing() && valueShown() != before; }, 10000))
-            << "the volume raised" << seen();
-        if (c.bKept) {
-            ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return optionRow() == 2; }, 10000)) << "kept" << seen();
-        }
+        ASSERT_NO_FATAL_FAILURE(RaiseTheVolumeOnTheOptions(game, walk, project.Path(), c.bKept));
 
         game.Expect({"終了確認", "終了しますか？", IDYES});
         if (c.bKept) {
@@ -1528,10 +1600,7 @@ TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
         }
         EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
         EXPECT_EQ(game.Boxes().size(), 1u) << seen();
-        cOptionData options;
-        ASSERT_EQ(options.LoadFromPath((project.Path() + "user_data\\Option.dat").c_str()), 1)
-            << "the options were not written";
-        EXPECT_NE(options.m_nSeVolume, cOptionData().m_nSeVolume);
+        ExpectTheVolumeKept(project.Path());
     }
 }
 

@@ -2,7 +2,9 @@
 // thread) and the ranking screen after a registration (the ranking thread), against the real game
 // window on both drawing paths while its quit question is open: the test's thread is the window
 // thread, a second thread plays the game thread that starts the screen's thread and waits for it.
-// Every present and every frame begun is counted with the thread that made it.
+// Every present and every frame begun is counted with the thread that made it. Then the activation
+// of a full-screen Direct3D game while the game thread is inside a frame: the device's reset never
+// runs under that frame, and the activation waits for no frame.
 #include <atomic>
 #include <string>
 
@@ -218,5 +220,140 @@ INSTANTIATE_TEST_SUITE_P(DrawingPaths, PauseScreenTurnTest, ::testing::Values(1,
                          [](const ::testing::TestParamInfo<int>& path) {
                              return std::string(path.param ? "Direct3D" : "DirectDraw");
                          });
+
+// What the device's reset found as it began (the device's check that starts it): whether the window
+// thread could take the turn to draw (no other thread held it) and how far the game thread's frame
+// had gone.
+struct ResetSeen
+{
+    int nResets = 0;
+    bool bTurnFree = false;
+    bool bFrameWentOn = false;
+} s_Reset;
+std::atomic<bool> s_bInFrame{false};
+std::atomic<bool> s_bFrameWentOn{false};
+
+HRESULT SeeReset(HRESULT hr)
+{
+    ++s_Reset.nResets;
+    s_Reset.bTurnFree = cDrawTurn().Taken();
+    s_Reset.bFrameWentOn = s_bFrameWentOn;
+    return hr;
+}
+
+// The game, full screen on the Direct3D path as the window procedure sees it (the test's device
+// runs in a window, so the check finds nothing to reset), made inactive; a second thread plays the
+// game thread in its frame.
+class ActivationTest : public PauseScreenTurnTest
+{
+protected:
+    void SetUp() override
+    {
+        PauseScreenTurnTest::SetUp();
+        ASSERT_TRUE(Start(1));
+        g_Windowed = 0;
+        g_GameActive = 0;
+        SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
+        m_PrevCoop = SetCooperativeLevelHook(&SeeReset);
+        m_hGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        s_Reset = ResetSeen();
+        s_bInFrame = false;
+        s_bFrameWentOn = false;
+    }
+    void TearDown() override
+    {
+        if (m_hGame) {
+            SetEvent(m_hGo);
+            g_GameActive = 1;
+            PumpUntil([this] { return WaitForSingleObject(m_hGame, 0) == WAIT_OBJECT_0; }, 5000);
+            CloseHandle(m_hGame);
+        }
+        CloseHandle(m_hGo);
+        SetCooperativeLevelHook(m_PrevCoop);
+        SetPauseWindowFlags(nullptr, nullptr);
+        g_GameActive = 0;
+        PauseScreenTurnTest::TearDown();
+    }
+
+    // The game thread: in its turn to draw, as GameLoop takes it, it waits for the game to be active
+    // (the stage clear's wait) or for the test's go (a frame under way that the test holds), then
+    // goes on and ends its frame.
+    struct Frame
+    {
+        PlayScene* lpScene;
+        HANDLE hGo;
+    };
+    static DWORD WINAPI GameThread(void* lpArg)
+    {
+        const Frame& frame = *static_cast<Frame*>(lpArg);
+        for (;;) {
+            const cDrawTurn turn;
+            if (!turn.Taken()) {
+                Sleep(1);
+                continue;
+            }
+            s_bInFrame = true;
+            if (frame.lpScene)
+                frame.lpScene->WaitWhileInactive();
+            else
+                WaitForSingleObject(frame.hGo, INFINITE);
+            s_bFrameWentOn = true;
+            return 0;
+        }
+    }
+
+    void StartFrame(PlayScene* lpScene)
+    {
+        m_Frame = {lpScene, m_hGo};
+        m_hGame = CreateThread(nullptr, 0, &GameThread, &m_Frame, 0, nullptr);
+        ASSERT_NE(m_hGame, nullptr);
+        ASSERT_TRUE(PumpUntil([] { return s_bInFrame.load(); }, 5000));
+    }
+    bool FrameEnded() { return WaitForSingleObject(m_hGame, 0) == WAIT_OBJECT_0; }
+
+    DeviceAnswerHook m_PrevCoop = nullptr;
+    HANDLE m_hGo = nullptr;
+    HANDLE m_hGame = nullptr;
+    Frame m_Frame{};
+};
+
+// The stage clear waits inside its frame while the game is inactive: the game made active again is
+// reset at once, in the window thread's turn (the waiting frame lends it), and the frame goes on
+// after the reset.
+TEST_F(ActivationTest, AFrameWaitingForTheActivationLendsItsTurnToTheReset)
+{
+    const FontSpec desc = TestFontDesc(16, 0);
+    ASSERT_EQ(Font16.Create(&desc), 1);
+    PlayScene& scene = StartStage(&MakeStage);
+    scene.Play();
+    StartFrame(&scene);
+    // The frame waits: its turn is free (taken here for a moment, as a repaint takes it).
+    ASSERT_TRUE(PumpUntil([] { return cDrawTurn().Taken(); }, 5000)) << "the waiting frame holds its turn";
+    SendMessageA(m_hWnd, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(s_Reset.nResets, 1) << "the reset runs as the game becomes active";
+    EXPECT_TRUE(s_Reset.bTurnFree) << "the reset ran under the waiting frame";
+    EXPECT_FALSE(s_Reset.bFrameWentOn);
+    EXPECT_TRUE(PumpUntil([this] { return FrameEnded(); }, 5000)) << "the frame goes on once the game is active";
+    EXPECT_FALSE(WorkersPaused());
+    EndStage(scene);
+}
+
+// A frame under way that holds its turn as the game becomes active (here: until the test lets it go
+// on, after the activation): the reset is put off, the activation returns at once, and the reset
+// runs once the frame has ended, before any other frame.
+TEST_F(ActivationTest, AFrameUnderWayPutsTheResetOffUntilItHasEnded)
+{
+    StartFrame(nullptr);
+    SendMessageA(m_hWnd, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(s_Reset.nResets, 0) << "the reset ran under the frame under way";
+    EXPECT_TRUE(WorkersPaused()) << "no frame starts before the reset";
+    EXPECT_EQ(g_GameActive, 1);
+    SetEvent(m_hGo);
+    EXPECT_TRUE(PumpUntil([this] { return FrameEnded() && s_Reset.nResets > 0 && !WorkersPaused(); }, 5000))
+        << s_Reset.nResets << " resets";
+    EXPECT_EQ(s_Reset.nResets, 1);
+    EXPECT_TRUE(s_Reset.bTurnFree);
+    EXPECT_TRUE(s_Reset.bFrameWentOn);
+}
 
 } // namespace
