@@ -1666,7 +1666,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         // Its start button keeps the damaged file before writing the choice.
         {"a damaged launcher choice", "user_data\\Boot.dat", junk, Route::Title,
          {{launcherCaption, "詳細な設定", IDC_LAUNCH_START},
-          {"エラー", "user_data\\Boot.dat は使えないファイルでした（途中で切れているか、読めない値があります）。\n上書きする前に "
+          {"ファイルの保管", "user_data\\Boot.dat は使えないファイルでした（途中で切れているか、読めない値があります）。\n上書きする前に "
                    "user_data\\Boot.damaged-",
            IDOK}},
          true,
@@ -2042,7 +2042,7 @@ TEST(GameDamage, ARefusedSlotIsKeptBeforeTheGameFirstSavesIntoIt)
     cSaveListWalk walk(game, project.Path());
     ASSERT_NO_FATAL_FAILURE(walk.ToSlotList());
     const std::string why = "user_data\\story\\Story01.dat は使えないファイルでした（ゲームが書かない値 m_nLives = -1）。";
-    game.Expect({"エラー", why + "\n上書きする前に ", IDOK});
+    game.Expect({"ファイルの保管", why + "\n上書きする前に ", IDOK});
     ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
     ASSERT_EQ(game.Boxes().size(), 1u) << walk.Seen();
     ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
