@@ -475,17 +475,7 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         g_StorySave.m_nMapY = y;
     };
     const auto at = [](const cStorySave& s, int x, int y) { return s.m_nMapX == x && s.m_nMapY == y; };
-    const auto entrance = [](int x, int y) {
-        cWorldEvent event;
-        event.m_nX = x;
-        event.m_nY = y;
-        event.m_vPages.assign(1, cWorldEventPage());
-        event.m_vPages.At(0).m_nType = kWorldEventWorld;
-        event.m_vPages.At(0).m_nWorldNo = 5;
-        event.m_vPages.At(0).m_bPassable = 1;
-        event.m_vPages.At(0).m_strStartStage = "data\\stgk\\forest-1.stgk_890";
-        g_WorldMap.m_vEvents.push_back(event);
-    };
+    const auto entrance = [](int x, int y) { AddPassableForestEntrance(x, y, 5); };
     const Row rows[] = {
         {"challenge stages added after a save with none",
          [] { g_SystemData.m_nChallengeWorlds = 0; },

@@ -163,15 +163,7 @@ protected:
         g_WorldMap.m_nStartX = 2;
         g_WorldMap.m_nStartY = 3;
         // The walker's start cell is the entrance of a world the walker may pass.
-        cWorldEvent entrance;
-        entrance.m_nX = 2;
-        entrance.m_nY = 3;
-        entrance.m_vPages.assign(1, cWorldEventPage());
-        entrance.m_vPages.At(0).m_nType = kWorldEventWorld;
-        entrance.m_vPages.At(0).m_nWorldNo = 1;
-        entrance.m_vPages.At(0).m_bPassable = 1;
-        entrance.m_vPages.At(0).m_strStartStage = "data\\stgk\\forest-1.stgk_890";
-        g_WorldMap.m_vEvents.push_back(entrance);
+        AddPassableForestEntrance(2, 3, 1);
         g_OptionData = cOptionData();
         g_OptionData.m_nRankMode = 1;
         g_OptionData.m_strFixedName = "kes";
