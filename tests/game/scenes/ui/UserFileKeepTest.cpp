@@ -637,6 +637,9 @@ TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeThe
                     was = c.asShown(row);
                 EXPECT_TRUE(FileExists(row.path)) << "written";
                 if (was.empty()) {
+                    if (row.bAgreed && c.bDamaged) {
+                        EXPECT_NE(ReadFileBytes(row.path), there) << "replaced as the player agreed";
+                    }
                     EXPECT_TRUE(kept.empty()) << "nothing kept";
                     EXPECT_TRUE(KeptBoxes(boxes).empty());
                     EXPECT_TRUE(KeptLines().empty());
