@@ -106,9 +106,11 @@ void ReportLoadFailure(const char* lpPath)
     ReportProjectError(text);
 }
 
-std::string SaveFailureReason(const char* lpPath)
+std::string SaveFailureReason(const char* lpPath, bool bEnglish)
 {
-    return MayReplaceFile(lpPath) ? "ファイルに書き込めません" : "ファイルが読み取り専用です";
+    if (!MayReplaceFile(lpPath))
+        return bEnglish ? "The file is read-only" : "ファイルが読み取り専用です";
+    return bEnglish ? "The file cannot be written" : "ファイルに書き込めません";
 }
 
 void ReportSaveFailure(const char* lpPath, HWND hOwner)

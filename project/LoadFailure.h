@@ -54,8 +54,10 @@ void ForgetKeptFiles();
 void ReportLoadFailure(const char* lpPath);
 
 // Why the project file lpPath could not be written, as a short phrase: "ファイルが読み取り専用です"
-// when it is marked read-only (such a file is never replaced), else "ファイルに書き込めません".
-std::string SaveFailureReason(const char* lpPath);
+// when it is marked read-only (such a file is never replaced), else "ファイルに書き込めません"
+// (bEnglish, for the game's boxes with System.ini's "English": "The file is read-only", "The file
+// cannot be written").
+std::string SaveFailureReason(const char* lpPath, bool bEnglish = false);
 // Reports that the project file lpPath could not be written: to the report log and in an error box
 // over hOwner (null: over the active window), "<path> の保存に失敗しました！" and the reason
 // (SaveFailureReason) on a line of its own. The path is shown as ShownPath shows it.

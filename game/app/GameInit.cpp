@@ -99,7 +99,7 @@ namespace {
 void PlaceAndShowWindow(HWND hWnd, int nShowCmd)
 {
     int nShow = nShowCmd;
-    if (g_Windowed && LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow])) {
+    if (g_Windowed && LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow], UserFileRead::ToWriteBack)) {
         const cWindowPlacement& wp = g_WindowPlacement;
         const bool bResize = g_SystemIni.m_nDirect3D && g_SystemIni.m_nWindowMode == 2 && wp.HasApplicableSize();
         const FrameLayout& frame = g_GameWindow.GetFrame();
@@ -380,7 +380,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
         pad.InitButtonMasks();
     if (!LoadKeyConfig(g_PathTable[kPathKeyConfig], g_KeyConfig))
         SetDefaultKeyConfig(g_KeyConfig);
-    LoadUserFile(g_OptionData, g_PathTable[kPathOption]);
+    LoadUserFile(g_OptionData, g_PathTable[kPathOption], UserFileRead::ToWriteBack);
     if (g_Display.nBpp == 8 && !LoadHbtPalette(g_OptionData.m_nColor))
         return false;
     if (!g_Windowed)

@@ -118,7 +118,7 @@ int RunLauncherStep()
 {
     if (g_SystemIni.m_nDirect3D < 2)
         return 1;
-    LoadUserFile(g_BootData, g_PathTable[kPathBoot]);
+    LoadUserFile(g_BootData, g_PathTable[kPathBoot], UserFileRead::ToWriteBack);
     if (g_BootData.m_nNoShow == 0) {
         cLauncherDialog* dlg = new (std::nothrow) cLauncherDialog(&g_GameWindow, &g_DlgManager);
         if (!dlg) {

@@ -259,10 +259,11 @@ int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet
     return 1;
 }
 
-int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue)
+int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue,
+                UserFileRead use)
 {
     char szPath[kPathSize];
-    if (RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue) && LoadUserFile(set, szPath))
+    if (RankingFilePath(szPath, nMode, lpWorldPath, bVarSet, nVarNo, nValue) && LoadUserFile(set, szPath, use))
         return 1;
     set.Reset();
     return 0;

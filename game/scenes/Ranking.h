@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/SerialObj.h"
+#include "game/scenes/UserFile.h"
 
 struct DDSURFACEDATA;
 
@@ -93,8 +94,11 @@ bool IsRankName(const std::string& name);
 // "rkg". 1 and the path in lpOut (260 bytes); 0 and an empty text for any other mode or a path
 // that does not fit.
 int RankingFilePath(char* lpOut, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
-// 1 when the file was read; otherwise the set is reset and 0 is returned.
-int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);
+// 1 when the file was read; otherwise the set is reset and 0 is returned. The stage's set-up reads
+// the rankings that its registration adds to and writes back (UserFileRead::ToWriteBack); the world
+// map and the challenge list read them to show.
+int LoadRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue,
+                UserFileRead use);
 // 1 when the file was written; a failed write (a path that does not fit included) is told in the
 // box that names the file (UserFile.h).
 int SaveRanking(cRankingSet& set, int nMode, const char* lpWorldPath, int bVarSet, int nVarNo, int nValue);

@@ -281,7 +281,8 @@ int cReplay::ReadReplayFile(const char* lpPath, cStage& stage, cStage* lpCopy, c
         bStory = g_FileDataVersion >= kFirstStoryVersion;
         return !bStory || startStory.Load(file) ? 1 : 0;
     };
-    if (!ReadUserFile(lpPath, read))
+    // A replay is only ever played: nothing read from it is written back.
+    if (!ReadUserFile(lpPath, read, UserFileRead::ToShow))
         return 0;
     std::vector<std::string> changes;
     KeepReplayIn(loaded, bStory ? &startStory : nullptr, changes);
@@ -412,14 +413,16 @@ int SaveReplayRequest(WPARAM wParam)
         cStorySave start;
         return replay.ReadReplayFile(lpRead, stage, nullptr, start);
     };
+    // The save dialog asked "上書きしますか？" of a file already there, and the player answered
+    // "はい": that answer, not the keeping of files the game did not write, decides for it.
+    AgreeToReplaceUserFile(path.c_str());
     std::string notKept;
     if (!WriteUserFile(path.c_str(), write, read, UserFileTell::Box, &notKept)) {
         const std::string shown = ShownPath(path.c_str());
         AppendReportLog("リプレイファイル %s の保存に失敗しました！", shown.c_str());
         std::string text = g_SystemIni.m_nEnglish ? "The replay file " + shown + " could not be saved!"
                                                   : "リプレイファイル " + shown + " の保存に失敗しました！";
-        if (!notKept.empty())
-            text += "\n" + notKept;
+        text += "\n" + UserFileNotSavedReason(path.c_str(), notKept);
         ShowErrorText(text.c_str());
         return 0;
     }

@@ -311,7 +311,7 @@ void cStageScene::EnterReset()
     if (g_bDirectStart)
         story.m_nStageNo = 1;
     LoadRanking(g_Rankings, g_SceneManager.m_nPlayMode, story.m_strWorldPath.c_str(), story.m_bVarSet,
-                story.m_nVarSetNo, story.m_nVarSetValue);
+                story.m_nVarSetNo, story.m_nVarSetValue, UserFileRead::ToWriteBack);
 }
 
 bool cStageScene::TakeLife(cStorySave& story)

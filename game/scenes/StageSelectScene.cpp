@@ -134,7 +134,7 @@ void cStageSelectScene::SetCurrentStage(int nRow)
     story.SetStageFile(ChallengeStageFile(nRow + 1).c_str(), 0, 0, 0);
     if (ChallengeRankingOn())
         LoadRanking(g_Rankings, kModeChallenge, story.m_strWorldPath.c_str(), story.m_bVarSet, story.m_nVarSetNo,
-                    story.m_nVarSetValue);
+                    story.m_nVarSetValue, UserFileRead::ToShow);
 }
 
 void cStageSelectScene::DrawSurface()

@@ -622,17 +622,20 @@ void cStorySave::KeepWorldPathIn(std::vector<std::string>* lpChanges)
 }
 
 namespace {
-// Reads a slot's file into the record: true when it loads and is a slot's save. Why a file that is
-// there was not taken goes to the report log.
-bool ReadSlotFile(cStorySave& save, const char* lpPath)
+// Reads a slot's file into the record, for the use given: true when it loads and is a slot's save.
+// Why a file that is there was not taken goes to the report log.
+bool ReadSlotFile(cStorySave& save, const char* lpPath, UserFileRead use)
 {
-    if (!LoadUserFile(save, lpPath))
-        return false;
-    std::string why;
-    if (save.SlotAllowed(&why))
-        return true;
-    ReportUserFileRefused(lpPath, UserFileFault::NeverWritten, why);
-    return false;
+    const auto read = [&](cDataFile& file) {
+        if (!save.Load(file))
+            return 0;
+        std::string why;
+        if (save.SlotAllowed(&why))
+            return 1;
+        ReportUserFileRefused(lpPath, UserFileFault::NeverWritten, why);
+        return 0;
+    };
+    return ReadUserFile(lpPath, read, use) != 0;
 }
 } // namespace
 
@@ -643,7 +646,8 @@ int cStorySave::LoadSlot(int nSlot)
     char szPath[MAX_PATH];
     MakeStorySavePath(szPath, nSlot);
     cStorySave loaded(*this);
-    if (!ReadSlotFile(loaded, szPath))
+    // The story goes on from this read: what it found is what the story's saves there replace.
+    if (!ReadSlotFile(loaded, szPath, UserFileRead::ToWriteBack))
         return 0;
     std::vector<std::string> changes;
     loaded.TakeSlot(nSlot, &changes);
@@ -656,7 +660,7 @@ int cStorySave::LoadSlot(int nSlot)
 
 int cStorySave::LoadChallenge()
 {
-    if (!LoadUserFile(*this, kChallengeSavePath))
+    if (!LoadUserFile(*this, kChallengeSavePath, UserFileRead::ToWriteBack))
         return 0;
     std::vector<std::string> changes;
     TakeSlot(-1, &changes);
@@ -677,7 +681,7 @@ int cStorySave::StampSaveTime(int nSlot)
     MakeStorySavePath(szPath, nSlot);
     const auto readSlot = [](const char* lpRead) {
         cStorySave slot;
-        return ReadSlotFile(slot, lpRead) ? 1 : 0;
+        return ReadSlotFile(slot, lpRead, UserFileRead::ToShow) ? 1 : 0;
     };
     if (!SaveUserFile(*this, szPath, readSlot)) {
         m_stSaved = stBefore;
@@ -997,7 +1001,7 @@ void ReadStorySlots(cStorySlotList& list)
         // game never writes is an empty slot: a new game may take it, and nothing is continued
         // from it. The loads tell why in the report log.
         scratch.Reset(0);
-        list[i].m_bUsed = ReadSlotFile(scratch, szPath) ? 1 : 0;
+        list[i].m_bUsed = ReadSlotFile(scratch, szPath, UserFileRead::ToShow) ? 1 : 0;
         if (list[i].m_bUsed)
             list[i].m_stSaved = scratch.m_stSaved;
     }

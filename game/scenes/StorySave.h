@@ -278,7 +278,9 @@ void MakeStorySavePath(char* lpOut, int nSlot);
 // The challenge file.
 extern const char* const kChallengeSavePath;
 // Marks every slot of the list used or not from its file and takes its save time; a file that
-// is missing, does not load or is not SlotAllowed is an empty slot (the report log says why).
+// is missing, does not load or is not SlotAllowed is an empty slot (the report log says why). The
+// files are read to show (UserFileRead::ToShow): a story's next save of its slot replaces only what
+// the story read there or the game wrote there, whatever the list found.
 void ReadStorySlots(cStorySlotList& list);
 // The slot list as the menus show it: a window of 320 x 16 rows at (x, y) in Font16's frame, a
 // line of colour 240 under every row but the last, and for each row the slot number (first + row

@@ -21,6 +21,7 @@
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageStart.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/UserFile.h"
 #include "project/Globals.h"
 
 namespace
@@ -322,6 +323,11 @@ void cTitleScene::SlotList(bool bNewGame)
             StartNewStory();
             g_StorySave.m_bAutoSave = 1;
             g_StorySave.m_nSlot = nSlot;
+            // The story takes the slot as the list read it just now (no file, or one the game
+            // refuses): a save that appears there later is kept before the story's first save.
+            char szPath[MAX_PATH];
+            MakeStorySavePath(szPath, nSlot);
+            HoldUserFile(szPath);
         }
         g_SceneManager.m_nNextScene = kSceneWorldMap;
         EnterState(kStateFadeOut);

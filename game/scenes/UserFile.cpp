@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -26,7 +27,7 @@ namespace {
 // A kept file's name is tried with these numbers at most (the first try without one).
 constexpr int kKeepTries = 99;
 
-// What the game found at a player's file when it last read or wrote it in this run.
+// What the game found at a player's file when it read or wrote it.
 struct SeenFile
 {
     enum class What
@@ -34,6 +35,8 @@ struct SeenFile
         Nothing,
         Taken,
         Refused,
+        // A file was there whose bytes could not be read (held open by another program, say).
+        Unread,
     };
     What what = What::Nothing;
     // The bytes that were there (Taken, Refused).
@@ -43,7 +46,19 @@ struct SeenFile
     std::string value;
 };
 
-// What the game remembers of the run's report log (s_Log): the lines written and what it found at
+// What the game knows of a player's file in this run.
+struct FileMemory
+{
+    // What the game holds of the file: what it last wrote there, or what its last read there to
+    // write back found (UserFileRead::ToWriteBack). The next write replaces without keeping only the
+    // bytes of a Taken one.
+    std::optional<SeenFile> held;
+    // What the last read of any kind found there (a list's read among them): it tells what a kept
+    // file was where the game holds nothing of it.
+    std::optional<SeenFile> seen;
+};
+
+// What the game remembers of the run's report log (s_Log): the lines written and what it knows of
 // each player's file, by the key of its path (UserFileKey). Read and written by the game thread,
 // the pause and ranking threads and the window thread, one at a time. The lock is one that a
 // forced end of a thread cannot leave held (the window thread's keep at the game's end takes it
@@ -51,7 +66,7 @@ struct SeenFile
 cExitSafeLock s_Lock;
 std::string s_Log;
 std::set<std::string> s_Reported;
-std::map<std::string, SeenFile> s_Seen;
+std::map<std::string, FileMemory> s_Files;
 
 // Starts the memory anew for a new report log (a new run). Called with s_Lock held.
 void FollowReportLog()
@@ -60,7 +75,7 @@ void FollowReportLog()
     if (log != s_Log) {
         s_Log = log;
         s_Reported.clear();
-        s_Seen.clear();
+        s_Files.clear();
     }
 }
 
@@ -128,38 +143,63 @@ FileState ReadWholeFile(const std::string& path, std::string& bytes)
     return bRead ? FileState::Read : FileState::Unreadable;
 }
 
-// Remembers what was found at the path.
-void NoteSeen(const std::string& path, SeenFile seen)
+// The memory of the file at the path; called with s_Lock held.
+FileMemory& MemoryOf(const std::string& path)
 {
-    std::lock_guard<cExitSafeLock> lock(s_Lock);
     FollowReportLog();
-    s_Seen[UserFileKey(path)] = std::move(seen);
+    return s_Files[UserFileKey(path)];
 }
 
-// What was last found at the path in this run; false when the game has not read it.
-bool RecallSeen(const std::string& path, SeenFile* lpSeen)
+// Remembers what was found at the path; read to write back, or written, it is also what the game
+// holds of the file.
+void NoteSeen(const std::string& path, const SeenFile& seen, UserFileRead use)
 {
     std::lock_guard<cExitSafeLock> lock(s_Lock);
-    FollowReportLog();
-    const auto it = s_Seen.find(UserFileKey(path));
-    if (it == s_Seen.end())
-        return false;
-    *lpSeen = it->second;
-    return true;
+    FileMemory& memory = MemoryOf(path);
+    memory.seen = seen;
+    if (use == UserFileRead::ToWriteBack)
+        memory.held = seen;
 }
 
-// Marks the file read last at the path as taken.
-void NoteTaken(const std::string& path)
+// What the game knows of the file at the path.
+FileMemory Recall(const std::string& path)
 {
     std::lock_guard<cExitSafeLock> lock(s_Lock);
-    FollowReportLog();
-    s_Seen[UserFileKey(path)].what = SeenFile::What::Taken;
+    return MemoryOf(path);
+}
+
+void Restore(const std::string& path, const FileMemory& memory)
+{
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
+    MemoryOf(path) = memory;
+}
+
+// What the bytes of the file at the path, as ReadWholeFile found them, make of it.
+SeenFile::What WhatWasRead(FileState state)
+{
+    switch (state) {
+    case FileState::Read:
+        return SeenFile::What::Taken;
+    case FileState::Unreadable:
+        return SeenFile::What::Unread;
+    case FileState::Missing:
+    default:
+        return SeenFile::What::Nothing;
+    }
+}
+
+// The file as it is now.
+SeenFile ReadSeen(const std::string& path)
+{
+    SeenFile seen;
+    seen.what = WhatWasRead(ReadWholeFile(path, seen.bytes));
+    return seen;
 }
 
 bool IsRefused(const std::string& path)
 {
-    SeenFile seen;
-    return RecallSeen(path, &seen) && seen.what == SeenFile::What::Refused;
+    const FileMemory memory = Recall(path);
+    return memory.seen && memory.seen->what == SeenFile::What::Refused;
 }
 
 // The path without its extension, and the extension a kept copy of it takes (KeptUserFilePath).
@@ -226,18 +266,12 @@ bool English()
     return g_SystemIni.m_nEnglish != 0;
 }
 
-// An error box in the language of the texts.
-void ShowUserFileBox(const std::string& text, bool bEnglish)
-{
-    if (bEnglish)
-        MsgBoxActive(text.c_str(), "Error", MB_OK);
-    else
-        ShowErrorText(text.c_str());
-}
+// The captions of the box that tells a kept file.
+const char kKeptCaption[] = "ファイルの保管";
+const char kKeptCaptionEnglish[] = "File kept";
 
-// What a file found before a write was, by what the game had found there (SeenFile::What): the
-// file the game then takes, and the file it then refuses (followed by why, in brackets), in
-// Japanese and in English.
+// What a file found before a write was, by what the game knew of it: the file the game then takes,
+// and the file it then refuses (followed by why, in brackets), in Japanese and in English.
 struct KeptReasonTexts
 {
     const char* lpTaken;
@@ -245,92 +279,139 @@ struct KeptReasonTexts
     const char* lpTakenEnglish;
     const char* lpRefusedEnglish;
 };
+enum class KeptReasonRow
+{
+    // The game found nothing there.
+    Appeared,
+    // Other bytes that the game took.
+    Changed,
+    // Other bytes that the game refused.
+    PutRight,
+    // A file whose bytes the game could not read.
+    Unread,
+    // The bytes the game refused, or, where it holds nothing of the file, the bytes it only showed
+    // (or never looked at).
+    AsFound,
+    Count,
+};
 const KeptReasonTexts kKeptReasons[] = {
-    // Nothing there when the game read it.
     {" はゲームが見たときにはなかったファイルでした", " はゲームが見たときにはなかった、使えないファイルでした",
      " appeared after the game had found no file there",
      " appeared after the game had found no file there, and cannot be used"},
-    // Other bytes that the game took.
     {" はゲームが読んだ後で書き換えられていました", " はゲームが読んだ後で書き換えられ、使えないファイルになっていました",
      " was changed after the game read it", " was changed after the game read it, and cannot be used"},
-    // Other bytes that the game refused.
     {" はゲームが使えなかったファイルでしたが、その後で直されていました",
      " はゲームが読んだ後で書き換えられましたが、まだ使えないファイルです",
      " could not be used when the game read it, and was put right since",
      " was changed after the game read it, and still cannot be used"},
+    {" はゲームが見たときには読めなかったファイルでした", " はゲームが見たときには読めなかった、使えないファイルでした",
+     " could not be read when the game looked at it",
+     " could not be read when the game looked at it, and cannot be used"},
+    {" はゲームが書いたものでも、読み込んで使っているものでもありませんでした", " は使えないファイルでした",
+     " was neither written by the game nor loaded for its use", " could not be used"},
 };
-static_assert(sizeof(kKeptReasons) / sizeof(kKeptReasons[0]) == static_cast<size_t>(SeenFile::What::Refused) + 1,
-              "one row for each thing the game may have found");
+static_assert(sizeof(kKeptReasons) / sizeof(kKeptReasons[0]) == static_cast<size_t>(KeptReasonRow::Count),
+              "one row for each thing the game may have known");
 
-// What a file found before a write was, as the start of a sentence that names it: the bytes the
-// game refused as it read them (bSame), or others (KeptReasonTexts).
-std::string KeptReason(const std::string& shown, const SeenFile& before, bool bSame, const SeenFile& now, bool bEnglish)
+// Which row tells a file found before a write, by what the game knew of it (none: nothing) and
+// whether the file holds the very bytes it knew.
+KeptReasonRow KeptReasonRowOf(const SeenFile* lpBefore, bool bSame)
 {
-    const KeptReasonTexts& texts = kKeptReasons[static_cast<size_t>(before.what)];
-    const bool bRefusedNow = bSame || now.what == SeenFile::What::Refused;
+    if (!lpBefore || bSame)
+        return KeptReasonRow::AsFound;
+    switch (lpBefore->what) {
+    case SeenFile::What::Nothing:
+        return KeptReasonRow::Appeared;
+    case SeenFile::What::Taken:
+        return KeptReasonRow::Changed;
+    case SeenFile::What::Refused:
+        return KeptReasonRow::PutRight;
+    case SeenFile::What::Unread:
+    default:
+        return KeptReasonRow::Unread;
+    }
+}
+
+// What a file found before a write was, as the start of a sentence that names it: by the row, and
+// by what the game makes of the file now (refused: followed by why, in brackets).
+std::string KeptReason(const std::string& shown, KeptReasonRow row, const SeenFile& now, bool bEnglish)
+{
+    const KeptReasonTexts& texts = kKeptReasons[static_cast<size_t>(row)];
+    const bool bRefusedNow = now.what == SeenFile::What::Refused;
     std::string sentence = shown;
-    if (bSame)
-        sentence += bEnglish ? " could not be used" : " は使えないファイルでした";
-    else if (bRefusedNow)
+    if (bRefusedNow)
         sentence += bEnglish ? texts.lpRefusedEnglish : texts.lpRefused;
     else
         sentence += bEnglish ? texts.lpTakenEnglish : texts.lpTaken;
     if (bRefusedNow) {
-        const SeenFile& refused = bSame ? before : now;
-        const std::string why = UserFileFaultText(refused.fault, refused.value, bEnglish);
+        const std::string why = UserFileFaultText(now.fault, now.value, bEnglish);
         sentence += bEnglish ? " (" + why + ")" : "（" + why + "）";
     }
     return sentence;
 }
 
-// Keeps the file at the path, when it is not what the game last found there, before the game
-// writes over it (WriteUserFile). False when it had to be kept and could not be: lpNotKept then
-// holds what to tell in the box.
+// Keeps the file at the path, when it is not what the game holds of it, before the game writes
+// over it (WriteUserFile). False when it had to be kept and could not be: lpNotKept then holds what
+// to tell in the box.
 bool KeepBeforeWrite(const char* lpPath, const UserFileReader& read, UserFileTell tell, std::string* lpNotKept)
 {
-    SeenFile before;
-    if (!RecallSeen(lpPath, &before))
-        return true;
+    const FileMemory memory = Recall(lpPath);
     std::string bytes;
     if (ReadWholeFile(lpPath, bytes) != FileState::Read)
         return true;
-    const bool bSame = before.what != SeenFile::What::Nothing && bytes == before.bytes;
-    if (bSame && before.what == SeenFile::What::Taken)
+    if (memory.held && memory.held->what == SeenFile::What::Taken && bytes == memory.held->bytes)
         return true;
-    SeenFile now = before;
-    if (!bSame) {
+    // What the game knew of the file: what it holds of it, else what a read to show found there.
+    const SeenFile* lpBefore = memory.held ? &*memory.held : memory.seen ? &*memory.seen : nullptr;
+    const bool bSame = lpBefore &&
+                       (lpBefore->what == SeenFile::What::Taken || lpBefore->what == SeenFile::What::Refused) &&
+                       bytes == lpBefore->bytes;
+    SeenFile now;
+    now.what = SeenFile::What::Taken;
+    if (bSame) {
+        now = *lpBefore;
+    } else {
         // Read as the game reads it, to tell whether it is a file the game would take.
         read(lpPath);
-        if (!RecallSeen(lpPath, &now) || now.bytes != bytes)
-            now.what = SeenFile::What::Taken;
+        const FileMemory after = Recall(lpPath);
+        if (after.seen && after.seen->what == SeenFile::What::Refused && after.seen->bytes == bytes)
+            now = *after.seen;
     }
     if (KeptCopyHolds(lpPath, bytes))
         return true;
     const bool bDamaged = now.what == SeenFile::What::Refused;
     const std::string kept = KeepCopy(lpPath, bDamaged);
     const std::string shown = ShownPath(lpPath);
-    const std::string reason = KeptReason(shown, before, bSame, now, false);
+    const KeptReasonRow row = KeptReasonRowOf(lpBefore, bSame);
+    const std::string reason = KeptReason(shown, row, now, false);
     if (kept.empty()) {
-        // Remembered as read before, so that a later write tries once more.
-        NoteSeen(lpPath, before);
+        // Remembered as before the read that told why, so that a later write tries once more.
+        Restore(lpPath, memory);
         AppendReportLog("%sが、残せなかったので上書きしませんでした。", reason.c_str());
         if (lpNotKept)
-            *lpNotKept = English() ? KeptReason(shown, before, bSame, now, true) +
-                                         ", and could not be kept, so it was not written over."
-                                   : reason + "が、残せなかったので上書きしませんでした。";
+            *lpNotKept = English()
+                             ? KeptReason(shown, row, now, true) + ", and could not be kept, so it was not written over."
+                             : reason + "が、残せなかったので上書きしませんでした。";
         return false;
     }
     const std::string shownKept = ShownPath(kept.c_str());
     AppendReportLog("%s。上書きする前に %s として残しました。", reason.c_str(), shownKept.c_str());
     if (tell == UserFileTell::Box) {
-        if (English())
-            ShowUserFileBox(KeptReason(shown, before, bSame, now, true) + ".\nIt was kept as " + shownKept +
-                                " before being written over.",
-                            true);
-        else
-            ShowUserFileBox(reason + "。\n上書きする前に " + shownKept + " として残しました。", false);
+        // A notice, not an error: nothing failed, and the file is written as asked.
+        const std::string text =
+            English() ? KeptReason(shown, row, now, true) + ".\nIt was kept as " + shownKept + " before being written over."
+                      : reason + "。\n上書きする前に " + shownKept + " として残しました。";
+        MsgBoxActive(text.c_str(), English() ? kKeptCaptionEnglish : kKeptCaption, MB_OK | MB_ICONINFORMATION);
     }
     return true;
+}
+
+// "<path> の保存に失敗しました！" and why, in the report log; a file that could not be kept has said
+// why already (KeepBeforeWrite).
+void LogUserFileNotSaved(const char* lpPath, const std::string& notKept)
+{
+    AppendReportLog("%s の保存に失敗しました！%s", ShownPath(lpPath).c_str(),
+                    notKept.empty() ? (SaveFailureReason(lpPath) + "。").c_str() : "");
 }
 
 // Makes the folders between the project folder and a file inside it that are missing.
@@ -370,19 +451,41 @@ int SaveUserFile(cSerialObj& record, const char* lpPath, const UserFileReader& r
     if (tell == UserFileTell::Box)
         TellUserFileNotSaved(lpPath, notKept);
     else
-        AppendReportLog("%s の保存に失敗しました！", ShownPath(lpPath).c_str());
+        LogUserFileNotSaved(lpPath, notKept);
     return 0;
 }
 
 void TellUserFileNotSaved(const char* lpPath, const std::string& notKept)
 {
     // The box is shown whether or not the report log can take the line.
+    LogUserFileNotSaved(lpPath, notKept);
     const std::string shown = ShownPath(lpPath);
-    AppendReportLog("%s の保存に失敗しました！", shown.c_str());
-    std::string text = English() ? shown + " could not be saved!" : shown + " の保存に失敗しました！";
+    const std::string reason = UserFileNotSavedReason(lpPath, notKept);
+    if (English())
+        MsgBoxActive((shown + " could not be saved!\n" + reason).c_str(), "Error", MB_OK);
+    else
+        ShowErrorText((shown + " の保存に失敗しました！\n" + reason).c_str());
+}
+
+std::string UserFileNotSavedReason(const char* lpPath, const std::string& notKept)
+{
     if (!notKept.empty())
-        text += "\n" + notKept;
-    ShowUserFileBox(text, English());
+        return notKept;
+    return SaveFailureReason(lpPath, English()) + (English() ? "." : "。");
+}
+
+void HoldUserFile(const char* lpPath)
+{
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
+    FileMemory& memory = MemoryOf(lpPath);
+    memory.held = memory.seen;
+}
+
+void AgreeToReplaceUserFile(const char* lpPath)
+{
+    SeenFile agreed = ReadSeen(lpPath);
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
+    MemoryOf(lpPath).held = std::move(agreed);
 }
 
 int WriteUserFile(const char* lpPath, const std::function<int()>& write, const UserFileReader& read,
@@ -395,10 +498,9 @@ int WriteUserFile(const char* lpPath, const std::function<int()>& write, const U
         return 0;
     if (!write())
         return 0;
-    // What the game wrote is what it found there from now on.
-    SeenFile written;
-    written.what = ReadWholeFile(lpPath, written.bytes) == FileState::Read ? SeenFile::What::Taken : SeenFile::What::Nothing;
-    NoteSeen(lpPath, written);
+    // What the game wrote is what it holds of the file from now on (a file that cannot be read back
+    // is one whose bytes it does not know).
+    NoteSeen(lpPath, ReadSeen(lpPath), UserFileRead::ToWriteBack);
     return 1;
 }
 
@@ -419,21 +521,18 @@ void ReportUserFileRefused(const std::string& path, UserFileFault fault, const s
 {
     // A file refused by a reader of its own (not through ReadUserFile): its bytes as they are, read
     // outside the lock.
-    SeenFile known;
-    std::string bytes;
-    if (!RecallSeen(path, &known))
-        ReadWholeFile(path, bytes);
+    const std::optional<SeenFile> known = Recall(path).seen;
+    const SeenFile current = known ? SeenFile{} : ReadSeen(path);
     {
         std::lock_guard<cExitSafeLock> lock(s_Lock);
-        FollowReportLog();
-        const std::string key = UserFileKey(path);
-        const bool bKnown = s_Seen.count(key) != 0;
-        SeenFile& seen = s_Seen[key];
-        if (!bKnown)
-            seen.bytes = std::move(bytes);
-        seen.what = SeenFile::What::Refused;
-        seen.fault = fault;
-        seen.value = value;
+        std::optional<SeenFile>& seen = MemoryOf(path).seen;
+        if (!seen)
+            seen = current;
+        // A file whose bytes could not be read stays one: what was refused is not known.
+        if (seen->what != SeenFile::What::Unread)
+            seen->what = SeenFile::What::Refused;
+        seen->fault = fault;
+        seen->value = value;
     }
     ReportOnce(ShownPath(path.c_str()) + " は使えません（" + UserFileFaultText(fault, value) + "）");
 }
@@ -448,36 +547,41 @@ void ReportUserFileNotOpened(const char* lpPath)
 
 std::string UserFileFailureReason(const char* lpPath)
 {
-    SeenFile seen;
-    if (RecallSeen(lpPath, &seen) && seen.what == SeenFile::What::Refused && seen.fault == UserFileFault::NeverWritten)
-        return "\nファイルが壊れています（" + UserFileFaultText(seen.fault, seen.value) + "）。";
+    const FileMemory memory = Recall(lpPath);
+    const std::optional<SeenFile>& seen = memory.seen;
+    if (seen && seen->what == SeenFile::What::Refused && seen->fault == UserFileFault::NeverWritten)
+        return "\nファイルが壊れています（" + UserFileFaultText(seen->fault, seen->value) + "）。";
     return LoadFailureReason(lpPath);
 }
 
-int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read)
+int ReadUserFile(const char* lpPath, const std::function<int(cDataFile&)>& read, UserFileRead use)
 {
-    SeenFile seen;
-    seen.what = ReadWholeFile(lpPath, seen.bytes) == FileState::Read ? SeenFile::What::Taken : SeenFile::What::Nothing;
-    NoteSeen(lpPath, seen);
-    cDataFile* lpFile = OpenDataFileRead(lpPath);
-    if (!lpFile) {
+    NoteSeen(lpPath, ReadSeen(lpPath), UserFileRead::ToShow);
+    int nRead = 0;
+    if (cDataFile* lpFile = OpenDataFileRead(lpPath)) {
+        nRead = read(*lpFile);
+        CloseDataFile(lpFile);
+        if (!nRead && !IsRefused(lpPath))
+            ReportUserFileRefused(lpPath, UserFileFault::Cut);
+    } else {
         ReportUserFileNotOpened(lpPath);
-        return 0;
     }
-    const int nRead = read(*lpFile);
-    CloseDataFile(lpFile);
-    if (nRead) {
-        NoteTaken(lpPath);
-        return nRead;
-    }
-    if (!IsRefused(lpPath))
-        ReportUserFileRefused(lpPath, UserFileFault::Cut);
-    return 0;
+    std::lock_guard<cExitSafeLock> lock(s_Lock);
+    FileMemory& memory = MemoryOf(lpPath);
+    // A file taken whose bytes were not there a moment before (one that appeared meanwhile) is one
+    // whose bytes the game does not know.
+    if (!memory.seen)
+        memory.seen = SeenFile();
+    if (nRead && memory.seen->what == SeenFile::What::Nothing)
+        memory.seen->what = SeenFile::What::Unread;
+    if (use == UserFileRead::ToWriteBack)
+        memory.held = memory.seen;
+    return nRead;
 }
 
-int LoadUserFile(cSerialObj& record, const char* lpPath)
+int LoadUserFile(cSerialObj& record, const char* lpPath, UserFileRead use)
 {
-    return ReadUserFile(lpPath, [&](cDataFile& file) { return record.Load(file); });
+    return ReadUserFile(lpPath, [&](cDataFile& file) { return record.Load(file); }, use);
 }
 
 void ReportUserFileBroughtIn(const std::string& path, const std::string& what)

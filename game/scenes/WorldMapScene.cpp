@@ -265,7 +265,7 @@ void cWorldMapScene::PrepareEntrance()
     m_nBest = story.FindResult(story.m_strResultKey);
     if (StoryRankingOn()) {
         LoadRanking(g_Rankings, kModeStory, story.m_strWorldPath.c_str(), story.m_bVarSet, story.m_nVarSetNo,
-                    story.m_nVarSetValue);
+                    story.m_nVarSetValue, UserFileRead::ToShow);
         story.StepRankKind(kModeStory, 0);
     }
 }

@@ -125,7 +125,7 @@ TEST_F(ProgressSceneTest, AFailedSaveIsToldAndKeepsTheSlot)
     PressPad(scene, 0, 1);
     EXPECT_EQ(m_Sounds.Take(), std::vector<int>({5, 3}));
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！\nファイルに書き込めません。");
     EXPECT_EQ(g_StorySave.m_nSlot, 3);
     EXPECT_EQ(g_StorySlots[4].m_bUsed, 0);
 }

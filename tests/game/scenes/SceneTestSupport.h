@@ -14,6 +14,8 @@
 #include "game/scenes/StorySave.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
+#include "project/WorldEvent.h"
+#include "project/WorldMap.h"
 
 // Saves the project and save-game globals a scene may change; the destructor gives them back
 // and clears the pads and the menu cursor.
@@ -45,6 +47,21 @@ private:
     cStorySlotList m_Slots;
     cWorldMap m_Map;
 };
+
+// Adds to the world map, at (x, y), the entrance of world nWorld that the walker may pass, whose
+// first stage is data\stgk\forest-1.stgk_890 (the world path data\stgk\forest.).
+inline void AddPassableForestEntrance(int x, int y, int nWorld)
+{
+    cWorldEvent event;
+    event.m_nX = x;
+    event.m_nY = y;
+    event.m_vPages.assign(1, cWorldEventPage());
+    event.m_vPages.At(0).m_nType = kWorldEventWorld;
+    event.m_vPages.At(0).m_nWorldNo = nWorld;
+    event.m_vPages.At(0).m_bPassable = 1;
+    event.m_vPages.At(0).m_strStartStage = "data\\stgk\\forest-1.stgk_890";
+    g_WorldMap.m_vEvents.push_back(event);
+}
 
 // Runs the work on a second thread, as the game thread does, while this thread answers the sound
 // requests sent to its window.

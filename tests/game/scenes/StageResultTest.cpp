@@ -110,7 +110,7 @@ TEST(Ranking, FilesAndPaths)
     // No file: a default set; saved unchanged it takes 2096 bytes.
     cRankingSet set;
     set.m_vRankings[0].Add("old", 1);
-    EXPECT_EQ(LoadRanking(set, 1, "data\\stgk\\forest.", 0, 0, 0), 0);
+    EXPECT_EQ(LoadRanking(set, 1, "data\\stgk\\forest.", 0, 0, 0, UserFileRead::ToShow), 0);
     ASSERT_EQ(set.m_vRankings.size(), 5u);
     EXPECT_EQ(set.m_vRankings[0].m_vEntries[0].m_bUsed, 0);
     const int orders[5] = {1, 1, 0, 1, 1};
@@ -125,7 +125,7 @@ TEST(Ranking, FilesAndPaths)
     set.m_vRankings[2].Add("ab", 1234);
     ASSERT_EQ(SaveRanking(set, 1, "data\\stgk\\forest.", 0, 0, 0), 1);
     cRankingSet back;
-    ASSERT_EQ(LoadRanking(back, 1, "data\\stgk\\forest.", 0, 0, 0), 1);
+    ASSERT_EQ(LoadRanking(back, 1, "data\\stgk\\forest.", 0, 0, 0, UserFileRead::ToShow), 1);
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_strName, "ab");
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_nValue, 1234);
 
@@ -135,17 +135,17 @@ TEST(Ranking, FilesAndPaths)
     damaged[12] = '\xFF';
     damaged[13] = '\xFF';
     ASSERT_TRUE(WriteFileBytes("user_data\\free\\forest.rkg", damaged));
-    EXPECT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0), 0);
+    EXPECT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0, UserFileRead::ToShow), 0);
     EXPECT_EQ(back.m_vRankings.size(), 5u);
     EXPECT_EQ(back.m_vRankings[2].m_vEntries[0].m_bUsed, 0);
     std::string two = bytes.substr(0, 16 + 2 * 416);
     two[12] = 2;
     ASSERT_TRUE(WriteFileBytes("user_data\\free\\forest.rkg", two));
-    EXPECT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0), 0);
+    EXPECT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0, UserFileRead::ToShow), 0);
     two[0] = static_cast<char>(180);
     two[1] = 0;
     ASSERT_TRUE(WriteFileBytes("user_data\\free\\forest.rkg", two));
-    ASSERT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0), 1);
+    ASSERT_EQ(LoadRanking(back, 2, "data\\stgk\\forest.", 0, 0, 0, UserFileRead::ToShow), 1);
     ASSERT_EQ(back.m_vRankings.size(), 5u);
     EXPECT_EQ(back.m_vRankings[4].m_nOrder, 1);
     EXPECT_EQ(back.m_vRankings[4].m_vEntries.size(), 20u);
@@ -403,7 +403,7 @@ TEST_F(StageResultTest, RegistrationHappensOnceAndOnlyWithAPlace)
 }
 
 // A registration whose ranking file cannot be written (marked read-only) is told in the one box of
-// the failed save, and registered nothing: the ranking screen shows the rankings as they are stored,
+// the failed save, which says why, and registered nothing: the ranking screen shows the rankings as they are stored,
 // without the new place and without its mark.
 TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
 {
@@ -418,7 +418,7 @@ TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
     g_StorySave.m_strWorldPath = "data\\stgk\\forest.";
     g_SceneManager.m_nPlayMode = 1;
     g_SceneManager.m_bRanking = 1;
-    ASSERT_EQ(LoadRanking(g_Rankings, 1, g_StorySave.m_strWorldPath.c_str(), 0, 0, 0), 1);
+    ASSERT_EQ(LoadRanking(g_Rankings, 1, g_StorySave.m_strWorldPath.c_str(), 0, 0, 0, UserFileRead::ToWriteBack), 1);
     g_OptionData.m_nRankMode = 1;
     g_OptionData.m_strFixedName = "kes";
     cStageScene& s = Scene();
@@ -430,7 +430,7 @@ TEST_F(StageResultTest, ARankingThatCannotBeSavedShowsWhatIsStored)
     RegisterAnsweredByZ(s);
     SetFileAttributesA(lpFile, FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, std::string(lpFile) + " の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, std::string(lpFile) + " の保存に失敗しました！\nファイルが読み取り専用です。");
     EXPECT_EQ(ReadFileBytes(lpFile), bytes);
     EXPECT_EQ(SaveRecordToBytes(g_Rankings), SaveRecordToBytes(stored)) << "the rankings as stored";
     EXPECT_EQ(s.m_bRankSaved, 0) << "no place marked";

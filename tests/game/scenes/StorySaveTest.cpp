@@ -415,7 +415,7 @@ TEST_F(StorySaveTest, SlotFilesAndSlotList)
         cBoxRecorder boxes(IDOK);
         EXPECT_EQ(save.StampSaveTime(4), 0);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！");
+        EXPECT_EQ(boxes.Last().text, "user_data\\story\\Story05.dat の保存に失敗しました！\nファイルに書き込めません。");
     }
     EXPECT_EQ(g_StorySlots.At(4).m_bUsed, 0);
     EXPECT_EQ(save.m_stSaved.wYear, 2026);

@@ -2,7 +2,7 @@
 // never puts it, is refused by the game's own loader as a damaged one; each file the game wrote is
 // taken after the maker changed the project, with what depends on the project brought into it; both
 // are written to the report log; and each write for the player whose target cannot be written is
-// told in one box that names the file, and the game goes on.
+// told in one box that names the file and why, and the game goes on.
 #include "game/scenes/UserFile.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ protected:
         }
         case Kind::Ranking:
             path = "user_data\\challenge\\forest.rkg";
-            ASSERT_EQ(SaveRanking(f.rankings, 1, kRankingWorld, 0, 0, 0), 1);
+            ASSERT_EQ(f.rankings.SaveToPath(path.c_str()), 1);
             break;
         case Kind::Options:
             path = "user_data\\Option.dat";
@@ -232,7 +232,7 @@ protected:
         case Kind::Ranking: {
             cRankingSet set;
             set.m_vRankings[0].Add("zz", 1);
-            const bool bTaken = LoadRanking(set, 1, kRankingWorld, 0, 0, 0) != 0;
+            const bool bTaken = LoadRanking(set, 1, kRankingWorld, 0, 0, 0, UserFileRead::ToShow) != 0;
             if (!bTaken) {
                 EXPECT_EQ(set.m_vRankings.size(), 5u);
                 EXPECT_EQ(set.m_vRankings[0].m_vEntries[0].m_bUsed, 0) << "a refused file gives empty rankings";
@@ -475,17 +475,7 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         g_StorySave.m_nMapY = y;
     };
     const auto at = [](const cStorySave& s, int x, int y) { return s.m_nMapX == x && s.m_nMapY == y; };
-    const auto entrance = [](int x, int y) {
-        cWorldEvent event;
-        event.m_nX = x;
-        event.m_nY = y;
-        event.m_vPages.assign(1, cWorldEventPage());
-        event.m_vPages.At(0).m_nType = kWorldEventWorld;
-        event.m_vPages.At(0).m_nWorldNo = 5;
-        event.m_vPages.At(0).m_bPassable = 1;
-        event.m_vPages.At(0).m_strStartStage = "data\\stgk\\forest-1.stgk_890";
-        g_WorldMap.m_vEvents.push_back(event);
-    };
+    const auto entrance = [](int x, int y) { AddPassableForestEntrance(x, y, 5); };
     const Row rows[] = {
         {"challenge stages added after a save with none",
          [] { g_SystemData.m_nChallengeWorlds = 0; },
@@ -755,7 +745,7 @@ TEST_F(UserFileTest, FilesTheGameWroteAreTakenAfterTheMakerChangesTheProject)
         }
         {
             cRankingSet read;
-            EXPECT_EQ(LoadRanking(read, 1, kRankingWorld, 0, 0, 0), 1) << "the ranking";
+            EXPECT_EQ(LoadRanking(read, 1, kRankingWorld, 0, 0, 0, UserFileRead::ToShow), 1) << "the ranking";
         }
         // The report log names each file with what was brought in, and refuses none.
         const struct
@@ -957,7 +947,7 @@ TEST_F(UserFileTest, AFileIsWrittenBackWhereItWasReadAndFollowsNoPlaceItNames)
              ASSERT_TRUE(CopyFileA(kForestRanking, kLakeRanking, FALSE));
          },
          [] {
-             ASSERT_EQ(LoadRanking(g_Rankings, 1, "data\\stgk\\lake.", 0, 0, 0), 1);
+             ASSERT_EQ(LoadRanking(g_Rankings, 1, "data\\stgk\\lake.", 0, 0, 0, UserFileRead::ToWriteBack), 1);
              g_Rankings.m_vRankings[0].Add("cd", 90);
              EXPECT_EQ(SaveRanking(g_Rankings, 1, "data\\stgk\\lake.", 0, 0, 0), 1);
          },
@@ -972,7 +962,7 @@ TEST_F(UserFileTest, AFileIsWrittenBackWhereItWasReadAndFollowsNoPlaceItNames)
              ASSERT_TRUE(CopyFileA(kForestRanking, kStoryForestRanking, FALSE));
          },
          [] {
-             ASSERT_EQ(LoadRanking(g_Rankings, 0, kRankingWorld, 0, 0, 0), 1);
+             ASSERT_EQ(LoadRanking(g_Rankings, 0, kRankingWorld, 0, 0, 0, UserFileRead::ToWriteBack), 1);
              g_Rankings.m_vRankings[0].Add("cd", 90);
              EXPECT_EQ(SaveRanking(g_Rankings, 0, kRankingWorld, 0, 0, 0), 1);
          },
@@ -1096,8 +1086,100 @@ TEST_F(UserFileTest, EachFailedWriteIsToldInOneBoxNamingTheFileAndTheGameGoesOn)
         EXPECT_TRUE(row.run()) << "the game goes on";
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().caption, "エラー");
-        EXPECT_EQ(boxes.Last().text, row.file + " の保存に失敗しました！");
+        EXPECT_EQ(boxes.Last().text, row.file + " の保存に失敗しました！\nファイルに書き込めません。");
         DeleteFileA("user_data");
+    }
+}
+
+// A save refused for a file marked read-only (the options, read at the start to be written back,
+// as their scene is left) says why in its box, as the editor does, in the language of the game's
+// boxes; the report log says the same in Japanese.
+TEST_F(UserFileTest, ASaveRefusedForAReadOnlyFileSaysWhy)
+{
+    const char* const lpPath = "user_data\\Option.dat";
+    const struct
+    {
+        int bEnglish;
+        const char* lpCaption;
+        const char* lpText;
+    } cases[] = {
+        {0, "エラー", "user_data\\Option.dat の保存に失敗しました！\nファイルが読み取り専用です。"},
+        {1, "Error", "user_data\\Option.dat could not be saved!\nThe file is read-only."},
+    };
+    const cSystemIni savedIni = g_SystemIni;
+    int nLog = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bEnglish);
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
+        ASSERT_EQ(cOptionData().SaveToPath(lpPath), 1);
+        const std::string bytes = ReadFileBytes(lpPath);
+        ASSERT_EQ(LoadUserFile(g_OptionData, lpPath, UserFileRead::ToWriteBack), 1);
+        ASSERT_TRUE(SetFileAttributesA(lpPath, FILE_ATTRIBUTE_READONLY));
+        g_SystemIni.m_nEnglish = c.bEnglish;
+        cBoxRecorder boxes(IDOK);
+        cOptionScene scene;
+        scene.Frame();
+        PressPad(scene, 0, 2);
+        g_SystemIni = savedIni;
+        SetFileAttributesA(lpPath, FILE_ATTRIBUTE_NORMAL);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().caption, c.lpCaption);
+        EXPECT_EQ(boxes.Last().text, c.lpText);
+        EXPECT_EQ(ReportLines("user_data\\Option.dat の保存"),
+                  std::vector<std::string>({"user_data\\Option.dat の保存に失敗しました！ファイルが読み取り専用です。"}));
+        EXPECT_EQ(ReadFileBytes(lpPath), bytes) << "not written over";
+    }
+}
+
+// A file that was there but that the game could not read (another program held it open without
+// sharing it, as the game read it or right after the game wrote it) is one whose bytes the game
+// does not know: the next write keeps it first and tells it as a file the game could not read, not
+// as one that appeared where the game had found none, nor as one put right after it was refused.
+TEST_F(UserFileTest, AFileTheGameCouldNotReadIsKeptAndToldAsSuch)
+{
+    const char* const lpPath = "user_data\\Option.dat";
+    const auto holdOpen = [lpPath] {
+        return CreateFileA(lpPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const auto read = [](const char* lpRead) {
+        cOptionData scratch;
+        return LoadUserFile(scratch, lpRead, UserFileRead::ToShow);
+    };
+    int nLog = 0;
+    for (const bool bAsWritten : {false, true}) {
+        SCOPED_TRACE(bAsWritten ? "held open right after the game wrote it" : "held open as the game read it");
+        FreshReportLog("Report_" + std::to_string(nLog++) + ".txt");
+        ASSERT_EQ(cOptionData().SaveToPath(lpPath), 1);
+        const std::string bytes = ReadFileBytes(lpPath);
+        cOptionData options;
+        HANDLE hHeld = INVALID_HANDLE_VALUE;
+        if (bAsWritten) {
+            ASSERT_EQ(LoadUserFile(options, lpPath, UserFileRead::ToWriteBack), 1);
+            const auto write = [&] {
+                const int nWritten = options.SaveToPath(lpPath);
+                hHeld = holdOpen();
+                return nWritten;
+            };
+            ASSERT_EQ(WriteUserFile(lpPath, write, read, UserFileTell::LogOnly), 1);
+        } else {
+            hHeld = holdOpen();
+            LoadUserFile(options, lpPath, UserFileRead::ToWriteBack);
+        }
+        ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+        CloseHandle(hHeld);
+
+        cBoxRecorder boxes(IDOK);
+        EXPECT_EQ(SaveUserFile(options, lpPath), 1);
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA("user_data\\Option.kept-*.dat", &found);
+        ASSERT_NE(hFind, INVALID_HANDLE_VALUE) << ReadFileBytes(GetReportLogPath());
+        const std::string kept = std::string("user_data\\") + found.cFileName;
+        FindClose(hFind);
+        EXPECT_EQ(ReadFileBytes(kept), bytes);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "user_data\\Option.dat はゲームが見たときには読めなかったファイルでした。\n上書きする前に " +
+                                         kept + " として残しました。");
+        DeleteFileA(kept.c_str());
     }
 }
 

@@ -353,7 +353,7 @@ TEST_F(LauncherWindow, AChoiceThatCannotBeSavedIsToldAndTheStartGoesOn)
         &result, &shown);
     ASSERT_TRUE(shown);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "user_data\\Boot.dat の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, "user_data\\Boot.dat の保存に失敗しました！\nファイルに書き込めません。");
     EXPECT_EQ(result, 1);
     EXPECT_EQ(g_SystemIni.m_nDirect3D, 0);
 }

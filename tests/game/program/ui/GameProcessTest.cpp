@@ -51,6 +51,16 @@ const char kDamagedStage[] = "data\\stgk\\Broken.stgk_890";
 // The caption of the title's "リプレイ" file dialog.
 const char kReplayLoadDialog[] = "リプレイファイルの読み込み";
 
+// A story save of the first slot as another game of the sample wrote it (a player's backup).
+std::string AnotherSlotSave()
+{
+    cStorySave saved;
+    saved.Reset(0);
+    saved.m_nStartLives = saved.m_nLives = 3;
+    GetLocalTime(&saved.m_stSaved);
+    return SaveRecordToBytes(saved);
+}
+
 // What a game that did not end after its close had done: whether its window was still there (the
 // close not handled) or gone (the close handled, the end not reached), and its report's last lines.
 std::string AfterClose(HWND hGame, const std::string& projectPath)
@@ -332,6 +342,19 @@ public:
         ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return OnMap(); }, 30000))
             << "the world map; title shown " << TitleShown() << ", boxes " << m_Game.Boxes().size();
     }
+    // The map menu's save list opened and closed from the map, as a player looks at it: X (the
+    // menu, its cursor on "セーブ" at (264, 192)), Z (the list, its cursor on the story's first slot
+    // at (152, 160)), X (the menu again), X (the map again).
+    void VisitSaveList()
+    {
+        const auto arrowAt = [&](int x, int y) { return Capture() && CellShown(m_Shot, m_nW, m_nH, x, y, m_Arrow); };
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return !OnMap(); }, 10000)) << "the map left";
+        ASSERT_TRUE(m_Game.PumpUntil([&] { return arrowAt(264, 192); }, 30000)) << "the map menu";
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'Z', [&] { return arrowAt(152, 160); }, 10000)) << "its save list";
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return arrowAt(264, 192); }, 10000)) << "the menu again";
+        ASSERT_TRUE(TapKeyUntil(m_Game, 'X', [&] { return !arrowAt(264, 192); }, 10000)) << "the menu left";
+        ASSERT_TRUE(m_Game.PumpUntil([&] { return OnMap(); }, 30000)) << "the map again";
+    }
     // Two steps right end on the first world, which asks at once with the cursor on
     // "やっぱりやめる"; "ステージに挑む", the row above, enters its stage.
     void EnterFirstWorld()
@@ -389,8 +412,11 @@ public:
                                                    return true;
                                                const DWORD nNow = GetTickCount();
                                                const DWORD nSince = nNow - nLastZ;
+                                               // Z decides on the clear's result, never on the
+                                               // map, where it opens a world's question.
                                                if (bZDown ? nSince > 200 : nSince > 1500) {
-                                                   if (bZDown || bHeroStill || FindHeroX(m_Shot, m_nW, m_nH, m_Hero) < 0)
+                                                   if (bZDown || ((bHeroStill || FindHeroX(m_Shot, m_nW, m_nH, m_Hero) < 0) &&
+                                                                  !WalkerShown()))
                                                        tapZ(!bZDown);
                                                }
                                                if (nNow - nLastLook >= 500) {
@@ -438,11 +464,13 @@ public:
     }
     bool ClearedOnWalkerRow() const { return CellShownOnRow(m_Shot, m_nW, m_nH, 0, 608, 224, m_Cleared); }
     // In a new capture: the walker at (288, 224), facing any way.
-    bool OnMap()
+    bool OnMap() { return Capture() && WalkerShown(); }
+    // In the last capture: the walker at (288, 224), facing any way.
+    bool WalkerShown() const
     {
-        return Capture() && std::any_of(m_Walker.begin(), m_Walker.end(), [&](const HeroCell& walker) {
-                   return CellShown(m_Shot, m_nW, m_nH, 288, 224, walker);
-               });
+        return std::any_of(m_Walker.begin(), m_Walker.end(), [&](const HeroCell& walker) {
+            return CellShown(m_Shot, m_nW, m_nH, 288, 224, walker);
+        });
     }
 
 private:
@@ -591,7 +619,10 @@ TEST(GameProcess, AStartWithoutAPlayableStageOpensOnTheTitleWithItsMenuWindow)
 
 // The whole game as a player meets it: the title's "はじめから" (a free slot first), the world map,
 // "ステージに挑む" on the first world, its stage walked to the goal, and the map again with that
-// world drawn cleared (the map read back on DirectDraw 7 as well).
+// world drawn cleared (the map read back on DirectDraw 7 as well). Meanwhile another save is copied
+// over the story's slot (a player restoring a backup) and the map menu's save list is opened and
+// closed over it: the autosave as the map is reached again keeps that save beside the slot first
+// and says so in one box.
 TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
 {
     for (const char* lpDisplay : {"Direct3D=0", "Direct3D=1"}) {
@@ -617,12 +648,34 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
             continue;
         }
 
+        const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
+        const std::string backup = AnotherSlotSave();
+        ASSERT_TRUE(WriteFileBytes(slotFile, backup));
+        ASSERT_NO_FATAL_FAILURE(walk.VisitSaveList());
+        const std::string appeared = "user_data\\story\\Story01.dat はゲームが見たときにはなかったファイルでした。";
+        game.Expect({"ファイルの保管", appeared + "\n上書きする前に ", IDOK});
+
         ASSERT_NO_FATAL_FAILURE(walk.EnterFirstWorld());
         // The clear leads back to the map, where the first world is drawn cleared on the walker's row.
+        // The box of the kept save holds the game as the map opens; the walker, which may then stand
+        // on the world and hide it, steps on with Right pressed anew.
         std::string seen;
-        EXPECT_TRUE(walk.WalkStageToItsEnd([&] { return walk.ClearedOnWalkerRow(); }, &seen))
-            << "back on the map with the first world cleared; " << seen;
+        EXPECT_TRUE(walk.WalkStageToItsEnd(
+            [&] { return walk.ClearedOnWalkerRow() || (!game.Boxes().empty() && walk.OnMap()); }, &seen))
+            << "back on the map; " << seen;
+        EXPECT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return walk.Capture() && walk.ClearedOnWalkerRow(); }, 30000))
+            << "the first world cleared";
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\story\\Story01.kept-*.dat").c_str(), &found);
+        ASSERT_NE(hFind, INVALID_HANDLE_VALUE) << "the copied save kept";
+        const std::string kept = std::string("user_data\\story\\") + found.cFileName;
+        EXPECT_FALSE(FindNextFileA(hFind, &found)) << "one kept file";
+        FindClose(hFind);
+        EXPECT_EQ(ReadFileBytes(project.Path() + kept), backup);
+        ASSERT_EQ(game.Boxes().size(), 1u);
+        EXPECT_EQ(game.Boxes().front().text, appeared + "\n上書きする前に " + kept + " として残しました。");
+        EXPECT_NE(ReadFileBytes(slotFile), backup) << "the story saved in its slot";
 
         PostMessageA(hGame, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitExit(kExitMs), 0);
@@ -1735,7 +1788,7 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
         // Its start button keeps the damaged file before writing the choice.
         {"a damaged launcher choice", "user_data\\Boot.dat", junk, Route::Title,
          {{launcherCaption, "詳細な設定", IDC_LAUNCH_START},
-          {"エラー", "user_data\\Boot.dat は使えないファイルでした（途中で切れているか、読めない値があります）。\n上書きする前に "
+          {"ファイルの保管", "user_data\\Boot.dat は使えないファイルでした（途中で切れているか、読めない値があります）。\n上書きする前に "
                    "user_data\\Boot.damaged-",
            IDOK}},
          true,
@@ -2051,15 +2104,8 @@ TEST(GameDamage, ASlotFilledWhileTheListShowsItEmptyIsAUsedSlot)
     ASSERT_TRUE(project.Ready());
     ASSERT_TRUE(WindowWithStoryFolder(project));
     const std::string slotFile = project.Path() + "user_data\\story\\Story01.dat";
-    std::string backup;
-    {
-        cStorySave saved;
-        saved.Reset(0);
-        saved.m_nStartLives = saved.m_nLives = 3;
-        GetLocalTime(&saved.m_stSaved);
-        backup = SaveRecordToBytes(saved);
-        ASSERT_FALSE(backup.empty());
-    }
+    const std::string backup = AnotherSlotSave();
+    ASSERT_FALSE(backup.empty());
 
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
@@ -2111,7 +2157,7 @@ TEST(GameDamage, ARefusedSlotIsKeptBeforeTheGameFirstSavesIntoIt)
     cSaveListWalk walk(game, project.Path());
     ASSERT_NO_FATAL_FAILURE(walk.ToSlotList());
     const std::string why = "user_data\\story\\Story01.dat は使えないファイルでした（ゲームが書かない値 m_nLives = -1）。";
-    game.Expect({"エラー", why + "\n上書きする前に ", IDOK});
+    game.Expect({"ファイルの保管", why + "\n上書きする前に ", IDOK});
     ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());
     ASSERT_EQ(game.Boxes().size(), 1u) << walk.Seen();
     ASSERT_NO_FATAL_FAILURE(walk.SaveInFirstSlot());

@@ -307,7 +307,7 @@ TEST_F(ReplayPlayTest, AReplayThatCannotBeWrittenIsToldInOneBoxAndPlayGoesOn)
     s_bF1 = false;
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().caption, "エラー");
-    EXPECT_EQ(boxes.Last().text, "リプレイファイル user_data\\rplk\\walk.rplk_890 の保存に失敗しました！");
+    EXPECT_EQ(boxes.Last().text, "リプレイファイル user_data\\rplk\\walk.rplk_890 の保存に失敗しました！\nファイルに書き込めません。");
     EXPECT_EQ(g_DialogResult, 0);
     // Play goes on: the right key walks the player.
     const std::pair<double, double> before = Pos();

@@ -1,11 +1,13 @@
-// Before the game writes over a player's file it compares what is there with what it read: every
-// file the game writes, read where the game reads it and then written where the game writes it, on
-// the game window's procedure with the game's dialogs and boxes answered here. A file it refused
-// (cut short, holding a value the game never writes, of a newer version), or one that appeared,
-// changed or was put right after the read, stays beside the file under its kept name, the player is
-// told once what it was (the window's place in the report log only), the new file is written and
-// taken, and a second write keeps and tells nothing; a file taken as it was, or a missing one,
-// keeps nothing.
+// Before the game writes over a player's file it compares what is there with what it read to write
+// back: every file the game writes, read where the game reads it and then written where the game
+// writes it, on the game window's procedure with the game's dialogs and boxes answered here. A file
+// it refused (cut short, holding a value the game never writes, of a newer version), or one that
+// appeared, changed or was put right after the read, stays beside the file under its kept name, the
+// player is told once what it was (the window's place in the report log only), the new file is
+// written and taken, and a second write keeps and tells nothing; a file taken as it was, or a
+// missing one, keeps nothing. A list that reads the file only to show it, between the read and the
+// write, changes none of this. A replay saved over a file that the player agreed to replace keeps
+// nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -27,6 +29,7 @@
 #include "game/scenes/OptionScene.h"
 #include "game/scenes/Ranking.h"
 #include "game/scenes/Replay.h"
+#include "game/scenes/StageSelectScene.h"
 #include "game/scenes/TitleScene.h"
 #include "game/scenes/UserFile.h"
 #include "game/scenes/WorldMapScene.h"
@@ -44,7 +47,9 @@
 
 namespace
 {
+// The world on the map's start cell (its entrance shows its ranking), and challenge stage 1.
 const char kWorld[] = "data\\stgk\\forest.";
+const char kChallengeWorld[] = "data\\stgk\\01.";
 const char kReplayName[] = "user_data\\rplk\\forest.rplk_890";
 // The keys held.
 bool s_bHeldZ = false;
@@ -99,11 +104,20 @@ private:
 bool cLauncherStart::s_bPressed = false;
 std::function<void()> cLauncherStart::s_BeforePress;
 
+// A list of the game that reads a player's file only to show it.
+struct ListRead
+{
+    const char* lpLabel;
+    std::function<void()> show;
+};
+
 // One player's file: where it lies, the bytes the game writes into it, other bytes it would write
 // there, the same with one value the game never writes (with the reason the game gives), where the
 // game reads it and where it writes it (given the change to make between the read and the write,
-// for a write that reads the file itself), and whether a kept file is told in a box (else in the
-// report log alone).
+// for a write that reads the file itself), whether a kept file is told in a box (else in the report
+// log alone), the lists that read it to show, whether the read only shows the file (a new story's
+// slot list: a save there is a used slot, which the story does not take, and the game then holds
+// nothing of the file), and whether the player agreed to replace the file (nothing is kept).
 struct Row
 {
     const char* lpLabel;
@@ -115,6 +129,9 @@ struct Row
     std::function<void()> read;
     std::function<void(const std::function<void()>& change)> write;
     bool bBox = true;
+    std::vector<ListRead> lists = {};
+    bool bShownOnly = false;
+    bool bAgreed = false;
 };
 
 // The bytes of a record as the game writes it.
@@ -145,6 +162,8 @@ protected:
         ASSERT_EQ(g_WorldMap.SetSize(10, 8), 1);
         g_WorldMap.m_nStartX = 2;
         g_WorldMap.m_nStartY = 3;
+        // The walker's start cell is the entrance of a world the walker may pass.
+        AddPassableForestEntrance(2, 3, 1);
         g_OptionData = cOptionData();
         g_OptionData.m_nRankMode = 1;
         g_OptionData.m_strFixedName = "kes";
@@ -230,11 +249,11 @@ protected:
     }
     // The result of the world's clear registered in the play mode's ranking, as the stage's clear
     // registers it: on a thread of its own, the ranking screen closed by Z.
-    void RegisterClear(int nMode)
+    void RegisterClear(int nMode, const char* lpWorld)
     {
         g_SceneManager.m_nPlayMode = nMode;
         g_SceneManager.m_bRanking = 1;
-        g_StorySave.m_strWorldPath = kWorld;
+        g_StorySave.m_strWorldPath = lpWorld;
         cStageScene& s = Scene();
         s.m_bRankable = 1;
         s.m_bRegistered = 0;
@@ -257,6 +276,26 @@ protected:
             work();
         };
     }
+    // The title's slot list of the command, shown.
+    static void ShowTitleSlots(int nCommand)
+    {
+        cTitleScene scene;
+        ChooseOnTitle(scene, nCommand);
+        scene.Frame();
+    }
+    // The lists that read the story slots: the title's two, and the map menu's save list opened
+    // and closed (X, Z, X, X on the map).
+    static std::vector<ListRead> SlotLists()
+    {
+        return {{"はじめから's slot list", [] { ShowTitleSlots(kTitleNewGame); }},
+                {"つづきから's slot list", [] { ShowTitleSlots(kTitleContinue); }},
+                {"the map menu's save list", [] {
+                     cMapMenuScene menu;
+                     menu.Frame();
+                     PressPad(menu, 0, 1);
+                     PressPad(menu, 0, 2);
+                 }}};
+    }
     std::vector<Row> Rows()
     {
         std::vector<Row> rows;
@@ -271,21 +310,19 @@ protected:
         std::string openStages = story;
         openStages.replace(112, 4, std::string("\xff\xff\xff\xff", 4));
         const std::string livesWhy = std::string(kUserFileNeverWritten) + "m_nLives = -1";
-        // The map menu's slot list read, then its first slot chosen and saved into.
-        rows.push_back({"a story slot saved from the map menu", "user_data\\story\\Story01.dat", story, otherStory,
-                        WrittenBytes(lives), livesWhy,
-                        [this] {
+        // The story continued from the first slot (つづきから loads it), then saved there from the map
+        // menu: its save list read, the slot chosen and saved into.
+        rows.push_back({"a story continued from its slot and saved there from the map menu",
+                        "user_data\\story\\Story01.dat", story, otherStory, WrittenBytes(lives), livesWhy,
+                        [] {
                             g_StorySave = Story();
-                            m_lpMapMenu.reset(new cMapMenuScene);
-                            m_lpMapMenu->Frame();
-                            PressPad(*m_lpMapMenu, 0, 1);
+                            g_StorySave.LoadSlot(0);
                         },
-                        After([this] {
-                            PressPad(*m_lpMapMenu, 0, 1);
-                            PressPad(*m_lpMapMenu, kPadDown, 0);
-                            PressPad(*m_lpMapMenu, 0, 1);
-                            m_lpMapMenu.reset();
-                        })});
+                        After([] {
+                            cMapMenuScene menu;
+                            SaveIntoFirstSlot(menu);
+                        }),
+                        true, SlotLists()});
         // The slot shows empty: a new story takes it and saves itself there as the map is entered
         // from a stage.
         rows.push_back({"the autosave of a new story started in a slot", "user_data\\story\\Story01.dat", story,
@@ -301,7 +338,8 @@ protected:
                             g_SceneManager.m_nPrevScene = kSceneStage;
                             cWorldMapScene scene;
                             scene.Frame();
-                        })});
+                        }),
+                        true, SlotLists(), true});
         rows.push_back({"the challenge records after a challenge stage's clear", kChallengeSavePath, story, otherStory,
                         openStages,
                         std::string(kUserFileNeverWritten) + "m_nOpenStages = -1",
@@ -320,14 +358,40 @@ protected:
         otherRankings.m_vRankings[1].Add("cd", 40);
         cRankingSet belowZero = rankings;
         belowZero.m_vRankings[0].m_vEntries[0].m_nValue = -5;
-        const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
-        const char* const kLabels[] = {"the story's ranking", "the challenge list's ranking", "free play's ranking"};
+        // The world map shows the ranking of the world on the walker's cell, the challenge list that
+        // of the stage on its cursor, each as it is entered (rankings on).
+        const ListRead mapRanking = {"the world map's ranking", [] {
+                                         g_SceneManager.m_bRanking = 1;
+                                         cWorldMapScene scene;
+                                         scene.Frame();
+                                     }};
+        const ListRead challengeRanking = {"the challenge list's ranking", [] {
+                                               g_SceneManager.m_bRanking = 1;
+                                               cStageSelectScene scene;
+                                               scene.Frame();
+                                           }};
+        const struct
+        {
+            const char* lpLabel;
+            const char* lpFile;
+            const char* lpWorld;
+            std::vector<ListRead> lists;
+        } rankingFiles[] = {
+            {"the story's ranking", "user_data\\story\\forest.rkg", kWorld, {mapRanking}},
+            {"the challenge list's ranking", "user_data\\challenge\\01.rkg", kChallengeWorld, {challengeRanking}},
+            {"free play's ranking", "user_data\\free\\forest.rkg", kWorld, {}},
+        };
         for (int nMode = 0; nMode < 3; ++nMode) {
-            rows.push_back({kLabels[nMode], std::string(kFolders[nMode]) + "forest.rkg", WrittenBytes(rankings),
-                            WrittenBytes(otherRankings), WrittenBytes(belowZero), std::string(kUserFileNeverWritten) + "m_vRankings[0].m_vEntries[0].m_nValue = -5",
+            const char* const lpWorld = rankingFiles[nMode].lpWorld;
+            rows.push_back({rankingFiles[nMode].lpLabel, rankingFiles[nMode].lpFile, WrittenBytes(rankings),
+                            WrittenBytes(otherRankings), WrittenBytes(belowZero),
+                            std::string(kUserFileNeverWritten) + "m_vRankings[0].m_vEntries[0].m_nValue = -5",
                             // The stage's set-up reads the world's ranking.
-                            [nMode] { LoadRanking(g_Rankings, nMode, kWorld, 0, 0, 0); },
-                            After([this, nMode] { RegisterClear(nMode); })});
+                            [nMode, lpWorld] {
+                                LoadRanking(g_Rankings, nMode, lpWorld, 0, 0, 0, UserFileRead::ToWriteBack);
+                            },
+                            After([this, nMode, lpWorld] { RegisterClear(nMode, lpWorld); }), true,
+                            rankingFiles[nMode].lists});
         }
         cOptionData options;
         cOptionData louder;
@@ -337,7 +401,7 @@ protected:
         rows.push_back({"the options when their scene is left", g_PathTable[kPathOption], WrittenBytes(options),
                         WrittenBytes(louder), WrittenBytes(musicFlag), std::string(kUserFileNeverWritten) + "m_bBgm = 2",
                         // Read by the start-up.
-                        [] { LoadUserFile(g_OptionData, g_PathTable[kPathOption]); },
+                        [] { LoadUserFile(g_OptionData, g_PathTable[kPathOption], UserFileRead::ToWriteBack); },
                         After([] {
                             cOptionScene scene;
                             scene.Frame();
@@ -377,7 +441,8 @@ protected:
             return bytes;
         };
         // Chosen in the title's "リプレイ" (refused there in a box of its own), then chosen again
-        // in the save dialog of F1 during play.
+        // in the save dialog of F1 during play, whose question to replace it the player answers
+        // "はい".
         rows.push_back({"a replay saved under its name", m_Dir.Path() + kReplayName, replayBytes(replay),
                         replayBytes(longer), replayBytes(outside),
                         std::string(kUserFileNeverWritten) + "m_vDirValues[1] = 18",
@@ -396,7 +461,8 @@ protected:
                             s_bHeldF1 = true;
                             OnGameWindow([] { EXPECT_EQ(SaveReplayOnKey(), 1); });
                             s_bHeldF1 = false;
-                        })});
+                        }),
+                        true, {}, false, true});
         cWindowPlacement place;
         place.Set(120, 80, 640, 480, 0);
         cWindowPlacement elsewhere = place;
@@ -409,7 +475,7 @@ protected:
                         std::string(kUserFileNeverWritten) + "m_bMaximised = 2",
                         [] {
                             g_Windowed = 1;
-                            LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow]);
+                            LoadUserFile(g_WindowPlacement, g_PathTable[kPathWindow], UserFileRead::ToWriteBack);
                         },
                         After([this] {
                             g_GameRunning = 1;
@@ -429,7 +495,6 @@ protected:
     SoundRecorder m_Sounds;
     cScopedCurrentDir m_Dir;
     cDialogRecorder m_Dialogs;
-    std::unique_ptr<cMapMenuScene> m_lpMapMenu;
     cVector<SoundSlot> m_SavedSlots;
     KeyConfig m_SavedKeys{};
     HWND m_hRecorder = nullptr;
@@ -482,7 +547,11 @@ TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeThe
 {
     // What lies at the file when the game reads it and when it writes (kSame: as read), and what
     // the box and the report log say the file was ("": nothing is kept), as the start of the
-    // sentence after the file's name; whether the kept name says damaged.
+    // sentence after the file's name; whether the kept name says damaged; where the read finds a
+    // file the game takes, what the file is told as where the game holds nothing of it (a slot its
+    // list showed used, which a new story does not take) and its last read showed the file as it is
+    // at the write. Each case runs as it is, and again with each list that reads the file to show it
+    // between the change and the write.
     const std::string kSame = "same";
     const std::string kNone;
     struct Case
@@ -492,6 +561,7 @@ TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeThe
         std::function<std::string(const Row&)> written;
         std::function<std::string(const Row&)> was;
         bool bDamaged = true;
+        std::function<std::string(const Row&)> asShown = nullptr;
     };
     const auto cut = [](const Row& r) { return r.good.substr(0, 10); };
     const auto newer = [](const Row& r) { return cFileBytes::File(891).Str() + r.good.substr(4); };
@@ -499,6 +569,9 @@ TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeThe
     const auto none = [kNone](const Row&) { return kNone; };
     const auto same = [kSame](const Row&) { return kSame; };
     const auto refused = [](const std::string& why) { return " は使えないファイルでした（" + why + "）"; };
+    const auto notTheGames = [](const Row&) {
+        return std::string(" はゲームが書いたものでも、読み込んで使っているものでもありませんでした");
+    };
     const Case cases[] = {
         {"cut to 10 bytes", cut, same, [refused](const Row&) { return refused(kUserFileCut); }},
         {"a value the game never writes", [](const Row& r) { return r.neverWritten; }, same,
@@ -506,93 +579,105 @@ TEST_F(UserFileKeepTest, AFileThatIsNotWhatTheGameReadIsKeptAndToldOnceBeforeThe
         {"of a newer version", newer, same,
          [refused](const Row&) { return refused("新しいバージョンのゲームで書かれています"); }},
         {"missing", none, none, none},
-        {"taken as it was", good, same, none},
+        {"taken as it was", good, same, none, false, notTheGames},
         {"a file that appeared after the read", none, good,
          [](const Row&) { return std::string(" はゲームが見たときにはなかったファイルでした"); }, false},
         {"changed to other good bytes", good, [](const Row& r) { return r.other; },
-         [](const Row&) { return std::string(" はゲームが読んだ後で書き換えられていました"); }, false},
+         [](const Row&) { return std::string(" はゲームが読んだ後で書き換えられていました"); }, false, notTheGames},
         {"put right after the game refused it", cut, good,
          [](const Row&) { return std::string(" はゲームが使えなかったファイルでしたが、その後で直されていました"); }, false},
         {"changed into a value the game never writes", good, [](const Row& r) { return r.neverWritten; },
-         [](const Row& r) { return " はゲームが読んだ後で書き換えられ、使えないファイルになっていました（" + r.why + "）"; }},
+         [](const Row& r) { return " はゲームが読んだ後で書き換えられ、使えないファイルになっていました（" + r.why + "）"; },
+         true, [refused](const Row& r) { return refused(r.why); }},
     };
     int nLog = 0;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.lpLabel);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.lpLabel);
-            // A fresh run: its report log, the game's folders without the player's files.
-            ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
-            for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
-                                      "user_data\\rplk", "data", "data\\stgk"})
-                CreateDirectoryA(lpDir, nullptr);
-            for (const std::string& kept : KeptFiles(row.path))
-                DeleteFileA(kept.c_str());
-            DeleteFileA(row.path.c_str());
-            g_StorySave = Story();
-            g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
-            g_MenuCursor.Reset();
-            g_Pads.assign(1, cPadState());
-            g_SceneManager.m_nTitleCmd = 0;
-            const std::string read = c.read(row);
-            std::string there = c.written(row);
-            if (there == kSame)
-                there = read;
-            if (!read.empty()) {
-                ASSERT_TRUE(WriteFileBytes(row.path, read));
-            }
+        std::vector<ListRead> lists = {{"no list", nullptr}};
+        lists.insert(lists.end(), row.lists.begin(), row.lists.end());
+        for (const ListRead& list : lists) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(list.lpLabel);
+                SCOPED_TRACE(c.lpLabel);
+                // A fresh run: its report log, the game's folders without the player's files.
+                ASSERT_EQ(CreateReportLog((m_Dir.Path() + "Report_" + std::to_string(nLog++) + ".txt").c_str()), 1);
+                for (const char* lpDir : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
+                                          "user_data\\rplk", "data", "data\\stgk"})
+                    CreateDirectoryA(lpDir, nullptr);
+                for (const std::string& kept : KeptFiles(row.path))
+                    DeleteFileA(kept.c_str());
+                DeleteFileA(row.path.c_str());
+                g_StorySave = Story();
+                g_StorySlots.assign(cStorySave::kSlotCount, cStorySlotInfo());
+                g_MenuCursor.Reset();
+                g_Pads.assign(1, cPadState());
+                g_SceneManager.m_nTitleCmd = 0;
+                const std::string read = c.read(row);
+                std::string there = c.written(row);
+                if (there == kSame)
+                    there = read;
+                if (!read.empty()) {
+                    ASSERT_TRUE(WriteFileBytes(row.path, read));
+                }
 
-            row.read();
-            cBoxRecorder boxes(IDOK);
-            row.write([&] {
-                if (there == read)
-                    return;
-                if (there.empty())
-                    DeleteFileA(row.path.c_str());
-                else
-                    EXPECT_TRUE(WriteFileBytes(row.path, there));
-            });
-            const std::vector<std::string> kept = KeptFiles(row.path);
-            const std::string was = c.was(row);
-            EXPECT_TRUE(FileExists(row.path)) << "written";
-            if (was.empty()) {
-                EXPECT_TRUE(kept.empty()) << "nothing kept";
-                EXPECT_TRUE(KeptBoxes(boxes).empty());
-                EXPECT_TRUE(KeptLines().empty());
-                continue;
-            }
-            ASSERT_EQ(kept.size(), 1u) << "kept beside the file\n" << ReadFileBytes(GetReportLogPath());
-            EXPECT_EQ(ReadFileBytes(kept[0]), there) << "the bytes found";
-            EXPECT_NE(kept[0].find(c.bDamaged ? ".damaged-" : ".kept-"), std::string::npos) << kept[0];
-            // Both named as the game names its files, relative to the project folder (a replay is
-            // picked with its whole path).
-            const std::string told =
-                ShownPath(row.path.c_str()) + was + "。\n上書きする前に " + ShownPath(kept[0].c_str()) + " として残しました。";
-            const std::vector<RecordedBox> keptBoxes = KeptBoxes(boxes);
-            if (row.bBox) {
-                ASSERT_EQ(keptBoxes.size(), 1u) << "told once";
-                EXPECT_EQ(keptBoxes[0].text, told);
-                EXPECT_EQ(keptBoxes[0].caption, "エラー");
-            } else {
-                EXPECT_TRUE(keptBoxes.empty()) << "told in the report log alone";
-            }
-            std::string line = told;
-            line.erase(line.find('\n'), 1);
-            EXPECT_EQ(KeptLines(), std::vector<std::string>({line}));
-            const std::string written = ReadFileBytes(row.path);
-            if (c.bDamaged) {
-                EXPECT_NE(written, there) << "the new file is written";
-            }
-            EXPECT_FALSE(written.empty());
+                row.read();
+                cBoxRecorder boxes(IDOK);
+                row.write([&] {
+                    if (there.empty()) {
+                        DeleteFileA(row.path.c_str());
+                    } else if (there != read) {
+                        EXPECT_TRUE(WriteFileBytes(row.path, there));
+                    }
+                    if (list.show)
+                        list.show();
+                });
+                const std::vector<std::string> kept = KeptFiles(row.path);
+                std::string was = row.bAgreed ? kNone : c.was(row);
+                if (row.bShownOnly && c.asShown && (list.show || there == read))
+                    was = c.asShown(row);
+                EXPECT_TRUE(FileExists(row.path)) << "written";
+                if (was.empty()) {
+                    if (row.bAgreed && c.bDamaged) {
+                        EXPECT_NE(ReadFileBytes(row.path), there) << "replaced as the player agreed";
+                    }
+                    EXPECT_TRUE(kept.empty()) << "nothing kept";
+                    EXPECT_TRUE(KeptBoxes(boxes).empty());
+                    EXPECT_TRUE(KeptLines().empty());
+                    continue;
+                }
+                ASSERT_EQ(kept.size(), 1u) << "kept beside the file\n" << ReadFileBytes(GetReportLogPath());
+                EXPECT_EQ(ReadFileBytes(kept[0]), there) << "the bytes found";
+                EXPECT_NE(kept[0].find(c.bDamaged ? ".damaged-" : ".kept-"), std::string::npos) << kept[0];
+                // Both named as the game names its files, relative to the project folder (a replay is
+                // picked with its whole path).
+                const std::string told =
+                    ShownPath(row.path.c_str()) + was + "。\n上書きする前に " + ShownPath(kept[0].c_str()) + " として残しました。";
+                const std::vector<RecordedBox> keptBoxes = KeptBoxes(boxes);
+                if (row.bBox) {
+                    ASSERT_EQ(keptBoxes.size(), 1u) << "told once";
+                    EXPECT_EQ(keptBoxes[0].text, told);
+                    EXPECT_EQ(keptBoxes[0].caption, "ファイルの保管");
+                } else {
+                    EXPECT_TRUE(keptBoxes.empty()) << "told in the report log alone";
+                }
+                std::string line = told;
+                line.erase(line.find('\n'), 1);
+                EXPECT_EQ(KeptLines(), std::vector<std::string>({line}));
+                const std::string written = ReadFileBytes(row.path);
+                if (c.bDamaged) {
+                    EXPECT_NE(written, there) << "the new file is written";
+                }
+                EXPECT_FALSE(written.empty());
 
-            // The file now read as the game reads it is taken, and the next write keeps and tells
-            // nothing.
-            row.read();
-            cBoxRecorder again(IDOK);
-            row.write([] {});
-            EXPECT_EQ(KeptFiles(row.path).size(), 1u);
-            EXPECT_TRUE(KeptBoxes(again).empty());
-            EXPECT_EQ(KeptLines().size(), 1u);
+                // The file now read as the game reads it is taken, and the next write keeps and tells
+                // nothing.
+                row.read();
+                cBoxRecorder again(IDOK);
+                row.write([] {});
+                EXPECT_EQ(KeptFiles(row.path).size(), 1u);
+                EXPECT_TRUE(KeptBoxes(again).empty());
+                EXPECT_EQ(KeptLines().size(), 1u);
+            }
         }
     }
 }
@@ -631,10 +716,12 @@ TEST_F(UserFileKeepTest, ARefusedFileTheGameCouldNotWriteOverIsKeptAndToldOnceHo
             if (nRound % 2 == 1)
                 keptLines.push_back(KeptLines().size());
         }
+        // A file the player agreed to replace is kept at no write.
+        const size_t nKept = row.bAgreed ? 0 : 1;
         const std::vector<std::string> kept = KeptFiles(row.path);
-        EXPECT_EQ(kept.size(), 1u) << "kept once";
-        EXPECT_EQ(KeptBoxes(boxes).size(), row.bBox ? 1u : 0u) << "told once";
-        EXPECT_EQ(keptLines, std::vector<size_t>({1u, 0u})) << "in the report log of the first run alone";
+        EXPECT_EQ(kept.size(), nKept) << "kept once";
+        EXPECT_EQ(KeptBoxes(boxes).size(), row.bBox ? nKept : 0u) << "told once";
+        EXPECT_EQ(keptLines, std::vector<size_t>({nKept, 0u})) << "in the report log of the first run alone";
         EXPECT_EQ(ReadFileBytes(row.path), damaged) << "not written over";
 
         for (const std::string& file : kept) {
@@ -673,7 +760,7 @@ TEST_F(UserFileKeepTest, AnEarlierKeptFileStaysAndTheFileIsKeptUnderTheNextNumbe
         ASSERT_TRUE(WriteFileBytes(earlier.back(), "earlier"));
     }
 
-    LoadUserFile(g_OptionData, path.c_str());
+    LoadUserFile(g_OptionData, path.c_str(), UserFileRead::ToWriteBack);
     cBoxRecorder boxes(IDOK);
     cOptionScene scene;
     scene.Frame();
@@ -724,7 +811,7 @@ TEST_F(UserFileKeepTest, TheEnglishSwitchTellsAKeptFileWhollyInEnglish)
         if (!c.read.empty()) {
             ASSERT_TRUE(WriteFileBytes(path, c.read));
         }
-        LoadUserFile(g_OptionData, path.c_str());
+        LoadUserFile(g_OptionData, path.c_str(), UserFileRead::ToWriteBack);
         ASSERT_TRUE(WriteFileBytes(path, c.there));
         cBoxRecorder boxes(IDOK);
         cOptionScene scene;
@@ -734,7 +821,7 @@ TEST_F(UserFileKeepTest, TheEnglishSwitchTellsAKeptFileWhollyInEnglish)
         ASSERT_EQ(kept.size(), 1u);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, path + c.lpWas + ".\nIt was kept as " + kept[0] + " before being written over.");
-        EXPECT_EQ(boxes.Last().caption, "Error");
+        EXPECT_EQ(boxes.Last().caption, "File kept");
         ASSERT_EQ(KeptLines().size(), 1u);
         EXPECT_NE(KeptLines()[0].find("上書きする前に"), std::string::npos);
     }
@@ -768,7 +855,7 @@ TEST_F(UserFileKeepTest, AFileThatCannotBeKeptIsNotWrittenOverAndTheBoxSaysWhy)
         ASSERT_TRUE(WriteFileBytes(path, damaged));
         g_SystemIni.m_nEnglish = c.bEnglish;
         cOptionData options;
-        EXPECT_EQ(LoadUserFile(options, path.c_str()), 0);
+        EXPECT_EQ(LoadUserFile(options, path.c_str(), UserFileRead::ToWriteBack), 0);
         cBoxRecorder boxes(IDOK);
         EXPECT_EQ(SaveUserFile(options, path.c_str()), 0);
         EXPECT_TRUE(KeptFiles(path).empty());

@@ -118,7 +118,7 @@ TEST_F(SampleStorySlotsTest, ASlotCopiedToAnotherSlotIsSavedWhereItWasRead)
     ASSERT_TRUE(ClearToMap(m_hWnd)) << Where();
     EXPECT_TRUE(ReadWholeFile(kStory01) == original) << "the autosave wrote over slot 1";
     cStorySave autosaved;
-    ASSERT_EQ(LoadUserFile(autosaved, kStory03), 1);
+    ASSERT_EQ(LoadUserFile(autosaved, kStory03, UserFileRead::ToShow), 1);
     EXPECT_EQ(autosaved.m_nSlot, 2);
     EXPECT_EQ(autosaved.m_vWorldClear.At(1), 1) << "the clear is in slot 3";
 
@@ -187,7 +187,7 @@ TEST_F(SampleStorySlotsTest, AStoryEndedAtAWorldsClearIsSavedBeforeTheTitle)
         ASSERT_TRUE(PlayRightUntil(m_hWnd, [] { return g_SceneManager.m_nCurScene == kSceneTitle; })) << Where();
 
         cStorySave saved;
-        ASSERT_EQ(LoadUserFile(saved, kStory01), 1) << "the story's end was not saved";
+        ASSERT_EQ(LoadUserFile(saved, kStory01, UserFileRead::ToShow), 1) << "the story's end was not saved";
         EXPECT_EQ(saved.m_vWorldClear.At(1), c.bSecondRun ? 0 : 1);
         EXPECT_EQ(saved.m_nGameOvers, c.bSecondRun ? 1 : 0);
         EXPECT_EQ(saved.m_vResults.Size(), 1) << "the world's result";
