@@ -106,21 +106,51 @@ void ReportLoadFailure(const char* lpPath)
     ReportProjectError(text);
 }
 
+std::string WriteErrorReason(std::uint32_t nError)
+{
+    switch (nError) {
+    case ERROR_FILE_READ_ONLY:
+        return "ファイルが読み取り専用です";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "ディスクの空き容量が足りません";
+    default:
+        return "ファイルに書き込めません";
+    }
+}
+
 std::string SaveFailureReason(const char* lpPath)
 {
-    return MayReplaceFile(lpPath) ? "ファイルに書き込めません" : "ファイルが読み取り専用です";
+    return WriteErrorReason(MayReplaceFile(lpPath) ? LastWriteError(lpPath) : ERROR_FILE_READ_ONLY);
+}
+
+std::string SaveFailureText(const char* lpPath)
+{
+    return ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
 }
 
 void ReportSaveFailure(const char* lpPath, HWND hOwner)
 {
-    const std::string text =
-        ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
+    const std::string text = SaveFailureText(lpPath);
     if (!hOwner) {
         ReportProjectError(text.c_str());
         return;
     }
     AppendReportLog("%s", text.c_str());
     ShowErrorFor(hOwner, "%s", text.c_str());
+}
+
+void LogSaveFailure(const char* lpPath)
+{
+    AppendReportLog("%s", SaveFailureText(lpPath).c_str());
+}
+
+bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner)
+{
+    const std::string text = SaveFailureText(lpPath);
+    AppendReportLog("%s", text.c_str());
+    return MsgBox(hOwner, (text + "\n変更を破棄して終了しますか？").c_str(), "保存確認",
+                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 void ReportProjectError(const char* lpText)
