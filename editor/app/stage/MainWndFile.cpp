@@ -132,10 +132,13 @@ bool cMainWnd::SaveStage(int bOverwrite)
     if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     docPath = chosen;
-    if (bOverwrite == 1)
-        ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy);
+    const std::string notMoved =
+        bOverwrite == 1 ? ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy) : std::string();
     g_StageDoc.g_StageModified = 0;
     CloseMessageWnd();
+    // The stage is saved; the older file stays where it was.
+    if (!notMoved.empty())
+        ReportSaveFailure(notMoved.c_str());
     return true;
 }
 
