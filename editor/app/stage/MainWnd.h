@@ -173,7 +173,9 @@ public:
     bool SaveStagePalette();
     // The save questions before the editor closes (the world map window's while it is open, then
     // the stage's, then the common palette's), each asked only for a marked document that differs
-    // from its file; false when the user cancels or a save the user asked for did not happen.
+    // from its file, then the writes of what else waits for the end (WriteChangesBeforeEnd); false
+    // when the user cancels, a save the user asked for did not happen, or the user stays after a
+    // failed write.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.

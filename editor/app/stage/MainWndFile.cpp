@@ -8,6 +8,7 @@
 #include "common/FileDialog.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "editor/app/EndWrites.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/stage/StageFiles.h"
@@ -231,5 +232,7 @@ bool cMainWnd::ConfirmSave()
             g_StageDoc.g_CommonPaletteModified = 0;
         }
     }
-    return true;
+    // What else waits in memory for the end is written now, while a failed write can still be asked
+    // about.
+    return WriteChangesBeforeEnd(m_hWnd);
 }
