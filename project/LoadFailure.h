@@ -73,8 +73,8 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
 void LogSaveFailure(const char* lpPath);
 // Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText goes
 // to the report log and a question over hOwner asks whether to drop the changes and end
-// ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default). True for はい; いいえ
-// keeps the editor.
+// ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default). True for
+// はい; いいえ keeps the editor.
 bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the

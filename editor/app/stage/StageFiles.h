@@ -14,8 +14,9 @@ std::string ProposedStageName(const std::string& path, int bOverwrite);
 // Overwrites the stage file at the path with g_Stage: the file is first copied to its safety copy
 // (StageBackupPath, replacing an older copy), then the new file replaces it in one step
 // (SaveToPath), so the name holds the old or the new whole file at every moment; the copy is
-// deleted afterwards (a failed deletion goes to the error log only). false when the file was not written: it is read-only
-// (nothing is then copied either) or the write failed, and the previous file stays as it was.
+// deleted afterwards (a failed deletion goes to the error log only). false when the file was not
+// written: it is read-only (nothing is then copied either) or the write failed, and the previous
+// file stays as it was.
 bool OverwriteStageFile(const std::string& path);
 // After g_Stage was saved as newPath: when oldPath names the same stage (equal without their
 // extensions, compared as full paths) in another file, policy 0 moves oldPath into

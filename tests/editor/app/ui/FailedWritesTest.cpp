@@ -112,14 +112,6 @@ HINSTANCE StartNoGame(HWND, const char*, const char*, const char*, const char*, 
     return reinterpret_cast<HINSTANCE>(42);
 }
 
-std::vector<std::string> ToldTexts(const cBoxRecorder& boxes)
-{
-    std::vector<std::string> texts;
-    for (const RecordedBox& box : boxes.Boxes())
-        texts.push_back(box.text);
-    return texts;
-}
-
 void MainCommand(UINT nId)
 {
     SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nId, 0);
@@ -133,7 +125,8 @@ protected:
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
         // The game program that a test play finds by its mark; its start goes to the hook.
-        ASSERT_TRUE(CopyFileA(BuildFolder("tests\\editor\\app\\game_mark_fixture.exe").c_str(), "Kestrel_Game.exe", FALSE));
+        ASSERT_TRUE(
+            CopyFileA(BuildFolder("tests\\editor\\app\\game_mark_fixture.exe").c_str(), "Kestrel_Game.exe", FALSE));
         m_PrevStart = SetShellExecuteHook(&StartNoGame);
         cDialogRecorder dialogs;
         dialogs.Choose(m_Project.Path() + kOpenStage);
@@ -172,7 +165,8 @@ void OptionsOkWithChoice(int nChoice, const cBoxRecorder& boxes)
     Choose(PropSheet_GetCurrentPageHwnd(lpSheet->GetHwnd()), IDC_PO_OLD_STAGES, nChoice);
     const std::size_t nBoxes = boxes.Count();
     PostMessageA(lpSheet->GetHwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
-    EXPECT_TRUE(Pump([&] { return g_MainWnd->PrjOptionSlot() == nullptr || boxes.Count() != nBoxes; }, ScaledWait(10000)));
+    EXPECT_TRUE(
+        Pump([&] { return g_MainWnd->PrjOptionSlot() == nullptr || boxes.Count() != nBoxes; }, ScaledWait(10000)));
 }
 
 // The sheet of the project options, still open after a failed OK, left with OK again.
@@ -212,7 +206,8 @@ void RenameInTheWorldEventDialog(const std::string& name)
         ClickButton(lpPalette->GetHwnd(), IDC_EP_EDIT);
     }
     SendMessageA(lpMap->GetHwnd(), WM_CLOSE, 0, 0);
-    EXPECT_TRUE(Pump([] { return g_FrameWnd.GetChildKind() == cFrameWnd::kChildMain && g_MainWnd; }, ScaledWait(10000)));
+    EXPECT_TRUE(
+        Pump([] { return g_FrameWnd.GetChildKind() == cFrameWnd::kChildMain && g_MainWnd; }, ScaledWait(10000)));
 }
 
 bool StoresTheVariableName(const std::string& text)
@@ -249,7 +244,7 @@ bool SessionEndAnsweredNo(cBoxRecorder& boxes)
 // One write of a maker's change at one moment.
 struct ChangeWrite
 {
-    const char* lpLabel;
+    std::string label;
     const char* lpFile;
     // Makes the change (text: a value no earlier row used) and writes it at the moment, with the
     // file failing; false when the moment did not go as the row expects.
@@ -259,7 +254,7 @@ struct ChangeWrite
     // Whether the change is still held, the editor still open.
     std::function<bool(const std::string& text)> kept;
     // The next write of the change, the file writable again.
-    std::function<void(cBoxRecorder& boxes)> writeAgain;
+    std::function<void()> writeAgain;
     // Whether the file holds the change.
     std::function<bool(const std::string& text)> stored;
 };
@@ -268,11 +263,12 @@ struct ChangeWrite
 
 TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeStays)
 {
-    const auto one = [](const std::string& told) { return std::vector<std::string>{told}; };
-    const auto quit = [](const std::string& told) {
+    using BoxTexts = std::function<std::vector<std::string>(const std::string& told)>;
+    const BoxTexts one = [](const std::string& told) { return std::vector<std::string>{told}; };
+    const BoxTexts quit = [](const std::string& told) {
         return std::vector<std::string>{kQuitAsked, told + kDropQuestion};
     };
-    const auto asked = [](const std::string& told) { return std::vector<std::string>{told + kDropQuestion}; };
+    const BoxTexts asked = [](const std::string& told) { return std::vector<std::string>{told + kDropQuestion}; };
     const auto storesTheStageName = [](const std::string& text) {
         cStage stage;
         return stage.LoadFromPath(kOpenStage) && stage.m_strName == text;
@@ -281,8 +277,8 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
         cCommonPalette palette;
         return palette.LoadFromPath(g_PathTable[kPathCommonPalette]) && palette.m_vBlock.At(1).m_strName == text;
     };
-    const auto confirmEnd = [](cBoxRecorder&) { EXPECT_TRUE(g_FrameWnd.ConfirmEnd()); };
-    const ChangeWrite rows[] = {
+    const auto confirmEnd = [] { EXPECT_TRUE(g_FrameWnd.ConfirmEnd()); };
+    std::vector<ChangeWrite> rows = {
         {"Ctrl+S, the stage", kOpenStage,
          [](const std::string& text, cBoxRecorder&) {
              g_Stage.m_strName = text;
@@ -291,7 +287,7 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
              return true;
          },
          one, [](const std::string& text) { return g_Stage.m_strName == text && g_StageDoc.g_StageModified; },
-         [](cBoxRecorder&) { MainCommand(IDM_SAVE_ALL_KEY); }, storesTheStageName},
+         [] { MainCommand(IDM_SAVE_ALL_KEY); }, storesTheStageName},
         {"Ctrl+S, the common palette", g_PathTable[kPathCommonPalette],
          [](const std::string& text, cBoxRecorder&) {
              g_CommonPalette.m_vBlock.At(1).m_strName = text;
@@ -303,7 +299,7 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
          [](const std::string& text) {
              return g_CommonPalette.m_vBlock.At(1).m_strName == text && g_StageDoc.g_CommonPaletteModified;
          },
-         [](cBoxRecorder&) { MainCommand(IDM_SAVE_ALL_KEY); }, storesTheCommonBlockName},
+         [] { MainCommand(IDM_SAVE_ALL_KEY); }, storesTheCommonBlockName},
         {"a test play, the stage", kOpenStage,
          [](const std::string& text, cBoxRecorder&) {
              g_Stage.m_strName = text;
@@ -313,7 +309,7 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
              return g_TestPlayRunning == 0;
          },
          one, [](const std::string& text) { return g_Stage.m_strName == text && g_StageDoc.g_StageModified; },
-         [](cBoxRecorder&) {
+         [] {
              MainCommand(IDM_TEST_PLAY_KEY);
              EXPECT_EQ(g_TestPlayRunning, 1);
              g_TestPlayRunning = 0;
@@ -327,7 +323,7 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
              return g_MainWnd->PrjOptionSlot() != nullptr && g_PrjOption.m_nOldStagePolicy == nChoice;
          },
          one, [](const std::string&) { return g_MainWnd->PrjOptionSlot() != nullptr; },
-         [](cBoxRecorder&) { OptionsOkAgain(); },
+         [] { OptionsOkAgain(); },
          [](const std::string&) {
              cPrjOption option;
              return option.LoadFromPath(g_PathTable[kPathPrjOption]) &&
@@ -340,41 +336,37 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
          },
          one, [](const std::string& text) { return g_GValInfo.At(kVariable).m_Name == text; }, confirmEnd,
          StoresTheVariableName},
-        // Names renamed in a dialog that leaves them to the end (the status condition's), and a
-        // default record of the project options edited in its data window, wait in memory.
-        {"the quit, the common variable names", g_PathTable[kPathGValInfo],
-         [](const std::string& text, cBoxRecorder& boxes) {
-             g_GValInfo.At(kVariable).m_Name = text;
-             return QuitAnsweredNo(boxes);
-         },
-         quit, [](const std::string& text) { return g_GValInfo.At(kVariable).m_Name == text; }, confirmEnd,
-         StoresTheVariableName},
-        {"the quit, a default record of the project options", g_PathTable[kPathPrjOption],
-         [](const std::string& text, cBoxRecorder& boxes) {
-             g_PrjOption.m_DefBlock.m_strName = text;
-             return QuitAnsweredNo(boxes);
-         },
-         quit, [](const std::string& text) { return g_PrjOption.m_DefBlock.m_strName == text; }, confirmEnd,
-         StoresTheDefaultBlockName},
-        {"the session's end, the common variable names", g_PathTable[kPathGValInfo],
-         [](const std::string& text, cBoxRecorder& boxes) {
-             g_GValInfo.At(kVariable).m_Name = text;
-             return SessionEndAnsweredNo(boxes);
-         },
-         asked, [](const std::string& text) { return g_GValInfo.At(kVariable).m_Name == text; }, confirmEnd,
-         StoresTheVariableName},
-        {"the session's end, a default record of the project options", g_PathTable[kPathPrjOption],
-         [](const std::string& text, cBoxRecorder& boxes) {
-             g_PrjOption.m_DefBlock.m_strName = text;
-             return SessionEndAnsweredNo(boxes);
-         },
-         asked, [](const std::string& text) { return g_PrjOption.m_DefBlock.m_strName == text; }, confirmEnd,
-         StoresTheDefaultBlockName},
     };
+    // Names renamed in a dialog that leaves them to the end (the status condition's), and a default
+    // record of the project options edited in its data window, wait in memory: at each end.
+    const struct
+    {
+        const char* lpLabel;
+        const char* lpFile;
+        std::string& (*lpValue)();
+        bool (*lpStored)(const std::string& text);
+    } waiting[] = {
+        {"the common variable names", g_PathTable[kPathGValInfo],
+         []() -> std::string& { return g_GValInfo.At(kVariable).m_Name; }, StoresTheVariableName},
+        {"a default record of the project options", g_PathTable[kPathPrjOption],
+         []() -> std::string& { return g_PrjOption.m_DefBlock.m_strName; }, StoresTheDefaultBlockName},
+    };
+    for (const auto& change : waiting) {
+        for (bool bQuit : {true, false}) {
+            std::string& (*lpValue)() = change.lpValue;
+            rows.push_back({std::string(bQuit ? "the quit, " : "the session's end, ") + change.lpLabel, change.lpFile,
+                            [lpValue, bQuit](const std::string& text, cBoxRecorder& boxes) {
+                                lpValue() = text;
+                                return bQuit ? QuitAnsweredNo(boxes) : SessionEndAnsweredNo(boxes);
+                            },
+                            bQuit ? quit : asked, [lpValue](const std::string& text) { return lpValue() == text; },
+                            confirmEnd, change.lpStored});
+        }
+    }
     int nRow = 0;
     for (const ChangeWrite& row : rows) {
         for (Failure failure : {Failure::ReadOnly, Failure::DiskFull}) {
-            SCOPED_TRACE(std::string(row.lpLabel) + ", " + FailureName(failure));
+            SCOPED_TRACE(row.label + ", " + FailureName(failure));
             const std::string text = "changed " + std::to_string(++nRow);
             const std::string before = ReadFileBytes(row.lpFile);
             std::string told;
@@ -383,15 +375,15 @@ TEST_F(FailedWrites, EachWriteOfAChangeThatFailsIsToldWithItsReasonAndTheChangeS
                 cFailingFile failing(row.lpFile, failure);
                 told = failing.Told();
                 EXPECT_TRUE(row.write(text, boxes));
-                EXPECT_EQ(ToldTexts(boxes), row.boxes(told));
+                EXPECT_EQ(boxes.Texts(), row.boxes(told));
             }
             EXPECT_TRUE(ReadFileBytes(row.lpFile) == before) << "the file was written";
             EXPECT_NE(Log().find(told), std::string::npos) << "not in the report log";
             ASSERT_TRUE(IsWindow(g_FrameWnd.GetHwnd()) && g_MainWnd) << "the editor ended";
             EXPECT_TRUE(row.kept(text)) << "the change was dropped";
             cBoxRecorder boxes;
-            row.writeAgain(boxes);
-            EXPECT_EQ(ToldTexts(boxes), std::vector<std::string>());
+            row.writeAgain();
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>());
             EXPECT_TRUE(row.stored(text)) << "the change did not reach its file";
         }
     }
@@ -421,7 +413,7 @@ TEST_P(FailedWritesAtTheQuit, AQuitAnsweredYesEndsAndTheSettingsFailureIsToldAft
     SendMessageA(hFrame, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hFrame));
     EXPECT_EQ(MainLoop(nullptr), 0);
-    EXPECT_EQ(ToldTexts(boxes), (std::vector<std::string>{kQuitAsked, failingNames.Told(kDropQuestion),
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kQuitAsked, failingNames.Told(kDropQuestion),
                                                       failingSettings.Told()}));
     EXPECT_TRUE(ReadFileBytes(g_PathTable[kPathGValInfo]) == names);
     EXPECT_TRUE(ReadFileBytes(g_PathEditConfig) == settings);
@@ -445,7 +437,7 @@ TEST_F(FailedWrites, TheSettingsFailureAtTheSessionsEndIsLogged)
     EXPECT_EQ(SendMessageA(hFrame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     SendMessageA(hFrame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_FALSE(IsWindow(hFrame));
-    EXPECT_EQ(ToldTexts(boxes), std::vector<std::string>());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>());
     EXPECT_TRUE(ReadFileBytes(g_PathEditConfig) == settings);
     EXPECT_NE(Log().find(failing.Told()), std::string::npos);
     EXPECT_EQ(MainLoop(nullptr), 0);
