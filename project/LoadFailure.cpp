@@ -145,12 +145,12 @@ void LogSaveFailure(const char* lpPath)
     AppendReportLog("%s", SaveFailureText(lpPath).c_str());
 }
 
-bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner)
+bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags)
 {
     const std::string text = SaveFailureText(lpPath);
     AppendReportLog("%s", text.c_str());
     return MsgBox(hOwner, (text + "\n変更を破棄して終了しますか？").c_str(), "保存確認",
-                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | uBoxFlags) == IDYES;
 }
 
 void ReportProjectError(const char* lpText)

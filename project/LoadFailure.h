@@ -73,9 +73,10 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
 void LogSaveFailure(const char* lpPath);
 // Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText goes
 // to the report log and a question over hOwner asks whether to drop the changes and end
-// ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default). True for
-// はい; いいえ keeps the editor.
-bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner);
+// ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default; uBoxFlags are added
+// to the box's style, as the other questions before the end add theirs). True for はい; いいえ keeps
+// the editor.
+bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags = 0);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

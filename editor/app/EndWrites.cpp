@@ -6,11 +6,11 @@
 #include "project/PrjOption.h"
 #include "project/VarName.h"
 
-bool WriteChangesBeforeEnd(HWND hOwner)
+bool WriteChangesBeforeEnd(HWND hOwner, UINT uBoxFlags)
 {
     const char* lpNames = g_PathTable[kPathGValInfo];
-    if (!SaveGValInfoIfChanged(g_GValInfo, lpNames) && !AskToEndWithoutSaving(lpNames, hOwner))
+    if (!SaveGValInfoIfChanged(g_GValInfo, lpNames) && !AskToEndWithoutSaving(lpNames, hOwner, uBoxFlags))
         return false;
     const char* lpOptions = g_PathTable[kPathPrjOption];
-    return SavePrjOptionFileIfChanged() || AskToEndWithoutSaving(lpOptions, hOwner);
+    return SavePrjOptionFileIfChanged() || AskToEndWithoutSaving(lpOptions, hOwner, uBoxFlags);
 }

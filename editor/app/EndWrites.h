@@ -9,5 +9,6 @@
 // them at once, or whose write failed, leave them there) and the project options (data\PrjOption.dat:
 // their default records are edited in data windows of their own). A write that fails is told with
 // its file and reason in a question over hOwner whether to drop the change and end
-// (AskToEndWithoutSaving); false when the maker chose to stay, and the change stays in memory.
-bool WriteChangesBeforeEnd(HWND hOwner);
+// (AskToEndWithoutSaving, with uBoxFlags); false when the maker chose to stay, and the change stays
+// in memory.
+bool WriteChangesBeforeEnd(HWND hOwner, UINT uBoxFlags = 0);
