@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/Log.h"
 #include "common/Path.h"
@@ -34,9 +35,65 @@ constexpr std::size_t kBlockBytes = 1 << 20;
 
 WriteStepHook s_WriteStepHook = nullptr;
 
-bool StepPasses(WriteStep step, const std::string& target)
+// The system's error of a call that just failed, never 0.
+DWORD SystemError()
 {
-    return WriteStepPasses(step, target.c_str());
+    const DWORD nError = GetLastError();
+    return nError != ERROR_SUCCESS ? nError : ERROR_WRITE_FAULT;
+}
+
+// A step of a replacing write; on false nError holds the system error the write fails with (what
+// the hook set, as a failing call of the system would).
+bool StepPasses(WriteStep step, const std::string& target, DWORD& nError)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (WriteStepPasses(step, target.c_str()))
+        return true;
+    nError = SystemError();
+    return false;
+}
+
+// The outcome of the last write of each target in this run that failed: its full path and the
+// system error. A write that succeeds takes its target off.
+std::vector<std::pair<std::string, DWORD>> s_WriteErrors;
+
+std::string FullPathOf(const char* lpPath)
+{
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(lpPath, MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::string(full) : std::string(lpPath);
+}
+
+std::vector<std::pair<std::string, DWORD>>::iterator FindWriteError(const std::string& full)
+{
+    return std::find_if(s_WriteErrors.begin(), s_WriteErrors.end(),
+                        [&](const auto& entry) { return lstrcmpiA(entry.first.c_str(), full.c_str()) == 0; });
+}
+
+// Notes the outcome of a write of the target: 0 for success, else the system error it failed with.
+// Returns 1 for success, 0 for failure, as the writers do.
+int NoteWrite(const char* lpTarget, DWORD nError)
+{
+    if (!lpTarget || !lpTarget[0])
+        return nError == ERROR_SUCCESS ? 1 : 0;
+    const std::string full = FullPathOf(lpTarget);
+    const auto it = FindWriteError(full);
+    if (nError == ERROR_SUCCESS) {
+        if (it != s_WriteErrors.end())
+            s_WriteErrors.erase(it);
+        return 1;
+    }
+    if (it != s_WriteErrors.end())
+        it->second = nError;
+    else
+        s_WriteErrors.push_back({full, nError});
+    return 0;
+}
+
+// Why a target is not to be replaced at all: ERROR_FILE_READ_ONLY for one marked read-only, else 0.
+DWORD RefusalOf(const char* lpTarget)
+{
+    return MayReplaceFile(lpTarget) ? ERROR_SUCCESS : ERROR_FILE_READ_ONLY;
 }
 
 // The aside name of the target (AsidePathOf), or, when that does not fit a path buffer, a fresh
@@ -59,16 +116,21 @@ bool AsideName(const std::string& target, std::string& aside)
 }
 
 // Puts the closed aside file, which holds every byte, in place of the target in one step; on
-// failure the aside file is deleted and the target stays as it was.
-bool ReplaceWithAside(const std::string& aside, const std::string& target)
+// failure the aside file is deleted, the target stays as it was and nError holds the system error.
+bool ReplaceWithAside(const std::string& aside, const std::string& target, DWORD& nError)
 {
-    if (!StepPasses(WriteStep::AsideWritten, target) ||
-        !MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        WriteErrorLogF("data file: cannot replace %s", target.c_str());
+    bool bReplaced = StepPasses(WriteStep::AsideWritten, target, nError);
+    if (bReplaced && !MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        nError = SystemError();
+        bReplaced = false;
+    }
+    if (!bReplaced) {
+        WriteErrorLogF("data file: cannot replace %s (error %lu)", target.c_str(), static_cast<unsigned long>(nError));
         DeleteFileA(aside.c_str());
         return false;
     }
-    StepPasses(WriteStep::Replaced, target);
+    DWORD nIgnored = ERROR_SUCCESS;
+    StepPasses(WriteStep::Replaced, target, nIgnored);
     return true;
 }
 
@@ -82,6 +144,8 @@ cDataFile::~cDataFile()
 {
     if (m_fp)
         std::fclose(m_fp);
+    if (m_hWrite)
+        CloseHandle(m_hWrite);
     if (!m_AsidePath.empty())
         DeleteFileA(m_AsidePath.c_str());
 }
@@ -261,14 +325,25 @@ bool cDataFile::Flush()
         m_nBufEnd = 0;
         return true;
     }
-    if (m_nBufEnd && (std::fwrite(m_lpBuffer.get(), 1, m_nBufEnd, m_fp) != m_nBufEnd ||
-                      !StepPasses(WriteStep::BlockWritten, m_TargetPath))) {
-        m_nBufEnd = 0;
-        m_bFailed = true;
-        return false;
+    bool bOk = true;
+    for (std::size_t nDone = 0; bOk && nDone < m_nBufEnd;) {
+        const DWORD nChunk = static_cast<DWORD>(std::min<std::size_t>(m_nBufEnd - nDone, kBlockBytes));
+        DWORD nWritten = 0;
+        if (!WriteFile(m_hWrite, m_lpBuffer.get() + nDone, nChunk, &nWritten, nullptr) || nWritten != nChunk) {
+            m_nError = SystemError();
+            bOk = false;
+        }
+        nDone += nWritten;
+    }
+    DWORD nError = ERROR_SUCCESS;
+    if (bOk && m_nBufEnd && !StepPasses(WriteStep::BlockWritten, m_TargetPath, nError)) {
+        m_nError = nError;
+        bOk = false;
     }
     m_nBufEnd = 0;
-    return true;
+    if (!bOk)
+        m_bFailed = true;
+    return bOk;
 }
 
 unsigned char* cDataFile::Reserve(std::size_t nBytes)
@@ -426,30 +501,38 @@ cDataFile* OpenDataFileRead(const char* lpPath)
 
 cDataFile* OpenDataFileWrite(const char* lpPath)
 {
-    if (!lpPath || !lpPath[0] || !MayReplaceFile(lpPath))
+    if (!lpPath || !lpPath[0])
         return nullptr;
+    if (const DWORD nRefusal = RefusalOf(lpPath)) {
+        NoteWrite(lpPath, nRefusal);
+        return nullptr;
+    }
     std::string target = lpPath;
     std::string aside;
-    if (!AsideName(target, aside))
+    if (!AsideName(target, aside)) {
+        NoteWrite(lpPath, ERROR_FILENAME_EXCED_RANGE);
         return nullptr;
-    std::FILE* fp = std::fopen(aside.c_str(), "wb");
-    if (fp && !StepPasses(WriteStep::AsideOpened, target)) {
-        std::fclose(fp);
-        fp = nullptr;
     }
-    if (!fp) {
+    DWORD nError = ERROR_SUCCESS;
+    HANDLE h = CreateFileA(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        nError = SystemError();
+    } else if (!StepPasses(WriteStep::AsideOpened, target, nError)) {
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+    }
+    if (h == INVALID_HANDLE_VALUE) {
         DeleteFileA(aside.c_str());
+        NoteWrite(lpPath, nError);
         return nullptr;
     }
-    std::setvbuf(fp, nullptr, _IONBF, 0);
-    cDataFile* file = new cDataFile(fp, false);
+    cDataFile* file = new cDataFile(nullptr, false);
+    file->m_hWrite = h;
     file->m_AsidePath = aside;
     file->m_TargetPath = target;
     file->m_nVersion = g_DataVersion;
-    if (!file->WriteU32(g_DataVersion)) {
-        delete file;
-        return nullptr;
-    }
+    // The header waits in the buffer with the first bytes of the record.
+    file->WriteU32(g_DataVersion);
     return file;
 }
 
@@ -458,21 +541,21 @@ int CloseDataFile(cDataFile* lpFile)
     if (!lpFile)
         return 0;
     int ok = lpFile->m_bFailed ? 0 : 1;
-    if (lpFile->IsWriting()) {
+    if (lpFile->IsWriting() && !lpFile->m_bToMemory) {
         if (!lpFile->m_bFailed)
             lpFile->Flush();
-        if (std::fflush(lpFile->m_fp) != 0 || std::ferror(lpFile->m_fp))
+        if (!CloseHandle(lpFile->m_hWrite) && !lpFile->m_bFailed) {
+            lpFile->m_nError = SystemError();
             lpFile->m_bFailed = true;
-        if (std::fclose(lpFile->m_fp) != 0)
-            lpFile->m_bFailed = true;
-        lpFile->m_fp = nullptr;
-        ok = lpFile->m_bFailed ? 0 : 1;
-        if (ok && !lpFile->m_AsidePath.empty()) {
-            if (!ReplaceWithAside(lpFile->m_AsidePath, lpFile->m_TargetPath))
-                ok = 0;
+        }
+        lpFile->m_hWrite = nullptr;
+        DWORD nError = lpFile->m_bFailed ? (lpFile->m_nError ? lpFile->m_nError : ERROR_WRITE_FAULT) : ERROR_SUCCESS;
+        if (!lpFile->m_bFailed && !lpFile->m_AsidePath.empty()) {
+            ReplaceWithAside(lpFile->m_AsidePath, lpFile->m_TargetPath, nError);
             lpFile->m_AsidePath.clear();
         }
         // A failed write leaves its aside file behind for the destructor to delete.
+        ok = NoteWrite(lpFile->m_TargetPath.c_str(), nError);
     }
     delete lpFile;
     return ok;
@@ -540,44 +623,93 @@ bool WriteStepPasses(WriteStep step, const char* lpTarget)
 
 int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes)
 {
-    if (!lpPath || !lpPath[0] || (!lpData && nBytes) || !MayReplaceFile(lpPath))
+    if (!lpPath || !lpPath[0] || (!lpData && nBytes))
         return 0;
+    if (const DWORD nRefusal = RefusalOf(lpPath))
+        return NoteWrite(lpPath, nRefusal);
     const std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside))
-        return 0;
+        return NoteWrite(lpPath, ERROR_FILENAME_EXCED_RANGE);
     HANDLE h = CreateFileA(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return 0;
-    bool ok = StepPasses(WriteStep::AsideOpened, target);
+        return NoteWrite(lpPath, SystemError());
+    DWORD nError = ERROR_SUCCESS;
+    bool ok = StepPasses(WriteStep::AsideOpened, target, nError);
     const unsigned char* p = static_cast<const unsigned char*>(lpData);
     for (std::size_t done = 0; ok && done < nBytes;) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(nBytes - done, kBlockBytes));
         DWORD written = 0;
-        ok = WriteFile(h, p + done, chunk, &written, nullptr) && written == chunk &&
-             StepPasses(WriteStep::BlockWritten, target);
+        if (!WriteFile(h, p + done, chunk, &written, nullptr) || written != chunk) {
+            nError = SystemError();
+            ok = false;
+        } else {
+            ok = StepPasses(WriteStep::BlockWritten, target, nError);
+        }
         done += written;
     }
-    if (!CloseHandle(h))
+    if (!CloseHandle(h) && ok) {
+        nError = SystemError();
         ok = false;
+    }
     if (!ok) {
         DeleteFileA(aside.c_str());
-        return 0;
+        return NoteWrite(lpPath, nError);
     }
-    return ReplaceWithAside(aside, target) ? 1 : 0;
+    ReplaceWithAside(aside, target, nError);
+    return NoteWrite(lpPath, nError);
 }
 
 int CopyFileReplacing(const char* lpSource, const char* lpTarget)
 {
-    if (!lpSource || !lpSource[0] || !lpTarget || !lpTarget[0] || !MayReplaceFile(lpTarget))
+    if (!lpSource || !lpSource[0] || !lpTarget || !lpTarget[0])
         return 0;
+    if (const DWORD nRefusal = RefusalOf(lpTarget))
+        return NoteWrite(lpTarget, nRefusal);
     const std::string target = lpTarget;
     std::string aside;
     if (!AsideName(target, aside))
-        return 0;
+        return NoteWrite(lpTarget, ERROR_FILENAME_EXCED_RANGE);
     if (!CopyFileA(lpSource, aside.c_str(), FALSE)) {
+        const DWORD nError = SystemError();
         DeleteFileA(aside.c_str());
-        return 0;
+        return NoteWrite(lpTarget, nError);
     }
-    return ReplaceWithAside(aside, target) ? 1 : 0;
+    DWORD nError = ERROR_SUCCESS;
+    ReplaceWithAside(aside, target, nError);
+    return NoteWrite(lpTarget, nError);
+}
+
+int MoveFileReplacing(const char* lpSource, const char* lpTarget)
+{
+    if (!lpSource || !lpSource[0] || !lpTarget || !lpTarget[0])
+        return 0;
+    if (const DWORD nRefusal = RefusalOf(lpTarget))
+        return NoteWrite(lpTarget, nRefusal);
+    // One rename within a volume puts the whole file under the name at once; across volumes the file
+    // is copied aside and takes the name in one step, and only then does the source go.
+    const std::string target = lpTarget;
+    DWORD nError = ERROR_SUCCESS;
+    if (!StepPasses(WriteStep::AsideWritten, target, nError))
+        return NoteWrite(lpTarget, nError);
+    if (MoveFileExA(lpSource, lpTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        StepPasses(WriteStep::Replaced, target, nError);
+        return NoteWrite(lpTarget, ERROR_SUCCESS);
+    }
+    nError = SystemError();
+    if (nError != ERROR_NOT_SAME_DEVICE)
+        return NoteWrite(lpTarget, nError);
+    if (!CopyFileReplacing(lpSource, lpTarget))
+        return 0;
+    if (!DeleteFileA(lpSource))
+        WriteErrorLogF("data file: %s was copied to %s but stays", lpSource, lpTarget);
+    return 1;
+}
+
+std::uint32_t LastWriteError(const char* lpPath)
+{
+    if (!lpPath || !lpPath[0])
+        return ERROR_SUCCESS;
+    const auto it = FindWriteError(FullPathOf(lpPath));
+    return it != s_WriteErrors.end() ? it->second : ERROR_SUCCESS;
 }

@@ -20,8 +20,9 @@
 // CloseDataFile puts that file in place of the target in one step (a rename over it) only when
 // every write succeeded. At every moment the target's name holds a whole file, the old one or the
 // new one: a failed save, or a program killed in the middle of one, never leaves a cut file or no
-// file under the name. A target marked read-only is never replaced (WriteFileReplacing and
-// CopyFileReplacing follow the same rules).
+// file under the name. A target marked read-only is never replaced (WriteFileReplacing,
+// CopyFileReplacing and MoveFileReplacing follow the same rules). A failed write notes the system's
+// reason for it (LastWriteError), so that the report of it can say why.
 //
 // A reader of something a record appends after its registered part, e.g. a vector of i32:
 //   std::uint32_t n;
@@ -184,7 +185,11 @@ private:
     // The bytes that reads parse: the read buffer, or the bytes of a reader over memory.
     const unsigned char* ReadBase() const { return m_lpView ? m_lpView : m_lpBuffer.get(); }
 
+    // Reading: the file. Writing: the handle of the aside file (null once closed), and the system
+    // error of the first failed write (0 for none, or when a writer gave up by Fail).
     std::FILE* m_fp;
+    void* m_hWrite = nullptr;
+    std::uint32_t m_nError = 0;
     // Read buffer: bytes m_nBufPos to m_nBufEnd are the next ones of the file. Write buffer: bytes
     // 0 to m_nBufEnd wait to be written.
     std::unique_ptr<unsigned char[]> m_lpBuffer;
@@ -261,6 +266,18 @@ int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nByte
 // Copies the file lpSource into the place of lpTarget the same way: the copy goes aside and replaces
 // the target in one step. 1 on success, 0 on failure (lpTarget then stays as it was).
 int CopyFileReplacing(const char* lpSource, const char* lpTarget);
+// Moves the file lpSource to lpTarget, replacing a file there unless it is read-only: one rename
+// within a volume; across volumes a copy that replaces the target in one step (CopyFileReplacing),
+// after which lpSource is deleted. 1 on success, 0 on failure (both files then stay as they were).
+int MoveFileReplacing(const char* lpSource, const char* lpTarget);
+
+// Why the last write of the file in this run failed, as the system's error code:
+// ERROR_FILE_READ_ONLY for a target marked read-only (never replaced), ERROR_DISK_FULL or
+// ERROR_HANDLE_DISK_FULL for a full disk, whatever else the system answered the write, and
+// ERROR_WRITE_FAULT for a write given up without an answer of the system. 0 when the last write of
+// the file succeeded or none was tried. Every writer above, OpenDataFileWrite and CloseDataFile note
+// it; files are told apart by their full paths, case aside.
+std::uint32_t LastWriteError(const char* lpPath);
 
 // The moments of a replacing write at which a program could be killed, for a test seam.
 enum class WriteStep
@@ -271,8 +288,9 @@ enum class WriteStep
     Replaced,     // the aside file has become the target
 };
 // Told every step of every replacing write with the target's path; it returns false to make the write
-// fail at that step as a failure of the system would (ignored for Replaced: nothing fails after it).
-// Null (the default) lets every step pass.
+// fail at that step as a failure of the system would (ignored for Replaced: nothing fails after it),
+// with the system error it sets (SetLastError; none set: ERROR_WRITE_FAULT), which the write then
+// reports (LastWriteError). Null (the default) lets every step pass.
 typedef bool (*WriteStepHook)(WriteStep step, const char* lpTarget);
 // Installs a hook and returns the previous one.
 WriteStepHook SetWriteStepHook(WriteStepHook hook);

@@ -36,7 +36,11 @@ int SaveEditConfig()
         return 0;
     // The values a save shares hold in memory whether or not the file needs them.
     EditConfig.ShareExtraValues();
-    return SaveToPathIfChanged(EditConfig, g_PathEditConfig);
+    if (SaveToPathIfChanged(EditConfig, g_PathEditConfig))
+        return 1;
+    // The settings stay in memory for the next write; the editor's end tells a failure that is left.
+    LogSaveFailure(g_PathEditConfig);
+    return 0;
 }
 
 int LoadEditConfig()

@@ -87,7 +87,8 @@ extern cEditConfig EditConfig;
 // Writes EditConfig to e_data\EditConfig.dat, unless the user chose to keep a damaged file of the
 // start-up untouched (LoadEditConfig) or the file already holds its values (SaveToPathIfChanged:
 // closing a window that stays where it was rewrites nothing); 1 when the file holds them
-// afterwards.
+// afterwards. A failed write goes to the report log (LogSaveFailure); a file kept by the user's
+// choice is no failure (0, nothing logged).
 int SaveEditConfig();
 // The start-up's read of e_data\EditConfig.dat. A missing file leaves the defaults silently. A file
 // that cannot be used (damaged or of a newer version) leaves the defaults too, never what it held in

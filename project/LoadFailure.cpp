@@ -106,23 +106,51 @@ void ReportLoadFailure(const char* lpPath)
     ReportProjectError(text);
 }
 
+std::string WriteErrorReason(std::uint32_t nError, bool bEnglish)
+{
+    switch (nError) {
+    case ERROR_FILE_READ_ONLY:
+        return bEnglish ? "The file is read-only" : "ファイルが読み取り専用です";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return bEnglish ? "The disk is full" : "ディスクの空き容量が足りません";
+    default:
+        return bEnglish ? "The file cannot be written" : "ファイルに書き込めません";
+    }
+}
+
 std::string SaveFailureReason(const char* lpPath, bool bEnglish)
 {
-    if (!MayReplaceFile(lpPath))
-        return bEnglish ? "The file is read-only" : "ファイルが読み取り専用です";
-    return bEnglish ? "The file cannot be written" : "ファイルに書き込めません";
+    return WriteErrorReason(MayReplaceFile(lpPath) ? LastWriteError(lpPath) : ERROR_FILE_READ_ONLY, bEnglish);
+}
+
+std::string SaveFailureText(const char* lpPath)
+{
+    return ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
 }
 
 void ReportSaveFailure(const char* lpPath, HWND hOwner)
 {
-    const std::string text =
-        ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
+    const std::string text = SaveFailureText(lpPath);
     if (!hOwner) {
         ReportProjectError(text.c_str());
         return;
     }
     AppendReportLog("%s", text.c_str());
     ShowErrorFor(hOwner, "%s", text.c_str());
+}
+
+void LogSaveFailure(const char* lpPath)
+{
+    AppendReportLog("%s", SaveFailureText(lpPath).c_str());
+}
+
+bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags)
+{
+    const std::string text = SaveFailureText(lpPath);
+    AppendReportLog("%s", text.c_str());
+    return MsgBox(hOwner, (text + "\n変更を破棄して終了しますか？").c_str(), "保存確認",
+                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | uBoxFlags) == IDYES;
 }
 
 void ReportProjectError(const char* lpText)

@@ -2,6 +2,7 @@
 // Reports of project data files that cannot be used.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // Which texts the reports use: the editor adds a hint on how to restore a missing file.
@@ -53,15 +54,30 @@ void ForgetKeptFiles();
 // stop loading; their callers add no box of their own.
 void ReportLoadFailure(const char* lpPath);
 
-// Why the project file lpPath could not be written, as a short phrase: "ファイルが読み取り専用です"
-// when it is marked read-only (such a file is never replaced), else "ファイルに書き込めません"
-// (bEnglish, for the game's boxes with System.ini's "English": "The file is read-only", "The file
-// cannot be written").
+// The phrase for the system's reason of a failed write (LastWriteError): "ファイルが読み取り専用です"
+// for a file marked read-only (ERROR_FILE_READ_ONLY: such a file is never replaced),
+// "ディスクの空き容量が足りません" for a full disk (ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL), else
+// "ファイルに書き込めません" (bEnglish, for the game's boxes with System.ini's "English": "The file is
+// read-only", "The disk is full", "The file cannot be written").
+std::string WriteErrorReason(std::uint32_t nError, bool bEnglish = false);
+// Why the project file lpPath could not be written, as such a phrase: read-only while it is marked
+// so (a writer refuses it before it tries), else the reason its last write in this run failed with.
 std::string SaveFailureReason(const char* lpPath, bool bEnglish = false);
+// "<path> の保存に失敗しました！", and the reason (SaveFailureReason) and "。" on a line of their own;
+// the path is shown as ShownPath shows it.
+std::string SaveFailureText(const char* lpPath);
 // Reports that the project file lpPath could not be written: to the report log and in an error box
-// over hOwner (null: over the active window), "<path> の保存に失敗しました！" and the reason
-// (SaveFailureReason) on a line of its own. The path is shown as ShownPath shows it.
+// over hOwner (null: over the active window), with SaveFailureText.
 void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
+// The same to the report log alone, for a write that no one is waiting for (the editor's own
+// settings while it runs, which it writes again at its end).
+void LogSaveFailure(const char* lpPath);
+// Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText goes
+// to the report log and a question over hOwner asks whether to drop the changes and end
+// ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default; uBoxFlags are added
+// to the box's style, as the other questions before the end add theirs). True for はい; いいえ keeps
+// the editor.
+bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags = 0);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "common/DataFile.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "common/StrUtil.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
 #include "project/LoadFailure.h"
@@ -15,6 +18,68 @@
 namespace {
 
 StageLoadProgram s_Program = StageLoadProgram::Editor;
+
+// The project's stage folder.
+const char kStageFolder[] = "data\\stgk\\";
+
+// The folder of the path (its separator kept), made absolute.
+std::string AbsoluteFolderOf(const std::string& path)
+{
+    std::string folder = path;
+    MakeAbsolutePathInPlace(folder);
+    StripFileNameInPlace(folder);
+    return folder;
+}
+
+// 32-bit FNV-1a of a folder as the project keeps it: relative to the project folder when it lies
+// inside, with ASCII letters in lower case (the system compares names without case; the bytes of a
+// double-byte character stay).
+std::uint32_t FolderHash(const std::string& absolute)
+{
+    std::string folder = absolute;
+    if (!MakeProjectPathInPlace(folder) || folder.compare(0, 3, "..\\") == 0)
+        folder = absolute;
+    std::uint32_t nHash = 2166136261u;
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(folder[i]);
+        if (IsDbcsPair(folder.c_str() + i)) {
+            nHash = (nHash ^ c) * 16777619u;
+            c = static_cast<unsigned char>(folder[++i]);
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        }
+        nHash = (nHash ^ c) * 16777619u;
+    }
+    return nHash;
+}
+
+// Whether the stage lies in the project's stage folder.
+bool InStageFolder(const std::string& stage)
+{
+    return lstrcmpiA(AbsoluteFolderOf(stage).c_str(), AbsoluteFolderOf(kStageFolder).c_str()) == 0;
+}
+
+// The safety copy an older editor may have left of a stage outside the stage folder (it named every
+// copy by the file name alone); empty where that name is not this stage's: for a stage in the stage
+// folder (the name is its own already) and where a stage of that file name lies in the stage folder,
+// whose copy the name is now.
+std::string OlderEditorsCopyOf(const std::string& stage)
+{
+    if (InStageFolder(stage))
+        return std::string();
+    std::string name = stage;
+    StripToFileNameInPlace(name);
+    if (GetFileAttributesA((std::string(kStageFolder) + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return std::string();
+    return std::string(g_PathTable[kPathWork]) + name;
+}
+
+// Whether a whole stage file lies at the path (one cut by a copy that was killed does not count).
+bool IsWholeCopy(const std::string& path)
+{
+    const DWORD nAttr = GetFileAttributesA(path.c_str());
+    return nAttr != INVALID_FILE_ATTRIBUTES && !(nAttr & FILE_ATTRIBUTE_DIRECTORY) && StageFileIsWhole(path.c_str());
+}
 
 // First data version whose stage files are tested for their end mark.
 constexpr uint32_t kFirstMarkedVersion = 174;
@@ -116,6 +181,18 @@ bool HasPlayerStart(const cStage& stage)
     return stage.HasPlayer();
 }
 
+std::string StageBackupPath(const std::string& stage)
+{
+    std::string name = stage;
+    StripToFileNameInPlace(name);
+    std::string backup = std::string(g_PathTable[kPathWork]) + name;
+    if (InStageFolder(stage))
+        return backup;
+    char szTag[16];
+    std::snprintf(szTag, sizeof(szTag), "~%08x", static_cast<unsigned>(FolderHash(AbsoluteFolderOf(stage))));
+    return backup + szTag;
+}
+
 StageRepair CheckAndRecoverFile(const char* lpPath)
 {
     // A file that is gone while its safety copy is left (a save of an older editor, killed after it
@@ -123,13 +200,17 @@ StageRepair CheckAndRecoverFile(const char* lpPath)
     const bool bMissing = GetFileAttributesA(lpPath) == INVALID_FILE_ATTRIBUTES;
     if (!bMissing && StageFileIsWhole(lpPath))
         return StageRepair::Whole;
-    std::string backup = lpPath;
-    StripToFileNameInPlace(backup);
-    backup = std::string(g_PathTable[kPathWork]) + backup;
-    const DWORD nAttr = GetFileAttributesA(backup.c_str());
-    // Only a whole copy serves (one cut by a save that was killed while it copied does not).
-    const bool bHaveCopy =
-        nAttr != INVALID_FILE_ATTRIBUTES && !(nAttr & FILE_ATTRIBUTE_DIRECTORY) && StageFileIsWhole(backup.c_str());
+    // Only a whole copy serves (one cut by a save that was killed while it copied does not); one that
+    // an older editor left under the file name alone serves where that name is this stage's.
+    std::string backup = StageBackupPath(lpPath);
+    bool bHaveCopy = IsWholeCopy(backup);
+    if (!bHaveCopy) {
+        const std::string older = OlderEditorsCopyOf(lpPath);
+        if (!older.empty() && IsWholeCopy(older)) {
+            backup = older;
+            bHaveCopy = true;
+        }
+    }
     // A copy of the copy replaces the damaged file in one step, so the name never holds less than
     // the damaged file; the damaged file stays when that fails, and the safety copy stays for
     // another try.

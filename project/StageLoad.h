@@ -51,13 +51,21 @@ enum class StageRepair
     Repaired,   // the damaged file was replaced by its safety copy
     Unrepaired, // the file is damaged and stays as it is
 };
+// The safety copy of a stage in data\work\, which the editor's save makes before it writes over the
+// stage and CheckAndRecoverFile takes a damaged stage back from: data\work\<file name> for a stage
+// in data\stgk\ (the name older editors gave every copy), and for a stage in any other folder that
+// name followed by "~" and eight hexadecimal digits of the folder (a hash of it as the project keeps
+// it, case aside), so that stages of one name in two folders never share a copy.
+std::string StageBackupPath(const std::string& stage);
 // The editor's test before a load: a damaged file is replaced, in one step, by a copy of its
-// safety copy data\work\<file name> when that copy is whole ("ファイルの復旧" box); the safety copy
-// stays where it is. A missing file is put back from a whole safety copy in the same way (its box
-// says that the file was not found); without one it is left to the load to tell. A whole file is never touched. Without a whole copy, or when it cannot be put
-// in place (a read-only file is not replaced), nothing is deleted and nothing is shown: the caller
-// tells it once, by the load's failure box when the file then does not load, or by
-// TellStageUnrepaired when it does.
+// safety copy (StageBackupPath; for a stage outside data\stgk\ also the copy an older editor named
+// by the file name alone, unless a stage of that name in data\stgk\ owns that name) when that copy
+// is whole ("ファイルの復旧" box); the safety copy stays where it is. A missing file is put back
+// from a whole safety copy in the same way (its box says that the file was not found); without one
+// it is left to the load to tell. A whole file is never touched. Without a whole copy, or when it
+// cannot be put in place (a read-only file is not replaced), nothing is deleted and nothing is
+// shown: the caller tells it once, by the load's failure box when the file then does not load, or
+// by TellStageUnrepaired when it does.
 StageRepair CheckAndRecoverFile(const char* lpPath);
 // "破損ファイル %s を復旧できませんでした！".
 void TellStageUnrepaired(const char* lpPath);

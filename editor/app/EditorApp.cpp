@@ -194,13 +194,19 @@ bool AppInit()
 void AppExit()
 {
     timeEndPeriod(1);
-    // The last stage is the one open in the stage document (empty when none is open).
+    // The last stage is the one open in the stage document (empty when none is open). A failed write
+    // of the editor's own settings (logged by the write) does not hold up a quit, but is shown; at the
+    // session's end the system may end the editor as soon as it has answered and waits for no box,
+    // so the report log alone tells it there.
     if (g_InitDone) {
         EditConfig.m_strLastStage = g_StageDoc.m_strPath;
-        SaveEditConfig();
+        if (!SaveEditConfig() && !IsFileKept(g_PathEditConfig) && !s_bExitedAtSessionEnd)
+            ShowErrorText(SaveFailureText(g_PathEditConfig).c_str());
     }
-    // Names whose immediate write failed are written again; unchanged names leave the file alone.
-    SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]);
+    // Changed names were written before the windows went (WriteChangesBeforeEnd), or the maker
+    // chose to drop them; an end that asked nothing (a fatal error) tries once more.
+    if (!SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]))
+        LogSaveFailure(g_PathTable[kPathGValInfo]);
     // The editor plays its sounds through MCI and makes no DirectSound object to release.
     g_MciSound.Shutdown();
     g_BgmPlayer.Release();

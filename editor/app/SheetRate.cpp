@@ -168,6 +168,8 @@ int CheckSheetRate(cWnd* lpOwner, cPropSheet** lpSlot, cDlgManager* lpManager)
     g_SheetSize.m_strFontFace = facts.fontFace;
     g_SheetSize.m_nFontWidth = facts.nFontWidth;
     g_SheetSize.m_nFontHeight = facts.nFontHeight;
-    g_SheetSize.SaveToPath(g_PathSheetSize);
+    // Without the file the next start measures again: nothing is lost, the log tells it.
+    if (!g_SheetSize.SaveToPath(g_PathSheetSize))
+        LogSaveFailure(g_PathSheetSize);
     return 0;
 }

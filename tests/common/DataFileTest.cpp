@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <set>
@@ -192,26 +193,45 @@ TEST_F(DataFileTest, PathsTooLongForTheAsideSuffixStillWriteAside)
     EXPECT_EQ(OpenDataFileWrite(tooLong.c_str()), nullptr);
 }
 
+namespace {
+// Each writer that replaces a file, writing (or copying, or moving) 3 MB from the source (several
+// blocks) over the target; 1 when it reports success.
+struct ReplacingWriter
+{
+    const char* lpLabel;
+    int (*lpWrite)(const std::string& target, const std::string& source);
+};
+const ReplacingWriter kReplacingWriters[] = {
+    {"record file",
+     [](const std::string& target, const std::string&) {
+         cDataFile* f = OpenDataFileWrite(target.c_str());
+         if (f)
+             f->Write(std::string(3 << 20, 'r').data(), 3 << 20);
+         return f ? CloseDataFile(f) : 0;
+     }},
+    {"bytes",
+     [](const std::string& target, const std::string&) {
+         const std::string bytes(3 << 20, 'b');
+         return WriteFileReplacing(target.c_str(), bytes.data(), bytes.size());
+     }},
+    {"copy",
+     [](const std::string& target, const std::string& from) {
+         return CopyFileReplacing(from.c_str(), target.c_str());
+     }},
+    {"move",
+     [](const std::string& target, const std::string& from) {
+         const std::string moving = from + ".moving";
+         return CopyFileA(from.c_str(), moving.c_str(), FALSE) ? MoveFileReplacing(moving.c_str(), target.c_str()) : 0;
+     }},
+};
+} // namespace
+
 // Every writer that replaces a file refuses a read-only one and leaves it as it was.
 TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
 {
     const std::string source = m_Dir.File("source.bin");
-    ASSERT_TRUE(WriteFileBytes(source, "new"));
-    const struct
-    {
-        const char* lpLabel;
-        int (*lpWrite)(const std::string& target, const std::string& source);
-    } rows[] = {
-        {"record file",
-         [](const std::string& target, const std::string&) {
-             cDataFile* f = OpenDataFileWrite(target.c_str());
-             return f ? CloseDataFile(f) : 0;
-         }},
-        {"bytes", [](const std::string& target, const std::string&) { return WriteFileReplacing(target.c_str(), "new", 3); }},
-        {"copy",
-         [](const std::string& target, const std::string& from) { return CopyFileReplacing(from.c_str(), target.c_str()); }},
-    };
-    for (const auto& row : rows) {
+    ASSERT_TRUE(WriteFileBytes(source, std::string(3 << 20, 's')));
+    for (const ReplacingWriter& row : kReplacingWriters) {
         SCOPED_TRACE(row.lpLabel);
         ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
         ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -223,6 +243,86 @@ TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
         ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL));
         EXPECT_EQ(row.lpWrite(m_Path, source), 1);
         EXPECT_NE(ReadFileBytes(m_Path), "old");
+    }
+}
+
+namespace {
+// A write made to fail at one of its steps with a system error, as a full disk fails it.
+struct StepFailure
+{
+    int nStop = 0;       // the step, counted from 1, that fails
+    DWORD nError = 0;    // the error it fails with (0: none set)
+    int nCalls = 0;
+};
+StepFailure* s_lpStepFailure = nullptr;
+
+bool FailAtStep(WriteStep, const char*)
+{
+    if (++s_lpStepFailure->nCalls != s_lpStepFailure->nStop)
+        return true;
+    if (s_lpStepFailure->nError)
+        SetLastError(s_lpStepFailure->nError);
+    return false;
+}
+} // namespace
+
+// A failed write notes why, as the system answered it: read-only for a target marked so, the error a
+// step of the write got (a full disk among them) at whatever step it came, a write given up
+// without an answer as a fault; the next write that succeeds forgets it. Files are told apart by
+// their full paths.
+TEST_F(DataFileTest, AFailedWriteNotesTheSystemsReason)
+{
+    const std::string source = m_Dir.File("source.bin");
+    ASSERT_TRUE(WriteFileBytes(source, std::string(3 << 20, 's')));
+    std::vector<ReplacingWriter> rows(std::begin(kReplacingWriters), std::end(kReplacingWriters));
+    rows.push_back({"record file given up by its writer", [](const std::string& target, const std::string&) {
+                        cDataFile* f = OpenDataFileWrite(target.c_str());
+                        if (f)
+                            f->Fail();
+                        return f ? CloseDataFile(f) : 0;
+                    }});
+    const DWORD kErrors[] = {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL, ERROR_ACCESS_DENIED, 0};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        const bool bGivenUp = std::string(row.lpLabel).find("given up") != std::string::npos;
+        ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
+        // Read-only: refused before any step.
+        ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_READONLY));
+        EXPECT_EQ(row.lpWrite(m_Path, source), 0);
+        EXPECT_EQ(LastWriteError(m_Path.c_str()), static_cast<std::uint32_t>(ERROR_FILE_READ_ONLY));
+        // The same file named another way.
+        EXPECT_EQ(LastWriteError((m_Dir.Path() + ".\\F.DAT").c_str()),
+                  static_cast<std::uint32_t>(ERROR_FILE_READ_ONLY));
+        EXPECT_EQ(LastWriteError(source.c_str()), 0u);
+        ASSERT_TRUE(SetFileAttributesA(m_Path.c_str(), FILE_ATTRIBUTE_NORMAL));
+
+        // The steps of a whole write, then a failure at each of them with each error.
+        StepFailure count;
+        s_lpStepFailure = &count;
+        WriteStepHook previous = SetWriteStepHook(&FailAtStep);
+        const int nWritten = row.lpWrite(m_Path, source);
+        SetWriteStepHook(previous);
+        EXPECT_EQ(nWritten, bGivenUp ? 0 : 1);
+        EXPECT_EQ(LastWriteError(m_Path.c_str()), bGivenUp ? static_cast<std::uint32_t>(ERROR_WRITE_FAULT) : 0u);
+        for (int nStop = 1; nStop <= count.nCalls; ++nStop) {
+            for (DWORD nError : kErrors) {
+                SCOPED_TRACE("step " + std::to_string(nStop) + ", error " + std::to_string(nError));
+                StepFailure failure;
+                failure.nStop = nStop;
+                failure.nError = nError;
+                s_lpStepFailure = &failure;
+                previous = SetWriteStepHook(&FailAtStep);
+                const int nResult = row.lpWrite(m_Path, source);
+                SetWriteStepHook(previous);
+                // The last step (the replacement done) cannot fail any more.
+                const bool bFails = bGivenUp || nStop < count.nCalls;
+                EXPECT_EQ(nResult, bFails ? 0 : 1);
+                const DWORD nExpected = bGivenUp && nStop > 1 ? ERROR_WRITE_FAULT : nError ? nError : ERROR_WRITE_FAULT;
+                EXPECT_EQ(LastWriteError(m_Path.c_str()), bFails ? static_cast<std::uint32_t>(nExpected) : 0u);
+            }
+        }
+        s_lpStepFailure = nullptr;
+        EXPECT_FALSE(FileExists(AsidePathOf(m_Path)));
     }
 }
 

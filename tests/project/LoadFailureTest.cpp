@@ -94,3 +94,69 @@ TEST_F(LoadFailureTest, ShownOnceWithOrWithoutReportLog)
     EXPECT_EQ(1u, boxes.Count());
     EXPECT_NE(std::string::npos, ReadFileBytes("Report_Test.txt").find(kFailed));
 }
+
+// A failed save is told by the system's own reason for it: the error a write got, as the system
+// gives it (a real write on a full device gives the disk-full reason), or read-only while the file
+// is marked so; the question before the end names the file and reason and stays by default.
+TEST_F(LoadFailureTest, AFailedSaveIsToldByTheReasonItsWriteGot)
+{
+    const struct
+    {
+        DWORD nError;
+        const char* lpReason;
+    } reasons[] = {
+        {ERROR_FILE_READ_ONLY, "ファイルが読み取り専用です"},
+        {ERROR_DISK_FULL, "ディスクの空き容量が足りません"},
+        {ERROR_HANDLE_DISK_FULL, "ディスクの空き容量が足りません"},
+        {ERROR_ACCESS_DENIED, "ファイルに書き込めません"},
+        {ERROR_WRITE_FAULT, "ファイルに書き込めません"},
+        {0, "ファイルに書き込めません"},
+    };
+    for (const auto& row : reasons)
+        EXPECT_EQ(WriteErrorReason(row.nError), row.lpReason) << row.nError;
+
+    // The system's answer to a write that finds no room: the device that is always full.
+    HANDLE hFull = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hFull, INVALID_HANDLE_VALUE);
+    DWORD nWritten = 0;
+    const BOOL bWritten = WriteFile(hFull, "x", 1, &nWritten, nullptr);
+    const DWORD nFullError = GetLastError();
+    CloseHandle(hFull);
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(WriteErrorReason(nFullError), "ディスクの空き容量が足りません") << nFullError;
+
+    cScopedCurrentDir dir;
+    ASSERT_EQ(1, CreateReportLog("Report_Test.txt"));
+    const std::string path = "data.bin";
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    static DWORD s_nError;
+    const WriteStepHook previous = SetWriteStepHook([](WriteStep step, const char*) {
+        if (step != WriteStep::BlockWritten)
+            return true;
+        SetLastError(s_nError);
+        return false;
+    });
+    for (DWORD nError : {static_cast<DWORD>(ERROR_DISK_FULL), static_cast<DWORD>(ERROR_ACCESS_DENIED)}) {
+        s_nError = nError;
+        EXPECT_EQ(WriteFileReplacing(path.c_str(), "new", 3), 0);
+        EXPECT_EQ(SaveFailureReason(path.c_str()), WriteErrorReason(nError));
+    }
+    SetWriteStepHook(previous);
+    EXPECT_EQ(SaveFailureText(path.c_str()), "data.bin の保存に失敗しました！\nファイルに書き込めません。");
+    // Marked read-only since: that is the reason now.
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(SaveFailureReason(path.c_str()), "ファイルが読み取り専用です");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(WriteFileReplacing(path.c_str(), "new", 3), 1);
+    EXPECT_EQ(SaveFailureReason(path.c_str()), "ファイルに書き込めません");
+
+    cBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    EXPECT_FALSE(AskToEndWithoutSaving(path.c_str(), nullptr));
+    boxes.Answer(IDYES);
+    EXPECT_TRUE(AskToEndWithoutSaving(path.c_str(), nullptr));
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, "data.bin の保存に失敗しました！\nファイルに書き込めません。\n変更を破棄して終了しますか？");
+    EXPECT_EQ(boxes.Last().caption, "保存確認");
+    EXPECT_EQ(boxes.Last().uType & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+}

@@ -219,3 +219,72 @@ TEST_F(StageLoadTest, QuitDuringALoadReachesTheCallersLoop)
 }
 
 }
+
+// Stages of one file name in two folders have safety copies of their own: a damaged (or missing)
+// stage is taken back from its own copy, never from the other stage's. The stage folder's stages
+// keep the name older editors gave every copy (data\work\<file name>), and a copy an older editor
+// left under that name still serves a stage of another folder where no stage of the stage folder
+// owns the name.
+TEST_F(StageLoadTest, StagesOfOneNameInTwoFoldersKeepTheirOwnCopies)
+{
+    CreateDirectoryA("data\\other", nullptr);
+    const std::string inStages = "data\\stgk\\A.stgk_890";
+    const std::string inOther = "data\\other\\A.stgk_890";
+    const std::string olderName = "data\\work\\A.stgk_890";
+    EXPECT_EQ(StageBackupPath(inStages), olderName);
+    EXPECT_EQ(StageBackupPath(".\\Data\\STGK\\A.stgk_890"), olderName);
+    const std::string own = StageBackupPath(inOther);
+    EXPECT_NE(own, olderName);
+    EXPECT_EQ(own.compare(0, olderName.size() + 1, olderName + "~"), 0) << own;
+    EXPECT_EQ(StageBackupPath(".\\DATA\\Other\\A.stgk_890"), own);
+    char full[MAX_PATH];
+    ASSERT_NE(GetFullPathNameA(inOther.c_str(), MAX_PATH, full, nullptr), 0u);
+    EXPECT_EQ(StageBackupPath(full), own);
+    EXPECT_NE(StageBackupPath("data\\other2\\A.stgk_890"), own);
+
+    const std::string damaged = StageFile("damaged").substr(0, 300);
+    const struct
+    {
+        const char* lpLabel;
+        std::string stage;        // the damaged stage, or the missing one
+        bool bMissing;
+        bool bStagesOwnsTheName;  // a stage of that file name lies in the stage folder
+        std::string copy;         // where the whole copy lies (besides the other stage's one)
+        const char* lpRestoredFrom; // the copy's stage name it is restored from, or null
+    } rows[] = {
+        {"another folder, its own copy beside the stage folder's", inOther, false, true, own, "own"},
+        {"another folder, an older editor's copy", inOther, false, false, olderName, "own"},
+        {"another folder, the name owned by the stage folder's stage", inOther, false, true, "", nullptr},
+        {"another folder, missing, an older editor's copy", inOther, true, false, olderName, "own"},
+        {"the stage folder", inStages, false, false, olderName, "own"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        for (const std::string& path : {inStages, inOther, own, olderName})
+            DeleteFileA(path.c_str());
+        if (row.bStagesOwnsTheName) {
+            // The stage folder's stage and its copy, of another stage than the damaged one.
+            ASSERT_TRUE(WriteFileBytes(inStages, StageFile("other stage")));
+            ASSERT_TRUE(WriteFileBytes(olderName, StageFile("other stage")));
+        }
+        if (!row.copy.empty()) {
+            ASSERT_TRUE(WriteFileBytes(row.copy, StageFile("own")));
+        }
+        if (!row.bMissing) {
+            ASSERT_TRUE(WriteFileBytes(row.stage, damaged));
+        }
+        cBoxRecorder boxes;
+        const StageRepair repair = CheckAndRecoverFile(row.stage.c_str());
+        if (row.lpRestoredFrom) {
+            EXPECT_EQ(repair, StageRepair::Repaired);
+            cStage stage;
+            ASSERT_EQ(stage.LoadFromPath(row.stage.c_str()), 1);
+            EXPECT_EQ(stage.m_strName, row.lpRestoredFrom);
+            EXPECT_EQ(boxes.Count(), 1u);
+        } else {
+            EXPECT_EQ(repair, StageRepair::Unrepaired);
+            EXPECT_TRUE(ReadFileBytes(row.stage) == damaged) << "the damaged file was replaced";
+            EXPECT_EQ(boxes.Count(), 0u);
+        }
+    }
+}

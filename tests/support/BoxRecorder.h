@@ -28,6 +28,14 @@ public:
     const std::vector<RecordedBox>& Boxes() const { return m_Boxes; }
     size_t Count() const { return m_Boxes.size(); }
     const RecordedBox& Last() const { return m_Boxes.back(); }
+    // The texts of the boxes shown, in order.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordedBox& box : m_Boxes)
+            texts.push_back(box.text);
+        return texts;
+    }
     void Clear() { m_Boxes.clear(); }
 
     // The button a box of this type gets when nobody chose one.

@@ -20,8 +20,10 @@
 #include "editor/app/InputWindows.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/stage/ViewLayout.h"
+#include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/PrjOption.h"
 #include "project/Stage.h"
 #include "resources/EditorResource.h"
@@ -447,7 +449,9 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
         }
-        SavePrjOptionFileIfChanged();
+        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise.
+        if (!SavePrjOptionFileIfChanged())
+            LogSaveFailure(g_PathTable[kPathPrjOption]);
         m_bCreated = 0;
         if (g_MainWnd == this)
             g_MainWnd = nullptr;

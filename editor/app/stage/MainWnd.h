@@ -176,8 +176,10 @@ public:
     bool SaveStagePalette();
     // The save questions before the editor ends (the world map window's while it is open, then
     // the stage's, then the common palette's), each asked only for a marked document that differs
-    // from its file, then the saves answered Yes; false when the user cancels (nothing is saved or
-    // dropped) or a save the user asked for did not happen. A No drops nothing: the editor ends.
+    // from its file, then the saves answered Yes, then the writes of what else waits for the end
+    // (WriteChangesBeforeEnd); false when the user cancels (nothing is saved or dropped), a save the
+    // user asked for did not happen, or the user stays after a failed write. A No drops nothing: the
+    // editor ends.
     bool ConfirmSave();
     // The stage question alone, before the open stage goes away: IDNO without changes or when
     // the user declines, IDYES after a save, IDCANCEL when cancelled or the save did not happen.

@@ -8,6 +8,7 @@
 #include "common/FileDialog.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "editor/app/EndWrites.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/stage/StageFiles.h"
@@ -132,10 +133,13 @@ bool cMainWnd::SaveStage(int bOverwrite)
     if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     docPath = chosen;
-    if (bOverwrite == 1)
-        ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy);
+    const std::string notMoved =
+        bOverwrite == 1 ? ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy) : std::string();
     g_StageDoc.g_StageModified = 0;
     CloseMessageWnd();
+    // The stage is saved; the older file stays where it was.
+    if (!notMoved.empty())
+        ReportSaveFailure(notMoved.c_str());
     return true;
 }
 
@@ -255,5 +259,7 @@ bool cMainWnd::ConfirmSave()
         }
         g_StageDoc.g_CommonPaletteModified = 0;
     }
-    return true;
+    // What else waits in memory for the end is written now, while a failed write can still be asked
+    // about.
+    return WriteChangesBeforeEnd(hFront, uFront);
 }

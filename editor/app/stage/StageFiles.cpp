@@ -10,6 +10,7 @@
 #include "project/Globals.h"
 #include "project/PrjOption.h"
 #include "project/Stage.h"
+#include "project/StageLoad.h"
 
 namespace {
 std::string FileNameOf(const std::string& path)
@@ -61,11 +62,6 @@ std::string ProposedStageName(const std::string& path, int bOverwrite)
     return out;
 }
 
-std::string StageBackupPath(const std::string& path)
-{
-    return std::string(g_PathTable[kPathWork]) + FileNameOf(path);
-}
-
 bool OverwriteStageFile(const std::string& path)
 {
     // A read-only file is not replaced, and nothing is copied for it.
@@ -86,23 +82,24 @@ bool OverwriteStageFile(const std::string& path)
     return bWritten;
 }
 
-void ApplyOldStagePolicy(const std::string& oldPath, const std::string& newPath, int nPolicy)
+std::string ApplyOldStagePolicy(const std::string& oldPath, const std::string& newPath, int nPolicy)
 {
     if (oldPath.empty() || SameFile(oldPath, newPath))
-        return;
+        return std::string();
     if (lstrcmpiA(StageStem(oldPath).c_str(), StageStem(newPath).c_str()) != 0)
-        return;
+        return std::string();
     switch (nPolicy) {
     case cPrjOption::kOldStagesMove: {
         CreateDirectoryA(g_PathTable[kPathOldStages], nullptr);
         const std::string target = std::string(g_PathTable[kPathOldStages]) + FileNameOf(oldPath);
-        MoveFileExA(oldPath.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
-        break;
+        return MoveFileReplacing(oldPath.c_str(), target.c_str()) ? std::string() : target;
     }
     case cPrjOption::kOldStagesDelete:
-        DeleteFileA(oldPath.c_str());
-        break;
+        // A read-only file is kept, as no writer replaces one.
+        if (MayReplaceFile(oldPath.c_str()))
+            DeleteFileA(oldPath.c_str());
+        return std::string();
     default:
-        break;
+        return std::string();
     }
 }

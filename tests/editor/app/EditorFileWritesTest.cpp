@@ -22,6 +22,7 @@
 #include "project/Database.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
+#include "project/LoadFailure.h"
 #include "project/PrjOption.h"
 #include "project/SheetSize.h"
 #include "project/Stage.h"
@@ -86,6 +87,8 @@ struct StepWatch
     bool bCheck = false;
     int nCall = 0;
     int nStop = 0; // the step (counted from 1) at which the write is made to fail; 0: none
+    DWORD nStopError = 0; // the system error it fails with (0: none)
+    std::string failTarget; // when set: the first step of this file's write fails instead
     std::vector<std::string> problems;
 };
 StepWatch* s_lpWatch = nullptr;
@@ -126,7 +129,16 @@ bool CheckStep(WriteStep step, const char* lpTarget)
             }
         }
     }
-    return w.nCall != w.nStop;
+    if (!w.failTarget.empty()) {
+        if (lstrcmpiA(lpTarget, w.failTarget.c_str()) != 0)
+            return true;
+        w.failTarget.clear();
+    } else if (w.nCall != w.nStop) {
+        return true;
+    }
+    if (w.nStopError)
+        SetLastError(w.nStopError);
+    return false;
 }
 
 class EditorFileWrites : public testing::Test
@@ -211,6 +223,31 @@ protected:
                 EXPECT_EQ(nResult, 1);
                 EXPECT_EQ(watch.nCall, nSteps);
             }
+        }
+
+        // The write failed once for each reason it can be told by: the file marked read-only (when
+        // it is there to be marked), and a full disk at its first step. The report reads the reason.
+        const std::string target = row.files.front();
+        for (bool bReadOnly : {true, false}) {
+            SCOPED_TRACE(bReadOnly ? "read-only" : "a full disk");
+            for (std::size_t i = 0; i < row.files.size(); ++i)
+                Restore(row.files[i], before[i]);
+            if (bReadOnly && !before.front().bThere)
+                continue;
+            StepWatch watch;
+            if (bReadOnly)
+                ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+            else
+                watch.failTarget = target;
+            watch.nStopError = ERROR_DISK_FULL;
+            s_lpWatch = &watch;
+            const int nResult = row.write();
+            s_lpWatch = &m_Idle;
+            EXPECT_EQ(nResult, 0);
+            EXPECT_TRUE(StateOf(target) == before.front()) << target << ": not the old file";
+            EXPECT_EQ(SaveFailureReason(target.c_str()),
+                      bReadOnly ? "ファイルが読み取り専用です" : "ディスクの空き容量が足りません");
+            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "project/Globals.h"
 #include "project/PrjOption.h"
 #include "project/Stage.h"
+#include "project/StageLoad.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/TempDir.h"
 
@@ -88,35 +89,71 @@ TEST(StageFiles, OverwriteGoesThroughTheWorkCopy)
     EXPECT_EQ(StoredWidth(path), 40);
 }
 
+// The older file moves through the one writing path: a file of its name in old_ver is replaced
+// unless it is read-only, which keeps both where they are and names the place that could not be
+// written; a read-only older file is not deleted.
 TEST(StageFiles, OlderVersionFileByPolicy)
 {
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
     const std::string oldFile = "data\\stgk\\A.stgk_850";
     const std::string moved = "data\\stgk\\old_ver\\A.stgk_850";
+    enum ReadOnly
+    {
+        kNone,
+        kOldFile,
+        kMovedFile, // a file of the moved file's name already lies in old_ver, read-only
+    };
     const struct
     {
         const char* lpLabel;
         std::string oldPath;
         std::string newPath;
         int nPolicy;
+        ReadOnly readOnly;
         bool bOldStays, bMoved;
+        std::string notWritten;
     } rows[] = {
-        {"move", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesMove, false, true},
+        {"move", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesMove, kNone, false, true, ""},
         {"move, relative forms", ".\\data\\stgk\\A.stgk_850", project.Path() + "data\\stgk\\a.stgk_890",
-         cPrjOption::kOldStagesMove, false, true},
-        {"keep", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesKeep, true, false},
-        {"delete", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesDelete, false, false},
-        {"another name", oldFile, "data\\stgk\\B.stgk_890", cPrjOption::kOldStagesDelete, true, false},
-        {"the same file", oldFile, oldFile, cPrjOption::kOldStagesDelete, true, false},
-        {"no old path", "", "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesDelete, true, false},
+         cPrjOption::kOldStagesMove, kNone, false, true, ""},
+        {"move, a read-only file", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesMove, kOldFile, false, true,
+         ""},
+        {"move over a read-only file", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesMove, kMovedFile, true,
+         false, moved},
+        {"keep", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesKeep, kNone, true, false, ""},
+        {"delete", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesDelete, kNone, false, false, ""},
+        {"delete a read-only file", oldFile, "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesDelete, kOldFile, true,
+         false, ""},
+        {"another name", oldFile, "data\\stgk\\B.stgk_890", cPrjOption::kOldStagesDelete, kNone, true, false, ""},
+        {"the same file", oldFile, oldFile, cPrjOption::kOldStagesDelete, kNone, true, false, ""},
+        {"no old path", "", "data\\stgk\\A.stgk_890", cPrjOption::kOldStagesDelete, kNone, true, false, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.lpLabel);
-        DeleteFileA(moved.c_str());
+        for (const std::string& path : {oldFile, moved}) {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(path.c_str());
+        }
         ASSERT_TRUE(WriteFileBytes(oldFile, "old"));
-        ApplyOldStagePolicy(r.oldPath, r.newPath, r.nPolicy);
+        if (r.readOnly == kOldFile) {
+            ASSERT_TRUE(SetFileAttributesA(oldFile.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        if (r.readOnly == kMovedFile) {
+            ASSERT_TRUE(WriteFileBytes(moved, "older"));
+            ASSERT_TRUE(SetFileAttributesA(moved.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        EXPECT_EQ(ApplyOldStagePolicy(r.oldPath, r.newPath, r.nPolicy), r.notWritten);
         EXPECT_EQ(FileExists(oldFile), r.bOldStays);
-        EXPECT_EQ(FileExists(moved), r.bMoved);
+        if (r.readOnly == kMovedFile) {
+            EXPECT_EQ(ReadFileBytes(moved), "older");
+        } else {
+            EXPECT_EQ(FileExists(moved), r.bMoved);
+        }
+        if (r.bMoved) {
+            EXPECT_EQ(ReadFileBytes(moved), "old");
+        }
     }
+    for (const std::string& path : {oldFile, moved})
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }

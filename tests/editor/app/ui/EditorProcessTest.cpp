@@ -48,7 +48,7 @@ public:
             return;
         if (WaitForSingleObject(m_Info.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(m_Info.hProcess, 99);
-            WaitForSingleObject(m_Info.hProcess, 10000);
+            WaitForSingleObject(m_Info.hProcess, ScaledWait(10000));
         }
         CloseHandle(m_Info.hThread);
         CloseHandle(m_Info.hProcess);
@@ -56,12 +56,14 @@ public:
     cEditorProcess(const cEditorProcess&) = delete;
     cEditorProcess& operator=(const cEditorProcess&) = delete;
 
+    // Every wait below takes nMs as the time a quiet machine needs at most and waits ScaledWait of
+    // it: on a crowded one the program does the same work many times slower.
     bool Started() const { return m_bStarted; }
     DWORD Id() const { return m_Info.dwProcessId; }
     // The exit code once the process ended within the time; -1 otherwise.
     long WaitExit(DWORD nMs) const
     {
-        if (WaitForSingleObject(m_Info.hProcess, nMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(m_Info.hProcess, ScaledWait(nMs)) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(m_Info.hProcess, &code);
@@ -74,7 +76,7 @@ public:
     {
         if (Running()) {
             TerminateProcess(m_Info.hProcess, 1);
-            WaitForSingleObject(m_Info.hProcess, 10000);
+            WaitForSingleObject(m_Info.hProcess, ScaledWait(10000));
         }
     }
 
@@ -82,13 +84,14 @@ public:
     HWND FindWindowOf(const char* lpClass, const char* lpCaption, DWORD nMs) const
     {
         const DWORD start = GetTickCount();
+        const DWORD nWait = ScaledWait(nMs);
         HWND hFound = nullptr;
         do {
             hFound = WindowOf(Id(), lpClass, lpCaption);
             if (hFound || !Running())
                 break;
             Sleep(50);
-        } while (GetTickCount() - start < nMs);
+        } while (GetTickCount() - start < nWait);
         return hFound;
     }
 
@@ -97,10 +100,11 @@ private:
     PROCESS_INFORMATION m_Info{};
 };
 
-// Lines of the report log that begin with the prefix, waiting up to nMs for one.
+// Lines of the report log that begin with the prefix, waiting up to ScaledWait(nMs) for one.
 bool WaitForLogLine(const std::string& path, const std::string& prefix, DWORD nMs, std::string* lpLine)
 {
     const DWORD start = GetTickCount();
+    const DWORD nWait = ScaledWait(nMs);
     do {
         for (const std::string& line : ReadFileLines(path))
             if (line.compare(0, prefix.size(), prefix) == 0) {
@@ -108,7 +112,7 @@ bool WaitForLogLine(const std::string& path, const std::string& prefix, DWORD nM
                 return true;
             }
         Sleep(50);
-    } while (GetTickCount() - start < nMs);
+    } while (GetTickCount() - start < nWait);
     return false;
 }
 
@@ -129,18 +133,34 @@ void PumpOwn()
 }
 
 // Returns once the program's thread has served everything before a message sent now: after a
-// command's last box it is back in its main loop.
-void Settle(HWND hWnd)
+// command's last box it is back in its main loop. False when it did not within the time.
+bool Settle(HWND hWnd)
 {
     DWORD_PTR nResult = 0;
-    SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, ScaledWait(30000), &nResult);
+    return SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, ScaledWait(30000), &nResult) != 0;
+}
+
+// The main window of the editor (its caption "ケストレル", or with the stage's path after it) once
+// the editor has finished its start-up: the start-up's last line is in the report log (the main
+// window shows before its palettes, and before the dialog scale is measured on a first start, which
+// a command posted meanwhile waits behind), and its thread is back in its main loop, where a
+// command posted now is served at once. Null when that did not happen within the time.
+HWND StartedMainWnd(const cEditorProcess& editor, const std::string& project, const std::string& caption)
+{
+    // The main window comes after the report log was begun anew, so a line of an earlier start in
+    // the same folder is gone by then.
+    const HWND hMain = editor.FindWindowOf("#32770", caption.c_str(), kStartMs);
+    std::string line;
+    if (!hMain || !WaitForLogLine(project + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line))
+        return nullptr;
+    return Settle(hMain) ? hMain : nullptr;
 }
 
 // Presses a button of the box of the process with the caption once it shows; its text, or empty
 // when no such box showed. Returns once the box has gone.
 std::string AnswerBox(const cEditorProcess& editor, const char* lpCaption, int nButton)
 {
-    HWND hBox = editor.FindWindowOf("#32770", lpCaption, ScaledWait(10000));
+    HWND hBox = editor.FindWindowOf("#32770", lpCaption, 10000);
     if (!hBox)
         return "";
     const std::string text = ShownBoxText(hBox);
@@ -227,11 +247,10 @@ bool LastStageIsGrass()
 // is done; false when one of them did not show.
 bool StartedOnGrass(const cEditorProcess& editor, const std::string& folder, HWND* lpFrame, HWND* lpMain)
 {
-    std::string line;
-    if (!editor.Started() || !WaitForLogLine(folder + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line))
+    if (!editor.Started())
         return false;
+    *lpMain = StartedMainWnd(editor, folder, std::string("ケストレル  ") + kGrass);
     *lpFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
-    *lpMain = editor.FindWindowOf("#32770", (std::string("ケストレル  ") + kGrass).c_str(), kStartMs);
     return *lpFrame && *lpMain;
 }
 
@@ -352,9 +371,7 @@ TEST(EditorProcess, ACloseClickQueuedBehindAStageSwitchEndsTheEditor)
     ASSERT_TRUE(editor.Started());
     HWND hFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
     ASSERT_NE(hFrame, nullptr);
-    std::string line;
-    ASSERT_TRUE(WaitForLogLine(project.Path() + "Report_Editor.txt", "Sheet Rate = (", kStartMs, &line));
-    HWND hMain = editor.FindWindowOf("#32770", "ケストレル", kStartMs);
+    HWND hMain = StartedMainWnd(editor, project.Path(), "ケストレル");
     ASSERT_NE(hMain, nullptr);
 
     // The switch the stage commands ask for, then a click on the main window's close box, both
@@ -413,19 +430,26 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
     {
         cEditorProcess editor(project.Path());
         ASSERT_TRUE(editor.Started());
-        HWND hMain = editor.FindWindowOf("#32770", title.c_str(), ScaledWait(kStartMs));
+        // The clear is asked for once the start-up is over: posted when the main window shows, it
+        // waited behind the rest of the start-up, which a crowded machine made outlast the wait for
+        // its question.
+        HWND hMain = StartedMainWnd(editor, project.Path(), title);
         ASSERT_NE(hMain, nullptr);
         PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_ITEMS, 0);
-        HWND hQuestion = editor.FindWindowOf("#32770", "データクリアの確認", ScaledWait(10000));
+        HWND hQuestion = editor.FindWindowOf("#32770", "データクリアの確認", 30000);
         ASSERT_NE(hQuestion, nullptr);
         Answer(hQuestion, IDYES);
         PostMessageA(hMain, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
-        // The moment the stage's write is under way: a file of its name's stem beside it.
+        // The moment the stage's write is under way: a file of its name's stem beside it. The
+        // look is taken every millisecond or so, not without a pause, so that it takes no turn
+        // from the editor on a crowded machine.
         bool bWriting = false;
         const DWORD start = GetTickCount();
         while (!bWriting && editor.Running() && GetTickCount() - start < ScaledWait(60000)) {
             for (const std::string& name : ListedNames("data\\stgk\\Big*"))
                 bWriting = bWriting || name != "Big.stgk_890";
+            if (!bWriting)
+                Sleep(1);
         }
         editor.EndNow();
         ASSERT_TRUE(bWriting) << "the save was not seen under way";
@@ -443,17 +467,17 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
 
     cEditorProcess again(project.Path());
     ASSERT_TRUE(again.Started());
-    HWND hMain = again.FindWindowOf("#32770", title.c_str(), ScaledWait(kStartMs));
+    HWND hMain = StartedMainWnd(again, project.Path(), title);
     ASSERT_NE(hMain, nullptr) << "the next start did not open the stage";
     EXPECT_EQ(again.FindWindowOf("#32770", "エラー", 0), nullptr);
     EXPECT_EQ(again.FindWindowOf("#32770", "ファイルの復旧", 0), nullptr);
-    HWND hFrame = again.FindWindowOf("Kestrel_Editor", "ケストレル", ScaledWait(10000));
+    HWND hFrame = again.FindWindowOf("Kestrel_Editor", "ケストレル", 10000);
     ASSERT_NE(hFrame, nullptr);
     PostMessageA(hFrame, WM_CLOSE, 0, 0);
-    HWND hQuit = again.FindWindowOf("#32770", "終了確認", ScaledWait(10000));
+    HWND hQuit = again.FindWindowOf("#32770", "終了確認", 10000);
     ASSERT_NE(hQuit, nullptr);
     Answer(hQuit, IDYES);
-    EXPECT_EQ(again.WaitExit(ScaledWait(30000)), 0);
+    EXPECT_EQ(again.WaitExit(30000), 0);
 }
 
 // The end of the Windows session asks what the close box asks, in its order, and the editor ends
@@ -495,7 +519,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         if (row.bStageChanged) {
             PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
             ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
-            Settle(hMain);
+            ASSERT_TRUE(Settle(hMain));
         }
         if (row.bMapChanged) {
             PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
@@ -503,7 +527,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
             ASSERT_NE(hMap, nullptr);
             PostMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
             ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
-            Settle(hMap);
+            ASSERT_TRUE(Settle(hMap));
         }
         if (row.bBoxOpen) {
             PostMessageA(hMain, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
@@ -519,7 +543,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
             // Nothing to save: the editor ends by itself, as after its close box (a save answered
             // はい is ended at once, as the system may).
             if (!row.bStageChanged) {
-                EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+                EXPECT_EQ(editor.WaitExit(30000), 0);
             }
             EXPECT_FALSE(editor.Running());
             cEditConfig saved;
@@ -548,7 +572,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         if (row.bStageChanged) {
             EXPECT_EQ(AnswerBox(editor, "保存確認", IDNO), kStageQuestion);
         }
-        EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+        EXPECT_EQ(editor.WaitExit(30000), 0);
         EXPECT_EQ(ReadFileBytes(kGrass), stored);
     }
 }
@@ -562,6 +586,7 @@ constexpr int kBlockNameId = 1002;
 // waiting up to nMs; null when none showed.
 HWND NewDialogOf(const cEditorProcess& editor, const std::vector<HWND>& before, DWORD nMs)
 {
+    const DWORD nWait = ScaledWait(nMs);
     const DWORD nStart = GetTickCount();
     do {
         for (HWND h : TopWindowsOf(editor.Id())) {
@@ -572,7 +597,7 @@ HWND NewDialogOf(const cEditorProcess& editor, const std::vector<HWND>& before, 
                 return h;
         }
         Sleep(50);
-    } while (editor.Running() && GetTickCount() - nStart < nMs);
+    } while (editor.Running() && GetTickCount() - nStart < nWait);
     return nullptr;
 }
 
@@ -673,7 +698,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     const auto command = [&](HWND hTo, UINT nId) {
         const std::vector<HWND> before = TopWindowsOf(editor.Id());
         PostMessageA(hTo, WM_COMMAND, nId, 0);
-        return NewDialogOf(editor, before, ScaledWait(kStartMs));
+        return NewDialogOf(editor, before, kStartMs);
     };
     const struct
     {
@@ -693,7 +718,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
         {"a modal dialog", [&] { return Opened{command(hMain, IDM_STAGE_OPTIONS), {}}; }},
         {"a palette entry's block data window with a name typed",
          [&] {
-             const HWND hPalette = editor.FindWindowOf("#32770", "[コモン]ブロックパレット", ScaledWait(10000));
+             const HWND hPalette = editor.FindWindowOf("#32770", "[コモン]ブロックパレット", 10000);
              Opened o;
              if (!hPalette)
                  return o;
@@ -705,7 +730,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
              const std::vector<HWND> before = TopWindowsOf(editor.Id());
              PostMessageA(hPalette, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(pt.x, pt.y));
              PostMessageA(hPalette, WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-             o.hInput = NewDialogOf(editor, before, ScaledWait(kStartMs));
+             o.hInput = NewDialogOf(editor, before, kStartMs);
              if (o.hInput)
                  TypeOnPage(o.hInput, kBlockNameId, "打ちかけの名前");
              return o;
@@ -713,7 +738,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
         {"the world map's settings dialog",
          [&] {
              PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
-             const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", ScaledWait(kStartMs));
+             const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", kStartMs);
              Opened o;
              if (!hMap)
                  return o;
@@ -756,7 +781,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
 
     // The world map changed: its events cleared.
     PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
-    const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", ScaledWait(kStartMs));
+    const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", kStartMs);
     ASSERT_NE(hMap, nullptr);
     PostMessageA(hMap, WM_COMMAND, IDM_WORLD_CLEAR_EVENTS, 0);
     ASSERT_NE(AnswerBox(editor, "データクリアの確認", IDYES), "");
@@ -798,6 +823,6 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     std::vector<std::string> asked;
     EXPECT_TRUE(EndSession(editor, {IDNO}, &asked, false));
     EXPECT_EQ(asked, std::vector<std::string>{kStageQuestion});
-    EXPECT_EQ(editor.WaitExit(ScaledWait(30000)), 0);
+    EXPECT_EQ(editor.WaitExit(30000), 0);
     EXPECT_EQ(ReadFileBytes(kGrass), stage);
 }
