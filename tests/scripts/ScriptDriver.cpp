@@ -365,13 +365,25 @@ HWND BoxOf(DWORD nPid, const std::function<bool(const cTopWindow&)>& isBox)
     return FindTop([&](const cTopWindow& w) { return w.nPid == nPid && w.cls == kBoxClass && isBox(w); });
 }
 
+bool IsGame(HWND hWnd)
+{
+    char cls[64] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    return std::strcmp(cls, kGameClass) == 0;
+}
+
 int TestPlay(DWORD nEditor)
 {
     HWND hMain = WaitStage(nEditor, kStartMs);
     if (!hMain)
         return Fail("the editor shows no stage");
     PostMessageA(hMain, WM_COMMAND, MAKEWPARAM(IDM_TEST_PLAY_F5, 0), 0);
-    HWND hGame = WaitTop([](const cTopWindow& w) { return w.cls == kGameClass; }, kStartMs);
+    // The game's window, or a box of either program that comes before it.
+    HWND hGame = WaitTop(
+        [](const cTopWindow& w) { return w.cls == kGameClass || (w.cls == kBoxClass && w.caption == kErrorCaption); },
+        kStartMs);
+    if (hGame && !IsGame(hGame))
+        return Fail("a box showed before the game: " + ShownBoxText(hGame));
     if (!hGame)
         return Fail("no game window showed");
     const DWORD nGame = PidOf(hGame);
