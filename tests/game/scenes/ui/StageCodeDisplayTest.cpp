@@ -179,20 +179,27 @@ TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)
     }
 }
 
-// The player's flow shows picture 1 with ID 3, then picture 2 without an ID on every frame.
-constexpr int kUnnamedShown = static_cast<int>(cStageScene::kMaxPictures) + 8;
-void ShowUnnamedPictures()
+// The player's one flow: picture 1 with ID 3, then nNamed pictures n with that ID and nUnnamed
+// without one, a command a frame.
+void ShowPictures(int n, int nNamed, int nUnnamed)
 {
     cEdFlow flow;
     flow.m_byTrigger = 0;
     flow.m_vCmd.push_back(Picture(1));
-    cEdCmd unnamed = Picture(2);
+    cEdCmd unnamed = Picture(n);
     unnamed.m_vParams.At(12) = 0;
-    for (int i = 0; i < kUnnamedShown; ++i)
-        flow.m_vCmd.push_back(unnamed);
+    for (int i = 0; i < nNamed + nUnnamed; ++i)
+        flow.m_vCmd.push_back(i < nNamed ? Picture(n) : unnamed);
     cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 9));
     player.m_vFlow.clear();
     player.m_vFlow.push_back(flow);
+}
+
+// Picture 1 with ID 3, then picture 2 without an ID on every frame.
+constexpr int kUnnamedShown = static_cast<int>(cStageScene::kMaxPictures) + 8;
+void ShowUnnamedPictures()
+{
+    ShowPictures(2, 0, kUnnamedShown);
 }
 
 // Pictures without an ID shown on every frame: the stage keeps at most kMaxPictures of them, with
@@ -218,20 +225,10 @@ TEST_F(StageCodeDisplayTest, PicturesShownOnEveryFrameStayBounded)
     scene.ClearMessageSurfaces();
 }
 
-// The player's flow shows picture 1 with ID 3, then picture 4, an entry that names no file, with the
-// same ID and without one.
+// Picture 1 with ID 3, then picture 4, an entry that names no file, with the same ID and without one.
 void ShowPicturesWithoutAFile()
 {
-    cEdFlow flow;
-    flow.m_byTrigger = 0;
-    flow.m_vCmd.push_back(Picture(1));
-    flow.m_vCmd.push_back(Picture(4));
-    cEdCmd unnamed = Picture(4);
-    unnamed.m_vParams.At(12) = 0;
-    flow.m_vCmd.push_back(unnamed);
-    cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 9));
-    player.m_vFlow.clear();
-    player.m_vFlow.push_back(flow);
+    ShowPictures(4, 1, 1);
 }
 
 // A picture entry that names no file is no picture: the command shows nothing and changes nothing,
