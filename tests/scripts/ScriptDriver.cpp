@@ -15,8 +15,9 @@
 //                         確認"); with yes, waits for the editor to show the project's first stage
 //                         and prints its process id
 //   test-play PID         F5 in the editor: the game must show in a window, with no box of either
-//                         program until its start-up has ended, and its report log (Report_Game.txt
-//                         of the current folder) must tell no failed load
+//                         program until its start-up has ended, and the report logs of both
+//                         (Report_Game.txt, Report_Editor.txt of the current folder) must tell no
+//                         failed load
 //   error-box KIND        answers the editor's error box of a folder it cannot use: "no-project" (no
 //                         data\ or default\) or "no-log" (its report log cannot be made); the box
 //                         must name the folder
@@ -414,9 +415,10 @@ int TestPlay(DWORD nEditor)
     char caption[256] = "";
     if (GetWindowTextA(hGame, caption, sizeof caption) <= 0)
         return Fail("the game's window has no caption");
-    for (const std::string& line : FileLines("Report_Game.txt"))
-        if (line.find(kFailedLoadText) != std::string::npos)
-            return Fail("the game's report log tells a failed load: \"" + line + "\"");
+    for (const char* lpLog : {"Report_Game.txt", "Report_Editor.txt"})
+        for (const std::string& line : FileLines(lpLog))
+            if (line.find(kFailedLoadText) != std::string::npos)
+                return Fail(std::string(lpLog) + " tells a failed load: \"" + line + "\"");
     return 0;
 }
 
