@@ -11,6 +11,9 @@
 #include "project/DataPaths.h"
 #include "project/LoadFailure.h"
 
+const char kCopyFailedText[] =
+    "「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。";
+
 namespace {
 
 enum class Entry
@@ -90,6 +93,22 @@ bool IsCompleteCopy(const std::string& source, const std::string& target)
     return bComplete;
 }
 
+// The project folder (the current folder) as the boxes name it.
+std::string ProjectFolder()
+{
+    char szFolder[MAX_PATH] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof(szFolder), szFolder);
+    return n > 0 && n < sizeof(szFolder) ? std::string(szFolder) : std::string(".");
+}
+
+// Tells a folder that cannot become a project, by its path, and what stands in the way.
+void TellUnusableFolder(const std::string& text, bool* lpTold)
+{
+    ReportProjectError(text.c_str());
+    if (lpTold)
+        *lpTold = true;
+}
+
 } // namespace
 
 int CreateDefaultData(HWND hOwner, bool* lpTold)
@@ -104,16 +123,21 @@ int CreateDefaultData(HWND hOwner, bool* lpTold)
         return 1;
     case Entry::File:
         // A file in the folder's place is the user's; it is neither replaced nor removed.
-        ReportProjectError(
-            "「data」という名前のファイルがあるため、「data」フォルダを作成できません！");
-        if (lpTold)
-            *lpTold = true;
+        TellUnusableFolder("「data」という名前のファイルがあるため、「data」フォルダを作成できません！\n" +
+                               ProjectFolder(),
+                           lpTold);
         return 0;
     case Entry::Missing:
         break;
     }
-    if (Inspect(templ) != Entry::Folder)
+    // A folder without a project and without a template to make one from: the programs cannot start
+    // there, which the user learns with the folder's path.
+    if (Inspect(templ) != Entry::Folder) {
+        TellUnusableFolder(ProjectFolder() + " に「data」フォルダも「default」フォルダもありません！\n"
+                                             "プロジェクトのフォルダで起動して下さい。",
+                           lpTold);
         return 0;
+    }
 
     if (MsgBox(hOwner, "データが存在しません！デフォルトデータを作成しますか？\n",
                "デフォルトデータ作成の確認", MB_YESNO) != IDYES)
@@ -125,8 +149,11 @@ int CreateDefaultData(HWND hOwner, bool* lpTold)
     const std::string aside = AsidePathOf(data);
     const std::string from = ShellPathList(templ);
     const std::string to = ShellPathList(aside);
-    if (from.empty() || to.empty())
+    const std::string failed = std::string(kCopyFailedText) + "\n" + ProjectFolder();
+    if (from.empty() || to.empty()) {
+        TellUnusableFolder(failed, lpTold);
         return 0;
+    }
     if (Inspect(aside) != Entry::Missing)
         RunFileOperation(FO_DELETE, to, std::string(), 0);
     if (RunFileOperation(FO_COPY, from, to, FOF_MULTIDESTFILES) && Inspect(aside) == Entry::Folder &&
@@ -138,5 +165,6 @@ int CreateDefaultData(HWND hOwner, bool* lpTold)
 
     if (Inspect(aside) != Entry::Missing)
         RunFileOperation(FO_DELETE, to, std::string(), 0);
+    TellUnusableFolder(failed, lpTold);
     return 0;
 }

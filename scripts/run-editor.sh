@@ -4,7 +4,10 @@
 # and Vox.dll into a project folder and starts the editor there under Wine. The editor finds the game
 # program for its test plays in its own folder. Without PROJECT_DIR the folder is
 # build/editor-project, a copy of the sample project made on the first run and kept afterwards (the
-# editor writes into it); the programs are put into it again on every run where they changed, each
+# editor writes into it). A PROJECT_DIR that is missing or empty becomes a new project of the maker's
+# own (new-project.sh), whose data\ the editor offers to make at its first start; any other folder is
+# used as it is, and one the editor cannot use is told by the editor, whose exit code (1) this
+# script returns. The programs are put into the folder again on every run where they changed, each
 # by a rename, so an editor or game still running from the folder keeps the file it started from.
 # A second start beside an open editor asks "二重起動" in the second editor; the end of this script
 # ends only what it started (see wine-env.sh).
@@ -14,8 +17,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${KESTREL_BUILD:-$root/build}")
 bash "$root/scripts/build.sh" "$build" Kestrel Kestrel_Game sample_project
-project=${1:-$build/editor-project}
-bash "$root/scripts/sample-copy.sh" "$build" "$project"
+if [ $# -gt 0 ]; then
+  project=$1
+  bash "$root/scripts/new-project.sh" "$build" "$project"
+else
+  project=$build/editor-project
+  bash "$root/scripts/sample-copy.sh" "$build" "$project"
+fi
 for program in "$build/editor/program/Kestrel.exe" "$build/editor/program/Vox.dll" \
   "$build/game/program/Kestrel_Game.exe"; do
   placed="$project/${program##*/}"

@@ -123,6 +123,9 @@ ATOM RegisterFrameClass(HINSTANCE hInstance)
 }
 
 namespace {
+// The exit code of a start that stopped on a failure; a start the user declined (いいえ to the second
+// start or to making data\) ends with 0.
+constexpr int kStartFailedCode = 1;
 // The work under way (cEditorWork); 0 while the editor waits in its main loop.
 int s_nWork = 0;
 // Set when the session's end has run AppExit.
@@ -144,14 +147,20 @@ bool EditorAtRest()
     return s_nWork == 0;
 }
 
-bool AppInit()
+bool AppInit(bool* lpDeclined)
 {
+    if (lpDeclined)
+        *lpDeclined = false;
     s_bExitedAtSessionEnd = false;
     SetDataVersion(kDataVersion, 0);
     InitCmdParamTable();
     InitScrollNames();
-    if (!CreateDefaultData(nullptr))
+    bool bTold = false;
+    if (!CreateDefaultData(nullptr, &bTold)) {
+        if (lpDeclined)
+            *lpDeclined = !bTold;
         return false;
+    }
     for (const char* const* lpFolder = g_EditorFolders; *lpFolder; ++lpFolder)
         CreateDirectoryA(*lpFolder, nullptr);
     for (const char* const* lpFolder = g_ProjectFolders; *lpFolder; ++lpFolder)
@@ -346,8 +355,11 @@ int RunEditor(HINSTANCE hInstance)
     MakeAbsolutePath(szLog);
     char szVersion[16];
     std::snprintf(szVersion, sizeof(szVersion), "%u", static_cast<unsigned>(kDataVersion));
-    if (!StartReportLog(szLog, szVersion))
-        return 0;
+    if (!StartReportLog(szLog, szVersion)) {
+        // A folder the editor cannot write to: nothing of the project could be kept there.
+        ShowError("%s を作成できません！\nフォルダに書き込めるか確かめて下さい。", szLog);
+        return kStartFailedCode;
+    }
 
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, "エディター");
     if (GetLastError() == ERROR_ALREADY_EXISTS &&
@@ -359,8 +371,9 @@ int RunEditor(HINSTANCE hInstance)
 
     g_hInstance = hInstance;
     if (!RegisterFrameClass(hInstance))
-        return 0;
-    if (!AppInit())
-        return 0;
+        return kStartFailedCode;
+    bool bDeclined = false;
+    if (!AppInit(&bDeclined))
+        return bDeclined ? 0 : kStartFailedCode;
     return MainLoop(hMutex);
 }

@@ -8,8 +8,10 @@
 extern const char kDoubleStartText[];
 extern const char kDoubleStartCaption[];
 
-// The whole run of the editor in the current folder: 0 when the start-up stops early, otherwise the
-// exit code of WM_QUIT.
+// The whole run of the editor in the current folder: the exit code of WM_QUIT; when the start-up
+// stops early, 1 after a failure (told in a box: a folder that cannot be written to or that holds no
+// project, a project that does not load) and 0 when the user declined (いいえ to the second start or
+// to making data\).
 int RunEditor(HINSTANCE hInstance);
 
 // Registers the frame window class "Kestrel_Editor" of the instance; 0 on failure.
@@ -17,9 +19,10 @@ ATOM RegisterFrameClass(HINSTANCE hInstance);
 
 // Loads the configuration and the project, reads System.ini, starts music and sound previews and
 // opens the off-screen frame window, then checks or measures the dialog-unit scale. False ends the
-// program; its failures have been reported. A failed project load saves the configuration with an
-// empty last stage, so the next start does not try the same stage again.
-bool AppInit();
+// program; its failures have been reported. *lpDeclined, when given, tells a start the user declined
+// (いいえ to making data\ from default\) from a failure. A failed project load saves the
+// configuration with an empty last stage, so the next start does not try the same stage again.
+bool AppInit(bool* lpDeclined = nullptr);
 // The shutdown, once the loop has taken WM_QUIT: the configuration (after a complete start-up), the
 // common variable names (always) and the sound layers.
 void AppExit();

@@ -12,6 +12,8 @@
 #include "common/controls/CtrlRegistry.h"
 #include "editor/controls/CtrlCombo.h"
 
+class cBgmPlayer;
+class cDbBgm;
 class cDbSound;
 class cEdItem;
 class cMciSound;
@@ -24,13 +26,18 @@ void FillItemPaletteCombo(cCtrlVector<cCtrlCombo<int>>& combos, WORD nId, std::v
 
 // Plays the sound effect that the combo with the id (a 16-bit or a 32-bit combo) has selected:
 // the sound table's entry, played by the player on its first slot with the owner window. 1 when it
-// plays; 0 for "なし" (0), a negative value or one not below the table's size (nothing plays,
-// nothing is shown), a missing id, or a file the player cannot play ("読み込み失敗！" in the error
-// box).
+// plays; 0 for "なし" (0), a negative value or one not below the table's size, or an entry that
+// names no file (nothing plays, nothing is shown), a missing id, or a file the player cannot play
+// ("読み込み失敗！" in the error box).
 int PreviewLoadDbItem(HWND hOwner, cCtrlVector<cCtrlCombo<short>>& combos, WORD nId,
                       const cVector<cDbSound>& sounds, cMciSound& player);
 int PreviewLoadDbItemInt(HWND hOwner, cCtrlVector<cCtrlCombo<int>>& combos, WORD nId,
                          const cVector<cDbSound>& sounds, cMciSound& player);
+
+// "再生" of a music entry of the database: its file on the player's slot 0, played from its start
+// in a loop at the entry's volume. 1 when it plays; 0 for an entry that names no file (nothing
+// plays, nothing is shown) or a file the player cannot play ("読み込み失敗！" in the error box).
+int PreviewMusic(const cDbBgm& bgm, cBgmPlayer& player);
 
 // The binding of a multi-line text edit: the control id, the bound text, the control's default
 // total length, the characters per line, the lines and the character-counting flag.

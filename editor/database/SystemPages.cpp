@@ -14,6 +14,7 @@
 #include "editor/app/EditorGlobals.h"
 #include "editor/app/settings/StageSettingSheet.h"
 #include "editor/controls/ComboLines.h"
+#include "editor/controls/DbCombos.h"
 #include "editor/database/SystemSheet.h"
 #include "project/DbMedia.h"
 #include "project/Globals.h"
@@ -275,10 +276,7 @@ void cDlgSysStock::PlayMusic(int nMusic)
     const int nEntry = SysMusicToPlay(lpCombo->GetCurData(), g_Database.m_Bgms.Size());
     if (nEntry == 0)
         return;
-    const cDbBgm& bgm = g_Database.m_Bgms.At(nEntry);
-    g_BgmPlayer.SetBgm(0, bgm.m_Path.c_str(), bgm.m_nVolume);
-    if (!g_BgmPlayer.Play(0, 0, 1, 0, 1))
-        ShowError("%s", kLoadFailedText);
+    PreviewMusic(g_Database.m_Bgms.At(nEntry), g_BgmPlayer);
 }
 
 // ---- "6" ----

@@ -109,8 +109,5 @@ void cDlgCmdBgm::OnKindCommand(WPARAM wParam, LPARAM /*lParam*/)
     const int nEntry = PlayableEntry(m_Combos.At(0).GetCurData(), g_Database.m_Bgms.Size());
     if (nEntry == 0)
         return;
-    const cDbBgm& bgm = g_Database.m_Bgms.At(nEntry);
-    g_BgmPlayer.SetBgm(0, bgm.m_Path.c_str(), bgm.m_nVolume);
-    if (!g_BgmPlayer.Play(0, 0, 1, 0, 1))
-        ShowError("%s", "読み込み失敗！");
+    PreviewMusic(g_Database.m_Bgms.At(nEntry), g_BgmPlayer);
 }

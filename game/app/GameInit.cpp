@@ -18,6 +18,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/LauncherDialog.h"
+#include "game/app/RecordOps.h"
 #include "game/app/StartupRules.h"
 #include "game/display/Display.h"
 #include "game/display/DisplayReport.h"
@@ -272,7 +273,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     bool bTold = false;
     if (!CreateDefaultData(hWnd, &bTold)) {
         if (!bTold)
-            ReportAndShow("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+            ReportAndShow("%s", kCopyFailedText);
         return false;
     }
     for (const char* lpFolder : kGameFolders)
@@ -324,7 +325,7 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     InitCommonControls();
     g_GameWindow.SetWndProc(0, nullptr, &g_DlgManager);
     g_hMainWnd = hWnd;
-    SetWindowTextA(hWnd, g_SystemData.m_strTitle.c_str());
+    SetWindowTextA(hWnd, GameCaption(g_SystemData).c_str());
     if (ini.m_nBpp == 8)
         ini.m_nDDVideoStretch = 0;
 

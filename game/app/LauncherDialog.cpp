@@ -6,6 +6,7 @@
 #include "common/controls/CtrlRegistry.h"
 #include "game/app/BootData.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/RecordOps.h"
 #include "game/scenes/UserFile.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -62,7 +63,7 @@ INT_PTR CALLBACK cLauncherDialog::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, L
 void cLauncherDialog::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDlg::OnInitDialog(wParam, lParam);
-    SetWindowTextA(m_hWnd, g_SystemData.m_strTitle.c_str());
+    SetWindowTextA(m_hWnd, GameCaption(g_SystemData).c_str());
     AttachCtrls(m_Radios);
     AttachCtrls(m_Checks);
     AttachCtrls(m_Statics);

@@ -1,5 +1,7 @@
 #include "game/app/RecordOps.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 #include "common/DataFile.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr int kCharWidth = 16;
 // Height in pixels of one line of the 16-pixel font.
 constexpr int kLineHeight = 16;
+// The System data's key helps of a test play and of a stage started directly.
+constexpr int kTermTestPlayHelp = 26;
+constexpr int kTermDirectStartHelp = 27;
 
 // The front of a character facing right (nSide non-zero) or left.
 int OwnGroup(int nSide)
@@ -124,4 +129,26 @@ void DrawTextList(void*, int x, int y, int nFirst, int nCount, int bBlank)
         return;
     const TextListLayout layout = MakeTextListLayout(x, y, nFirst, nCount, bBlank);
     Font16.DrawTextBox(&g_BackBufferSD, layout.x, layout.y, layout.nWidth, layout.nHeight, layout.text.c_str(), 0);
+}
+
+const char* StageKeyHelp(const cSystemData& system, int bDirectStart, int bTestPlay)
+{
+    if (!bDirectStart && !bTestPlay)
+        return "";
+    if (!system.m_bSpacePause)
+        return "Escキーで終了";
+    return system.Term(bDirectStart ? kTermDirectStartHelp : kTermTestPlayHelp);
+}
+
+std::string GameCaption(const cSystemData& system)
+{
+    if (!system.m_strTitle.empty())
+        return system.m_strTitle;
+    char szFolder[MAX_PATH] = "";
+    const DWORD n = GetCurrentDirectoryA(sizeof(szFolder), szFolder);
+    std::string folder = n > 0 && n < sizeof(szFolder) ? szFolder : "";
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    const std::size_t nCut = folder.find_last_of("\\/:");
+    return nCut == std::string::npos ? folder : folder.substr(nCut + 1);
 }

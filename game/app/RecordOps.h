@@ -59,3 +59,15 @@ void DrawTextList(void* lpUnused, int x, int y, int nFirst, int nCount, int bBla
 // 3 SP), else 0. With a threshold in percent, value x 100 / maximum is compared instead; a maximum
 // of 0 gives 0 for values of 0 or more and 1 for negative ones. A gauge outside the settings gives 0.
 int TestGaugeThreshold(int nGauge, int32_t nValue, int32_t nMaximum);
+
+// The key help under the stage of a test play or of a stage started directly ("" otherwise): the
+// System data's own text, "スペースキーで終了" (a stage started directly, a stage's test play) or
+// "スペースキーでタイトルへ戻る" (the whole game's test play), where Space opens the stage menu
+// ("スペースキーでポーズ"); otherwise Space does nothing there, and the help names the key that ends
+// the play, "Escキーで終了".
+const char* StageKeyHelp(const cSystemData& system, int bDirectStart, int bTestPlay);
+
+// The caption of the game's windows (the game window and the launcher): the System data's
+// "ゲームタイトル", or, where the project leaves it empty (as a new project does), the name of the
+// project folder, the current folder, so that the windows never go without one.
+std::string GameCaption(const cSystemData& system);

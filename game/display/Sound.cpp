@@ -113,7 +113,11 @@ bool DSCreateSound(SoundSlot* lpSlot, const char* lpPath, int nBuffers, int nVol
     if (!s_lpDS || !lpSlot)
         return s_lpDS == nullptr;
     std::memset(lpSlot, 0, sizeof(*lpSlot));
-    const char* lpName = lpPath ? lpPath : "";
+    // No name is no sound (a system sound the project leaves unset): the slot stays empty and plays
+    // nothing, which is no failure to report.
+    if (!lpPath || !*lpPath)
+        return true;
+    const char* lpName = lpPath;
     IDirectSoundBuffer** lplpBuffers =
         nBuffers > 0 ? new (std::nothrow) IDirectSoundBuffer*[static_cast<std::size_t>(nBuffers)]() : nullptr;
     if (!lplpBuffers) {

@@ -54,7 +54,8 @@ bool DS_Init(HWND hWnd, int nRate, int nBits, int nChannels);
 // otherwise at the record's volume. Remembers both tables (for PlayCursorSound and DSRelease). 1.
 int DSLoadSounds(cVector<SoundSlot>& slots, cVector<SoundNameRecord>& names, int nVolume);
 // Loads the file into the slot's first buffer and duplicates it into the others. A slot that
-// cannot be made releases what it made, stays unloaded and gives false.
+// cannot be made releases what it made, stays unloaded and gives false. An empty name leaves the
+// slot unloaded without a report and gives true: no file is no failure.
 bool DSCreateSound(SoundSlot* lpSlot, const char* lpPath, int nBuffers, int nVolume);
 bool DSLoadBuffer(IDirectSoundBuffer** lplpBuffer, const char* lpPath);
 bool DSDuplicateBuffer(IDirectSoundBuffer** lplpBuffer, IDirectSoundBuffer* lpSource);

@@ -207,6 +207,9 @@ int PictureCommand(cCharaObj& actor, cEdCmd& cmd, int)
     if (nPicture < 0 || nPicture >= g_Database.m_Pictures.Size())
         return 0;
     const std::string file = nPicture > 0 ? g_Database.m_Pictures.At(nPicture).m_Path : std::string();
+    // An entry that names no file is no picture: nothing to show, and no failed load.
+    if (nPicture > 0 && file.empty())
+        return 0;
     const int nScale = Param(cmd, 7);
 
     // The slot of a picture of the same ID: its place in the drawing order and its surface.

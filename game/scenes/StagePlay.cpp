@@ -58,8 +58,6 @@ constexpr int kAnimeFly = 2;         // "飛行"
 
 constexpr int kBmpWord = 52;         // system picture "Word"
 constexpr int kDisplayFrames = 80;   // the start display's captions stay 79 frames
-constexpr int kTextTestPlay = 26;    // System texts of the captions
-constexpr int kTextDirectStart = 27;
 constexpr int kCaptionY = 456;
 constexpr int kObjectLayers = 8;    // draw layers of the objects with the stage's "Z座標" option
 constexpr int kMaxPlayTime = 599999; // hundredths of a second
@@ -590,11 +588,9 @@ void cStageScene::Draw(int bPlay, int bHold, int bStatus, int bNotice)
     DrawStatusWindow(lpBack);
     DrawTimeLeft(lpBack, bStatus);
     if (bNotice) {
-        const int nText = g_bDirectStart ? kTextDirectStart : g_TestPlay ? kTextTestPlay : -1;
-        if (nText >= 0 && nText < g_SystemData.m_vTerms.Size()) {
-            const char* lpText = g_SystemData.m_vTerms.At(nText).c_str();
-            Font16.DrawText(lpBack, 320 - 8 * CountTextChars(lpText), kCaptionY, lpText);
-        }
+        const char* lpHelp = StageKeyHelp(g_SystemData, g_bDirectStart, g_TestPlay);
+        if (*lpHelp)
+            Font16.DrawText(lpBack, 320 - 8 * CountTextChars(lpHelp), kCaptionY, lpHelp);
     }
     AnimateInvincibleColors();
     ScreenFlash(bHold);

@@ -41,12 +41,22 @@ TEST(DefaultDataTest, ExistingDataNeedsNoQuestion)
     }
 }
 
-TEST(DefaultDataTest, NeitherFolderGivesZeroWithoutAsking)
+// A folder with neither data\ nor default\ cannot become a project: no question, but a box that
+// names the folder by its full path and what it lacks, told to the caller as told.
+TEST(DefaultDataTest, NeitherFolderIsToldWithTheFolderAndWhatIsMissing)
 {
     cScopedCurrentDir dir;
+    char szFolder[MAX_PATH] = "";
+    ASSERT_GT(GetCurrentDirectoryA(sizeof szFolder, szFolder), 0u);
     cBoxRecorder boxes(IDYES);
-    EXPECT_EQ(0, CreateDefaultData(nullptr));
-    EXPECT_EQ(0u, boxes.Count());
+    bool bTold = false;
+    EXPECT_EQ(0, CreateDefaultData(nullptr, &bTold));
+    EXPECT_TRUE(bTold);
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("エラー", boxes.Last().caption);
+    EXPECT_EQ(std::string(szFolder) + " に「data」フォルダも「default」フォルダもありません！\n"
+                                      "プロジェクトのフォルダで起動して下さい。",
+              boxes.Last().text);
     EXPECT_FALSE(IsFolder("data"));
 }
 
@@ -74,7 +84,9 @@ TEST(DefaultDataTest, NoLeavesEverythingAsItWas)
     MakeTemplate();
     cBoxRecorder boxes;
     boxes.Answer(IDNO);
-    EXPECT_EQ(0, CreateDefaultData(nullptr));
+    bool bTold = true;
+    EXPECT_EQ(0, CreateDefaultData(nullptr, &bTold));
+    EXPECT_FALSE(bTold);
     EXPECT_EQ(1u, boxes.Count());
     EXPECT_FALSE(IsFolder("data"));
 }
@@ -102,13 +114,20 @@ TEST(DefaultDataTest, FailedCopyLeavesNoDataFolder)
     HANDLE hLocked = CreateFileA("default\\database\\Bgm.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, hLocked);
+    char szFolder[MAX_PATH] = "";
+    ASSERT_GT(GetCurrentDirectoryA(sizeof szFolder, szFolder), 0u);
     cBoxRecorder boxes(IDYES);
-    const int nResult = CreateDefaultData(nullptr);
+    bool bTold = false;
+    const int nResult = CreateDefaultData(nullptr, &bTold);
     CloseHandle(hLocked);
     EXPECT_EQ(0, nResult);
     EXPECT_FALSE(IsFolder("data"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("data"));
     EXPECT_EQ("sys", ReadFileBytes("default\\System.dat"));
+    // Told after the question, with the folder.
+    EXPECT_TRUE(bTold);
+    ASSERT_EQ(2u, boxes.Count());
+    EXPECT_EQ(std::string(kCopyFailedText) + "\n" + szFolder, boxes.Last().text);
 }
 
 namespace {

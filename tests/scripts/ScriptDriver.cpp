@@ -11,6 +11,16 @@
 //   quit PID asks|plain   closes the editor (終了確認: はい); "asks": its stage question comes and
 //                         いいえ ends it; "plain": it ends without one; the exit code must be 0
 //   close-game            closes the game's window on its title; the game must end with code 0
+//   new-project yes|no    answers a new project's question to make data\ ("デフォルトデータ作成の
+//                         確認"); with yes, waits for the editor to show the project's first stage
+//                         and prints its process id
+//   test-play PID         F5 in the editor: the game must show in a window, with no box of either
+//                         program until its start-up has ended, and the report logs of both
+//                         (Report_Game.txt, Report_Editor.txt of the current folder) must tell no
+//                         failed load
+//   error-box KIND        answers the editor's error box of a folder it cannot use: "no-project" (no
+//                         data\ or default\) or "no-log" (its report log cannot be made); the box
+//                         must name the folder
 #include <windows.h>
 
 #include <cstdio>
@@ -18,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "resources/EditorResource.h"
 #include "tests/support/BoxText.h"
@@ -38,6 +49,14 @@ const char kQuitCaption[] = "終了確認";
 const char kQuitText[] = "終了しますか？";
 const char kSaveCaption[] = "保存確認";
 const char kStageChangedText[] = "ステージが変更された可能性があります。";
+const char kMakeDataCaption[] = "デフォルトデータ作成の確認";
+const char kMakeDataText[] = "データが存在しません！デフォルトデータを作成しますか？";
+const char kNewFirstStageCaption[] = "ケストレル  data\\stgk\\Stage-1.stgk_890";
+const char kErrorCaption[] = "エラー";
+const char kNoProjectText[] = " に「data」フォルダも「default」フォルダもありません！";
+const char kNoLogText[] = "Report_Editor.txt を作成できません！";
+const char kStartedLine[] = "Start : project";
+const char kFailedLoadText[] = "読み込みに失敗";
 
 const DWORD kStartMs = 180000;
 const DWORD kBoxMs = 60000;
@@ -292,6 +311,133 @@ int CloseGame()
     return 0;
 }
 
+// The editor's first start in a new project: its question to make data\ answered; with yes, the
+// editor that shows the first stage.
+int NewProject(bool bYes)
+{
+    DWORD nPid = 0;
+    const std::string error = AnswerBox("question to make data", 0, kMakeDataCaption, kMakeDataText,
+                                        bYes ? IDYES : IDNO, kStartMs, &nPid);
+    if (!error.empty())
+        return Fail(error);
+    if (!bYes)
+        return 0;
+    HWND hMain = WaitTop(
+        [&](const cTopWindow& w) { return w.nPid == nPid && w.cls == kBoxClass && w.caption == kNewFirstStageCaption; },
+        kStartMs);
+    if (!hMain || !WaitStage(nPid, kStartMs))
+        return Fail("the new project's editor did not show its first stage");
+    std::printf("%lu\n", nPid);
+    return 0;
+}
+
+// The lines of a text file (CP932, as the programs write them); none when it cannot be read.
+std::vector<std::string> FileLines(const char* lpPath)
+{
+    std::vector<std::string> lines;
+    HANDLE h = CreateFileA(lpPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lines;
+    std::string text;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
+        text.append(buf, n);
+    CloseHandle(h);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A box of the process: a visible dialog-class window that is none of the editor's own windows
+// (they carry the editor's caption or are its palettes and tool windows, none of them a box).
+HWND BoxOf(DWORD nPid, const std::function<bool(const cTopWindow&)>& isBox)
+{
+    return FindTop([&](const cTopWindow& w) { return w.nPid == nPid && w.cls == kBoxClass && isBox(w); });
+}
+
+bool IsGame(HWND hWnd)
+{
+    char cls[64] = "";
+    GetClassNameA(hWnd, cls, sizeof cls);
+    return std::strcmp(cls, kGameClass) == 0;
+}
+
+int TestPlay(DWORD nEditor)
+{
+    HWND hMain = WaitStage(nEditor, kStartMs);
+    if (!hMain)
+        return Fail("the editor shows no stage");
+    PostMessageA(hMain, WM_COMMAND, MAKEWPARAM(IDM_TEST_PLAY_F5, 0), 0);
+    // The game's window, or a box of either program that comes before it.
+    HWND hGame = WaitTop(
+        [](const cTopWindow& w) { return w.cls == kGameClass || (w.cls == kBoxClass && w.caption == kErrorCaption); },
+        kStartMs);
+    if (hGame && !IsGame(hGame))
+        return Fail("a box showed before the game: " + ShownBoxText(hGame));
+    if (!hGame)
+        return Fail("no game window showed");
+    const DWORD nGame = PidOf(hGame);
+    // The start-up's end: every box it could show (System.ini, the launcher, a full screen it
+    // cannot have) comes before, and holds the start-up while it is open.
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        bool bStarted = false;
+        for (const std::string& line : FileLines("Report_Game.txt"))
+            bStarted = bStarted || StartsWith(line, kStartedLine);
+        if (bStarted)
+            break;
+        if (HWND hBox = BoxOf(nGame, [](const cTopWindow&) { return true; }))
+            return Fail("the game showed a box: " + ShownBoxText(hBox));
+        if (GetTickCount() - nStart > ScaledWait(kStartMs))
+            return Fail("the game's start-up did not end");
+        Sleep(50);
+    }
+    if (HWND hBox = BoxOf(nGame, [](const cTopWindow&) { return true; }))
+        return Fail("the game showed a box: " + ShownBoxText(hBox));
+    if (HWND hBox = BoxOf(nEditor, [](const cTopWindow& w) { return w.caption == kErrorCaption; }))
+        return Fail("the editor showed a box: " + ShownBoxText(hBox));
+    const LONG_PTR nStyle = GetWindowLongPtrA(hGame, GWL_STYLE);
+    RECT rc = {};
+    GetClientRect(hGame, &rc);
+    if (!(nStyle & WS_CAPTION) || rc.right - rc.left != 640 || rc.bottom - rc.top != 480)
+        return Fail("the game does not play in a 640 x 480 window");
+    char caption[256] = "";
+    if (GetWindowTextA(hGame, caption, sizeof caption) <= 0)
+        return Fail("the game's window has no caption");
+    for (const char* lpLog : {"Report_Game.txt", "Report_Editor.txt"})
+        for (const std::string& line : FileLines(lpLog))
+            if (line.find(kFailedLoadText) != std::string::npos)
+                return Fail(std::string(lpLog) + " tells a failed load: \"" + line + "\"");
+    return 0;
+}
+
+int ErrorBox(const std::string& kind)
+{
+    const char* lpText = kind == "no-project" ? kNoProjectText : kNoLogText;
+    HWND hBox = WaitBox(0, kErrorCaption, kStartMs);
+    if (!hBox)
+        return Fail("no error box came");
+    const std::string text = ShownBoxText(hBox);
+    // The folder's path comes first (a drive letter and its colon).
+    if (text.find(lpText) == std::string::npos || text.size() < 3 || text[1] != ':')
+        return Fail("the error box reads \"" + text + "\"");
+    Press(hBox, IDOK);
+    if (!WaitGone(hBox, kBoxMs))
+        return Fail("the error box stayed");
+    return 0;
+}
+
 DWORD PidArg(int argc, char** argv, int n)
 {
     return n < argc ? static_cast<DWORD>(std::strtoul(argv[n], nullptr, 10)) : 0;
@@ -317,5 +463,11 @@ int main(int argc, char** argv)
         return Quit(PidArg(argc, argv, 2), std::string(argv[3]) == "asks");
     if (step == "close-game")
         return CloseGame();
+    if (step == "new-project" && (arg == "yes" || arg == "no"))
+        return NewProject(arg == "yes");
+    if (step == "test-play" && argc == 3)
+        return TestPlay(PidArg(argc, argv, 2));
+    if (step == "error-box" && (arg == "no-project" || arg == "no-log"))
+        return ErrorBox(arg);
     return Fail("unknown step \"" + step + "\"");
 }

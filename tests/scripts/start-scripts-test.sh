@@ -9,7 +9,11 @@
 # (own-desktop.sh) and the benchmark's editor table as the README gives it ("bench.sh --only
 # editor", one run a row: it starts editors of its own). Each script must end with code 0 and leave
 # the first editor running; at the end the first editor still asks to save its stage when it is
-# closed.
+# closed. Then a maker's own project: run-editor.sh given a folder that is not there makes a new
+# project, whose editor asks to make data\ (はい) and opens its first stage, and whose F5 plays in a
+# window without a box and without a failed load in the game's log; given an empty folder, the same
+# question (いいえ ends it); given a folder that holds no project, or one where the editor cannot make
+# its report log, the editor says so, naming the folder, and the script ends with the editor's 1.
 #
 # Runs inside own-desktop.sh (CTest entry start_scripts): the scripts stay in that run's prefix and
 # on its display, and take the built programs as they are (KESTREL_NO_BUILD). DRIVER is the
@@ -44,9 +48,9 @@ drive() {
 }
 
 # Waits for a script started in the background to end (at most 5 minutes, scaled) and checks that it
-# ended with code 0.
+# ended with the code (0 unless given).
 script_ends() {
-  local pid=$1 what=$2 tenths=$((3000 * scale)) rc
+  local pid=$1 what=$2 code=${3:-0} tenths=$((3000 * scale)) rc
   while [ "$tenths" -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
     sleep 0.1
     tenths=$((tenths - 1))
@@ -54,14 +58,16 @@ script_ends() {
   kill -0 "$pid" 2>/dev/null && fail "$what did not end"
   wait "$pid"
   rc=$?
-  [ "$rc" -eq 0 ] || fail "$what ended with code $rc"
+  [ "$rc" -eq "$code" ] || fail "$what ended with code $rc"
 }
 
 first_editor_stays() {
   drive running "$editor" || fail "after $1: the first editor is gone"
 }
 
-# The first editor, with a change of its stage not saved.
+# The first editor, on a copy of the sample (a folder that holds a project is used as it is), with a
+# change of its stage not saved.
+bash "$root/scripts/sample-copy.sh" "$build" "$work/project"
 bash "$root/scripts/run-editor.sh" "$work/project" >"$work/first.log" 2>&1 &
 first=$!
 editor=$(drive editor) || fail "the first editor did not start"
@@ -116,4 +122,34 @@ done
 # The first editor's own quit asks for its change, and its script ends with it.
 drive quit "$editor" asks || fail "the first editor's quit"
 script_ends "$first" "the first run-editor.sh"
+
+# A maker's own project in a folder that is not there yet: made, asked about, opened and played.
+bash "$root/scripts/run-editor.sh" "$work/mine/game" >"$work/new.log" 2>&1 &
+new=$!
+new_editor=$(drive new-project yes) || fail "the new project's first start"
+[ -f "$work/mine/game/System.ini" ] || fail "the new project has no System.ini"
+(cd "$work/mine/game" && drive test-play "$new_editor") || fail "the new project's F5"
+drive close-game || fail "the new project's test play did not end"
+drive quit "$new_editor" plain || fail "the new project's editor's quit"
+script_ends "$new" "run-editor.sh on a new folder"
+
+# An empty folder becomes a new project as well; いいえ to making data\ ends the editor with 0.
+mkdir "$work/empty"
+bash "$root/scripts/run-editor.sh" "$work/empty" >"$work/empty.log" 2>&1 &
+pid=$!
+drive new-project no || fail "the empty folder's first start"
+script_ends "$pid" "run-editor.sh on an empty folder"
+[ -d "$work/empty/default" ] || fail "the empty folder did not become a new project"
+
+# Folders the editor cannot use: told by the editor, and the script ends with its code 1.
+mkdir -p "$work/notes" "$work/locked/Report_Editor.txt"
+echo "a note" >"$work/notes/note.txt"
+for row in "notes|no-project" "locked|no-log"; do
+  IFS='|' read -r name kind <<<"$row"
+  bash "$root/scripts/run-editor.sh" "$work/$name" >"$work/$name.log" 2>&1 &
+  pid=$!
+  drive error-box "$kind" || fail "run-editor.sh on $name"
+  script_ends "$pid" "run-editor.sh on $name" 1
+done
+[ ! -e "$work/notes/default" ] || fail "a folder with a file of its own was made a project"
 echo "the start scripts ended only what they started"

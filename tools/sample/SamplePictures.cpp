@@ -283,6 +283,15 @@ cIndexImage TitleScreen()
     return img;
 }
 
+cIndexImage NewTitleScreen()
+{
+    cIndexImage img = Landscape(kSky, 14, 7, kGreen, 8);
+    const std::string name = "BMP\\TITLE.BMP";
+    img.Text(320 - cIndexImage::TextWidth(name, 3) / 2, 190, name, 3, kWhite);
+    DrawHero(img, 300, 400, 1, 1, 0, false);
+    return img;
+}
+
 cIndexImage LoadingScreen()
 {
     cIndexImage img(640, 480, kBlack);
@@ -596,4 +605,9 @@ bool WriteSamplePictures(const std::string& root)
             return false;
     }
     return true;
+}
+
+bool WriteNewTitlePicture(const std::string& root)
+{
+    return NewTitleScreen().SaveBmp(root + "bmp\\Title.bmp", BuildSamplePalette().data());
 }

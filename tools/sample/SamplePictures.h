@@ -74,3 +74,7 @@ extern const char* const kSampleWorldBack;
 // Writes every picture and blend table under the project folder root (ending in a backslash;
 // the folders must exist). False at the first file that cannot be written.
 bool WriteSamplePictures(const std::string& root);
+// Writes the title picture of the project a user starts from over bmp\Title.bmp under root: the
+// sample's landscape and hero without the sample's title, and the picture's own name, so that the
+// maker knows which file makes the title screen. False when it cannot be written.
+bool WriteNewTitlePicture(const std::string& root);

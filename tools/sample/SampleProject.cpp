@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "common/DataFile.h"
 #include "common/Path.h"
@@ -27,6 +28,7 @@
 #include "tools/sample/SampleSounds.h"
 
 const char* const kSampleDefaultStage = "data\\stgk\\Default.stgk_890";
+const char* const kNewFirstStage = "data\\stgk\\Stage-1.stgk_890";
 
 namespace {
 
@@ -250,35 +252,51 @@ constexpr int kDirFront = 0;
 constexpr int kDirLeft = 2;
 constexpr int kDirRight = 3;
 
-cEdChara Hero()
+// A walk while the key is held: a straight move of 0.1 s at 20 (2 dots a frame). The flow starts
+// again while its key stays held ("押しっ放しによる連続実行を許可"; else each press walks one step).
+cEdFlow Walk(const char* lpMemo, int nKey, int nDirection)
 {
-    cEdChara hero;
-    hero.m_strName = "主人公";
-    hero.m_byOperation = cEdChara::kOperationPlayer;
-    hero.m_byFaction = 0;
-    hero.m_sGraphicNo = art::kCharaHero;
-    hero.m_sAnimeSet = kSetHero;
-    hero.m_bDirFixed = 0;
-    hero.m_nHp = 3;
-    hero.m_sDeathEffect = kCharaEffectBurst;
+    cEdFlow walk = Flow(lpMemo, 0);
+    walk.m_vKey.push_back(Key(nKey, true));
+    walk.m_vCmd.push_back(StraightMove(nDirection, 20, 1));
+    walk.m_bKeyHoldRepeat = 1;
+    return walk;
+}
 
-    // The walks start again while their key stays held (else each press walks one step).
-    cEdFlow right = Flow("右へ歩く", 0);
-    right.m_vKey.push_back(Key(kKeyRight, true));
-    right.m_vCmd.push_back(StraightMove(kDirRight, 20, 1));
-    right.m_bKeyHoldRepeat = 1;
-    cEdFlow left = Flow("左へ歩く", 0);
-    left.m_vKey.push_back(Key(kKeyLeft, true));
-    left.m_vCmd.push_back(StraightMove(kDirLeft, 20, 1));
-    left.m_bKeyHoldRepeat = 1;
-
+// A jump on Z whose height the key's hold decides, with its sound and animation (0: none).
+cEdFlow Jump(int nSound, int nAnime)
+{
     cEdFlow jump = Flow("ジャンプ", 0);
     jump.m_vKey.push_back(Key(kKeyZ, false));
     cEdCmd jumpCmd = Command(0, 10, 1);
     jumpCmd.m_vParams = {1, 0, 8, 0, 3}; // height by key: at most 8 hbl (4 blocks), at least 3 hbl
-    jumpCmd.m_sSound = snd::kJump;
-    jumpCmd.m_sAnime = kAnimeJump;
+    jumpCmd.m_sSound = static_cast<int16_t>(nSound);
+    jumpCmd.m_sAnime = static_cast<int16_t>(nAnime);
     jump.m_vCmd.push_back(jumpCmd);
+    return jump;
+}
+
+// The player's character without flows: the hero's picture, 3 HP.
+cEdChara Player()
+{
+    cEdChara player;
+    player.m_strName = "主人公";
+    player.m_byOperation = cEdChara::kOperationPlayer;
+    player.m_byFaction = 0;
+    player.m_sGraphicNo = art::kCharaHero;
+    player.m_bDirFixed = 0;
+    player.m_nHp = 3;
+    return player;
+}
+
+cEdChara Hero()
+{
+    cEdChara hero = Player();
+    hero.m_sAnimeSet = kSetHero;
+    hero.m_sDeathEffect = kCharaEffectBurst;
+    cEdFlow right = Walk("右へ歩く", kKeyRight, kDirRight);
+    cEdFlow left = Walk("左へ歩く", kKeyLeft, kDirLeft);
+    cEdFlow jump = Jump(snd::kJump, kAnimeJump);
 
     cEdFlow attack = Flow("アタック", 0);
     attack.m_vKey.push_back(Key(kKeyX, false));
@@ -442,6 +460,20 @@ void FillPaletteLists(cBlockVector& blocks, cCharaVector& charas, cItemVector& i
     items.push_back(Goal());
 }
 
+// The palettes of a new project: the ground's two blocks and a player that walks with the arrows
+// and jumps with Z (the database of a new project has no sound or animation for it). The item
+// palette keeps what it holds.
+void FillNewPaletteLists(cBlockVector& blocks, cCharaVector& charas)
+{
+    ResetBlockList(blocks, 1);
+    blocks.push_back(Block("草地", art::kBlockGround));
+    blocks.push_back(Block("土", art::kBlockEarth));
+    cEdChara player = Player();
+    player.m_vFlow = {Walk("右へ歩く", kKeyRight, kDirRight), Walk("左へ歩く", kKeyLeft, kDirLeft), Jump(0, 0)};
+    ResetCharaList(charas, 1);
+    charas.push_back(player);
+}
+
 // ---- stages -----------------------------------------------------------------------------------
 
 struct StagePlan
@@ -574,18 +606,26 @@ bool SaveStage(const char* lpPath)
     return g_Stage.SaveToPath(lpPath) == 1;
 }
 
-void BuildDefaultStage()
+// A stage of 40 x 15 in g_Stage, named lpName, with the palettes fill gives it: ground all along
+// (block entries 1 and 2) and the player (character entry 1) at its left end.
+void BuildGroundStage(const char* lpName, const std::function<void()>& fill)
 {
     g_Stage = cStage();
-    g_Stage.m_strName = "新しいステージ";
+    g_Stage.m_strName = lpName;
     g_Stage.m_nUndoCount = kSampleUndoSteps;
     g_Stage.SetSize(40, kStageHeight, 0, 0);
-    FillPaletteLists(g_Stage.m_vPalBlock, g_Stage.m_vPalChara, g_Stage.m_vPalItem);
+    fill();
     for (int x = 0; x < 40; ++x) {
         PutBlock(x, kGroundRow, 1);
         PutBlock(x, kGroundRow + 1, 2);
     }
     PutChara(2, kGroundRow - 1, g_Stage.m_vPalChara.At(1));
+}
+
+void BuildDefaultStage()
+{
+    BuildGroundStage("新しいステージ",
+                     [] { FillPaletteLists(g_Stage.m_vPalBlock, g_Stage.m_vPalChara, g_Stage.m_vPalItem); });
 }
 
 // ---- world map --------------------------------------------------------------------------------
@@ -730,12 +770,15 @@ std::string WriteAll()
     return std::string();
 }
 
-// The project a user starts from: the pictures and sounds, and in default\ the project files of a
-// new project (every table and palette holding its entry 0 alone) and the default stage alone.
+// The project a user starts from: the pictures and sounds, System.ini, and in default\ the project
+// files of a new project (every database table holding its entry 0 alone), with the ground and a
+// player in the palettes, the template stage and a first stage of ground with the player on it,
+// which the editor opens on its first start.
 std::string WriteEmpty()
 {
     for (const char* lpFolder : {"data", "data\\database", "data\\stgk", "data\\stgk\\old_ver", "data\\work",
-                                 "bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp", "wave", "bgm"})
+                                 "bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp", "e_data", "wave",
+                                 "bgm"})
         if (!MakeFolder(lpFolder))
             return std::string("cannot create the folder ") + lpFolder;
 
@@ -753,6 +796,7 @@ std::string WriteEmpty()
     db.m_Bgms.resize(1);
     g_SystemData = cSystemData();
     g_CommonPalette = cCommonPalette();
+    FillNewPaletteLists(g_CommonPalette.m_vBlock, g_CommonPalette.m_vChara);
     g_WorldMap = cWorldMap();
     g_PrjOption = cPrjOption();
     g_GValInfo.clear();
@@ -760,18 +804,34 @@ std::string WriteEmpty()
     std::vector<std::string> failed;
     if (!SaveProjectData(&failed))
         return "cannot write " + (failed.empty() ? std::string("the project data") : failed.front());
-    g_Stage = cStage();
-    g_Stage.ResetToDefault();
+    const auto fill = [] { FillNewPaletteLists(g_Stage.m_vPalBlock, g_Stage.m_vPalChara); };
+    BuildGroundStage("新しいステージ", fill);
     if (!SaveStage(kSampleDefaultStage))
         return std::string("cannot write ") + kSampleDefaultStage;
+    BuildGroundStage("ステージ1", fill);
+    if (!SaveStage(kNewFirstStage))
+        return std::string("cannot write ") + kNewFirstStage;
     g_Stage = cStage();
+
+    // The editor opens the first stage on its first start, and a new stage (Ctrl+N) takes the
+    // template's ground, player and palettes.
+    EditConfig.SetDefaults();
+    EditConfig.m_strLastStage = kNewFirstStage;
+    EditConfig.m_nNewPaletteChoice = 0; // "上記ステージのパレットをそのまま使用"
+    const bool bEditConfig = EditConfig.SaveToPath(g_PathTable[kPathEditConfig]) == 1;
+    EditConfig.SetDefaults();
+    if (!bEditConfig)
+        return std::string("cannot write ") + g_PathTable[kPathEditConfig];
+
     // The programs make data\ from default\ on their first start.
     if (!MoveFileA("data", "default"))
         return "cannot move data to default";
-    if (!WriteSamplePictures(""))
+    if (!WriteSamplePictures("") || !WriteNewTitlePicture(""))
         return "cannot write the pictures";
     if (!WriteSampleSounds(""))
         return "cannot write the sounds";
+    if (!WriteBytesToFile("System.ini", SampleSystemIni()))
+        return "cannot write System.ini";
     return std::string();
 }
 

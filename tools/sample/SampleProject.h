@@ -21,6 +21,9 @@
 const std::vector<std::string>& SampleStagePaths();
 // The template stage of new stages.
 extern const char* const kSampleDefaultStage;
+// The first stage of the project a user starts from (WriteEmptyProject), which the editor opens on
+// its first start.
+extern const char* const kNewFirstStage;
 // Stage 1's standing character: its cell and the stage palette entry it inherits its flows from.
 constexpr int kVillagerX = 7;
 constexpr int kVillagerY = 12;
@@ -45,9 +48,14 @@ constexpr int kSampleCoinCountVariable = 1;
 std::string WriteSampleProject(const std::string& root);
 
 // Writes the project a user starts from into the folder root, as WriteSampleProject does: the
-// pictures and sounds, and default\ of a new project (System data, project options, world map,
-// variable names, common palette and the ten database tables each holding its entry 0 alone, and
-// the template stage stgk\Default.stgk_890 alone); no data\, which the programs make from default\.
+// pictures and sounds (the title picture a plain one of its own), System.ini as the sample's, and
+// default\ of a new project: System data, project options, world map and variable names as new
+// ones, the ten database tables each holding its entry 0 alone, the common palette with the ground's
+// two blocks and a player who walks with the arrows and jumps with Z, the template stage
+// stgk\Default.stgk_890 and the first stage kNewFirstStage (each 40 x 15 with ground all along and
+// the player at its left, the same palettes, nine undo steps). No data\, which the programs make
+// from default\. e_data\EditConfig.dat names the first stage as the last one open and makes a new
+// stage take the template's palettes.
 std::string WriteEmptyProject(const std::string& root);
 
 // The lines of System.ini (line feeds only: a carriage return would become part of a value).

@@ -15,6 +15,7 @@
 #include "editor/app/stage/StageDoc.h"
 #include "editor/app/settings/StageSettingSheet.h"
 #include "editor/controls/ComboLines.h"
+#include "editor/controls/DbCombos.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
 #include "project/Globals.h"
@@ -30,7 +31,6 @@ const char kNoMemoryText[] = "メモリ不足により、サイズの変更に�
 const char kResizeFailedText[] = "サイズの変更に失敗しました！";
 const char kResizingText[] = "サイズを変更しています...";
 const char kResizingCaption[] = "ステージサイズの変更";
-const char kLoadFailedText[] = "読み込み失敗！";
 // The stage name: 30 characters, a double-byte character counting as one, and the NUL.
 constexpr int kNameChars = 31;
 
@@ -249,10 +249,7 @@ void cStageBasicPage::PlayBgm()
     const int v = m_Bgm.GetCurData();
     if (v <= 0 || v >= g_Database.m_Bgms.Size())
         return;
-    const cDbBgm& bgm = g_Database.m_Bgms.At(v);
-    g_BgmPlayer.SetBgm(0, bgm.m_Path.c_str(), bgm.m_nVolume);
-    if (!g_BgmPlayer.Play(0, 0, 1, 0, 1))
-        ShowErrorText(kLoadFailedText);
+    PreviewMusic(g_Database.m_Bgms.At(v), g_BgmPlayer);
 }
 
 void cStageBasicPage::OnListCommand(WORD nId, WORD nCode)

@@ -6,6 +6,7 @@
 #include "common/StrUtil.h"
 #include "game/scenes/SceneManager.h"
 #include "project/Globals.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -147,4 +148,52 @@ TEST_F(RecordOpsTest, TestGaugeThreshold)
         SCOPED_TRACE(row.lpLabel);
         EXPECT_EQ(TestGaugeThreshold(row.nGauge, row.nValue, row.nMax), row.nResult);
     }
+}
+
+// The key help under a test play's or a direct start's stage names the key that works: the System
+// data's own texts while Space opens the stage menu, Escape (which ends both at once) while it does
+// not, as in a new project.
+TEST_F(RecordOpsTest, StageKeyHelpNamesTheKeyThatWorks)
+{
+    g_SystemData.m_vTerms.At(26) = "スペースキーでタイトルへ戻る";
+    g_SystemData.m_vTerms.At(27) = "スペースキーで終了";
+    const struct
+    {
+        const char* lpLabel;
+        int bSpacePause, bDirectStart, bTestPlay;
+        const char* lpHelp;
+    } rows[] = {
+        {"a stage's test play, Space pauses", 1, 1, 1, "スペースキーで終了"},
+        {"a direct start, Space pauses", 1, 1, 0, "スペースキーで終了"},
+        {"the whole game's test play, Space pauses", 1, 0, 1, "スペースキーでタイトルへ戻る"},
+        {"a stage's test play, Space does nothing", 0, 1, 1, "Escキーで終了"},
+        {"a direct start, Space does nothing", 0, 1, 0, "Escキーで終了"},
+        {"the whole game's test play, Space does nothing", 0, 0, 1, "Escキーで終了"},
+        {"a play of its own", 1, 0, 0, ""},
+        {"a play of its own, Space does nothing", 0, 0, 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        g_SystemData.m_bSpacePause = row.bSpacePause;
+        EXPECT_STREQ(StageKeyHelp(g_SystemData, row.bDirectStart, row.bTestPlay), row.lpHelp);
+    }
+    // A new project's System data: Space does nothing.
+    EXPECT_STREQ(StageKeyHelp(cSystemData(), 1, 1), "Escキーで終了");
+}
+
+// The game's caption is the project's title, or its folder's name while the title is empty.
+TEST_F(RecordOpsTest, GameCaptionIsTheTitleOrTheProjectFolder)
+{
+    cTempDir dir;
+    const std::string folder = dir.File("My Game");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    char szPrevious[MAX_PATH] = "";
+    ASSERT_GT(GetCurrentDirectoryA(sizeof szPrevious, szPrevious), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    cSystemData system;
+    system.m_strTitle.clear();
+    EXPECT_EQ(GameCaption(system), "My Game");
+    system.m_strTitle = "チョウゲンボウの冒険";
+    EXPECT_EQ(GameCaption(system), "チョウゲンボウの冒険");
+    SetCurrentDirectoryA(szPrevious);
 }

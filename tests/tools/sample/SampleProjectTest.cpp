@@ -728,9 +728,13 @@ TEST_F(SampleProjectTest, ShowcaseSettings)
 }
 
 // The project a user starts from, written by the program: no data\; default\ holds the project
-// files with every database table at its entry 0 alone and the template stage alone; the
-// pictures and sounds are the sample's.
-TEST(EmptyProjectTest, DefaultOnlyWithEntryZeroTables)
+// files with every database table at its entry 0 alone, and palettes, a template stage and a first
+// stage that play at once: ground, and a player who walks while an arrow is held ("押しっ放しによる
+// 連続実行を許可") and jumps with Z, naming no sound or animation the database does not hold; nine
+// undo steps a stage. System.ini plays in a window; the editor opens the first stage and makes new
+// stages with the template's palettes; the pictures and sounds are the sample's, the title picture
+// one of its own.
+TEST(EmptyProjectTest, ANewProjectPlaysAWalkingPlayerOnTheGround)
 {
     cTempDir dir;
     ASSERT_EQ(RunGenerator("--empty \"" + dir.File("new") + "\""), 0);
@@ -738,14 +742,26 @@ TEST(EmptyProjectTest, DefaultOnlyWithEntryZeroTables)
     EXPECT_EQ(GetFileAttributesA((root + "data").c_str()), INVALID_FILE_ATTRIBUTES);
     std::vector<std::string> stages;
     ListTree(root + "default\\stgk\\", "", stages);
-    EXPECT_EQ(stages, (std::vector<std::string>{"Default.stgk_890", "old_ver\\"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{"Default.stgk_890", "Stage-1.stgk_890", "old_ver\\"}));
     EXPECT_TRUE(IsGameWave(ReadFileBytes(root + SystemSounds().front().lpPath)));
     EXPECT_FALSE(ReadFileBytes(root + "bmp\\Character1.bmp").empty());
+    EXPECT_EQ(ReadFileBytes(root + "System.ini"), SampleSystemIni());
+    const std::string title = ReadFileBytes(root + "bmp\\Title.bmp");
+    EXPECT_FALSE(title.empty());
+    cTempDir sample;
+    for (const char* lpFolder : {"bmp", "bmp\\plt", "bmp\\hbt", "bmp\\back", "bmp\\effect", "e_bmp"})
+        ASSERT_TRUE(CreateDirectoryA(sample.File(lpFolder).c_str(), nullptr));
+    ASSERT_TRUE(WriteSamplePictures(sample.File("")));
+    EXPECT_NE(title, ReadFileBytes(sample.File("bmp\\Title.bmp"))) << "the sample's title picture";
 
     // default\ as the programs read it once it is data\.
     ASSERT_TRUE(MoveFileA((root + "default").c_str(), (root + "data").c_str()));
     cEnterFolder enter(root);
     ASSERT_TRUE(enter.Entered());
+    cEditConfig config;
+    ASSERT_EQ(config.LoadFromPath(g_PathTable[kPathEditConfig]), 1);
+    EXPECT_EQ(config.m_strLastStage, kNewFirstStage);
+    EXPECT_EQ(config.m_nNewPaletteChoice, 0); // "上記ステージのパレットをそのまま使用"
     ResetGlobals();
     ASSERT_EQ(LoadProjectData(), 1);
     const int sizes[] = {g_Database.m_AnimeSets.Size(),    g_Database.m_Animes.Size(),     g_Database.m_CharaBmps.Size(),
@@ -754,9 +770,38 @@ TEST(EmptyProjectTest, DefaultOnlyWithEntryZeroTables)
                          g_Database.m_Bgms.Size()};
     for (int n : sizes)
         EXPECT_EQ(n, 1);
-    // A palette keeps entry 0 and one default entry at least.
-    EXPECT_EQ(g_CommonPalette.m_vChara.Size(), 2);
-    ASSERT_EQ(LoadStageThreaded("data\\stgk\\Default.stgk_890", false), 1);
-    EXPECT_EQ(CountPlayers(), 0);
+    EXPECT_EQ(g_SystemData.m_strTitle, "");
+    // The player's flows: key -> kind of the first command (→, ← "直線移動", Z "ジャンプ").
+    auto playsByKeys = [](const cEdChara& player) {
+        const struct
+        {
+            int nKey, nKind, bHold;
+        } controls[] = {{2, 2, 1}, {1, 2, 1}, {11, 10, 0}};
+        bool bAll = player.IsPlayer() && player.m_vFlow.Size() == 3;
+        for (const auto& control : controls) {
+            bool bFound = false;
+            for (const cEdFlow& flow : player.m_vFlow)
+                bFound = bFound || (flow.m_vKey.Size() == 1 && flow.m_vKey.At(0).m_bbKeys.At(control.nKey) == 1 &&
+                                    flow.m_bKeyHoldRepeat == control.bHold && flow.m_vCmd.Size() == 1 &&
+                                    flow.m_vCmd.At(0).m_byKind == control.nKind && flow.m_vCmd.At(0).m_sSound == 0 &&
+                                    flow.m_vCmd.At(0).m_sAnime == 0);
+            bAll = bAll && bFound;
+        }
+        return bAll && player.m_sAnimeSet == 0 && player.m_sDeathEffect == 0;
+    };
+    ASSERT_EQ(g_CommonPalette.m_vChara.Size(), 2);
+    EXPECT_TRUE(playsByKeys(g_CommonPalette.m_vChara.At(1)));
+    EXPECT_EQ(g_CommonPalette.m_vBlock.Size(), 3);
+    for (const char* lpPath : {kSampleDefaultStage, kNewFirstStage}) {
+        SCOPED_TRACE(lpPath);
+        ASSERT_EQ(LoadStageThreaded(lpPath, false), 1);
+        EXPECT_EQ(CountPlayers(), 1);
+        int x = 0, y = 0;
+        ASSERT_TRUE(g_Stage.FindPlayer(x, y));
+        EXPECT_TRUE(playsByKeys(g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(x, y))));
+        EXPECT_TRUE(g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(x, y + 1)).IsOccupied()) << "no ground under the player";
+        EXPECT_TRUE(playsByKeys(g_Stage.m_vPalChara.At(1)));
+        EXPECT_EQ(g_Stage.m_nUndoCount, kSampleUndoSteps);
+    }
     ResetGlobals();
 }

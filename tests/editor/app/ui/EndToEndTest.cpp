@@ -1,5 +1,7 @@
-// A game made from the project a user starts from, through the editor's own windows: the real
-// start-up makes data\ from default\ once the question is answered Yes; keys, the mouse and the
+// A game made from nothing, through the editor's own windows: the project a user starts from, its
+// palettes and template stage taken back to new ones and its editor settings removed (so nothing
+// plays yet); the real start-up makes data\ from default\ once the question is answered Yes; keys,
+// the mouse and the
 // windows' own controls make a new stage, a ground block and a player in the common palettes, the
 // player's two flows (a picture shown, a walk to the right while the right arrow is held), the
 // database's picture 1; both are drawn on the stage, Ctrl+S saves it and F5 plays it. The game
@@ -30,6 +32,9 @@ protected:
         ASSERT_EQ(WriteEmptyProject(folder), "");
         ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
         ASSERT_EQ(GetFileAttributesA("data"), INVALID_FILE_ATTRIBUTES);
+        ASSERT_EQ(cCommonPalette().SaveToPath(g_PathTable[kPathCommonPaletteDefault]), 1);
+        ASSERT_EQ(cStage().SaveToPath("default\\stgk\\Default.stgk_890"), 1);
+        ASSERT_TRUE(DeleteFileA(g_PathTable[kPathEditConfig]));
         // The first start asks to make data\ from default\; Yes.
         cBoxRecorder boxes;
         boxes.Answer(IDYES);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/BgmPlayer.h"
 #include "common/MciSound.h"
 #include "project/DbMedia.h"
 #include "project/Item.h"
@@ -43,17 +44,17 @@ TEST_F(DbComboWindow, SoundPreviewPlaysOnlyAPlayableEntryOfTheTable)
 {
     cTempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("ok.wav"), Wave()));
-    cVector<cDbSound> sounds(4);
+    cVector<cDbSound> sounds(5);
     sounds[1].m_Path = dir.File("ok.wav");
     sounds[2].m_Path = dir.File("missing.wav");
-    sounds[3].m_Path = dir.File("ok.wav");
+    sounds[4].m_Path = dir.File("ok.wav");
     cMciSound player;
     player.Init();
     const std::string first = dir.File("ok.wav");
     const char* names[] = {first.c_str(), nullptr};
     ASSERT_TRUE(player.Open("waveaudio", names));
 
-    const std::vector<std::string> lines = {"なし", "01 a", "02 b", "03 c", "04 beyond", "05 beyond"};
+    const std::vector<std::string> lines = {"なし", "01 a", "02 b", "03 c", "04 d", "05 beyond"};
     short nShort = 0;
     int nInt = 0;
     cCtrlVector<cCtrlCombo<short>> shorts(1);
@@ -66,8 +67,9 @@ TEST_F(DbComboWindow, SoundPreviewPlaysOnlyAPlayableEntryOfTheTable)
         int nResult;
         size_t nBoxes;
     };
-    // "なし", a playable file, a file that cannot be played, the last entry, beyond the table.
-    const Row rows[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 0}, {4, 0, 0}, {5, 0, 0}};
+    // "なし", a playable file, a file that cannot be played, an entry that names no file (nothing to
+    // play, no failed load), the last entry, beyond the table.
+    const Row rows[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 0, 0}, {4, 1, 0}, {5, 0, 0}};
     std::vector<int> shortResults, intResults;
     std::vector<size_t> boxes;
     cBoxRecorder recorder;
@@ -121,4 +123,25 @@ TEST_F(DbComboWindow, ItemPaletteComboListsEntriesFromOne)
     EXPECT_EQ(2, nCount);
     EXPECT_EQ("001 key", a);
     EXPECT_EQ("002 coin", b);
+}
+
+// "再生" of a music entry: an entry that names no file plays nothing and shows nothing; a file that
+// cannot be played is told.
+TEST_F(DbComboWindow, MusicPreviewOfAnEntryWithoutAFileShowsNothing)
+{
+    cTempDir dir;
+    BgmEntry oggs[1] = {};
+    BgmEntry midis[1] = {};
+    cBgmPlayer player;
+    ASSERT_EQ(player.Init(1, oggs, midis, 1, 0), 1);
+    cDbBgm none;
+    cDbBgm missing;
+    missing.m_Path = dir.File("missing.ogg");
+    cBoxRecorder boxes;
+    EXPECT_EQ(PreviewMusic(none, player), 0);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(PreviewMusic(missing, player), 0);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "読み込み失敗！");
+    player.Release();
 }

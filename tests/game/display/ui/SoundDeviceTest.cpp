@@ -108,6 +108,25 @@ TEST_F(Sounds, SlotsAreMadeFromTheirNamesAndFailuresStayUnloaded)
     EXPECT_EQ(DSGetVolume(&slots[4], 0), -10000);
 }
 
+// A sound the project leaves unset (an empty name, as the 17 system sounds of a new project) is no
+// file: its slot stays empty, plays nothing, and the report log says nothing about it.
+TEST_F(Sounds, AnEmptyNameIsNoSoundAndNoFailure)
+{
+    cVector<SoundSlot> slots(3, SoundSlot{});
+    cVector<SoundNameRecord> names = {Name("", 1, 0), Name(m_Tone, 1, 0), Name("", 2, -800)};
+    EXPECT_EQ(DSLoadSounds(slots, names, 0), 1);
+    EXPECT_NE(slots[1].lplpBuffers, nullptr);
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(slots[i].lplpBuffers, nullptr);
+        DSPlay(&slots[i], 0);
+    }
+    SoundSlot slot{};
+    EXPECT_TRUE(DSCreateSound(&slot, "", 1, 0));
+    EXPECT_EQ(slot.lplpBuffers, nullptr);
+    EXPECT_EQ(ReadFileBytes(m_Dir.File("Report_Game.txt")).find("の読み込みに失敗"), std::string::npos);
+}
+
 TEST_F(Sounds, TwoBuffersOverlapAndPlaysRotate)
 {
     cVector<SoundSlot> slots(2, SoundSlot{});

@@ -13,6 +13,7 @@
 #include "game/scenes/StorySave.h"
 #include "project/CommonPalette.h"
 #include "tests/game/scenes/SoundRecorder.h"
+#include "tests/support/BoxRecorder.h"
 #include "tests/game/scenes/ui/StageSceneFixture.h"
 
 namespace
@@ -178,20 +179,27 @@ TEST_F(StageCodeDisplayTest, FlowsAndItemsRunCodeStatusesPicturesAndSounds)
     }
 }
 
-// The player's flow shows picture 1 with ID 3, then picture 2 without an ID on every frame.
-constexpr int kUnnamedShown = static_cast<int>(cStageScene::kMaxPictures) + 8;
-void ShowUnnamedPictures()
+// The player's one flow: picture 1 with ID 3, then nNamed pictures n with that ID and nUnnamed
+// without one, a command a frame.
+void ShowPictures(int n, int nNamed, int nUnnamed)
 {
     cEdFlow flow;
     flow.m_byTrigger = 0;
     flow.m_vCmd.push_back(Picture(1));
-    cEdCmd unnamed = Picture(2);
+    cEdCmd unnamed = Picture(n);
     unnamed.m_vParams.At(12) = 0;
-    for (int i = 0; i < kUnnamedShown; ++i)
-        flow.m_vCmd.push_back(unnamed);
+    for (int i = 0; i < nNamed + nUnnamed; ++i)
+        flow.m_vCmd.push_back(i < nNamed ? Picture(n) : unnamed);
     cEdChara& player = g_Stage.m_vCharaGrid.At(g_Stage.CellIndex(2, 9));
     player.m_vFlow.clear();
     player.m_vFlow.push_back(flow);
+}
+
+// Picture 1 with ID 3, then picture 2 without an ID on every frame.
+constexpr int kUnnamedShown = static_cast<int>(cStageScene::kMaxPictures) + 8;
+void ShowUnnamedPictures()
+{
+    ShowPictures(2, 0, kUnnamedShown);
 }
 
 // Pictures without an ID shown on every frame: the stage keeps at most kMaxPictures of them, with
@@ -213,6 +221,34 @@ TEST_F(StageCodeDisplayTest, PicturesShownOnEveryFrameStayBounded)
     ASSERT_EQ(scene.m_lPictures.size(), cStageScene::kMaxPictures);
     EXPECT_EQ(static_cast<std::size_t>(g_PictureSurfaces.size()), cStageScene::kMaxPictures);
     EXPECT_EQ(scene.m_lPictures.front().m_nPicture, 1) << "the picture with an ID stays";
+    scene.ClearPictures();
+    scene.ClearMessageSurfaces();
+}
+
+// Picture 1 with ID 3, then picture 4, an entry that names no file, with the same ID and without one.
+void ShowPicturesWithoutAFile()
+{
+    ShowPictures(4, 1, 1);
+}
+
+// A picture entry that names no file is no picture: the command shows nothing and changes nothing,
+// with no box and no end of the game (it was told as " 読み込み失敗！" without a name, and the game
+// closed).
+TEST_F(StageCodeDisplayTest, APictureEntryWithoutAFileShowsNothing)
+{
+    MakeTables();
+    g_Database.m_Pictures.push_back(cDbPicture());
+    ASSERT_TRUE(Start(1));
+    g_StorySave = cStorySave();
+    cBoxRecorder boxes(IDOK);
+    PlayScene& scene = SetUpStage(&ShowPicturesWithoutAFile);
+    scene.Play();
+    for (int i = 0; i < 3 && scene.State() == 2; ++i)
+        scene.UpdatePlay();
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    ASSERT_EQ(scene.m_lPictures.size(), 1u);
+    EXPECT_EQ(scene.m_lPictures.front().m_nPicture, 1);
+    EXPECT_EQ(g_PictureSurfaces.size(), 1u);
     scene.ClearPictures();
     scene.ClearMessageSurfaces();
 }
