@@ -438,8 +438,10 @@ TEST_F(StageDisplayTest, TheFrameRemovesEndedCharactersPicturesAndEffectsAndKeep
 TEST_F(StageDisplayTest, ThePlayFrameDrawsTheStageThePlayerAndTheDirectStartCaption)
 {
     WriteStage(true);
-    // A direct start of a test play: the direct-start caption wins.
+    // A direct start of a test play: the direct-start caption wins (the System data's own key help,
+    // while Space opens the stage menu).
     g_TestPlay = 1;
+    g_SystemData.m_bSpacePause = 1;
     g_SystemData.m_vTerms.At(26) = "TEST PLAY";
     g_SystemData.m_vTerms.At(27) = "DIRECT";
     const Rgb kWhite = {255, 255, 255};
