@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "common/Path.h"
 #include "common/StrUtil.h"
@@ -68,6 +69,7 @@ bool ReplaceWithAside(const std::string& aside, const std::string& target)
         DeleteFileA(aside.c_str());
         return false;
     }
+    NoteHeldFileReplaced(target.c_str());
     StepPasses(WriteStep::Replaced, target);
     return true;
 }
@@ -426,7 +428,7 @@ cDataFile* OpenDataFileRead(const char* lpPath)
 
 cDataFile* OpenDataFileWrite(const char* lpPath)
 {
-    if (!lpPath || !lpPath[0] || !MayReplaceFile(lpPath))
+    if (!lpPath || !lpPath[0] || !MayReplaceFile(lpPath) || !HeldFileMayBeReplaced(lpPath))
         return nullptr;
     std::string target = lpPath;
     std::string aside;
@@ -540,7 +542,7 @@ bool WriteStepPasses(WriteStep step, const char* lpTarget)
 
 int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes)
 {
-    if (!lpPath || !lpPath[0] || (!lpData && nBytes) || !MayReplaceFile(lpPath))
+    if (!lpPath || !lpPath[0] || (!lpData && nBytes) || !MayReplaceFile(lpPath) || !HeldFileMayBeReplaced(lpPath))
         return 0;
     const std::string target = lpPath;
     std::string aside;

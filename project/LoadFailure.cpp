@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
@@ -113,6 +114,8 @@ std::string SaveFailureReason(const char* lpPath)
 
 void ReportSaveFailure(const char* lpPath, HWND hOwner)
 {
+    if (HeldFileKept(lpPath))
+        return;
     const std::string text =
         ShownPath(lpPath) + " の保存に失敗しました！\n" + SaveFailureReason(lpPath) + "。";
     if (!hOwner) {
@@ -121,6 +124,22 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner)
     }
     AppendReportLog("%s", text.c_str());
     ShowErrorFor(hOwner, "%s", text.c_str());
+}
+
+const char kChangedFileCaption[] = "上書きの確認";
+
+bool AskWriteOverChangedFile(const char* lpPath)
+{
+    const std::string question =
+        ShownPath(lpPath) +
+        " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
+        "\nこのエディターでの変更で上書きしますか？"
+        "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
+        "ます）";
+    const bool bReplace =
+        MsgBox(nullptr, question.c_str(), kChangedFileCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    AppendReportLog("%s\n→ %s", question.c_str(), bReplace ? "はい" : "いいえ");
+    return bReplace;
 }
 
 void ReportProjectError(const char* lpText)

@@ -58,8 +58,20 @@ void ReportLoadFailure(const char* lpPath);
 std::string SaveFailureReason(const char* lpPath);
 // Reports that the project file lpPath could not be written: to the report log and in an error box
 // over hOwner (null: over the active window), "<path> の保存に失敗しました！" and the reason
-// (SaveFailureReason) on a line of its own. The path is shown as ShownPath shows it.
+// (SaveFailureReason) on a line of its own. The path is shown as ShownPath shows it. A file that the
+// maker kept at the question about another program's change (HeldFileKept) was no failure: nothing
+// is reported for it.
 void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
+
+// The editor's question before it writes over a file that another program (or a second editor on
+// the same folder) changed on disk since the editor read or wrote it (SetChangedFileQuestion), in a
+// box captioned kChangedFileCaption over the active window, "いいえ" the default:
+// "<path> は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられて
+// います。\nこのエディターでの変更で上書きしますか？\n（「いいえ」のときは書き換えられたファイルをその
+// まま残します。このエディターでの変更は保存されずに残ります）". True for "はい". Also written to the
+// report log, with the answer.
+bool AskWriteOverChangedFile(const char* lpPath);
+extern const char kChangedFileCaption[];
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

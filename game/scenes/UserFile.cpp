@@ -43,7 +43,7 @@ struct SeenFile
 };
 
 // What the game remembers of the run's report log (s_Log): the lines written and what it found at
-// each player's file, by the key of its path (UserFileKey). Read and written by the game thread,
+// each player's file, by the key of its path (FileKey). Read and written by the game thread,
 // the pause and ranking threads and the window thread, one at a time.
 std::mutex s_Lock;
 std::string s_Log;
@@ -67,23 +67,6 @@ void ReportOnce(const std::string& line)
     FollowReportLog();
     if (s_Reported.insert(line).second)
         AppendReportLog("%s", line.c_str());
-}
-
-// One key for every spelling of a file's path: absolute, with ASCII letters in lower case (the
-// second byte of a double-byte character kept as it is).
-std::string UserFileKey(const std::string& path)
-{
-    char szFull[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(szFull), szFull, nullptr);
-    std::string key = n > 0 && n < sizeof(szFull) ? std::string(szFull, n) : path;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(key[i]);
-        if (IsDbcsLeadByte932(c))
-            ++i;
-        else if (c >= 'A' && c <= 'Z')
-            key[i] = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
 }
 
 enum class FileState
@@ -126,7 +109,7 @@ void NoteSeen(const std::string& path, SeenFile seen)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
     FollowReportLog();
-    s_Seen[UserFileKey(path)] = std::move(seen);
+    s_Seen[FileKey(path)] = std::move(seen);
 }
 
 // What was last found at the path in this run; false when the game has not read it.
@@ -134,7 +117,7 @@ bool RecallSeen(const std::string& path, SeenFile* lpSeen)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
     FollowReportLog();
-    const auto it = s_Seen.find(UserFileKey(path));
+    const auto it = s_Seen.find(FileKey(path));
     if (it == s_Seen.end())
         return false;
     *lpSeen = it->second;
@@ -146,7 +129,7 @@ void NoteTaken(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(s_Lock);
     FollowReportLog();
-    s_Seen[UserFileKey(path)].what = SeenFile::What::Taken;
+    s_Seen[FileKey(path)].what = SeenFile::What::Taken;
 }
 
 bool IsRefused(const std::string& path)
@@ -413,7 +396,7 @@ void ReportUserFileRefused(const std::string& path, UserFileFault fault, const s
     {
         std::lock_guard<std::mutex> lock(s_Lock);
         FollowReportLog();
-        const std::string key = UserFileKey(path);
+        const std::string key = FileKey(path);
         const bool bKnown = s_Seen.count(key) != 0;
         SeenFile& seen = s_Seen[key];
         // A file refused by a reader of its own (not through ReadUserFile): its bytes as they are.

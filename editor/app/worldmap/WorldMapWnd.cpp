@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/DlgManager.h"
+#include "common/SerialObj.h"
 #include "common/MsgBox.h"
 #include "common/StrUtil.h"
 #include "editor/app/stage/EditCursor.h"
@@ -693,9 +694,9 @@ bool cWorldMapWnd::ConfirmSave()
     g_WorldMapEdit.EndEdit();
     if (!Modified())
         return true;
-    // Marked by work that left every stored value as the file holds it (a click, an undone
-    // stroke): nothing to ask.
-    if (!WorldMapDiffersFromFile()) {
+    // Marked by work that left every stored value as the editor read or last wrote it (a click, an
+    // undone stroke): nothing to ask.
+    if (!WorldMapChanged()) {
         Modified() = 0;
         return true;
     }
@@ -711,7 +712,9 @@ bool cWorldMapWnd::ConfirmSave()
     // The changes are dropped: the file again, or, when it cannot be read (the loader has said so),
     // the map as it was at opening or at the last save.
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
-    if (!LoadWorldMapFile())
+    if (LoadWorldMapFile())
+        NoteHeldRecord(g_WorldMap, g_PathTable[kPathWorldMap]);
+    else
         g_WorldMap = m_Saved;
     return true;
 }
