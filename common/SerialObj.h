@@ -429,7 +429,8 @@ bool ChangedFor(const T& record, const char* lpPath)
 // raises its version. A held file is noted with the values written. A held file that was changed on
 // disk since is written over only after the question of the write path (HeldFileMayBeReplaced),
 // unless it holds the very values the editor last read or wrote there (touched, or written back as
-// it was): then nobody's change is lost. 1 when the file needs no write or was written; 0 when the
+// it was): then nobody's change is lost. One that holds the record's values already (the same
+// change made elsewhere) is not written. 1 when the file needs no write or was written; 0 when the
 // write failed or the question kept the file on disk (HeldFileKept tells which).
 template <class T, class Load, class Save>
 int SaveIfChanged(T& record, const char* lpPath, Load load, Save save)
@@ -439,8 +440,15 @@ int SaveIfChanged(T& record, const char* lpPath, Load load, Save save)
     const std::string values = StoredBytesOf(record);
     if (!HeldValuesDiffer(lpPath, values))
         return 1;
-    if (HeldFileChangedOnDisk(lpPath) && !HeldValuesDiffer(lpPath, cStoredValues::OfFile<T>(lpPath, load).Bytes()))
-        NoteHeldFileStamp(lpPath);
+    if (HeldFileChangedOnDisk(lpPath)) {
+        const std::string onDisk = cStoredValues::OfFile<T>(lpPath, load).Bytes();
+        if (onDisk == values) {
+            NoteHeldFile(lpPath, values);
+            return 1;
+        }
+        if (!HeldValuesDiffer(lpPath, onDisk))
+            NoteHeldFileStamp(lpPath);
+    }
     if (!save(record, lpPath))
         return 0;
     NoteHeldFile(lpPath, values);
