@@ -128,14 +128,18 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner)
 
 const char kChangedFileCaption[] = "上書きの確認";
 
+std::string ChangedFileQuestionText(const char* lpPath)
+{
+    return ShownPath(lpPath) +
+           " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
+           "\nこのエディターでの変更で上書きしますか？"
+           "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
+           "ます）";
+}
+
 bool AskWriteOverChangedFile(const char* lpPath)
 {
-    const std::string question =
-        ShownPath(lpPath) +
-        " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
-        "\nこのエディターでの変更で上書きしますか？"
-        "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
-        "ます）";
+    const std::string question = ChangedFileQuestionText(lpPath);
     const bool bReplace =
         MsgBox(nullptr, question.c_str(), kChangedFileCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
     AppendReportLog("%s\n→ %s", question.c_str(), bReplace ? "はい" : "いいえ");

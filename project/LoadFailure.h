@@ -65,13 +65,14 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
 
 // The editor's question before it writes over a file that another program (or a second editor on
 // the same folder) changed on disk since the editor read or wrote it (SetChangedFileQuestion), in a
-// box captioned kChangedFileCaption over the active window, "いいえ" the default:
-// "<path> は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられて
-// います。\nこのエディターでの変更で上書きしますか？\n（「いいえ」のときは書き換えられたファイルをその
-// まま残します。このエディターでの変更は保存されずに残ります）". True for "はい". Also written to the
-// report log, with the answer.
+// box captioned kChangedFileCaption over the active window, "いいえ" the default, with the text
+// ChangedFileQuestionText gives. True for "はい". Also written to the report log, with the answer.
 bool AskWriteOverChangedFile(const char* lpPath);
 extern const char kChangedFileCaption[];
+// "<path> は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられて
+// います。\nこのエディターでの変更で上書きしますか？\n（「いいえ」のときは書き換えられたファイルをその
+// まま残します。このエディターでの変更は保存されずに残ります）", the path as ShownPath shows it.
+std::string ChangedFileQuestionText(const char* lpPath);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

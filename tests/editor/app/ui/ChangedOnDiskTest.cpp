@@ -34,7 +34,6 @@
 #include "resources/EditorSystemResource.h"
 #include "resources/EditorWorldResource.h"
 #include "tests/support/BoxRecorder.h"
-#include "tests/support/DialogRecorder.h"
 #include "tests/support/WaitScale.h"
 
 // The other window tests share this program's unity build: these names stay apart from theirs.
@@ -50,15 +49,6 @@ const char kGValInfo[] = "data\\GValInfo.dat";
 const char* AnimeSets()
 {
     return DbDataPath(kDbAnimeSet);
-}
-
-std::string Question(const char* lpPath)
-{
-    return std::string(lpPath) +
-           " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
-           "\nこのエディターでの変更で上書きしますか？"
-           "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
-           "ます）";
 }
 
 // Another program's version of a data file: the file read as the project reads it, changed, and
@@ -149,12 +139,7 @@ protected:
         m_PrevStart = SetShellExecuteHook(&StartNothing);
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        cDialogRecorder dialogs;
-        dialogs.Choose(m_Project.Path() + kGrass);
-        const int nBefore = g_FrameWnd.Rebuilds();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        ASSERT_TRUE(OpenStageFile(kGrass));
     }
     void TearDown() override
     {
@@ -363,7 +348,7 @@ TEST_F(ChangedOnDisk, AChangeOfTheEditorsOwnOverAnotherProgramsIsAskedAboutAndNo
             row.road();
             ASSERT_EQ(boxes.Count(), 1u) << (boxes.Count() ? boxes.Last().text : "");
             EXPECT_EQ(boxes.Last().caption, kChangedFileCaption);
-            EXPECT_EQ(boxes.Last().text, Question(row.lpPath));
+            EXPECT_EQ(boxes.Last().text, ChangedFileQuestionText(row.lpPath));
             if (nAnswer == IDNO) {
                 EXPECT_TRUE(ReadFileBytes(row.lpPath) == other) << "the other program's file was written over";
                 EXPECT_TRUE(row.unsaved()) << "the editor's change was dropped";

@@ -15,6 +15,7 @@
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
+#include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
 #include "project/WorldMap.h"
@@ -536,17 +537,6 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
 }
 
 namespace {
-// The question before an editor writes over a file that was changed on disk since it read or
-// wrote it.
-std::string WriteOverQuestion(const char* lpPath)
-{
-    return std::string(lpPath) +
-           " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
-           "\nこのエディターでの変更で上書きしますか？"
-           "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
-           "ます）";
-}
-
 int CommonBlocks()
 {
     cCommonPalette palette;
@@ -583,7 +573,7 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
 {
     const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
     const char kCommon[] = "data\\CommonPalette.cpltk";
-    const char kOverwrite[] = "上書きの確認";
+    const char* const kOverwrite = kChangedFileCaption;
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
     ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
@@ -629,7 +619,7 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     ASSERT_NE(AnswerBox(a, "データクリアの確認", IDYES), "");
     Settle(hMainA);
     PostMessageA(hMainA, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
-    EXPECT_EQ(AnswerBox(a, kOverwrite, IDNO), WriteOverQuestion(kGrass));
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDNO), ChangedFileQuestionText(kGrass));
     Settle(hMainA);
     EXPECT_EQ(ReadFileBytes(kCommon), common) << "A wrote a common palette it had not changed";
     EXPECT_EQ(ReadFileBytes(kGrass), stage);
@@ -639,8 +629,8 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     CommandAndSettle(hCommonA, IDM_PLT_APPEND_NEW);
     CommandAndSettle(hCommonA, IDM_PLT_APPEND_NEW);
     PostMessageA(hMainA, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
-    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), WriteOverQuestion(kCommon));
-    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), WriteOverQuestion(kGrass));
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), ChangedFileQuestionText(kCommon));
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), ChangedFileQuestionText(kGrass));
     EXPECT_TRUE(WaitForFile([&] { return CommonBlocks() == nBlocks + 2 && OccupiedBlocks(kGrass) > 0; }))
         << "A's changes were not written";
 
@@ -648,7 +638,7 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
     CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
     PostMessageA(hMainB, WM_COMMAND, IDM_SAVE_COMMON_PALETTE, 0);
-    EXPECT_EQ(AnswerBox(b, kOverwrite, IDNO), WriteOverQuestion(kCommon));
+    EXPECT_EQ(AnswerBox(b, kOverwrite, IDNO), ChangedFileQuestionText(kCommon));
     Settle(hMainB);
     EXPECT_EQ(CommonBlocks(), nBlocks + 2);
     EXPECT_EQ(b.FindWindowOf("#32770", "エラー", 0), nullptr);

@@ -164,12 +164,7 @@ protected:
         m_PrevStart = SetShellExecuteHook(&StartNothing);
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        cDialogRecorder dialogs;
-        dialogs.Choose(m_Project.Path() + kGrass);
-        const int nBefore = g_FrameWnd.Rebuilds();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        ASSERT_TRUE(OpenStageFile(kGrass));
         ASSERT_EQ(g_StageDoc.g_StageModified, 0);
     }
 
