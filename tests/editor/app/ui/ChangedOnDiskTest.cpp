@@ -99,17 +99,6 @@ void PressSheet(cPropSheet* lpSheet, int nButton)
     PumpIdle([] { return false; }, 50);
 }
 
-bool SheetGone(const std::function<cPropSheet*()>& sheet)
-{
-    return PumpIdle(
-        [&] {
-            if (g_MainWnd)
-                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return sheet() == nullptr;
-        },
-        ScaledWait(10000));
-}
-
 // A sheet opened with its command and its first page current; the page.
 HWND OpenSheet(UINT nCommand, const std::function<cPropSheet*()>& sheet)
 {

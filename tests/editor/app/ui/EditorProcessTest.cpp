@@ -207,6 +207,15 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     return bEnds;
 }
 
+// The configuration of a first start in the current folder, naming the stage as the last one: the
+// editor opens it at its start.
+bool LastStageIs(const std::string& path)
+{
+    cEditConfig config;
+    config.m_strLastStage = path;
+    return CreateDirectoryA("e_data", nullptr) && config.SaveToPath(g_PathEditConfig) == 1;
+}
+
 int OccupiedBlocks(const char* lpStage)
 {
     cStage stage;
@@ -373,10 +382,7 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
         player.m_byOperation = cEdChara::kOperationPlayer;
         stage.PlaceChara(stage.CellIndex(2, 8), player);
         ASSERT_EQ(stage.SaveToPath(path.c_str()), 1);
-        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-        cEditConfig config;
-        config.m_strLastStage = path;
-        ASSERT_EQ(config.SaveToPath(g_PathEditConfig), 1);
+        ASSERT_TRUE(LastStageIs(path));
     }
     const std::string before = ReadFileBytes(path);
     const std::set<std::string> stages = ListedNames("data\\stgk\\*.stgk_*");
@@ -459,10 +465,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         SCOPED_TRACE(row.lpLabel);
         cSampleCopy project;
         ASSERT_TRUE(project.Ready());
-        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-        cEditConfig config;
-        config.m_strLastStage = kGrass;
-        ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+        ASSERT_TRUE(LastStageIs(kGrass));
         const std::string stored = ReadFileBytes(kGrass);
         const int nBlocks = OccupiedBlocks(kGrass);
         ASSERT_GT(nBlocks, 0);
@@ -576,10 +579,7 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     const char* const kOverwrite = kChangedFileCaption;
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-    cEditConfig config;
-    config.m_strLastStage = kGrass;
-    ASSERT_EQ(config.SaveToPath("e_data\\EditConfig.dat"), 1);
+    ASSERT_TRUE(LastStageIs(kGrass));
     const int nBlocks = CommonBlocks();
     ASSERT_GT(nBlocks, 1);
     ASSERT_GT(OccupiedBlocks(kGrass), 0);

@@ -117,13 +117,7 @@ bool LeaveSheet(const std::function<cPropSheet*()>& sheet, Leave leave)
         PostMessageA(sheet()->GetHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
     else
         PostMessageA(sheet()->GetHwnd(), PSM_PRESSBUTTON, leave == kOk ? PSBTN_OK : PSBTN_CANCEL, 0);
-    return PumpIdle(
-        [&] {
-            if (g_MainWnd)
-                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return sheet() == nullptr;
-        },
-        ScaledWait(10000));
+    return SheetGone(sheet);
 }
 
 // A modal dialog left by its OK, its キャンセル or its close box.
