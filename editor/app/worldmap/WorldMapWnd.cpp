@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/DlgManager.h"
-#include "common/SerialObj.h"
 #include "common/MsgBox.h"
+#include "common/SerialObj.h"
 #include "common/StrUtil.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
