@@ -122,9 +122,7 @@ void ForEachTable(cDatabase& db, F&& f)
     f(db.m_Sounds, kDbSound);
     f(db.m_Bgms, kDbBgm);
 }
-} // namespace
 
-namespace {
 // Reads the table file at lpPath as Load reads the table of that id (its own step and the
 // container's fix of entry 0) into table; 1 when it was read.
 template <class T>
