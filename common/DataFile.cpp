@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "common/Path.h"
 #include "common/StrUtil.h"
@@ -129,6 +130,7 @@ bool ReplaceWithAside(const std::string& aside, const std::string& target, DWORD
         DeleteFileA(aside.c_str());
         return false;
     }
+    NoteHeldFileReplaced(target.c_str());
     DWORD nIgnored = ERROR_SUCCESS;
     StepPasses(WriteStep::Replaced, target, nIgnored);
     return true;
@@ -507,6 +509,9 @@ cDataFile* OpenDataFileWrite(const char* lpPath)
         NoteWrite(lpPath, nRefusal);
         return nullptr;
     }
+    // Kept at its question: not a failed write (HeldFileKept tells it).
+    if (!HeldFileMayBeReplaced(lpPath))
+        return nullptr;
     std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside)) {
@@ -627,6 +632,8 @@ int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nByte
         return 0;
     if (const DWORD nRefusal = RefusalOf(lpPath))
         return NoteWrite(lpPath, nRefusal);
+    if (!HeldFileMayBeReplaced(lpPath))
+        return 0;
     const std::string target = lpPath;
     std::string aside;
     if (!AsideName(target, aside))

@@ -22,7 +22,10 @@
 // new one: a failed save, or a program killed in the middle of one, never leaves a cut file or no
 // file under the name. A target marked read-only is never replaced (WriteFileReplacing,
 // CopyFileReplacing and MoveFileReplacing follow the same rules). A failed write notes the system's
-// reason for it (LastWriteError), so that the report of it can say why.
+// reason for it (LastWriteError), so that the report of it can say why. A file the editor holds
+// (common/HeldFiles.h) that was changed on disk since the editor read or wrote it is replaced only
+// after its question (not by CopyFileReplacing or MoveFileReplacing), and every replacement notes
+// what the editor wrote there.
 //
 // A reader of something a record appends after its registered part, e.g. a vector of i32:
 //   std::uint32_t n;
@@ -240,7 +243,8 @@ std::size_t StoredTextLength(const std::string& text);
 // not opened. The header goes to g_FileDataVersion.
 cDataFile* OpenDataFileRead(const char* lpPath);
 // Opens a data file for writing and writes g_DataVersion as its header; null when the file cannot be
-// created, is marked read-only, or the path is null or empty. The bytes go aside until CloseDataFile.
+// created, is marked read-only, is a held file changed on disk that the question kept
+// (HeldFileMayBeReplaced), or the path is null or empty. The bytes go aside until CloseDataFile.
 cDataFile* OpenDataFileWrite(const char* lpPath);
 // Closes and frees a file (null is allowed and gives 0). For a file opened for writing, the written
 // file replaces the target only when every write and the close succeeded; otherwise it is deleted
@@ -260,8 +264,8 @@ bool MayReplaceFile(const char* lpPath);
 
 // Writes the bytes as the whole content of the file: they go to an aside file first, which replaces
 // the target only once every byte is written; on any failure the aside file is deleted and the
-// previous target stays. 1 on success, 0 on failure (also for a null or empty path or a read-only
-// target).
+// previous target stays. 1 on success, 0 on failure (also for a null or empty path, a read-only
+// target or a held one the question kept).
 int WriteFileReplacing(const char* lpPath, const void* lpData, std::size_t nBytes);
 // Copies the file lpSource into the place of lpTarget the same way: the copy goes aside and replaces
 // the target in one step. 1 on success, 0 on failure (lpTarget then stays as it was).

@@ -109,6 +109,21 @@ int MakeAbsolutePath(char* lpPath)
     return 1;
 }
 
+std::string FileKey(const std::string& path)
+{
+    char szFull[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(szFull), szFull, nullptr);
+    std::string key = n > 0 && n < sizeof(szFull) ? std::string(szFull, n) : path;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (IsDbcsLeadByte932(c))
+            ++i;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 int MakeAbsolutePathInPlace(std::string& path)
 {
     if (path.size() >= MAX_PATH)

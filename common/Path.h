@@ -23,6 +23,10 @@ int MakeProjectPathInPlace(std::string& path);
 // be made absolute within MAX_PATH; the buffer is then unchanged.
 int MakeAbsolutePath(char* lpPath);
 int MakeAbsolutePathInPlace(std::string& path);
+// One key for every spelling of a file's path, for tables of files: absolute, with ASCII letters in
+// lower case (the second byte of a double-byte character kept as it is). A path that cannot be made
+// absolute is its own key.
+std::string FileKey(const std::string& path);
 
 // Keeps the part after the last real separator; a backslash in the last position does not count.
 // A text shorter than 2 bytes or without a separator stays.

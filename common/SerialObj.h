@@ -75,6 +75,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 
 class cSerialObj;
 
@@ -366,6 +367,8 @@ public:
     }
 
     bool Taken() const { return m_bTaken; }
+    // The values taken, as StoredBytes gives them (empty when none were).
+    const std::string& Bytes() const { return m_Bytes; }
     // True when the record's stored values differ from those taken, and always when none were.
     template <class T>
     bool Differs(const T& record) const
@@ -393,12 +396,71 @@ bool DiffersFromFile(const T& record, const char* lpPath)
     return cStoredValues::OfFile<T>(lpPath).Differs(record);
 }
 
-// SaveToPath, unless the file at lpPath already holds the record's stored values (DiffersFromFile):
-// a save that changes nothing neither rewrites the file nor raises its version. 1 when the file
-// holds the record's values afterwards, 0 when a write was needed and failed.
+// A file the editor holds in memory (common/HeldFiles.h) is compared with what the editor last read
+// or wrote there, never with what the file holds now: another program's change on disk is no change
+// of the editor's own, and the editor writes a file only with a change of its own.
+
+// Notes the file at lpPath as held with the record's stored values now: the record was just read
+// from it.
+template <class T>
+void NoteHeldRecord(const T& record, const char* lpPath)
+{
+    NoteHeldFile(lpPath, StoredBytesOf(record));
+}
+
+// True when the record holds a change of the editor's own for the file at lpPath: for a held file,
+// its stored values differ from those noted there; for any other, from the file's (read by load as
+// cStoredValues::OfFile reads it; a file that cannot be read differs).
+template <class T, class Load>
+bool ChangedFor(const T& record, const char* lpPath, Load load)
+{
+    if (IsHeldFile(lpPath))
+        return HeldValuesDiffer(lpPath, StoredBytesOf(record));
+    return cStoredValues::OfFile<T>(lpPath, load).Differs(record);
+}
+template <class T>
+bool ChangedFor(const T& record, const char* lpPath)
+{
+    return ChangedFor(record, lpPath, [](T& stored, const char* lpFile) { return stored.LoadFromPath(lpFile); });
+}
+
+// Writes the record to lpPath through save (int save(T&, const char*), 1 when written) only when it
+// holds a change of its own (ChangedFor): a save that changes nothing neither rewrites the file nor
+// raises its version. A held file is noted with the values written. A held file that was changed on
+// disk since is written over only after the question of the write path (HeldFileMayBeReplaced),
+// unless it holds the very values the editor last read or wrote there (touched, or written back as
+// it was): then nobody's change is lost. One that holds the record's values already (the same
+// change made elsewhere) is not written. 1 when the file needs no write or was written; 0 when the
+// write failed or the question kept the file on disk (HeldFileKept tells which).
+template <class T, class Load, class Save>
+int SaveIfChanged(T& record, const char* lpPath, Load load, Save save)
+{
+    if (!IsHeldFile(lpPath))
+        return cStoredValues::OfFile<T>(lpPath, load).Differs(record) ? save(record, lpPath) : 1;
+    const std::string values = StoredBytesOf(record);
+    if (!HeldValuesDiffer(lpPath, values))
+        return 1;
+    if (HeldFileChangedOnDisk(lpPath)) {
+        const std::string onDisk = cStoredValues::OfFile<T>(lpPath, load).Bytes();
+        if (onDisk == values) {
+            NoteHeldFile(lpPath, values);
+            return 1;
+        }
+        if (!HeldValuesDiffer(lpPath, onDisk))
+            NoteHeldFileStamp(lpPath);
+    }
+    if (!save(record, lpPath))
+        return 0;
+    NoteHeldFile(lpPath, values);
+    return 1;
+}
+
+// SaveIfChanged with the record's own LoadFromPath and SaveToPath.
 template <class T>
 int SaveToPathIfChanged(T& record, const char* lpPath)
 {
     static_assert(std::is_base_of_v<cSerialObj, T>, "a record");
-    return DiffersFromFile(record, lpPath) ? record.SaveToPath(lpPath) : 1;
+    return SaveIfChanged(
+        record, lpPath, [](T& stored, const char* lpFile) { return stored.LoadFromPath(lpFile); },
+        [](T& saved, const char* lpFile) { return saved.SaveToPath(lpFile); });
 }

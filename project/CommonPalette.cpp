@@ -128,9 +128,9 @@ int SaveCommonPaletteFile()
     return g_CommonPalette.SaveToPath(g_PathTable[kPathCommonPalette]);
 }
 
-bool CommonPaletteDiffersFromFile()
+bool CommonPaletteChanged()
 {
-    return DiffersFromFile(g_CommonPalette, g_PathTable[kPathCommonPalette]);
+    return ChangedFor(g_CommonPalette, g_PathTable[kPathCommonPalette]);
 }
 
 int SaveCommonPaletteFileIfChanged()

@@ -59,11 +59,11 @@ int LoadCommonPaletteFile();
 // Writes g_CommonPalette to data\CommonPalette.cpltk; 0 when it cannot be written (the previous
 // file then stays).
 int SaveCommonPaletteFile();
-// True when g_CommonPalette's stored values differ from those data\CommonPalette.cpltk holds
-// (DiffersFromFile): the test before its save question.
-bool CommonPaletteDiffersFromFile();
-// SaveCommonPaletteFile, unless the file already holds g_CommonPalette's values
-// (SaveToPathIfChanged); 1 when the file holds them afterwards.
+// True when g_CommonPalette holds a change of the editor's own for data\CommonPalette.cpltk
+// (ChangedFor): the test before its save question.
+bool CommonPaletteChanged();
+// SaveCommonPaletteFile, only with such a change (SaveToPathIfChanged); 1 when nothing needed
+// writing or the file was written.
 int SaveCommonPaletteFileIfChanged();
 
 // Grows a palette list to 2 entries when it is shorter (new entries default records) and makes a

@@ -1,6 +1,7 @@
 #include "project/Database.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "common/DataFile.h"
 #include "project/LoadFailure.h"
@@ -121,36 +122,58 @@ void ForEachTable(cDatabase& db, F&& f)
     f(db.m_Sounds, kDbSound);
     f(db.m_Bgms, kDbBgm);
 }
+
+// Reads the table file at lpPath as Load reads the table of that id (its own step and the
+// container's fix of entry 0) into table; 1 when it was read.
+template <class T>
+int ReadTableAsLoaded(cVector<T>& table, DbTableId id, const char* lpPath)
+{
+    cDatabase files;
+    int bRead = 0;
+    for (const LoadStep& step : kLoadSteps) {
+        if (step.id == id)
+            bRead = step.lpLoad(files, lpPath);
+    }
+    if (!bRead)
+        return 0;
+    files.FixEntryZero();
+    ForEachTable(files, [&](auto& loaded, DbTableId loadedId) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(loaded)>, cVector<T>>) {
+            if (loadedId == id)
+                table = loaded;
+        }
+    });
+    return 1;
+}
 } // namespace
 
 int cDatabase::Save(std::vector<std::string>* lpFailedPaths, int bOnlyChanged)
 {
     FixEntryZero();
-    // With bOnlyChanged, each file is read back as a load reads it: a table whose file already
-    // holds its values keeps its file (and its data version) untouched.
-    cStoredValues stored[kDbTableCount];
-    if (bOnlyChanged) {
-        cDatabase files;
-        bool bRead[kDbTableCount] = {};
-        for (const LoadStep& step : kLoadSteps)
-            bRead[step.id] = step.lpLoad(files, DbDataPath(step.id)) != 0;
-        files.FixEntryZero();
-        ForEachTable(files, [&](auto& table, DbTableId id) {
-            if (bRead[id])
-                stored[id] = cStoredValues(table);
-        });
-    }
     int bAll = 1;
     ForEachTable(*this, [&](auto& table, DbTableId id) {
-        if (bOnlyChanged && !stored[id].Differs(table))
-            return;
-        if (SaveTable(table, DbDataPath(id)))
+        const char* lpPath = DbDataPath(id);
+        using Table = std::decay_t<decltype(table)>;
+        // With bOnlyChanged a table without a change keeps its file (and its data version)
+        // untouched.
+        const int bSaved =
+            bOnlyChanged
+                ? SaveIfChanged(
+                      table, lpPath, [id](Table& stored, const char* lpFile) { return ReadTableAsLoaded(stored, id, lpFile); },
+                      [](Table& saved, const char* lpFile) { return SaveTable(saved, lpFile); })
+                : SaveTable(table, lpPath);
+        if (bSaved)
             return;
         bAll = 0;
         if (lpFailedPaths)
-            lpFailedPaths->push_back(DbDataPath(id));
+            lpFailedPaths->push_back(lpPath);
     });
     return bAll;
+}
+
+void cDatabase::NoteFilesHeld()
+{
+    ForEachTable(*this, [](auto& table, DbTableId id) { NoteHeldRecord(table, DbDataPath(id)); });
 }
 
 void cDatabase::FixEntryZero()

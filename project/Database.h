@@ -38,11 +38,15 @@ public:
     // they read, that table and the later ones their previous contents. 1 when all ten were read.
     int Load();
     // Writes the ten tables in order; a table that cannot be written does not stop the others.
-    // With bOnlyChanged a table whose file, read as Load reads it, already holds the table's values
-    // is not written again (an older file keeps its version). 1 when every table's file holds its
-    // values afterwards; otherwise 0, and the paths of the tables that were not written are appended
-    // to lpFailedPaths when given.
+    // With bOnlyChanged a table is written only with a change of the editor's own (SaveIfChanged:
+    // against what the editor last read or wrote for a file it holds, else against the file read
+    // as Load reads it), so an older file keeps its version. 1 when every table needed no write or
+    // was written; otherwise 0, and the paths of the tables that were not written (failed, or kept
+    // at the question about a file changed on disk) are appended to lpFailedPaths when given.
     int Save(std::vector<std::string>* lpFailedPaths = nullptr, int bOnlyChanged = 0);
+    // Notes the ten table files as held by the editor with the tables' values now (NoteHeldRecord),
+    // right after Load.
+    void NoteFilesHeld();
     // Forces the effect type of entry 0 of the CharaEffect and ScrEffect tables to 0 (none).
     void FixEntryZero();
 

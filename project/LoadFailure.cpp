@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
@@ -131,6 +132,8 @@ std::string SaveFailureText(const char* lpPath)
 
 void ReportSaveFailure(const char* lpPath, HWND hOwner)
 {
+    if (HeldFileKept(lpPath))
+        return;
     const std::string text = SaveFailureText(lpPath);
     if (!hOwner) {
         ReportProjectError(text.c_str());
@@ -147,10 +150,34 @@ void LogSaveFailure(const char* lpPath)
 
 bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags)
 {
-    const std::string text = SaveFailureText(lpPath);
+    // A file kept at the question about another program's change was not written by the maker's
+    // choice: that is what the question before the end says.
+    const std::string text = HeldFileKept(lpPath)
+                                 ? ShownPath(lpPath) + " は、ほかのエディターかプログラムで書き換えられたファイルのまま残しました。"
+                                 : SaveFailureText(lpPath);
     AppendReportLog("%s", text.c_str());
     return MsgBox(hOwner, (text + "\n変更を破棄して終了しますか？").c_str(), "保存確認",
                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | uBoxFlags) == IDYES;
+}
+
+const char kChangedFileCaption[] = "上書きの確認";
+
+std::string ChangedFileQuestionText(const char* lpPath)
+{
+    return ShownPath(lpPath) +
+           " は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられています。"
+           "\nこのエディターでの変更で上書きしますか？"
+           "\n（「いいえ」のときは書き換えられたファイルをそのまま残します。このエディターでの変更は保存されずに残り"
+           "ます）";
+}
+
+bool AskWriteOverChangedFile(const char* lpPath)
+{
+    const std::string question = ChangedFileQuestionText(lpPath);
+    const bool bReplace =
+        MsgBox(nullptr, question.c_str(), kChangedFileCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    AppendReportLog("%s\n→ %s", question.c_str(), bReplace ? "はい" : "いいえ");
+    return bReplace;
 }
 
 void ReportProjectError(const char* lpText)

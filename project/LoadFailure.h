@@ -67,17 +67,30 @@ std::string SaveFailureReason(const char* lpPath, bool bEnglish = false);
 // the path is shown as ShownPath shows it.
 std::string SaveFailureText(const char* lpPath);
 // Reports that the project file lpPath could not be written: to the report log and in an error box
-// over hOwner (null: over the active window), with SaveFailureText.
+// over hOwner (null: over the active window), with SaveFailureText. A file that the maker kept at the
+// question about another program's change (HeldFileKept) was no failure: nothing is reported for it.
 void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
 // The same to the report log alone, for a write that no one is waiting for (the editor's own
 // settings while it runs, which it writes again at its end).
 void LogSaveFailure(const char* lpPath);
-// Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText goes
-// to the report log and a question over hOwner asks whether to drop the changes and end
+// Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText (for
+// a file kept at the question about another program's change, "<path> は、ほかのエディターかプログラム
+// で書き換えられたファイルのまま残しました。") goes to the report log and a question over hOwner asks whether to drop the changes and end
 // ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default; uBoxFlags are added
 // to the box's style, as the other questions before the end add theirs). True for はい; いいえ keeps
 // the editor.
 bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags = 0);
+
+// The editor's question before it writes over a file that another program (or a second editor on
+// the same folder) changed on disk since the editor read or wrote it (SetChangedFileQuestion), in a
+// box captioned kChangedFileCaption over the active window, "いいえ" the default, with the text
+// ChangedFileQuestionText gives. True for "はい". Also written to the report log, with the answer.
+bool AskWriteOverChangedFile(const char* lpPath);
+extern const char kChangedFileCaption[];
+// "<path> は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで書き換えられて
+// います。\nこのエディターでの変更で上書きしますか？\n（「いいえ」のときは書き換えられたファイルをその
+// まま残します。このエディターでの変更は保存されずに残ります）", the path as ShownPath shows it.
+std::string ChangedFileQuestionText(const char* lpPath);
 
 // Writes a text to the report log and shows it in an error box. The box is shown even when the
 // report log cannot be written, so the user always learns of the failure.

@@ -89,6 +89,6 @@ extern const std::string g_OverwritePolicyNames[4];
 int LoadPrjOptionFile();
 // Writes g_PrjOption to data\PrjOption.dat; 0 when it cannot be written.
 int SavePrjOptionFile();
-// The same, unless the file already holds g_PrjOption's values (SaveToPathIfChanged); 1 when the
-// file holds them afterwards.
+// The same, only with a change of the editor's own (SaveToPathIfChanged); 1 when nothing needed
+// writing or the file was written.
 int SavePrjOptionFileIfChanged();

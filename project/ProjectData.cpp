@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/SerialObj.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/Globals.h"
@@ -39,6 +40,16 @@ int LoadProjectData()
     // the project options' default records their references.
     return LoadDatabaseAndSystemData() && LoadCommonPaletteFile() && LoadWorldMapFile() && LoadPrjOptionFile() &&
            LoadGValInfoFile();
+}
+
+void NoteProjectFilesHeld()
+{
+    g_Database.NoteFilesHeld();
+    NoteHeldRecord(g_SystemData, g_PathTable[kPathSystem]);
+    NoteHeldRecord(g_CommonPalette, g_PathTable[kPathCommonPalette]);
+    NoteHeldRecord(g_WorldMap, g_PathTable[kPathWorldMap]);
+    NoteHeldRecord(g_PrjOption, g_PathTable[kPathPrjOption]);
+    NoteHeldRecord(g_GValInfo, g_PathTable[kPathGValInfo]);
 }
 
 int SaveProjectData(std::vector<std::string>* lpFailedPaths)

@@ -15,3 +15,8 @@ int LoadProjectData();
 // (its previous file stays as it was). 1 when every file was written; otherwise 0, and the paths of
 // the files that were not written are appended to lpFailedPaths when given.
 int SaveProjectData(std::vector<std::string>* lpFailedPaths = nullptr);
+// Notes every file LoadProjectData reads as held by the editor (common/HeldFiles.h), with the
+// values its record holds now: from then on each is written only with a change of the editor's own,
+// and not over a change another program made on disk since without a question. The editor calls
+// it right after its project load.
+void NoteProjectFilesHeld();

@@ -48,9 +48,7 @@ int SaveGValInfo(cVector<cVarName>& names, const char* lpPath)
 
 int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath)
 {
-    if (!cStoredValues::OfFile<cVector<cVarName>>(lpPath, LoadGValInfo).Differs(names))
-        return 1;
-    return SaveGValInfo(names, lpPath);
+    return SaveIfChanged(names, lpPath, LoadGValInfo, SaveGValInfo);
 }
 
 void FitGValInfo(cVector<cVarName>& names)

@@ -36,9 +36,10 @@ constexpr int kGValCount = 1000;
 int LoadGValInfo(cVector<cVarName>& names, const char* lpPath);
 // Writes every name to lpPath; 0 when the file cannot be written (the previous file then stays).
 int SaveGValInfo(cVector<cVarName>& names, const char* lpPath);
-// SaveGValInfo, unless the file already holds these names (read as LoadGValInfo reads it, a file of
-// an older data version included): unchanged names neither rewrite the file nor raise its version.
-// 1 when the file holds the names afterwards.
+// SaveGValInfo, only when the names hold a change of the editor's own (SaveIfChanged: against the
+// names the editor last read or wrote there, or, for a file it does not hold, against the file as
+// LoadGValInfo reads it, a file of an older data version included): unchanged names neither
+// rewrite the file nor raise its version. 1 when nothing needed writing or the file was written.
 int SaveGValInfoIfChanged(cVector<cVarName>& names, const char* lpPath);
 // Cuts or pads the list to exactly kGValCount names.
 void FitGValInfo(cVector<cVarName>& names);

@@ -361,7 +361,7 @@ int SaveWorldMapFileIfChanged()
     return SaveToPathIfChanged(g_WorldMap, g_PathTable[kPathWorldMap]);
 }
 
-bool WorldMapDiffersFromFile()
+bool WorldMapChanged()
 {
-    return DiffersFromFile(g_WorldMap, g_PathTable[kPathWorldMap]);
+    return ChangedFor(g_WorldMap, g_PathTable[kPathWorldMap]);
 }

@@ -123,9 +123,9 @@ int32_t WorldPitchShift(int32_t nWidth);
 int LoadWorldMapFile();
 // Writes g_WorldMap to data\WorldMap.dat; 0 when it cannot be written (the previous file stays).
 int SaveWorldMapFile();
-// The same, unless the file already holds g_WorldMap's values (SaveToPathIfChanged); 1 when the
-// file holds them afterwards.
+// The same, only with a change of the editor's own (SaveToPathIfChanged); 1 when nothing needed
+// writing or the file was written.
 int SaveWorldMapFileIfChanged();
-// True when g_WorldMap's stored values differ from those data\WorldMap.dat holds
-// (DiffersFromFile): the test before its save question.
-bool WorldMapDiffersFromFile();
+// True when g_WorldMap holds a change of the editor's own for data\WorldMap.dat (ChangedFor): the
+// test before its save question.
+bool WorldMapChanged();

@@ -11,6 +11,7 @@
 #include "common/DataFile.h"
 #include "common/Dlg.h"
 #include "common/FrameTimer.h"
+#include "common/HeldFiles.h"
 #include "common/Hook.h"
 #include "common/Log.h"
 #include "common/MainWnd.h"
@@ -167,6 +168,10 @@ bool AppInit(bool* lpDeclined)
         CreateDirectoryA(*lpFolder, nullptr);
 
     ForgetKeptFiles();
+    // The project's files are held from their load on: a file another program changes meanwhile is
+    // written over only after this question.
+    ForgetHeldFiles();
+    SetChangedFileQuestion(&AskWriteOverChangedFile);
     LoadEditConfig();
 
     if (!LoadProjectTelling()) {

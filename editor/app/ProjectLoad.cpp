@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "editor/app/stage/StageDoc.h"
@@ -200,6 +201,7 @@ int LoadProject()
     ClearLastLoadFailure();
     if (!LoadProjectData())
         return 0;
+    NoteProjectFilesHeld();
     CopyDefaultStage();
     if (!LoadPalettes() || !LoadEditorBitmaps())
         return 0;
@@ -225,6 +227,7 @@ int AfterProjectLoad(const std::string& lastStage)
             // A setting stored by an older session may name it as ".\data\stgk\...".
             g_StageDoc.m_strPath = lastStage;
             DropCurrentFolderPrefix(g_StageDoc.m_strPath);
+            NoteHeldFileStamp(g_StageDoc.m_strPath.c_str());
         } else {
             // A stage that is gone (moved, deleted or renamed since) or cannot be read is told by
             // its name and what is wrong; the editor starts without it, so nothing is saved over

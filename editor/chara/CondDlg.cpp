@@ -191,7 +191,7 @@ bool RenameVarByInput(cDlg* lpOwner, int nScope, int nIndex, const cCtrl* lpAnch
     if (nScope != 0) {
         // The stage's variable names are saved with the stage.
         g_StageDoc.g_StageModified = 1;
-    } else if (bSaveCommon && !SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo])) {
+    } else if (bSaveCommon && !SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo])) {
         // The name stays changed: the editor writes the file again when it exits.
         ReportSaveFailure(g_PathTable[kPathGValInfo]);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/HeldFiles.h"
 #include "common/StrUtil.h"
 #include "project/DbAnime.h"
 #include "project/DbEffect.h"
@@ -101,10 +102,12 @@ std::string AnimeFrameLineText(int nFrame, int nTime, int bCommand)
 
 std::string DbSaveFailureText(const std::vector<std::string>& failedPaths)
 {
-    std::string text = kSaveFailedHead;
-    for (const std::string& path : failedPaths)
-        text += "\n" + path + "（" + SaveFailureReason(path.c_str()) + "）";
-    return text;
+    std::string text;
+    for (const std::string& path : failedPaths) {
+        if (!HeldFileKept(path.c_str()))
+            text += "\n" + path + "（" + SaveFailureReason(path.c_str()) + "）";
+    }
+    return text.empty() ? text : std::string(kSaveFailedHead) + text;
 }
 
 // ---- pages 2 to 10 ----

@@ -111,7 +111,8 @@ std::string AnimeLineText(const cDbAnime& anime);
 std::string AnimeFrameLineText(int nFrame, int nTime, int bCommand);
 
 // The error text of a save that left files unwritten: each path on its own line, with why it could
-// not be written (SaveFailureReason) after it.
+// not be written (SaveFailureReason) after it. A file kept at the question about another program's
+// change (HeldFileKept) is no failure and is left out; empty when no file is left.
 std::string DbSaveFailureText(const std::vector<std::string>& failedPaths);
 
 // ---- pages 2 to 10 ----

@@ -95,7 +95,10 @@ int cDatabaseWnd::Save()
         failed.push_back(g_PathTable[kPathWorldMap]);
     if (failed.empty())
         return 1;
-    ShowErrorFor(GetHwnd(), "%s", DbSaveFailureText(failed).c_str());
+    // Files kept at the question about another program's change are no failure to tell.
+    const std::string text = DbSaveFailureText(failed);
+    if (!text.empty())
+        ShowErrorFor(GetHwnd(), "%s", text.c_str());
     return 0;
 }
 

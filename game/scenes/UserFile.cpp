@@ -59,7 +59,7 @@ struct FileMemory
 };
 
 // What the game remembers of the run's report log (s_Log): the lines written and what it knows of
-// each player's file, by the key of its path (UserFileKey). Read and written by the game thread,
+// each player's file, by the key of its path (FileKey). Read and written by the game thread,
 // the pause and ranking threads and the window thread, one at a time. The lock is one that a
 // forced end of a thread cannot leave held (the window thread's keep at the game's end takes it
 // after the game thread has been stopped): nothing under it reads or writes a file.
@@ -89,23 +89,6 @@ void ReportOnce(const std::string& line)
     }
     if (bNew)
         AppendReportLog("%s", line.c_str());
-}
-
-// One key for every spelling of a file's path: absolute, with ASCII letters in lower case (the
-// second byte of a double-byte character kept as it is).
-std::string UserFileKey(const std::string& path)
-{
-    char szFull[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(szFull), szFull, nullptr);
-    std::string key = n > 0 && n < sizeof(szFull) ? std::string(szFull, n) : path;
-    for (size_t i = 0; i < key.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(key[i]);
-        if (IsDbcsLeadByte932(c))
-            ++i;
-        else if (c >= 'A' && c <= 'Z')
-            key[i] = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
 }
 
 enum class FileState
@@ -147,7 +130,7 @@ FileState ReadWholeFile(const std::string& path, std::string& bytes)
 FileMemory& MemoryOf(const std::string& path)
 {
     FollowReportLog();
-    return s_Files[UserFileKey(path)];
+    return s_Files[FileKey(path)];
 }
 
 // Remembers what was found at the path; read to write back, or written, it is also what the game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "tests/support/BoxRecorder.h"
 #include "tests/support/TempDir.h"
@@ -159,4 +160,40 @@ TEST_F(LoadFailureTest, AFailedSaveIsToldByTheReasonItsWriteGot)
     EXPECT_EQ(boxes.Last().text, "data.bin の保存に失敗しました！\nファイルに書き込めません。\n変更を破棄して終了しますか？");
     EXPECT_EQ(boxes.Last().caption, "保存確認");
     EXPECT_EQ(boxes.Last().uType & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+}
+
+// The question before a file changed on disk is written over names the file, defaults to いいえ and
+// is logged with its answer; a write the maker kept that way is no failure to report.
+TEST_F(LoadFailureTest, TheQuestionBeforeWritingOverAChangedFileNamesItAndAKeptFileIsNoFailure)
+{
+    cScopedCurrentDir dir;
+    ASSERT_EQ(1, CreateReportLog("Report_Test.txt"));
+    const char kQuestion[] =
+        "data\\CommonPalette.cpltk は、このエディターが読み込んだ後か保存した後に、ほかのエディターかプログラムで"
+        "書き換えられています。\nこのエディターでの変更で上書きしますか？\n（「いいえ」のときは書き換えられたファイルを"
+        "そのまま残します。このエディターでの変更は保存されずに残ります）";
+    for (const int nAnswer : {IDYES, IDNO}) {
+        cBoxRecorder boxes(nAnswer);
+        EXPECT_EQ(AskWriteOverChangedFile("data\\CommonPalette.cpltk"), nAnswer == IDYES);
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ(boxes.Last().text, kQuestion);
+        EXPECT_EQ(boxes.Last().caption, "上書きの確認");
+        EXPECT_EQ(boxes.Last().uType, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+        EXPECT_EQ(cBoxRecorder::SafeAnswer(boxes.Last().uType), IDNO);
+    }
+    EXPECT_NE(std::string::npos, ReadFileBytes("Report_Test.txt").find("→ はい"));
+    EXPECT_NE(std::string::npos, ReadFileBytes("Report_Test.txt").find("→ いいえ"));
+
+    // Held, changed by another program, kept at the question: its failed save reports nothing.
+    CreateDirectoryA("data", nullptr);
+    ASSERT_TRUE(WriteFileBytes("data\\System.dat", "read"));
+    NoteHeldFile("data\\System.dat", "values");
+    ASSERT_TRUE(WriteFileBytes("data\\System.dat", "written by another program"));
+    const ChangedFileQuestion previous = SetChangedFileQuestion(&AskWriteOverChangedFile);
+    cBoxRecorder boxes(IDNO);
+    EXPECT_FALSE(HeldFileMayBeReplaced("data\\System.dat"));
+    ReportSaveFailure("data\\System.dat");
+    EXPECT_EQ(1u, boxes.Count()) << boxes.Last().text;
+    SetChangedFileQuestion(previous);
+    ForgetHeldFiles();
 }

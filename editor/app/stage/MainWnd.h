@@ -166,7 +166,10 @@ public:
     // success sets the history up for the new stage). SaveStage (1 overwrite, 0 save as): true when
     // the stage counts as saved (an overwrite writes only a marked stage that differs from its
     // file); a failed write shows a box naming the file, keeps the modified flag and gives false.
-    // SaveWriteFailed: the last SaveStage gave false after such a box (not for a cancelled dialog).
+    // A file that another program changed on disk since the editor read or wrote it is written over
+    // only after the question of the write path; kept, the save gives false as a failed one does.
+    // SaveWriteFailed: the last SaveStage gave false after such a box or that question (not for a
+    // cancelled dialog).
     // The palette operations: true when a file was read or written.
     bool OpenStage();
     bool SaveStage(int bOverwrite);

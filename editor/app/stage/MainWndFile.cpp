@@ -6,6 +6,7 @@
 
 #include "common/DataFile.h"
 #include "common/FileDialog.h"
+#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "editor/app/EndWrites.h"
@@ -78,6 +79,7 @@ bool cMainWnd::OpenStage()
     }
     g_StageDoc.g_StageOpen = 1;
     g_StageDoc.m_strPath = chosen;
+    NoteHeldFileStamp(chosen.c_str());
     CloseMessageWnd();
     return true;
 }
@@ -101,6 +103,12 @@ bool cMainWnd::SaveStage(int bOverwrite)
             g_StageDoc.g_StageModified = 0;
             return true;
         }
+        // A file that another program changed since the editor read or wrote it is asked about
+        // before anything is written; kept on disk, the stage stays marked with its change unsaved.
+        if (!HeldFileMayBeReplaced(docPath.c_str())) {
+            m_bSaveWriteFailed = true;
+            return false;
+        }
         ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
         const bool bWritten = OverwriteStageFile(docPath);
         CloseMessageWnd();
@@ -123,6 +131,9 @@ bool cMainWnd::SaveStage(int bOverwrite)
         return false;
     }
     ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
+    // The file dialog has asked before an existing file is replaced: the file is written as chosen,
+    // and held from then on.
+    ForgetHeldFile(path);
     if (!g_Stage.SaveToPath(path)) {
         CloseMessageWnd();
         ReportSaveFailure(path);
@@ -133,6 +144,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
     if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     docPath = chosen;
+    NoteHeldFileStamp(docPath.c_str());
     const std::string notMoved =
         bOverwrite == 1 ? ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy) : std::string();
     g_StageDoc.g_StageModified = 0;
@@ -237,7 +249,7 @@ bool cMainWnd::ConfirmSave()
     const int nStage = AskStageQuestion(hFront, uFront);
     if (nStage == IDCANCEL)
         return false;
-    if (g_StageDoc.g_CommonPaletteModified && !CommonPaletteDiffersFromFile())
+    if (g_StageDoc.g_CommonPaletteModified && !CommonPaletteChanged())
         g_StageDoc.g_CommonPaletteModified = 0;
     int nCommon = IDNO;
     if (g_StageDoc.g_CommonPaletteModified) {

@@ -273,7 +273,7 @@ void cWorldEventDlg::Rename(cCtrlCombo<int>& combo, int nOffset)
         return;
     lpEntry->m_Name = name;
     // The names are written at once: they stay also when the dialog is cancelled.
-    if (!SaveGValInfo(g_GValInfo, g_PathTable[kPathGValInfo]))
+    if (!SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]))
         ReportSaveFailure(g_PathTable[kPathGValInfo]);
     FillVariableLists();
 }

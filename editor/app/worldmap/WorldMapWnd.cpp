@@ -10,6 +10,7 @@
 
 #include "common/DlgManager.h"
 #include "common/MsgBox.h"
+#include "common/SerialObj.h"
 #include "common/StrUtil.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/EditorGlobals.h"
@@ -703,9 +704,9 @@ int cWorldMapWnd::AskSave(UINT uBoxFlags)
     g_WorldMapEdit.EndEdit();
     if (!Modified())
         return IDNO;
-    // Marked by work that left every stored value as the file holds it (a click, an undone
-    // stroke): nothing to ask.
-    if (!WorldMapDiffersFromFile()) {
+    // Marked by work that left every stored value as the editor read or last wrote it (a click, an
+    // undone stroke): nothing to ask.
+    if (!WorldMapChanged()) {
         Modified() = 0;
         return IDNO;
     }
@@ -720,7 +721,9 @@ void cWorldMapWnd::DropChanges()
     // The file again, or, when it cannot be read (the loader has said so), the map as it was at
     // opening or at the last save.
     g_WorldMapEdit.m_lpPopupTarget = nullptr;
-    if (!LoadWorldMapFile())
+    if (LoadWorldMapFile())
+        NoteHeldRecord(g_WorldMap, g_PathTable[kPathWorldMap]);
+    else
         g_WorldMap = m_Saved;
 }
 

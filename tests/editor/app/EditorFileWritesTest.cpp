@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/SerialObj.h"
 #include "editor/app/ProjectLoad.h"
 #include "editor/app/bitmap/BmpConvert.h"
@@ -152,6 +153,9 @@ protected:
         CreateDirectoryA("data\\pltk", nullptr);
         CreateDirectoryA("data\\work", nullptr);
         ASSERT_EQ(LoadProject(), 1);
+        // The rows put the old files back from outside before each write: no file is held here
+        // (the rule for files changed on disk is tested with the windows that write them).
+        ForgetHeldFiles();
         s_lpWatch = &m_Idle;
         m_lpPrevious = SetWriteStepHook(&CheckStep);
     }

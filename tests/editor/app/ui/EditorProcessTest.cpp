@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "editor/app/EditorApp.h"
+#include "project/CommonPalette.h"
 #include "project/DataPaths.h"
 #include "project/EditConfig.h"
+#include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
 #include "project/WorldMap.h"
@@ -235,14 +237,6 @@ const char kGrass[] = "data\\stgk\\Grass-1.stgk_890";
 const std::string kStageQuestion = "ステージが変更された可能性があります。\n保存しますか？";
 const std::string kMapQuestion = "ワールドマップが変更された可能性があります。\n保存しますか？";
 
-// The sample copy (the current folder) opens Grass-1 at the editor's start, as its last stage.
-bool LastStageIsGrass()
-{
-    cEditConfig config;
-    config.m_strLastStage = kGrass;
-    return CreateDirectoryA("e_data", nullptr) && config.SaveToPath("e_data\\EditConfig.dat") == 1;
-}
-
 // The frame and the main window with Grass-1 of an editor started in the folder, once its start-up
 // is done; false when one of them did not show.
 bool StartedOnGrass(const cEditorProcess& editor, const std::string& folder, HWND* lpFrame, HWND* lpMain)
@@ -252,6 +246,15 @@ bool StartedOnGrass(const cEditorProcess& editor, const std::string& folder, HWN
     *lpMain = StartedMainWnd(editor, folder, std::string("ケストレル  ") + kGrass);
     *lpFrame = editor.FindWindowOf("Kestrel_Editor", "ケストレル", kStartMs);
     return *lpFrame && *lpMain;
+}
+
+// The configuration of a first start in the current folder, naming the stage as the last one: the
+// editor opens it at its start.
+bool LastStageIs(const std::string& path)
+{
+    cEditConfig config;
+    config.m_strLastStage = path;
+    return CreateDirectoryA("e_data", nullptr) && config.SaveToPath(g_PathEditConfig) == 1;
 }
 
 int OccupiedBlocks(const char* lpStage)
@@ -418,10 +421,7 @@ TEST(EditorProcess, AKillDuringASaveLeavesTheStageWholeAndTheNextStartOpensIt)
         player.m_byOperation = cEdChara::kOperationPlayer;
         stage.PlaceChara(stage.CellIndex(2, 8), player);
         ASSERT_EQ(stage.SaveToPath(path.c_str()), 1);
-        ASSERT_TRUE(CreateDirectoryA("e_data", nullptr));
-        cEditConfig config;
-        config.m_strLastStage = path;
-        ASSERT_EQ(config.SaveToPath(g_PathEditConfig), 1);
+        ASSERT_TRUE(LastStageIs(path));
     }
     const std::string before = ReadFileBytes(path);
     const std::set<std::string> stages = ListedNames("data\\stgk\\*.stgk_*");
@@ -508,7 +508,7 @@ TEST(EditorProcess, TheSessionsEndAsksAsTheCloseBoxAndACancelRefusesIt)
         SCOPED_TRACE(row.lpLabel);
         cSampleCopy project;
         ASSERT_TRUE(project.Ready());
-        ASSERT_TRUE(LastStageIsGrass());
+        ASSERT_TRUE(LastStageIs(kGrass));
         const std::string stored = ReadFileBytes(kGrass);
         const int nBlocks = OccupiedBlocks(kGrass);
         ASSERT_GT(nBlocks, 0);
@@ -676,7 +676,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
 {
     cSampleCopy project;
     ASSERT_TRUE(project.Ready());
-    ASSERT_TRUE(LastStageIsGrass());
+    ASSERT_TRUE(LastStageIs(kGrass));
     const std::string stage = ReadFileBytes(kGrass);
     const std::string map = ReadFileBytes("data\\WorldMap.dat");
 
@@ -825,4 +825,123 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     EXPECT_EQ(asked, std::vector<std::string>{kStageQuestion});
     EXPECT_EQ(editor.WaitExit(30000), 0);
     EXPECT_EQ(ReadFileBytes(kGrass), stage);
+}
+
+namespace {
+int CommonBlocks()
+{
+    cCommonPalette palette;
+    return palette.LoadFromPath("data\\CommonPalette.cpltk") ? palette.m_vBlock.Size() : -1;
+}
+
+// Sends a command that shows no box to a window: returns once the program has served it.
+void CommandAndSettle(HWND hWnd, UINT nId)
+{
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutA(hWnd, WM_COMMAND, nId, 0, SMTO_NORMAL, ScaledWait(30000), &nResult);
+}
+
+// Waits for a file's state that a write sets.
+bool WaitForFile(const std::function<bool()>& done)
+{
+    const DWORD nStart = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - nStart > ScaledWait(30000))
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+} // namespace
+
+// Two editors on one project folder (the second start answered はい), both on stage 1. Each writes
+// a file only with a change of its own: A's Ctrl+S leaves the common palette that B changed, which
+// A did not. A file that the other editor wrote since an editor read or wrote it is written over only
+// after that editor's question: いいえ keeps the other's file and the change stays unsaved in the
+// editor, はい writes it. B, whose change A then wrote over, is asked at its next write, and its
+// close asks about the change it kept.
+TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWritingOverTheOthers)
+{
+    const char kCommon[] = "data\\CommonPalette.cpltk";
+    const char* const kOverwrite = kChangedFileCaption;
+    cSampleCopy project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(LastStageIs(kGrass));
+    const int nBlocks = CommonBlocks();
+    ASSERT_GT(nBlocks, 1);
+    ASSERT_GT(OccupiedBlocks(kGrass), 0);
+    const std::string title = std::string("ケストレル  ") + kGrass;
+
+    cEditorProcess a(project.Path());
+    ASSERT_TRUE(a.Started());
+    const HWND hMainA = StartedMainWnd(a, project.Path(), title);
+    ASSERT_NE(hMainA, nullptr);
+    cEditorProcess b(project.Path());
+    ASSERT_TRUE(b.Started());
+    const HWND hTwice = b.FindWindowOf("#32770", kDoubleStartCaption, kStartMs);
+    ASSERT_NE(hTwice, nullptr);
+    Answer(hTwice, IDYES);
+    const HWND hMainB = b.FindWindowOf("#32770", title.c_str(), kStartMs);
+    ASSERT_NE(hMainB, nullptr);
+    const HWND hCommonA = a.FindWindowOf("#32770", "[コモン]ブロックパレット", 10000);
+    const HWND hCommonB = b.FindWindowOf("#32770", "[コモン]ブロックパレット", 10000);
+    ASSERT_NE(hCommonA, nullptr);
+    ASSERT_NE(hCommonB, nullptr);
+
+    // B: a new common block saved with its command; every block of the stage cleared, Ctrl+S.
+    CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
+    CommandAndSettle(hMainB, IDM_SAVE_COMMON_PALETTE);
+    ASSERT_EQ(CommonBlocks(), nBlocks + 1);
+    PostMessageA(hMainB, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+    ASSERT_NE(AnswerBox(b, "データクリアの確認", IDYES), "");
+    Settle(hMainB);
+    CommandAndSettle(hMainB, IDM_SAVE_ALL_KEY);
+    ASSERT_EQ(OccupiedBlocks(kGrass), 0);
+    const std::string common = ReadFileBytes(kCommon);
+    const std::string stage = ReadFileBytes(kGrass);
+
+    // A: the items cleared, Ctrl+S. The common palette, unchanged in A, is not written (the save
+    // looked at it before the stage); the stage is asked about, and いいえ keeps B's.
+    PostMessageA(hMainA, WM_COMMAND, IDM_CLEAR_ITEMS, 0);
+    ASSERT_NE(AnswerBox(a, "データクリアの確認", IDYES), "");
+    Settle(hMainA);
+    PostMessageA(hMainA, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDNO), ChangedFileQuestionText(kGrass));
+    Settle(hMainA);
+    EXPECT_EQ(ReadFileBytes(kCommon), common) << "A wrote a common palette it had not changed";
+    EXPECT_EQ(ReadFileBytes(kGrass), stage);
+    EXPECT_EQ(a.FindWindowOf("#32770", "エラー", 0), nullptr);
+
+    // A: two new common blocks, Ctrl+S: both files are asked about, and はい writes A's changes.
+    CommandAndSettle(hCommonA, IDM_PLT_APPEND_NEW);
+    CommandAndSettle(hCommonA, IDM_PLT_APPEND_NEW);
+    PostMessageA(hMainA, WM_COMMAND, IDM_SAVE_ALL_KEY, 0);
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), ChangedFileQuestionText(kCommon));
+    EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), ChangedFileQuestionText(kGrass));
+    EXPECT_TRUE(WaitForFile([&] { return CommonBlocks() == nBlocks + 2 && OccupiedBlocks(kGrass) > 0; }))
+        << "A's changes were not written";
+
+    // B, whose files A wrote over, is asked at its next write: いいえ keeps A's palette.
+    CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
+    CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
+    PostMessageA(hMainB, WM_COMMAND, IDM_SAVE_COMMON_PALETTE, 0);
+    EXPECT_EQ(AnswerBox(b, kOverwrite, IDNO), ChangedFileQuestionText(kCommon));
+    Settle(hMainB);
+    EXPECT_EQ(CommonBlocks(), nBlocks + 2);
+    EXPECT_EQ(b.FindWindowOf("#32770", "エラー", 0), nullptr);
+    // Its close asks about the change it kept; いいえ drops it.
+    const HWND hFrameB = b.FindWindowOf("Kestrel_Editor", "ケストレル", 10000);
+    ASSERT_NE(hFrameB, nullptr);
+    PostMessageA(hFrameB, WM_CLOSE, 0, 0);
+    EXPECT_NE(AnswerBox(b, "終了確認", IDYES), "");
+    EXPECT_EQ(AnswerBox(b, "保存確認", IDNO), "コモンパレットが変更された可能性があります。\n保存しますか？");
+    EXPECT_EQ(b.WaitExit(30000), 0);
+    EXPECT_EQ(CommonBlocks(), nBlocks + 2);
+
+    // A has nothing left unsaved.
+    const HWND hFrameA = a.FindWindowOf("Kestrel_Editor", "ケストレル", 10000);
+    ASSERT_NE(hFrameA, nullptr);
+    PostMessageA(hFrameA, WM_CLOSE, 0, 0);
+    EXPECT_NE(AnswerBox(a, "終了確認", IDYES), "");
+    EXPECT_EQ(a.WaitExit(30000), 0);
 }

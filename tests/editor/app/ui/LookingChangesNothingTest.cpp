@@ -117,13 +117,7 @@ bool LeaveSheet(const std::function<cPropSheet*()>& sheet, Leave leave)
         PostMessageA(sheet()->GetHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
     else
         PostMessageA(sheet()->GetHwnd(), PSM_PRESSBUTTON, leave == kOk ? PSBTN_OK : PSBTN_CANCEL, 0);
-    return PumpIdle(
-        [&] {
-            if (g_MainWnd)
-                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
-            return sheet() == nullptr;
-        },
-        ScaledWait(10000));
+    return SheetGone(sheet);
 }
 
 // A modal dialog left by its OK, its キャンセル or its close box.
@@ -164,12 +158,7 @@ protected:
         m_PrevStart = SetShellExecuteHook(&StartNothing);
         MainWindow::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        cDialogRecorder dialogs;
-        dialogs.Choose(m_Project.Path() + kGrass);
-        const int nBefore = g_FrameWnd.Rebuilds();
-        Command(IDM_STAGE_OPEN_KEY);
-        ASSERT_TRUE(Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)));
-        ASSERT_EQ(g_StageDoc.g_StageOpen, 1);
+        ASSERT_TRUE(OpenStageFile(kGrass));
         ASSERT_EQ(g_StageDoc.g_StageModified, 0);
     }
 

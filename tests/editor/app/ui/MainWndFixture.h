@@ -27,7 +27,9 @@
 #include "resources/Resource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogWatchdog.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -156,6 +158,18 @@ protected:
     }
 
     static void Command(UINT nId) { SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nId, 0); }
+
+    // A stage file of the project (its path inside it) opened with Ctrl+O, its dialog answered with
+    // the file; true once the main window shows it.
+    bool OpenStageFile(const char* lpPath)
+    {
+        cDialogRecorder dialogs;
+        dialogs.Choose(m_Project.Path() + lpPath);
+        const int nBefore = g_FrameWnd.Rebuilds();
+        Command(IDM_STAGE_OPEN_KEY);
+        return Pump([&] { return g_MainWnd && g_FrameWnd.Rebuilds() != nBefore; }, ScaledWait(5000)) &&
+               g_StageDoc.g_StageOpen == 1;
+    }
 
     static UINT MenuState(UINT nId) { return GetMenuState(g_MainWnd->GetMenuHandle(), nId, MF_BYCOMMAND); }
 

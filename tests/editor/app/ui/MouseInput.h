@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "common/DlgManager.h"
+#include "common/PropSheet.h"
 #include "editor/app/stage/EditCursor.h"
 #include "editor/app/stage/MainWnd.h"
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/stage/StageDoc.h"
+#include "tests/support/WaitScale.h"
 
 namespace {
 
@@ -35,6 +37,19 @@ namespace {
             return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+}
+
+// Pumps as PumpIdle does, the main window woken each time, until the sheet of the slot has gone
+// (false after about 10 s, scaled).
+[[maybe_unused]] bool SheetGone(const std::function<cPropSheet*()>& sheet)
+{
+    return PumpIdle(
+        [&] {
+            if (g_MainWnd)
+                PostMessageA(g_MainWnd->GetHwnd(), WM_NULL, 0, 0);
+            return sheet() == nullptr;
+        },
+        ScaledWait(10000));
 }
 
 // The screen point of a pixel of the main window's drawing area.
