@@ -18,6 +18,7 @@
 
 #include "common/WorkArea.h"
 #include "editor/app/palette/PaletteDlg.h"
+#include "editor/app/palette/PaletteList.h"
 #include "editor/app/palette/PaletteRules.h"
 #include "editor/app/worldmap/EventPaletteDlg.h"
 #include "editor/app/worldmap/MapChipPaletteDlg.h"

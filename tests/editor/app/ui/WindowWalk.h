@@ -249,14 +249,14 @@ void CALLBACK CloseOpened(HWND, UINT, UINT_PTR, DWORD)
 }
 
 std::vector<HINSTANCE> s_Starts;
-HINSTANCE RecordStart(HWND, const char*, const char* lpFile, const char*, const char*, int)
+inline HINSTANCE RecordStart(HWND, const char*, const char* lpFile, const char*, const char*, int)
 {
     s_Starts.push_back(reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)));
     return lpFile ? reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33)) : nullptr;
 }
 
 // Every command item of the menu and its submenus, in menu order.
-void MenuCommands(HMENU hMenu, std::vector<UINT>& ids, std::vector<std::string>& grayed)
+inline void MenuCommands(HMENU hMenu, std::vector<UINT>& ids, std::vector<std::string>& grayed)
 {
     const int n = GetMenuItemCount(hMenu);
     for (int i = 0; i < n; ++i) {
@@ -279,7 +279,7 @@ void MenuCommands(HMENU hMenu, std::vector<UINT>& ids, std::vector<std::string>&
 }
 
 // The command of each button of a toolbar, in order; each is expected enabled.
-std::vector<UINT> ToolbarCommands(HWND hToolbar)
+inline std::vector<UINT> ToolbarCommands(HWND hToolbar)
 {
     std::vector<UINT> buttons;
     EXPECT_NE(hToolbar, nullptr);
@@ -297,7 +297,7 @@ std::vector<UINT> ToolbarCommands(HWND hToolbar)
 
 // The commands of a walk: every menu item but the one that closes the window, then every toolbar
 // button. The closing item is left for the caller to add at the end.
-std::vector<UINT> WalkOrder(const std::vector<UINT>& items, const std::vector<UINT>& buttons, UINT nClose)
+inline std::vector<UINT> WalkOrder(const std::vector<UINT>& items, const std::vector<UINT>& buttons, UINT nClose)
 {
     std::vector<UINT> order;
     std::copy_if(items.begin(), items.end(), std::back_inserter(order), [nClose](UINT nId) { return nId != nClose; });
