@@ -1,0 +1,240 @@
+// The editor's file dialogs are the system's own: what a person types into them never ends the
+// editor. Each chooser of a table (the stage's open and save as, the stage palette's save, the
+// database's picture, the System settings' sound, the bitmap tool's files) opens its real dialog,
+// into whose name field a thread of the test types a name of 240 letters and presses Enter twice:
+// each time the editor refuses it with a box that says why, and the dialog stays; キャンセル, or Esc
+// typed on the keyboard, then closes it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/FileDialog.h"
+#include "common/UiSeam.h"
+#include "editor/app/bitmap/BmpConvDlg.h"
+#include "editor/database/DatabaseRules.h"
+#include "editor/database/DatabaseWnd.h"
+#include "editor/database/SystemPages.h"
+#include "editor/database/SystemSheet.h"
+#include "resources/EditorDatabaseResource.h"
+#include "resources/EditorSystemResource.h"
+#include "tests/editor/app/ui/MainWndFixture.h"
+#include "tests/support/FileDialogInput.h"
+#include "tests/support/WaitScale.h"
+
+namespace {
+
+// The boxes of the test, answered with their safe button from the thread that shows them; the
+// refusals of a name are counted for the typing thread.
+std::atomic<int> s_nRefusals{0};
+std::mutex s_BoxLock;
+std::vector<std::string> s_BoxTexts;
+
+int RecordBox(HWND, const char* lpText, const char*, UINT uType)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_BoxLock);
+        s_BoxTexts.push_back(lpText);
+    }
+    if (std::strcmp(lpText, FileNameRefusalText(FileNameRefusal::TooLong)) == 0)
+        ++s_nRefusals;
+    return cBoxRecorder::SafeAnswer(uType);
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD nMs)
+{
+    const DWORD nStart = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - nStart > ScaledWait(nMs))
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// The visible window of the thread that the test is looking for, or null.
+HWND ThreadWindow(DWORD nThread, const std::function<bool(HWND)>& match)
+{
+    struct Search
+    {
+        const std::function<bool(HWND)>* lpMatch;
+        HWND found;
+    } search{&match, nullptr};
+    EnumThreadWindows(
+        nThread,
+        [](HWND h, LPARAM lp) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lp);
+            if (!IsWindowVisible(h) || !(*s->lpMatch)(h))
+                return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What the typing thread saw of one dialog.
+struct Outcome
+{
+    std::string title;
+    int nRefused = 0;
+    bool bStayed = true; // the dialog was there after each refusal
+    bool bClosed = false;
+};
+
+// A modal window of the editor that holds the chooser: its button opens the dialog, and it is
+// closed once the dialog is.
+struct Host
+{
+    const char* lpCaption;
+    int nButton;
+};
+
+// The typing thread: the dialog found once it has listed its folder, the name typed, Enter twice,
+// then キャンセル or Esc.
+void Drive(DWORD nThread, const Host* lpHost, bool bEscape, Outcome& out)
+{
+    HWND hHost = nullptr;
+    if (lpHost) {
+        const auto isHost = [&](HWND h) {
+            char caption[128] = "";
+            GetWindowTextA(h, caption, sizeof caption);
+            return std::strcmp(caption, lpHost->lpCaption) == 0;
+        };
+        if (!WaitFor([&] { return (hHost = ThreadWindow(nThread, isHost)) != nullptr; }, 10000))
+            return;
+        ClickDialogButton(hHost, lpHost->nButton);
+    }
+    HWND hDlg = nullptr;
+    const auto isFileDialog = [](HWND h) { return FileDialogNameField(h) != nullptr && FileDialogListed(h); };
+    if (WaitFor([&] { return (hDlg = ThreadWindow(nThread, isFileDialog)) != nullptr; }, 20000)) {
+        char title[128] = "";
+        GetWindowTextA(hDlg, title, sizeof title);
+        out.title = title;
+        HWND hName = FileDialogNameField(hDlg);
+        TypeIntoField(hName, std::string(240, 'a'));
+        for (int nEnter = 0; nEnter < 2; ++nEnter) {
+            const int nBefore = s_nRefusals.load();
+            PostKeyPress(hName, VK_RETURN);
+            WaitFor([&] { return s_nRefusals.load() > nBefore || !IsWindow(hDlg); }, 10000);
+            out.nRefused += s_nRefusals.load() > nBefore ? 1 : 0;
+            out.bStayed = out.bStayed && IsWindow(hDlg);
+        }
+        if (IsWindow(hDlg)) {
+            if (bEscape) {
+                WaitFor(
+                    [&] {
+                        SetForegroundWindow(hDlg);
+                        return GetForegroundWindow() == hDlg;
+                    },
+                    10000);
+                PressKey(VK_ESCAPE, false);
+            } else {
+                ClickDialogButton(hDlg, IDCANCEL);
+            }
+            out.bClosed = WaitFor([&] { return !IsWindow(hDlg); }, 10000);
+        }
+        // A dialog still open is ended by the fixture's watchdog.
+    }
+    if (hHost)
+        PostMessageA(hHost, WM_CLOSE, 0, 0);
+}
+
+class FileDialogInput : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        m_PrevFileHook = SetFileDialogHook(nullptr);
+        m_PrevBoxHook = SetMessageBoxHook(&RecordBox);
+    }
+    void TearDown() override
+    {
+        SetFileDialogHook(m_PrevFileHook);
+        SetMessageBoxHook(m_PrevBoxHook);
+        MainWindow::TearDown();
+    }
+    FileDialogHook m_PrevFileHook = nullptr;
+    MessageBoxHook m_PrevBoxHook = nullptr;
+};
+
+// The page of a property sheet of the main window, shown.
+HWND ShowSheetPage(cPropSheet* lpSheet, int nPage, const std::function<HWND()>& page)
+{
+    if (!lpSheet)
+        return nullptr;
+    PropSheet_SetCurSel(lpSheet->GetHwnd(), nullptr, nPage);
+    PumpFor(30);
+    return page();
+}
+
+} // namespace
+
+TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDialogStays)
+{
+    ASSERT_NE(OpenStage(16, 16), nullptr);
+    const Host bmpTool{"ビットマップ変換ツール", IDC_BMP_ADD};
+    const struct
+    {
+        const char* lpTitle;
+        std::function<void()> open; // on the test's thread, until the dialog is closed
+        const Host* lpHost;
+        bool bEscape;
+    } rows[] = {
+        {"読み込むファイルの選択", [] { Command(IDM_STAGE_OPEN_KEY); }, nullptr, false},
+        {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_AS); }, nullptr, true},
+        {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_PALETTE); }, nullptr, false},
+        {"ビットマップの選択",
+         [] {
+             Command(IDM_DATABASE);
+             auto* lpDb = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
+             const HWND hPage = ShowSheetPage(lpDb, kDbPagePicture, [&] { return lpDb->Page(kDbPagePicture)->GetHwnd(); });
+             if (!hPage)
+                 return;
+             SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETSEL, TRUE, 0);
+             SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETCARETINDEX, 0, 0);
+             SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_DB_PICTURE_LIST, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_DB_PICTURE_LIST)));
+             SendDlgItemMessageA(hPage, IDC_DB_BROWSE, BM_CLICK, 0, 0);
+             PostMessageA(lpDb->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+             Pump([] { return g_MainWnd->DatabaseSlot() == nullptr; }, 3000);
+         },
+         nullptr, false},
+        {"効果音の選択",
+         [] {
+             Command(IDM_SYSTEM);
+             auto* lpSheet = static_cast<cSystemSheet*>(g_MainWnd->SystemSheetSlot());
+             const HWND hPage = ShowSheetPage(lpSheet, kSysPageStock, [&] { return lpSheet->Page(kSysPageStock)->GetHwnd(); });
+             if (!hPage)
+                 return;
+             SendDlgItemMessageA(hPage, IDC_SYS3_SOUND_BROWSE_3, BM_CLICK, 0, 0);
+             PostMessageA(lpSheet->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+             Pump([] { return g_MainWnd->SystemSheetSlot() == nullptr; }, 3000);
+         },
+         nullptr, false},
+        {"bmpの選択", [] { Command(IDM_BMP_CONVERT); }, &bmpTool, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpTitle);
+        Outcome out;
+        std::thread typist(Drive, GetCurrentThreadId(), row.lpHost, row.bEscape, std::ref(out));
+        row.open();
+        typist.join();
+        EXPECT_EQ(out.title, row.lpTitle);
+        EXPECT_EQ(out.nRefused, 2);
+        EXPECT_TRUE(out.bStayed);
+        EXPECT_TRUE(out.bClosed) << (row.bEscape ? "by Esc" : "by キャンセル");
+        ASSERT_NE(g_MainWnd, nullptr);
+    }
+    std::lock_guard<std::mutex> lock(s_BoxLock);
+    for (const std::string& text : s_BoxTexts)
+        EXPECT_TRUE(text == FileNameRefusalText(FileNameRefusal::TooLong) || text.find("ファイル名が変更された可能性") != std::string::npos ||
+                    text.find("プレイヤーが配置されていない") != std::string::npos)
+            << text;
+}
