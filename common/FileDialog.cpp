@@ -19,6 +19,7 @@ namespace {
 const char kNameTooLongText[] =
     "ファイル名が長すぎます。\nフォルダの場所を含めて半角259文字まで（全角文字は2文字に数えます）の名前にしてください。";
 const char kTooManyNamesText[] = "選んだファイルが多すぎます。\n一度に選ぶファイルを減らしてください。";
+const char kSeveralNamesText[] = "選べるファイルは一つだけです。\nファイル名を一つにしてください。";
 
 constexpr UINT_PTR kGuardSubclass = 0x4644;
 
@@ -226,6 +227,8 @@ FileNameRefusal CheckFileNameField(const std::string& folder, const std::string&
                                    std::size_t nBufBytes, bool bMulti)
 {
     const std::vector<std::string> names = NamesOfField(text);
+    if (!bMulti && names.size() > 1)
+        return FileNameRefusal::Several;
     // A multiple choice comes back as the folder, then each name, each ended by a NUL, and one NUL.
     std::size_t nList = folder.size() + 2;
     for (const std::string& name : names) {
@@ -246,6 +249,8 @@ const char* FileNameRefusalText(FileNameRefusal refusal)
         return kNameTooLongText;
     case FileNameRefusal::TooMany:
         return kTooManyNamesText;
+    case FileNameRefusal::Several:
+        return kSeveralNamesText;
     case FileNameRefusal::None:
         break;
     }

@@ -7,9 +7,10 @@
 // the dialog's OK (its button, or Enter in its name field) and the system: a name that the system
 // cannot take is refused there with a message, and the dialog stays as it was. The system's dialog
 // joins its current folder and the typed name into a buffer of MAX_PATH characters without looking
-// at their length (Wine's writes past it and fails at the dialog's end), and a path that does not fit
-// the caller's buffer ends the dialog as a cancel. Esc cancels every file dialog and the folder
-// browser (LetEscapeCancel, common/Hook.h).
+// at their length (Wine's writes past it and fails at the dialog's end), a path that does not fit
+// the caller's buffer ends the dialog as a cancel, and several quoted names where one file is chosen
+// come back as the folder alone. Esc cancels every file dialog and the folder browser
+// (LetEscapeCancel, common/Hook.h).
 #include <windows.h>
 
 #include <cstddef>
@@ -26,6 +27,7 @@ enum class FileNameRefusal
     TooLong, // a name whose whole path reaches MAX_PATH bytes (the default extension counted when the
              // name has none), or does not fit the buffer of a single choice
     TooMany, // names of a multiple choice whose list does not fit the buffer
+    Several, // several names where one file is chosen (the system would give the folder as the file)
 };
 
 // The rule of the OK: folder is the dialog's current folder, text its name field (one name, or

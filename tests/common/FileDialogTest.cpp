@@ -137,6 +137,8 @@ TEST(FileDialog, TheNameFieldIsTakenOnlyWhenItsPathFitsTheBuffers)
         {"quoted names that fit", "\"" + fits + "\" \"" + fits + "\"", nullptr, 260000, true, R::None},
         {"a list longer than its buffer", "\"" + fits + "\" \"" + fits + "\"", nullptr, 280, true, R::TooMany},
         {"an empty field", "", nullptr, MAX_PATH, false, R::None},
+        {"several names where one is chosen", "\"a\" \"b\"", nullptr, MAX_PATH, false, R::Several},
+        {"one quoted name where one is chosen", "\"a\"", nullptr, MAX_PATH, false, R::None},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpLabel);
@@ -144,6 +146,7 @@ TEST(FileDialog, TheNameFieldIsTakenOnlyWhenItsPathFitsTheBuffers)
     }
     EXPECT_STRNE(FileNameRefusalText(R::TooLong), "");
     EXPECT_STRNE(FileNameRefusalText(R::TooMany), "");
+    EXPECT_STRNE(FileNameRefusalText(R::Several), "");
 }
 
 TEST(FileDialog, BrowseFolder)

@@ -2,7 +2,8 @@
 // editor. Each chooser of a table (the stage's open and save as, the stage palette's save, the
 // database's picture, the System settings' sound, the bitmap tool's files) opens its real dialog,
 // into whose name field a thread of the test types a name of 240 letters and presses Enter twice:
-// each time the editor refuses it with a box that says why, and the dialog stays; キャンセル, or Esc
+// each time the editor refuses it with a box that says why, and the dialog stays; so with two
+// names where one file is chosen (which the system gives back as its folder). キャンセル, or Esc
 // typed on the keyboard, then closes it.
 #include <gtest/gtest.h>
 
@@ -41,8 +42,9 @@ int RecordBox(HWND, const char* lpText, const char*, UINT uType)
         std::lock_guard<std::mutex> lock(s_BoxLock);
         s_BoxTexts.push_back(lpText);
     }
-    if (std::strcmp(lpText, FileNameRefusalText(FileNameRefusal::TooLong)) == 0)
-        ++s_nRefusals;
+    for (FileNameRefusal refusal : {FileNameRefusal::TooLong, FileNameRefusal::Several})
+        if (std::strcmp(lpText, FileNameRefusalText(refusal)) == 0)
+            ++s_nRefusals;
     return cBoxRecorder::SafeAnswer(uType);
 }
 
@@ -95,9 +97,9 @@ struct Host
     int nButton;
 };
 
-// The typing thread: the dialog found once it has listed its folder, the name typed, Enter twice,
-// then キャンセル or Esc.
-void Drive(DWORD nThread, const Host* lpHost, bool bEscape, Outcome& out)
+// The typing thread: the dialog found once it has listed its folder, each text typed and Enter
+// pressed twice, then キャンセル or Esc.
+void Drive(DWORD nThread, const Host* lpHost, const std::vector<std::string>& texts, bool bEscape, Outcome& out)
 {
     HWND hHost = nullptr;
     if (lpHost) {
@@ -117,13 +119,15 @@ void Drive(DWORD nThread, const Host* lpHost, bool bEscape, Outcome& out)
         GetWindowTextA(hDlg, title, sizeof title);
         out.title = title;
         HWND hName = FileDialogNameField(hDlg);
-        TypeIntoField(hName, std::string(240, 'a'));
-        for (int nEnter = 0; nEnter < 2; ++nEnter) {
-            const int nBefore = s_nRefusals.load();
-            PostKeyPress(hName, VK_RETURN);
-            WaitFor([&] { return s_nRefusals.load() > nBefore || !IsWindow(hDlg); }, 10000);
-            out.nRefused += s_nRefusals.load() > nBefore ? 1 : 0;
-            out.bStayed = out.bStayed && IsWindow(hDlg);
+        for (const std::string& text : texts) {
+            TypeIntoField(hName, text);
+            for (int nEnter = 0; nEnter < 2 && IsWindow(hDlg); ++nEnter) {
+                const int nBefore = s_nRefusals.load();
+                PostKeyPress(hName, VK_RETURN);
+                WaitFor([&] { return s_nRefusals.load() > nBefore || !IsWindow(hDlg); }, 10000);
+                out.nRefused += s_nRefusals.load() > nBefore ? 1 : 0;
+                out.bStayed = out.bStayed && IsWindow(hDlg);
+            }
         }
         if (IsWindow(hDlg)) {
             if (bEscape) {
@@ -186,9 +190,11 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
         std::function<void()> open; // on the test's thread, until the dialog is closed
         const Host* lpHost;
         bool bEscape;
+        std::vector<std::string> texts = {std::string(240, 'a')};
     } rows[] = {
-        {"読み込むファイルの選択", [] { Command(IDM_STAGE_OPEN_KEY); }, nullptr, false},
-        {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_AS); }, nullptr, true},
+        {"読み込むファイルの選択", [] { Command(IDM_STAGE_OPEN_KEY); }, nullptr, false,
+         {std::string(240, 'a'), "\"Grass-1.stgk_890\" \"Hill-1.stgk_890\""}},
+        {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_AS); }, nullptr, true, {"\"x\" \"y\"", std::string(240, 'a')}},
         {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_PALETTE); }, nullptr, false},
         {"ビットマップの選択",
          [] {
@@ -223,18 +229,20 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
     for (const auto& row : rows) {
         SCOPED_TRACE(row.lpTitle);
         Outcome out;
-        std::thread typist(Drive, GetCurrentThreadId(), row.lpHost, row.bEscape, std::ref(out));
+        std::thread typist(Drive, GetCurrentThreadId(), row.lpHost, std::cref(row.texts), row.bEscape, std::ref(out));
         row.open();
         typist.join();
         EXPECT_EQ(out.title, row.lpTitle);
-        EXPECT_EQ(out.nRefused, 2);
+        EXPECT_EQ(out.nRefused, 2 * static_cast<int>(row.texts.size()));
         EXPECT_TRUE(out.bStayed);
         EXPECT_TRUE(out.bClosed) << (row.bEscape ? "by Esc" : "by キャンセル");
         ASSERT_NE(g_MainWnd, nullptr);
     }
     std::lock_guard<std::mutex> lock(s_BoxLock);
     for (const std::string& text : s_BoxTexts)
-        EXPECT_TRUE(text == FileNameRefusalText(FileNameRefusal::TooLong) || text.find("ファイル名が変更された可能性") != std::string::npos ||
+        EXPECT_TRUE(text == FileNameRefusalText(FileNameRefusal::TooLong) ||
+                    text == FileNameRefusalText(FileNameRefusal::Several) ||
+                    text.find("ファイル名が変更された可能性") != std::string::npos ||
                     text.find("プレイヤーが配置されていない") != std::string::npos)
             << text;
 }
