@@ -18,6 +18,7 @@
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/TitleScene.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
 #include "tests/support/FileBytes.h"
@@ -359,7 +360,7 @@ TEST(Replay, F1AndF2AskForASaveOfTheirRecordingOrSoundTheError)
     EXPECT_EQ(SaveReplayOnKey(), 0);
     EXPECT_EQ(s_vSaves.size(), 2u);
 
-    // A window that is gone ends the wait for the dialog.
+    // A window that is gone: the request returns at once.
     g_SystemData.m_bReplaySave = 1;
     g_hMainWnd = hPrevMain;
     DestroyWindow(hWnd);
@@ -373,4 +374,46 @@ TEST(Replay, F1AndF2AskForASaveOfTheirRecordingOrSoundTheError)
     g_SceneManager.m_nTitleCmd = 0;
     g_Replay.Clear();
     g_LastReplay.Clear();
+}
+
+namespace
+{
+// A game window whose procedure answers a file request that the player confirmed, and goes in the
+// same turn (as a window closed while its dialog was up); the done flag is left to the real one.
+LRESULT CALLBACK AnswerAndGoProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_LOADSTAGE || uMsg == WM_GAME_LOADREPLAY) {
+        g_DialogResult = 1;
+        DestroyWindow(hWnd);
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+} // namespace
+
+// The title's and the replay's file requests are sent to the window thread, which has answered them
+// when the send returns: their result is that answer, read at once, with no wait on the done flag
+// after it (which took a window gone meanwhile for a cancel).
+TEST(Replay, TheFileRequestsTakeTheAnswerOfTheWindowThreadWhenTheyReturn)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = AnswerAndGoProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrelFileRequests";
+    RegisterClassA(&wc);
+    const HWND hPrevMain = g_hMainWnd;
+    const struct
+    {
+        const char* lpLabel;
+        int (*lpRequest)();
+    } requests[] = {{"フリー", &RequestStageFile}, {"リプレイ", &LoadReplayViaDialog}};
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.lpLabel);
+        g_hMainWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(g_hMainWnd, nullptr);
+        EXPECT_EQ(request.lpRequest(), 1);
+        EXPECT_FALSE(IsWindow(g_hMainWnd));
+    }
+    g_hMainWnd = hPrevMain;
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
