@@ -4,7 +4,7 @@
 // into whose name field a thread of the test types a name of 240 letters and presses Enter twice:
 // each time the editor refuses it with a box that says why, and the dialog stays; so with two
 // names where one file is chosen (which the system gives back as its folder). キャンセル, or Esc
-// typed on the keyboard, then closes it.
+// typed on the keyboard, then closes it; Esc cancels the bitmap tool's folder choice as well.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,8 +97,8 @@ struct Host
     int nButton;
 };
 
-// The typing thread: the dialog found once it has listed its folder, each text typed and Enter
-// pressed twice, then キャンセル or Esc.
+// The typing thread: the dialog found once it has listed its folder (the folder browser once it
+// shows its tree), each text typed and Enter pressed twice, then キャンセル or Esc.
 void Drive(DWORD nThread, const Host* lpHost, const std::vector<std::string>& texts, bool bEscape, Outcome& out)
 {
     HWND hHost = nullptr;
@@ -113,13 +113,19 @@ void Drive(DWORD nThread, const Host* lpHost, const std::vector<std::string>& te
         ClickDialogButton(hHost, lpHost->nButton);
     }
     HWND hDlg = nullptr;
-    const auto isFileDialog = [](HWND h) { return FileDialogNameField(h) != nullptr && FileDialogListed(h); };
+    const auto isFileDialog = [](HWND h) {
+        char cls[32] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        return std::strcmp(cls, "#32770") == 0 &&
+               ((FileDialogNameField(h) != nullptr && FileDialogListed(h)) ||
+                FindWindowExA(h, nullptr, WC_TREEVIEWA, nullptr) != nullptr);
+    };
     if (WaitFor([&] { return (hDlg = ThreadWindow(nThread, isFileDialog)) != nullptr; }, 20000)) {
         char title[128] = "";
         GetWindowTextA(hDlg, title, sizeof title);
         out.title = title;
         HWND hName = FileDialogNameField(hDlg);
-        for (const std::string& text : texts) {
+        for (const std::string& text : hName ? texts : std::vector<std::string>()) {
             TypeIntoField(hName, text);
             for (int nEnter = 0; nEnter < 2 && IsWindow(hDlg); ++nEnter) {
                 const int nBefore = s_nRefusals.load();
@@ -156,15 +162,18 @@ protected:
     {
         MainWindow::SetUp();
         m_PrevFileHook = SetFileDialogHook(nullptr);
+        m_PrevFolderHook = SetBrowseFolderHook(nullptr);
         m_PrevBoxHook = SetMessageBoxHook(&RecordBox);
     }
     void TearDown() override
     {
         SetFileDialogHook(m_PrevFileHook);
+        SetBrowseFolderHook(m_PrevFolderHook);
         SetMessageBoxHook(m_PrevBoxHook);
         MainWindow::TearDown();
     }
     FileDialogHook m_PrevFileHook = nullptr;
+    BrowseFolderHook m_PrevFolderHook = nullptr;
     MessageBoxHook m_PrevBoxHook = nullptr;
 };
 
@@ -184,6 +193,7 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
 {
     ASSERT_NE(OpenStage(16, 16), nullptr);
     const Host bmpTool{"ビットマップ変換ツール", IDC_BMP_ADD};
+    const Host bmpOutput{"ビットマップ変換ツール", IDC_BMP_BROWSE};
     const struct
     {
         const char* lpTitle;
@@ -225,14 +235,18 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
          },
          nullptr, false},
         {"bmpの選択", [] { Command(IDM_BMP_CONVERT); }, &bmpTool, true},
+        {"", [] { Command(IDM_BMP_CONVERT); }, &bmpOutput, true, {}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.lpTitle);
+        SCOPED_TRACE(*row.lpTitle ? row.lpTitle : "出力先のパス指定");
         Outcome out;
         std::thread typist(Drive, GetCurrentThreadId(), row.lpHost, std::cref(row.texts), row.bEscape, std::ref(out));
         row.open();
         typist.join();
-        EXPECT_EQ(out.title, row.lpTitle);
+        // The folder browser's caption is the system's own.
+        if (*row.lpTitle) {
+            EXPECT_EQ(out.title, row.lpTitle);
+        }
         EXPECT_EQ(out.nRefused, 2 * static_cast<int>(row.texts.size()));
         EXPECT_TRUE(out.bStayed);
         EXPECT_TRUE(out.bClosed) << (row.bEscape ? "by Esc" : "by キャンセル");
