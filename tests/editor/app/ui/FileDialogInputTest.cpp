@@ -177,14 +177,33 @@ protected:
     MessageBoxHook m_PrevBoxHook = nullptr;
 };
 
-// The page of a property sheet of the main window, shown.
-HWND ShowSheetPage(cPropSheet* lpSheet, int nPage, const std::function<HWND()>& page)
+// A browse button on a page of one of the main window's property sheets (opened by its command,
+// kept in its slot), pressed once the page is prepared; the sheet is cancelled after.
+void BrowseInSheet(UINT nCommand, const std::function<cPropSheet*()>& slot, int nPage,
+                   const std::function<HWND(cPropSheet*)>& page, const std::function<void(HWND)>& prepare, int nButton)
 {
+    SendMessageA(g_MainWnd->GetHwnd(), WM_COMMAND, nCommand, 0);
+    cPropSheet* lpSheet = slot();
     if (!lpSheet)
-        return nullptr;
+        return;
     PropSheet_SetCurSel(lpSheet->GetHwnd(), nullptr, nPage);
     PumpFor(30);
-    return page();
+    const HWND hPage = page(lpSheet);
+    if (hPage) {
+        prepare(hPage);
+        SendDlgItemMessageA(hPage, nButton, BM_CLICK, 0, 0);
+    }
+    PostMessageA(lpSheet->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    Pump([&] { return slot() == nullptr; }, 3000);
+}
+
+// The database's first picture, chosen for its browse button.
+void ChooseFirstPicture(HWND hPage)
+{
+    SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETSEL, TRUE, 0);
+    SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETCARETINDEX, 0, 0);
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_DB_PICTURE_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_DB_PICTURE_LIST)));
 }
 
 } // namespace
@@ -208,30 +227,18 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
         {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_PALETTE); }, nullptr, false},
         {"ビットマップの選択",
          [] {
-             Command(IDM_DATABASE);
-             auto* lpDb = static_cast<cDatabaseWnd*>(g_MainWnd->DatabaseSlot());
-             const HWND hPage = ShowSheetPage(lpDb, kDbPagePicture, [&] { return lpDb->Page(kDbPagePicture)->GetHwnd(); });
-             if (!hPage)
-                 return;
-             SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETSEL, TRUE, 0);
-             SendDlgItemMessageA(hPage, IDC_DB_PICTURE_LIST, LB_SETCARETINDEX, 0, 0);
-             SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_DB_PICTURE_LIST, LBN_SELCHANGE),
-                          reinterpret_cast<LPARAM>(GetDlgItem(hPage, IDC_DB_PICTURE_LIST)));
-             SendDlgItemMessageA(hPage, IDC_DB_BROWSE, BM_CLICK, 0, 0);
-             PostMessageA(lpDb->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-             Pump([] { return g_MainWnd->DatabaseSlot() == nullptr; }, 3000);
+             BrowseInSheet(
+                 IDM_DATABASE, [] { return g_MainWnd->DatabaseSlot(); }, kDbPagePicture,
+                 [](cPropSheet* lpDb) { return static_cast<cDatabaseWnd*>(lpDb)->Page(kDbPagePicture)->GetHwnd(); },
+                 ChooseFirstPicture, IDC_DB_BROWSE);
          },
          nullptr, false},
         {"効果音の選択",
          [] {
-             Command(IDM_SYSTEM);
-             auto* lpSheet = static_cast<cSystemSheet*>(g_MainWnd->SystemSheetSlot());
-             const HWND hPage = ShowSheetPage(lpSheet, kSysPageStock, [&] { return lpSheet->Page(kSysPageStock)->GetHwnd(); });
-             if (!hPage)
-                 return;
-             SendDlgItemMessageA(hPage, IDC_SYS3_SOUND_BROWSE_3, BM_CLICK, 0, 0);
-             PostMessageA(lpSheet->GetHwnd(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-             Pump([] { return g_MainWnd->SystemSheetSlot() == nullptr; }, 3000);
+             BrowseInSheet(
+                 IDM_SYSTEM, [] { return g_MainWnd->SystemSheetSlot(); }, kSysPageStock,
+                 [](cPropSheet* lpSheet) { return static_cast<cSystemSheet*>(lpSheet)->Page(kSysPageStock)->GetHwnd(); },
+                 [](HWND) {}, IDC_SYS3_SOUND_BROWSE_3);
          },
          nullptr, false},
         {"bmpの選択", [] { Command(IDM_BMP_CONVERT); }, &bmpTool, true},
