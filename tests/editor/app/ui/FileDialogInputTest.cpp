@@ -130,7 +130,20 @@ void Drive(DWORD nThread, const Host* lpHost, const std::vector<std::string>& te
             for (int nEnter = 0; nEnter < 2 && IsWindow(hDlg); ++nEnter) {
                 const int nBefore = s_nRefusals.load();
                 PostKeyPress(hName, VK_RETURN);
-                WaitFor([&] { return s_nRefusals.load() > nBefore || !IsWindow(hDlg); }, 10000);
+                // The system's own box, when the name reached it, is answered before going on: a
+                // dialog is never cancelled from under its box.
+                HWND hBox = nullptr;
+                const auto systemBox = [&](HWND h) { return h != hDlg && GetWindow(h, GW_OWNER) == hDlg; };
+                WaitFor(
+                    [&] {
+                        return s_nRefusals.load() > nBefore || !IsWindow(hDlg) ||
+                               (hBox = ThreadWindow(nThread, systemBox)) != nullptr;
+                    },
+                    10000);
+                if (hBox) {
+                    ClickDialogButton(hBox, IDOK);
+                    WaitFor([&] { return !IsWindow(hBox); }, 10000);
+                }
                 out.nRefused += s_nRefusals.load() > nBefore ? 1 : 0;
                 out.bStayed = out.bStayed && IsWindow(hDlg);
             }
@@ -211,6 +224,13 @@ void ChooseFirstPicture(HWND hPage)
 TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDialogStays)
 {
     ASSERT_NE(OpenStage(16, 16), nullptr);
+    // A name that would fit alone, but not joined to the folder of Ctrl+O's dialog: the whole path
+    // is 260 bytes.
+    char cwd[MAX_PATH] = "";
+    ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+    const std::string stageFolder = std::string(cwd) + "\\data\\stgk\\";
+    ASSERT_LT(stageFolder.size(), 200u);
+    const std::string pastTheFolder(MAX_PATH - stageFolder.size() - 2, 'a');
     const Host bmpTool{"ビットマップ変換ツール", IDC_BMP_ADD};
     const Host bmpOutput{"ビットマップ変換ツール", IDC_BMP_BROWSE};
     const struct
@@ -222,7 +242,7 @@ TEST_F(FileDialogInput, ANameTheSystemCannotTakeIsRefusedInEachChooserAndTheDial
         std::vector<std::string> texts = {std::string(240, 'a')};
     } rows[] = {
         {"読み込むファイルの選択", [] { Command(IDM_STAGE_OPEN_KEY); }, nullptr, false,
-         {std::string(240, 'a'), "\"Grass-1.stgk_890\" \"Hill-1.stgk_890\""}},
+         {std::string(240, 'a'), "\"Grass-1.stgk_890\" \"Hill-1.stgk_890\"", pastTheFolder + ".s"}},
         {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_AS); }, nullptr, true, {"\"x\" \"y\"", std::string(240, 'a')}},
         {"保存先のファイルの選択", [] { Command(IDM_SAVE_STAGE_PALETTE); }, nullptr, false},
         {"ビットマップの選択",
