@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/FileDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
@@ -2299,7 +2300,7 @@ TEST(GameProcess, ANameTheSystemCannotTakeIsRefusedInEachFileDialogAndTheGameGoe
     ASSERT_FALSE(hero.empty());
     const char kStageDialog[] = "ステージファイルの読み込み";
     const char kReplaySaveDialog[] = "リプレイファイルの保存";
-    const char kTooLong[] = "ファイル名が長すぎます。";
+    const char* const lpTooLong = FileNameRefusalText(FileNameRefusal::TooLong);
     cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
     cTitleStart start(game, project.Path());
     ASSERT_NO_FATAL_FAILURE(start.Start());
@@ -2319,7 +2320,7 @@ TEST(GameProcess, ANameTheSystemCannotTakeIsRefusedInEachFileDialogAndTheGameGoe
         for (int nEnter = 0; nEnter < 2; ++nEnter) {
             SCOPED_TRACE(nEnter);
             const std::size_t nBoxes = game.Boxes().size();
-            game.Expect({lpCaption, kTooLong, IDOK});
+            game.Expect({lpCaption, lpTooLong, IDOK});
             PostKeyPress(hName, VK_RETURN);
             ASSERT_TRUE(game.PumpUntil([&] { return game.Boxes().size() > nBoxes && !IsWindow(game.Boxes().back().hBox); },
                                        30000))
