@@ -1,15 +1,36 @@
 #include "common/FileDialog.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "common/Hook.h"
 #include "common/Path.h"
 #include "common/UiSeam.h"
 
 namespace {
+
+const char kNameTooLongText[] =
+    "ファイル名が長すぎます。\nフォルダの場所を含めて半角259文字まで（全角文字は2文字に数えます）の名前にしてください。";
+const char kTooManyNamesText[] = "選んだファイルが多すぎます。\n一度に選ぶファイルを減らしてください。";
+const char kSeveralNamesText[] = "選べるファイルは一つだけです。\nファイル名を一つにしてください。";
+
+constexpr UINT_PTR kGuardSubclass = 0x4644;
+
+// What the guard of one dialog checks against; it lives on the stack of RunFileDialog for the
+// dialog's life.
+struct NameRoom
+{
+    std::size_t nBufBytes;
+    const char* lpDefExt;
+    bool bMulti;
+};
 
 std::mutex s_DisplayLock;
 FileDialogDisplay s_Display{};
@@ -20,8 +41,121 @@ FileDialogDisplay CurrentDisplay()
     return s_Display;
 }
 
-UINT_PTR CALLBACK EmptyHook(HWND, UINT, WPARAM, LPARAM)
+// The names of the field as the system's dialog reads them: each text between a pair of double
+// quotes, or, with none, the whole text.
+std::vector<std::string> NamesOfField(const std::string& text)
 {
+    std::vector<std::string> names;
+    for (std::size_t pos = text.find('"'); pos != std::string::npos; pos = text.find('"', pos + 1)) {
+        const std::size_t end = text.find('"', pos + 1);
+        names.push_back(text.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1));
+        if (end == std::string::npos)
+            break;
+        pos = end;
+    }
+    if (names.empty() && !text.empty())
+        names.push_back(text);
+    return names;
+}
+
+// The bytes of the whole path the dialog makes of the name, without its NUL.
+std::size_t WholePathBytes(const std::string& folder, const std::string& name, const char* lpDefExt)
+{
+    // Such a name makes no path the system takes, however it is joined.
+    if (name.size() >= MAX_PATH)
+        return name.size();
+    std::size_t n = 0;
+    if (name.size() >= 2 && name[1] == ':')
+        n = name.size();
+    else if (!name.empty() && name[0] == '\\')
+        n = 2 + name.size();
+    else
+        n = folder.size() + (folder.empty() || folder.back() == '\\' ? 0 : 1) + name.size();
+    // The default extension is added to a name without one.
+    char last[MAX_PATH] = "";
+    std::memcpy(last, name.c_str(), name.size());
+    StripToFileName(last);
+    if (lpDefExt && *lpDefExt && !std::strchr(last, '.'))
+        n += 1 + std::strlen(lpDefExt);
+    return n;
+}
+
+// The name field of the dialog: the edit of its combo box (explorer dialog), or its edit.
+HWND NameField(HWND hDlg)
+{
+    HWND hName = GetDlgItem(hDlg, cmb13);
+    if (!hName)
+        return GetDlgItem(hDlg, edt1);
+    char cls[32] = "";
+    GetClassNameA(hName, cls, sizeof cls);
+    if (lstrcmpiA(cls, WC_COMBOBOXEXA) == 0) {
+        HWND hEdit = reinterpret_cast<HWND>(SendMessageA(hName, CBEM_GETEDITCONTROL, 0, 0));
+        if (hEdit)
+            return hEdit;
+    }
+    HWND hEdit = FindWindowExA(hName, nullptr, "Edit", nullptr);
+    return hEdit ? hEdit : hName;
+}
+
+std::string WindowString(HWND hWnd)
+{
+    const int nLength = hWnd ? GetWindowTextLengthA(hWnd) : 0;
+    if (nLength <= 0)
+        return std::string();
+    std::vector<char> text(static_cast<std::size_t>(nLength) + 1);
+    const int nRead = GetWindowTextA(hWnd, text.data(), nLength + 1);
+    return std::string(text.data(), static_cast<std::size_t>(nRead > 0 ? nRead : 0));
+}
+
+// The dialog's current folder, as it joins names to it (the current folder when it shows none).
+std::string DialogFolder(HWND hDlg)
+{
+    std::vector<char> folder(32768);
+    const LRESULT nLength = SendMessageA(hDlg, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+    if (nLength <= 0 || folder[0] == '\0') {
+        const DWORD nCurrent = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+        if (nCurrent == 0 || nCurrent >= folder.size())
+            folder[0] = '\0';
+    }
+    folder.back() = '\0';
+    return folder.data();
+}
+
+// The OK of a file dialog (its button, or Enter in its name field) reaches the system only with a
+// name it can take; otherwise the message tells why, and the name field keeps the name, selected,
+// for another try.
+LRESULT CALLBACK GuardProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dwRoom)
+{
+    if (uMsg == WM_COMMAND && LOWORD(wParam) == IDOK && dwRoom) {
+        const NameRoom& room = *reinterpret_cast<const NameRoom*>(dwRoom);
+        HWND hName = NameField(hDlg);
+        const FileNameRefusal refusal =
+            CheckFileNameField(DialogFolder(hDlg), WindowString(hName), room.lpDefExt, room.nBufBytes, room.bMulti);
+        if (refusal != FileNameRefusal::None) {
+            SystemMessageBox(hDlg, FileNameRefusalText(refusal), WindowString(hDlg).c_str(), MB_OK | MB_ICONEXCLAMATION);
+            if (hName) {
+                SetFocus(hName);
+                SendMessageA(hName, EM_SETSEL, 0, -1);
+            }
+            return 0;
+        }
+    }
+    if (uMsg == WM_NCDESTROY)
+        RemoveWindowSubclass(hDlg, &GuardProc, kGuardSubclass);
+    return DefSubclassProc(hDlg, uMsg, wParam, lParam);
+}
+
+// The hook procedure of every file dialog: its dialog is the parent of the (empty) dialog of the
+// hook, and gets the guard and the Esc that cancels it.
+UINT_PTR CALLBACK GuardHook(HWND hHookDlg, UINT uMsg, WPARAM, LPARAM lParam)
+{
+    if (uMsg != WM_INITDIALOG)
+        return 0;
+    HWND hDlg = GetParent(hHookDlg);
+    const OPENFILENAMEA* lpOfn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
+    if (hDlg && lpOfn)
+        SetWindowSubclass(hDlg, &GuardProc, kGuardSubclass, static_cast<DWORD_PTR>(lpOfn->lCustData));
+    LetEscapeCancel(hDlg);
     return 0;
 }
 
@@ -32,11 +166,11 @@ HINSTANCE OwnerInstance(HWND hOwner)
 
 BOOL RunFileDialog(FileDialogKind kind, OPENFILENAMEA* lpOfn)
 {
+    const NameRoom room{lpOfn->nMaxFile, lpOfn->lpstrDefExt, (lpOfn->Flags & OFN_ALLOWMULTISELECT) != 0};
+    lpOfn->Flags |= OFN_ENABLEHOOK;
+    lpOfn->lpfnHook = &GuardHook;
+    lpOfn->lCustData = reinterpret_cast<LPARAM>(&room);
     FileDialogDisplay display = CurrentDisplay();
-    if (display.lpNeedsOldStyle && display.lpNeedsOldStyle()) {
-        lpOfn->Flags |= OFN_ENABLEHOOK;
-        lpOfn->lpfnHook = &EmptyHook;
-    }
     if (display.lpBeforeShow)
         display.lpBeforeShow();
     BOOL chosen = SystemFileDialog(kind, lpOfn);
@@ -67,6 +201,7 @@ void AppendSelection(const char* lpBuf, int nSize, std::vector<std::string>& fil
 int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData)
 {
     if (uMsg == BFFM_INITIALIZED) {
+        LetEscapeCancel(hWnd);
         SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, lpData);
     } else if (uMsg == BFFM_SELCHANGED) {
         char path[MAX_PATH];
@@ -86,6 +221,40 @@ std::string FileDialogFilter(const std::string& description, const std::string& 
     filter.push_back('\0');
     filter.push_back('\0');
     return filter;
+}
+
+FileNameRefusal CheckFileNameField(const std::string& folder, const std::string& text, const char* lpDefExt,
+                                   std::size_t nBufBytes, bool bMulti)
+{
+    const std::vector<std::string> names = NamesOfField(text);
+    if (!bMulti && names.size() > 1)
+        return FileNameRefusal::Several;
+    // A multiple choice comes back as the folder, then each name, each ended by a NUL, and one NUL.
+    std::size_t nList = folder.size() + 2;
+    for (const std::string& name : names) {
+        const std::size_t nWhole = WholePathBytes(folder, name, lpDefExt);
+        if (nWhole >= MAX_PATH || (!bMulti && nWhole >= nBufBytes))
+            return FileNameRefusal::TooLong;
+        nList += name.size() + 1;
+    }
+    if (bMulti && names.size() > 1 && nList > nBufBytes)
+        return FileNameRefusal::TooMany;
+    return FileNameRefusal::None;
+}
+
+const char* FileNameRefusalText(FileNameRefusal refusal)
+{
+    switch (refusal) {
+    case FileNameRefusal::TooLong:
+        return kNameTooLongText;
+    case FileNameRefusal::TooMany:
+        return kTooManyNamesText;
+    case FileNameRefusal::Several:
+        return kSeveralNamesText;
+    case FileNameRefusal::None:
+        break;
+    }
+    return "";
 }
 
 int OpenFileDialog(HWND hOwner, char* lpBuf, int nSize, const char* lpInitialDir, const char* lpTitle,

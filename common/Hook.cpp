@@ -1,5 +1,6 @@
 #include "common/Hook.h"
 
+#include <commctrl.h>
 #include <imm.h>
 
 #include <bitset>
@@ -8,6 +9,8 @@
 
 namespace {
 const char kHookProp[] = "cHook";
+const char kEscapeProp[] = "cHookEscape";
+constexpr UINT_PTR kEscapeSubclass = 0x4573;
 
 // The hook of the thread that installed it, the Ctrl-held flag and the keys that went down while a
 // menu was open (by virtual key); used only on that thread.
@@ -35,6 +38,16 @@ bool IsModifierKey(WPARAM vk)
     default:
         return false;
     }
+}
+
+// Takes the Esc mark away before its window goes.
+LRESULT CALLBACK EscapeMarkProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (uMsg == WM_NCDESTROY) {
+        RemovePropA(hWnd, kEscapeProp);
+        RemoveWindowSubclass(hWnd, &EscapeMarkProc, kEscapeSubclass);
+    }
+    return DefSubclassProc(hWnd, uMsg, wParam, lParam);
 }
 
 bool MenuOpen()
@@ -71,6 +84,7 @@ LRESULT CALLBACK KeyboardProc(int nCode, WPARAM wParam, LPARAM lParam)
     ev.bInMenu = MenuOpen();
     const std::size_t nKey = wParam & 0xFF;
     ev.bMenuKey = s_MenuKeys.test(nKey);
+    ev.bTakesEscape = hActive && GetPropA(hActive, kEscapeProp) != nullptr;
     HookKeyResult res = DecideHookKey(ev);
     s_bCtrlHeld = res.bCtrlHeld ? 1 : 0;
     s_MenuKeys.set(nKey, res.bMenuKey);
@@ -130,6 +144,13 @@ bool cHook::IsSpecialKey(WPARAM vk)
     }
 }
 
+void LetEscapeCancel(HWND hWnd)
+{
+    if (!hWnd || !SetPropA(hWnd, kEscapeProp, reinterpret_cast<HANDLE>(1)))
+        return;
+    SetWindowSubclass(hWnd, &EscapeMarkProc, kEscapeSubclass, 0);
+}
+
 void UnhookKeyboard()
 {
     if (s_hHook)
@@ -176,8 +197,9 @@ HookKeyResult DecideHookKey(const HookKeyEvent& ev)
         return res;
     if (!ev.bHasHook) {
         // Esc outside the dialogs (message boxes, property sheets) would close them: swallow it,
-        // unless the IME needs it to cancel a composition.
-        if (ev.vk == VK_ESCAPE) {
+        // unless the IME needs it to cancel a composition. A file dialog or the folder browser is
+        // cancelled by it, as the program's own dialogs are.
+        if (ev.vk == VK_ESCAPE && !ev.bTakesEscape) {
             res.bImeConsulted = true;
             if (ev.ime == ImeState::Idle)
                 res.action = HookAction::Discard;

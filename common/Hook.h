@@ -37,6 +37,11 @@ private:
     int m_bModeless = 0;
 };
 
+// Lets Esc through to a system dialog of the program that holds no cHook (a file dialog, the folder
+// browser), where it cancels, as it does in the program's own dialogs. Esc stays away from every
+// other window without a cHook (message boxes, property sheets). The mark goes with the window.
+void LetEscapeCancel(HWND hWnd);
+
 // Removes the hook; the next cHook::Set installs it again.
 void UnhookKeyboard();
 bool IsKeyboardHooked();
@@ -73,6 +78,7 @@ struct HookKeyEvent
     bool bRepeat = false;  // a press of a key that is already down (the keyboard's repeat)
     bool bInMenu = false;  // a menu is open on the thread
     bool bMenuKey = false; // the key went down while a menu was open and has not come up since
+    bool bTakesEscape = false; // the active window is marked by LetEscapeCancel
 };
 
 struct HookKeyResult

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/FileDialog.h"
 #include "common/HeldFiles.h"
 #include "common/StrUtil.h"
 #include "project/DbAnime.h"
@@ -143,12 +144,7 @@ const DbBrowseSetting* DbBrowseFor(int nPage, int nButton)
 
 std::string DbBrowseFilter(const DbBrowseSetting& setting)
 {
-    std::string filter = setting.lpFilterName;
-    filter.push_back('\0');
-    filter += setting.lpPattern;
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
+    return FileDialogFilter(setting.lpFilterName, setting.lpPattern);
 }
 
 bool NameFromPath(const std::string& path, std::string* lpName)

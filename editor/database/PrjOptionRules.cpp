@@ -1,5 +1,6 @@
 #include "editor/database/PrjOptionRules.h"
 
+#include "common/FileDialog.h"
 #include "project/PrjOption.h"
 
 const WORD g_InheritDefaultIds[kInheritDefaultIdCount + 1] = {
@@ -77,12 +78,7 @@ const char kGameProgramDir[] = ".\\";
 
 std::string GameProgramFilter()
 {
-    std::string filter = "ExeFile ( *.exe )";
-    filter.push_back('\0');
-    filter += "*.exe";
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
+    return FileDialogFilter("ExeFile ( *.exe )", "*.exe");
 }
 
 const char kInheritCountMismatchText[] = "継承データの数が一致しません！(バグかデータファイルが破損しているかどちらか)";

@@ -238,11 +238,7 @@ void cDlgSysStock::BrowseSound(int nSound)
     if (!lpEdit)
         return;
     char path[MAX_PATH] = "";
-    std::string filter = "WaveFile ( *.wav )";
-    filter.push_back('\0');
-    filter += "*.wav";
-    filter.push_back('\0');
-    filter.push_back('\0');
+    const std::string filter = FileDialogFilter("WaveFile ( *.wav )", "*.wav");
     if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "wave\\", "効果音の選択", filter.c_str(), "wav", 0, nullptr))
         return;
     std::string chosen = path;

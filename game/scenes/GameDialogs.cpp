@@ -166,25 +166,26 @@ void cFileSelectDialog::OnInitDialog(WPARAM wParam, LPARAM lParam)
     case kFileSelectLoadStage: {
         // Exactly three digits after the "_" of the extension, as the game names stage and replay files:
         // a file left aside by a write that was cut short ("<name>.rplk_890.tmp~") is never offered.
-        static const char kFilter[] = "StageFile ( *.stgk_*;*.rplk_* )\0*.stgk_???;*.rplk_???\0";
+        const std::string filter = FileDialogFilter("StageFile ( *.stgk_*;*.rplk_* )", "*.stgk_???;*.rplk_???");
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "data\\stgk\\",
-                                 bEnglish ? "load stage file" : "ステージファイルの読み込み", kFilter, nullptr, 0, nullptr);
+                                 bEnglish ? "load stage file" : "ステージファイルの読み込み", filter.c_str(), nullptr, 0,
+                                 nullptr);
         break;
     }
     case kFileSelectLoadReplay: {
-        static const char kFilter[] = "ReplayFile ( *.rplk_* )\0*.rplk_???\0";
+        const std::string filter = FileDialogFilter("ReplayFile ( *.rplk_* )", "*.rplk_???");
         bChosen = OpenFileDialog(m_hWnd, szPath, sizeof(szPath), "user_data\\rplk",
-                                 bEnglish ? "load replay file" : "リプレイファイルの読み込み", kFilter, nullptr, 0, nullptr);
+                                 bEnglish ? "load replay file" : "リプレイファイルの読み込み", filter.c_str(), nullptr, 0,
+                                 nullptr);
         break;
     }
     case kFileSelectSaveReplay: {
-        char szFilter[128] = {};
-        const int nName = std::snprintf(szFilter, sizeof(szFilter), "ReplayFile ( *.%s )", kReplayExtension);
-        std::snprintf(szFilter + nName + 1, sizeof(szFilter) - static_cast<size_t>(nName) - 2, "*.%s",
-                      kReplayExtension);
+        const std::string extension = kReplayExtension;
+        const std::string filter = FileDialogFilter("ReplayFile ( *." + extension + " )", "*." + extension);
         std::snprintf(szPath, sizeof(szPath), "%s", m_Path.c_str());
         bChosen = SaveFileDialog(m_hWnd, szPath, "user_data\\rplk\\",
-                                 bEnglish ? "save replay file" : "リプレイファイルの保存", szFilter, kReplayExtension, 1);
+                                 bEnglish ? "save replay file" : "リプレイファイルの保存", filter.c_str(), kReplayExtension,
+                                 1);
         break;
     }
     default:

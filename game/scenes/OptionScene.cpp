@@ -90,16 +90,14 @@ const char* ItemText(int nItem)
     return nItem >= 0 && nItem < menu.Size() ? menu[nItem].m_strText.c_str() : "";
 }
 
-// The name dialog of the window thread on the fixed name; the wait ends with the dialog, or when
-// the window is gone.
+// The name dialog of the window thread on the fixed name: it has ended when the request returns
+// (at once when the window is gone).
 void AskFixedName()
 {
     g_NameEntryDone = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return;
     SendToWindowThread(g_hMainWnd, WM_GAME_NAMEENTRY, 0, 0);
-    while (!g_NameEntryDone && IsWindow(g_hMainWnd))
-        Sleep(1);
 }
 // Writes the options; a failed write is told, and the options still hold for this run.
 void SaveOptions()

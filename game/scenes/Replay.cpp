@@ -103,17 +103,6 @@ bool LogKeepsItsRules(const cVector<std::int16_t>& values, const cVector<std::in
     return true;
 }
 
-// Waits for the window thread's answer to a file request; a window that is gone ends the wait.
-int WaitForFileRequest()
-{
-    while (!g_DialogDone) {
-        if (!g_hMainWnd || !IsWindow(g_hMainWnd))
-            return 0;
-        Sleep(1);
-    }
-    return g_DialogResult;
-}
-
 // What a replay names that the game follows is kept inside the project folder, whatever the file
 // holds: its story belongs to no story slot and its world path leaves the folder nowhere, nor do the
 // pictures of its stage's background layers (StaysInCurrentFolder). Each change is noted.
@@ -379,18 +368,20 @@ int SaveReplayOnKey()
         return 0;
     }
     PlaySystemSound(kSoundDecide);
+    // The request is sent: the window thread has run the dialog and the save when it returns (or
+    // the window is gone).
     g_DialogDone = 0;
     SendToWindowThread(g_hMainWnd, WM_GAME_SAVEREPLAY, wParam, 0);
-    WaitForFileRequest();
     return 1;
 }
 
 int LoadReplayViaDialog()
 {
+    // The request is sent: its answer is there when it returns (0 when the window is gone).
     g_DialogDone = 0;
     g_DialogResult = 0;
     SendToWindowThread(g_hMainWnd, WM_GAME_LOADREPLAY, 0, 0);
-    return WaitForFileRequest();
+    return g_DialogResult;
 }
 
 int SaveReplayRequest(WPARAM wParam)

@@ -285,11 +285,8 @@ void cStageScene::AskRankingName()
         *g_lpNameEntryDone = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return;
+    // The dialog has ended when the request returns; a window gone meanwhile leaves the last name.
     SendToWindowThread(g_hMainWnd, kNameEntryMessage, 0, 0);
-    // The dialog may still be open when the request returns; a window that goes meanwhile ends the
-    // wait (cancelled: the last name stays).
-    while (g_lpNameEntryDone && !*g_lpNameEntryDone && IsWindow(g_hMainWnd) && !m_bExit)
-        Sleep(1);
 }
 
 // --- states ---

@@ -97,12 +97,8 @@ int RequestStageFile()
     g_DialogResult = 0;
     if (!g_hMainWnd || !IsWindow(g_hMainWnd))
         return 0;
+    // The request is sent: its answer is there when it returns (0 when the window went meanwhile).
     SendToWindowThread(g_hMainWnd, WM_GAME_LOADSTAGE, 0, 0);
-    while (!g_DialogDone) {
-        if (!IsWindow(g_hMainWnd))
-            return 0;
-        Sleep(1);
-    }
     return g_DialogResult;
 }
 

@@ -35,9 +35,11 @@ TEST(FileDialog, OpenSingleAndMultipleSelection)
     EXPECT_EQ(d.filter, std::string(kFilter, sizeof(kFilter) - 2));
     EXPECT_EQ(d.defExt, "bmp");
     EXPECT_EQ(d.dwStructSize, static_cast<DWORD>(OPENFILENAME_SIZE_VERSION_400A));
-    const DWORD flags = OFN_EXPLORER | OFN_NONETWORKBUTTON | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    // The hook procedure that refuses a name the system cannot take (FileDialogInputTest).
+    const DWORD flags =
+        OFN_EXPLORER | OFN_NONETWORKBUTTON | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
     EXPECT_EQ(d.dwFlags, flags | OFN_ALLOWMULTISELECT);
-    EXPECT_FALSE(d.bHookProc);
+    EXPECT_TRUE(d.bHookProc);
 
     files.clear();
     ASSERT_EQ(OpenFileDialog(nullptr, buf, sizeof(buf), "bmp\\", "t", kFilter, "bmp", 1, &files), 1);
@@ -77,7 +79,7 @@ TEST(FileDialog, SaveKeepsOrClearsTheProposedName)
 
 TEST(FileDialog, GameDisplayAdaptation)
 {
-    FileDialogDisplay display{[]() { return 1; }, []() { ++s_nBefore; }, []() { ++s_nAfter; }};
+    FileDialogDisplay display{[]() { ++s_nBefore; }, []() { ++s_nAfter; }};
     SetFileDialogDisplay(&display);
     s_nBefore = s_nAfter = 0;
     cDialogRecorder rec;
@@ -92,8 +94,59 @@ TEST(FileDialog, GameDisplayAdaptation)
 
     SetFileDialogDisplay(nullptr);
     EXPECT_EQ(OpenFileDialog(nullptr, buf, sizeof(buf), nullptr, "t", kFilter, "bmp", 0, nullptr), 0);
-    EXPECT_FALSE(rec.Last().bHookProc);
+    EXPECT_TRUE(rec.Last().bHookProc);
     EXPECT_EQ(s_nBefore, 2);
+}
+
+// What the name field may hold when OK is pressed: the whole path the system makes of each name stays
+// below MAX_PATH bytes (and within the buffer of a single choice), and the list of a multiple choice
+// within its buffer.
+TEST(FileDialog, TheNameFieldIsTakenOnlyWhenItsPathFitsTheBuffers)
+{
+    using R = FileNameRefusal;
+    // 236 bytes of folder: with its separator, 22 bytes of name make 259.
+    const std::string folder = "C:\\" + std::string(233, 'f');
+    const std::string fits(22, 'a'), over(23, 'a');
+    // "あ" is two bytes: eleven of them fit as 22 letters do, twelve do not.
+    std::string wide11, wide12;
+    for (int i = 0; i < 11; ++i)
+        wide11 += "あ";
+    wide12 = wide11 + "あ";
+    const struct
+    {
+        const char* lpLabel;
+        std::string text;
+        const char* lpDefExt;
+        std::size_t nBuf;
+        bool bMulti;
+        R refusal;
+    } rows[] = {
+        {"a name that fits", fits, nullptr, MAX_PATH, false, R::None},
+        {"one byte more", over, nullptr, MAX_PATH, false, R::TooLong},
+        {"the 240 letters of a player", std::string(240, 'a'), nullptr, MAX_PATH, false, R::TooLong},
+        {"double-byte letters that fit", wide11, nullptr, MAX_PATH, false, R::None},
+        {"double-byte letters one too many", wide12, nullptr, MAX_PATH, false, R::TooLong},
+        {"the default extension of a name without one", fits.substr(3), "bmp", MAX_PATH, false, R::TooLong},
+        {"a name with its own extension", fits.substr(4) + ".b", "bmp", MAX_PATH, false, R::None},
+        {"a whole path stands alone", "D:\\" + std::string(256, 'a'), nullptr, MAX_PATH, false, R::None},
+        {"a whole path too long", "D:\\" + std::string(257, 'a'), nullptr, MAX_PATH, false, R::TooLong},
+        {"a path from the drive's root", "\\" + std::string(258, 'a'), nullptr, MAX_PATH, false, R::TooLong},
+        {"a name longer than any path", std::string(70000, 'a'), nullptr, MAX_PATH, false, R::TooLong},
+        {"a small buffer", fits, nullptr, 200, false, R::TooLong},
+        {"quoted names, one too long", "\"" + fits + "\" \"" + over + "\"", nullptr, 260000, true, R::TooLong},
+        {"quoted names that fit", "\"" + fits + "\" \"" + fits + "\"", nullptr, 260000, true, R::None},
+        {"a list longer than its buffer", "\"" + fits + "\" \"" + fits + "\"", nullptr, 280, true, R::TooMany},
+        {"an empty field", "", nullptr, MAX_PATH, false, R::None},
+        {"several names where one is chosen", "\"a\" \"b\"", nullptr, MAX_PATH, false, R::Several},
+        {"one quoted name where one is chosen", "\"a\"", nullptr, MAX_PATH, false, R::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        EXPECT_EQ(CheckFileNameField(folder, row.text, row.lpDefExt, row.nBuf, row.bMulti), row.refusal);
+    }
+    EXPECT_STRNE(FileNameRefusalText(R::TooLong), "");
+    EXPECT_STRNE(FileNameRefusalText(R::TooMany), "");
+    EXPECT_STRNE(FileNameRefusalText(R::Several), "");
 }
 
 TEST(FileDialog, BrowseFolder)

@@ -20,7 +20,7 @@ TEST(Hook, KeyRules)
     {
         const char* label;
         // vk, key up, has hook, modeless, ime, ctrl held before; then Alt held, repeat, in a menu,
-        // the key's press went to a menu
+        // the key's press went to a menu, the window is one that Esc cancels
         HookKeyEvent ev;
         A action;
         bool ctrlAfter;
@@ -30,6 +30,9 @@ TEST(Hook, KeyRules)
         {"Esc up over a message box", {VK_ESCAPE, true, false, false, idle, false}, A::Discard, false},
         {"Esc cancelling a composition", {VK_ESCAPE, false, false, false, comp, false}, A::PassOn, false},
         {"Esc without an input context", {VK_ESCAPE, false, false, false, none, false}, A::PassOn, false},
+        // A file dialog or the folder browser is cancelled by Esc.
+        {"Esc in a file dialog",
+         {VK_ESCAPE, false, false, false, idle, false, false, false, false, false, true}, A::PassOn, false},
         {"other key without hook", {'A', false, false, false, idle, false}, A::PassOn, false},
         {"letter in a dialog", {'A', false, true, false, idle, false}, A::PostKeyDown, false},
         // The dialog manager acts on Tab, Enter and Esc as typed (or the focused control takes

@@ -31,8 +31,6 @@ const char kDropProp[] = "BMPCONV_DROP";
 constexpr int kFileDialogBytes = 260000;
 // The output path edit's limit (terminating NUL included).
 constexpr int kOutputPathLimit = MAX_PATH;
-// One description/pattern pair; the literal's own NUL ends the list.
-const char kFilter[] = "BitmapFile ( *.bmp )\0*.bmp\0";
 } // namespace
 
 BmpConvEnables BmpConvEnablesFor(int bTransparent, int bReplaceLine, int bSameAsInput)
@@ -223,7 +221,7 @@ void cBmpConvDlg::AddFromFileDialog()
     std::vector<char> buffer(kFileDialogBytes);
     std::vector<std::string> chosen;
     if (!OpenFileDialog(m_hWnd, buffer.data(), kFileDialogBytes, "bmp\\", "bmpの選択",
-                        kFilter, "bmp", 1, &chosen))
+                        FileDialogFilter("BitmapFile ( *.bmp )", "*.bmp").c_str(), "bmp", 1, &chosen))
         return;
     for (std::string& path : chosen)
         RelativeInCurrentFolder(path);

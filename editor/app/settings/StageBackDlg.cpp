@@ -114,11 +114,7 @@ void cStageBackDlg::Draw()
 void cStageBackDlg::Browse()
 {
     char path[MAX_PATH] = "";
-    std::string filter = "BitmapFile ( *.bmp )";
-    filter.push_back('\0');
-    filter += "*.bmp";
-    filter.push_back('\0');
-    filter.push_back('\0');
+    const std::string filter = FileDialogFilter("BitmapFile ( *.bmp )", "*.bmp");
     if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "bmp\\back\\", "ビットマップの選択", filter.c_str(), "bmp", 0,
                         nullptr))
         return;

@@ -55,7 +55,7 @@ void cMainWnd::ShowDriveBox()
 bool cMainWnd::OpenStage()
 {
     char path[MAX_PATH] = "";
-    const std::string filter = FileDialogFilter("StageFile ( *.stgk_ )", kStageFilePattern);
+    const std::string filter = FileDialogFilter("StageFile ( *.stgk_* )", kStageFilePattern);
     if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "data\\stgk", kOpenTitle, filter.c_str(), nullptr, 0, nullptr)) {
         CheckStageFileExists();
         return false;

@@ -28,15 +28,6 @@ enum SettingEdit : int
     kEditColour,
 };
 
-std::string BitmapFilter()
-{
-    std::string filter = "BitmapFile ( *.bmp )";
-    filter.push_back('\0');
-    filter += "*.bmp";
-    filter.push_back('\0');
-    filter.push_back('\0');
-    return filter;
-}
 } // namespace
 
 int LoadWorldBackground(const std::string& path)
@@ -119,7 +110,7 @@ void cWorldMapSettingDlg::Draw()
 void cWorldMapSettingDlg::Browse()
 {
     char path[MAX_PATH] = "";
-    if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "bmp\\", "背景画像の選択", BitmapFilter().c_str(), "bmp", 0,
+    if (!OpenFileDialog(m_hWnd, path, MAX_PATH, "bmp\\", "背景画像の選択", FileDialogFilter("BitmapFile ( *.bmp )", "*.bmp").c_str(), "bmp", 0,
                         nullptr))
         return;
     std::string chosen = path;

@@ -18,6 +18,7 @@
 #include "game/scenes/PadState.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StorySave.h"
+#include "game/scenes/TitleScene.h"
 #include "project/Globals.h"
 #include "project/Stage.h"
 #include "tests/support/FileBytes.h"
@@ -308,18 +309,35 @@ LRESULT CALLBACK RequestProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         g_DialogDone = 1;
         return 0;
     }
+    if (uMsg == WM_GAME_LOADSTAGE || uMsg == WM_GAME_LOADREPLAY) {
+        // A file the player confirmed, and the window gone in the same turn (as one closed while its
+        // dialog was up); the done flag is left to the real window procedure.
+        g_DialogResult = 1;
+        DestroyWindow(hWnd);
+        return 0;
+    }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+// A message-only stand-in for the game window, answering with RequestProc.
+HWND MakeRequestWindow()
+{
+    static const char kClass[] = "KestrelReplayRequests";
+    static const ATOM s_nClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = RequestProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kClass;
+        return RegisterClassA(&wc);
+    }();
+    return s_nClass ? CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr)
+                    : nullptr;
 }
 } // namespace
 
 TEST(Replay, F1AndF2AskForASaveOfTheirRecordingOrSoundTheError)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = RequestProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KestrelReplayRequests";
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = MakeRequestWindow();
     ASSERT_NE(hWnd, nullptr);
     HWND hPrevMain = g_hMainWnd;
     g_hMainWnd = hWnd;
@@ -359,7 +377,7 @@ TEST(Replay, F1AndF2AskForASaveOfTheirRecordingOrSoundTheError)
     EXPECT_EQ(SaveReplayOnKey(), 0);
     EXPECT_EQ(s_vSaves.size(), 2u);
 
-    // A window that is gone ends the wait for the dialog.
+    // A window that is gone: the request returns at once.
     g_SystemData.m_bReplaySave = 1;
     g_hMainWnd = hPrevMain;
     DestroyWindow(hWnd);
@@ -373,4 +391,25 @@ TEST(Replay, F1AndF2AskForASaveOfTheirRecordingOrSoundTheError)
     g_SceneManager.m_nTitleCmd = 0;
     g_Replay.Clear();
     g_LastReplay.Clear();
+}
+
+// The title's and the replay's file requests are sent to the window thread, which has answered them
+// when the send returns: their result is that answer, read at once, with no wait on the done flag
+// after it (which took a window gone meanwhile for a cancel).
+TEST(Replay, TheFileRequestsTakeTheAnswerOfTheWindowThreadWhenTheyReturn)
+{
+    const HWND hPrevMain = g_hMainWnd;
+    const struct
+    {
+        const char* lpLabel;
+        int (*lpRequest)();
+    } requests[] = {{"フリー", &RequestStageFile}, {"リプレイ", &LoadReplayViaDialog}};
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.lpLabel);
+        g_hMainWnd = MakeRequestWindow();
+        ASSERT_NE(g_hMainWnd, nullptr);
+        EXPECT_EQ(request.lpRequest(), 1);
+        EXPECT_FALSE(IsWindow(g_hMainWnd));
+    }
+    g_hMainWnd = hPrevMain;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Bitmap.h"
+#include "common/FileDialog.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
@@ -26,6 +27,7 @@
 #include "resources/GameResource.h"
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FileDialogInput.h"
 #include "tests/support/VirtualDesktop.h"
 #include "tests/support/WaitScale.h"
 
@@ -2440,4 +2442,98 @@ TEST(GameProcess, TheQuitQuestionHoldsAMessageAndTheRankingScreenUntilItIsAnswer
         EXPECT_TRUE(rankingShown());
         ASSERT_NO_FATAL_FAILURE(askToQuit(top(), {}, true));
     }
+}
+
+// No name typed into a file dialog of the game ends it. In each of its three file dialogs (the
+// title's "リプレイ" and "フリー", F1's replay save in a stage) a name of 240 letters, whose path the
+// system cannot take, is typed and refused at each Enter with a box that says why, and the dialog
+// stays: "リプレイ" is then left by キャンセル for the title, "フリー" takes the stage file typed next
+// in the same dialog, and the save is left by Esc (which cancels a file dialog in the game as it
+// does everywhere) for the stage, which goes on.
+TEST(GameProcess, ANameTheSystemCannotTakeIsRefusedInEachFileDialogAndTheGameGoesOn)
+{
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    const std::vector<HeroCell> hero = HeroCells(project.Path());
+    ASSERT_FALSE(hero.empty());
+    const char kStageDialog[] = "ステージファイルの読み込み";
+    const char kReplaySaveDialog[] = "リプレイファイルの保存";
+    const char* const lpTooLong = FileNameRefusalText(FileNameRefusal::TooLong);
+    cGameProcess game(project.Path(), SW_SHOWNORMAL, "");
+    cTitleStart start(game, project.Path());
+    ASSERT_NO_FATAL_FAILURE(start.Start());
+    const auto seen = [&] { return start.Seen(); };
+
+    // The dialog of the caption once it has listed its folder; the long name typed and Enter pressed
+    // twice, each refused by a box (answered OK) after which the dialog takes input again.
+    HWND hDlg = nullptr, hName = nullptr;
+    const auto refuseTwice = [&](const char* lpCaption, const std::function<bool()>& open) {
+        game.Expect({lpCaption, "", 0});
+        ASSERT_TRUE(open()) << lpCaption << seen();
+        ASSERT_TRUE(game.PumpUntil([&] { return FileDialogListed(hDlg); }, 30000)) << lpCaption << seen();
+        hName = FileDialogNameField(hDlg);
+        ASSERT_NE(hName, nullptr);
+        TypeIntoField(hName, std::string(240, 'a'));
+        ASSERT_EQ(FieldText(hName), std::string(240, 'a'));
+        for (int nEnter = 0; nEnter < 2; ++nEnter) {
+            SCOPED_TRACE(nEnter);
+            const std::size_t nBoxes = game.Boxes().size();
+            game.Expect({lpCaption, lpTooLong, IDOK});
+            PostKeyPress(hName, VK_RETURN);
+            ASSERT_TRUE(game.PumpUntil([&] { return game.Boxes().size() > nBoxes && !IsWindow(game.Boxes().back().hBox); },
+                                       30000))
+                << "the refusal" << seen();
+            EXPECT_EQ(game.Boxes().back().caption, lpCaption);
+            ASSERT_TRUE(game.PumpUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }, 10000)) << seen();
+            EXPECT_TRUE(game.Running());
+        }
+    };
+    const auto dialogOpened = [&](const char* lpCaption) {
+        return (hDlg = FindProcessDialog(game.Id(), lpCaption, 0)) != nullptr;
+    };
+
+    // "リプレイ": キャンセル leaves for the title.
+    ASSERT_NO_FATAL_FAILURE(start.ToRow(4));
+    ASSERT_NO_FATAL_FAILURE(refuseTwice(kReplayLoadDialog, [&] {
+        return HoldKeyUntil(game, 'Z', [&] { return dialogOpened(kReplayLoadDialog); }, 10000);
+    }));
+    ClickDialogButton(hDlg, IDCANCEL);
+    ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hDlg); }, 10000)) << seen();
+    ASSERT_TRUE(BringInFront(game, start.Window(), 10000)) << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return start.TitlePicture(); }, 10000)) << "the title" << seen();
+
+    // "フリー": the stage file typed next is played.
+    ASSERT_NO_FATAL_FAILURE(start.ToRow(3));
+    ASSERT_NO_FATAL_FAILURE(refuseTwice(kStageDialog, [&] {
+        return HoldKeyUntil(game, 'Z', [&] { return dialogOpened(kStageDialog); }, 10000);
+    }));
+    TypeIntoField(hName, project.Path() + kStage1);
+    PostKeyPress(hName, VK_RETURN);
+    ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hDlg); }, 10000)) << seen();
+    ASSERT_TRUE(BringInFront(game, start.Window(), 10000)) << seen();
+    const auto heroShown = [&] { return start.Capture() && FindHeroX(start.Shot(), 640, 480, hero) >= 0; };
+    ASSERT_TRUE(game.PumpUntil(heroShown, 30000)) << "the stage" << seen();
+
+    // F1's replay save: Esc, typed with the dialog in front, cancels it.
+    game.Pump(1000);
+    ASSERT_NO_FATAL_FAILURE(refuseTwice(kReplaySaveDialog, [&] {
+        return TapKeyUntil(game, VK_F1, [&] { return dialogOpened(kReplaySaveDialog); }, kStartMs);
+    }));
+    ASSERT_TRUE(game.PumpUntil(
+        [&] {
+            if (GetForegroundWindow() != hDlg)
+                SetForegroundWindow(hDlg);
+            return GetForegroundWindow() == hDlg;
+        },
+        10000))
+        << seen();
+    HoldKey(game, VK_ESCAPE, 100);
+    ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hDlg); }, 10000)) << "Esc in the save dialog" << seen();
+    ASSERT_TRUE(BringInFront(game, start.Window(), 10000)) << seen();
+    ASSERT_TRUE(game.PumpUntil(heroShown, 30000)) << "the stage again" << seen();
+
+    game.Expect({"終了確認", "終了しますか？", IDYES});
+    PostMessageA(start.Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
+    EXPECT_TRUE(game.Unexpected().empty()) << seen();
 }

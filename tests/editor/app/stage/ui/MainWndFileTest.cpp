@@ -421,7 +421,8 @@ TEST_F(StageFilesWindow, OpeningAsksFirstAndAFailedOpenKeepsTheStage)
 
 // The open dialog offers the stage files of data\stgk\ alone: never a file that a save left aside,
 // in this editor's naming or in the one of older editors ("<name>.stgk_890.tmp~", cut short when
-// such a save was killed), which cannot be opened as a stage.
+// such a save was killed), which cannot be opened as a stage. It names them as the other dialogs
+// that offer stage files do.
 TEST_F(StageFilesWindow, TheOpenDialogOffersNoFileASaveLeftAside)
 {
     ASSERT_NE(OpenSavedStage("data\\stgk\\T.stgk_890", 3), nullptr);
@@ -435,6 +436,7 @@ TEST_F(StageFilesWindow, TheOpenDialogOffersNoFileASaveLeftAside)
     Command(IDM_STAGE_OPEN_KEY);
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
     EXPECT_EQ(ListedByDialog(dialogs.Last()), stages);
+    EXPECT_EQ(dialogs.Last().filter.substr(0, dialogs.Last().filter.find('\0')), "StageFile ( *.stgk_* )");
     EXPECT_EQ(g_StageDoc.m_strPath, "data\\stgk\\T.stgk_890");
 }
 
