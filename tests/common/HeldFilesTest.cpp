@@ -10,29 +10,15 @@
 #include "common/DataFile.h"
 #include "common/SerialObj.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PairRec.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// One number and one text.
-class cNoteRec : public cSerialObj
-{
-public:
-    cNoteRec() { Clear(); }
-    void RegisterMembers(std::uint32_t) override
-    {
-        ClearRegistrations();
-        Add(m_nValue);
-        Add(m_sText);
-    }
-    std::int32_t m_nValue;
-    std::string m_sText;
-};
-
 // The file of a record as a program of this data version writes it.
 std::string FileOf(int nValue, const char* lpText)
 {
-    cNoteRec record;
+    cPairRec record;
     record.m_nValue = nValue;
     record.m_sText = lpText;
     return cFileBytes().U32(kDataVersion).Str() + StoredBytes(record);
@@ -63,7 +49,7 @@ protected:
     }
 
     // The record read from its file of value 1 and held from then on.
-    void ReadHeld(cNoteRec& record)
+    void ReadHeld(cPairRec& record)
     {
         ASSERT_TRUE(WriteFileBytes(m_Path, FileOf(1, "read")));
         ASSERT_EQ(record.LoadFromPath(m_Path.c_str()), 1);
@@ -112,11 +98,11 @@ TEST_F(HeldFiles, AWriteOverAFileChangedSinceItWasReadOrWrittenAsksFirst)
     const struct
     {
         const char* lpLabel;
-        std::function<int(cNoteRec&, const char*)> write;
+        std::function<int(cPairRec&, const char*)> write;
     } writers[] = {
-        {"OpenDataFileWrite", [](cNoteRec& record, const char* lpPath) { return record.SaveToPath(lpPath); }},
+        {"OpenDataFileWrite", [](cPairRec& record, const char* lpPath) { return record.SaveToPath(lpPath); }},
         {"WriteFileReplacing",
-         [](cNoteRec& record, const char* lpPath) {
+         [](cPairRec& record, const char* lpPath) {
              const std::string bytes = cFileBytes().U32(kDataVersion).Str() + StoredBytes(record);
              return WriteFileReplacing(lpPath, bytes.data(), bytes.size());
          }},
@@ -129,7 +115,7 @@ TEST_F(HeldFiles, AWriteOverAFileChangedSinceItWasReadOrWrittenAsksFirst)
             s_nAsked = 0;
             s_bAnswer = row.bAnswer;
             SetChangedFileQuestion(row.bQuestion ? &Answer : nullptr);
-            cNoteRec record;
+            cPairRec record;
             ReadHeld(record);
             record.m_nValue = 2;
             switch (row.meanwhile) {
@@ -164,7 +150,7 @@ TEST_F(HeldFiles, AWriteOverAFileChangedSinceItWasReadOrWrittenAsksFirst)
     }
     // The safety copy and the repair copy files whatever is at the target.
     ForgetHeldFiles();
-    cNoteRec record;
+    cPairRec record;
     ReadHeld(record);
     ASSERT_TRUE(WriteFileBytes(m_Path, other));
     ASSERT_TRUE(WriteFileBytes(m_Dir.File("copy.dat"), FileOf(9, "copy")));
@@ -206,7 +192,7 @@ TEST_F(HeldFiles, ASaveWritesOnlyAChangeOfTheEditorsOwn)
         ForgetHeldFiles();
         s_nAsked = 0;
         s_bAnswer = false;
-        cNoteRec record;
+        cPairRec record;
         ReadHeld(record);
         if (!row.onDisk.empty()) {
             ASSERT_TRUE(WriteFileBytes(m_Path, row.onDisk));
@@ -222,7 +208,7 @@ TEST_F(HeldFiles, ASaveWritesOnlyAChangeOfTheEditorsOwn)
     // A file the editor does not hold is compared with the file, as before any read.
     ForgetHeldFiles();
     s_nAsked = 0;
-    cNoteRec record;
+    cPairRec record;
     record.m_nValue = 7;
     record.m_sText = "other program";
     ASSERT_TRUE(WriteFileBytes(m_Path, other));

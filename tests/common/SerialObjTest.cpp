@@ -9,24 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/PairRec.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-// One 4-byte member and one string.
-class cPairRec : public cSerialObj
-{
-public:
-    cPairRec() { Clear(); }
-    void RegisterMembers(std::uint32_t) override
-    {
-        ClearRegistrations();
-        Add(m_nValue);
-        Add(m_sText);
-    }
-    std::int32_t m_nValue;
-    std::string m_sText;
-};
 
 // A member list that grew at version 56.
 class cGrowRec : public cSerialObj
