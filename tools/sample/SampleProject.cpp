@@ -68,7 +68,12 @@ enum
     kKeyX = 12,
 };
 
-cDbAnime Anime(const char* lpName, std::initializer_list<std::pair<int, int>> frames)
+// An animation of {cell, time in 1/10 s} frames. A command's animation plays the frames before the
+// one marked "コマンドを実行する" ahead of its command, within the flow's earlier commands, and that
+// frame on while the command runs: with no marked frame all of it comes before the command, and for
+// the first command of a flow, which nothing comes before, none of it shows. nCommandFrame marks a
+// frame (-1 none: the animations of an animation set, which no command starts).
+cDbAnime Anime(const char* lpName, std::initializer_list<std::pair<int, int>> frames, int nCommandFrame = -1)
 {
     cDbAnime anime;
     anime.m_Name = lpName;
@@ -77,6 +82,7 @@ cDbAnime Anime(const char* lpName, std::initializer_list<std::pair<int, int>> fr
         cDbAnimeFrame f;
         f.m_nFrame = frame.first;
         f.m_nTime = frame.second;
+        f.m_bCommand = anime.m_Frames.Size() == nCommandFrame ? 1 : 0;
         anime.m_Frames.push_back(f);
     }
     return anime;
@@ -106,8 +112,10 @@ void FillDatabase(cDatabase& db)
 {
     db.SetDefaults();
     db.m_Animes.resize(1);
-    db.m_Animes.push_back(Anime("攻撃", {{art::kHeroAttack, 1}, {art::kHeroAttack + 1, 2}}));
-    db.m_Animes.push_back(Anime("ジャンプ", {{art::kHeroJump, 3}, {art::kHeroJump + 1, 3}}));
+    // The hero's attack and jump are the first commands of their flows: each animation runs its
+    // command from its first frame, so all of it shows from the key's press.
+    db.m_Animes.push_back(Anime("攻撃", {{art::kHeroAttack, 1}, {art::kHeroAttack + 1, 2}}, 0));
+    db.m_Animes.push_back(Anime("ジャンプ", {{art::kHeroJump, 3}, {art::kHeroJump + 1, 3}}, 0));
 
     const cDbAnime heroStand = Anime("", {{art::kHeroStand, 6}, {art::kHeroStand + 1, 6}});
     const cDbAnime heroWalk = Anime("", {{art::kHeroWalk, 1}, {art::kHeroWalk + 1, 1}, {art::kHeroWalk + 2, 1}, {art::kHeroWalk + 3, 1}});

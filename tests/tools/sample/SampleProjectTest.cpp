@@ -24,6 +24,7 @@
 #include "project/Globals.h"
 #include "project/Inherit.h"
 #include "project/LoadFailure.h"
+#include "project/Move.h"
 #include "project/ProjectData.h"
 #include "project/Stage.h"
 #include "project/SystemIni.h"
@@ -372,24 +373,38 @@ TEST_F(SampleProjectTest, StagesHoldTheirCast)
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
-// Every message of the sample shows and ends, and every flow started by a touch can start. A message
+// Every message of the sample shows and ends, every animation a command starts shows, and every flow
+// started by a touch can start. A message
 // is stored as the editor's message dialog stores it: it runs once (no time of its own, the message
 // keeps its time), waits for the key with the play stopped, or shows for a time while the play goes
 // on in parallel (a message that waits for the key without stopping the play never ends, and one
 // run for a time is made anew at every step of it). Characters touch only characters of another
 // "勢力", so a character with a flow "キャラに当たった時" on a stage stands apart from that stage's
-// player. Over every character and item of every stage, placed and in its palette, and of the
-// common palette.
-TEST_F(SampleProjectTest, EveryMessageShowsAndEndsAndEveryTouchFlowCanStart)
+// player. A command's animation plays the frames before the one marked "コマンドを実行する" ahead of
+// the command, within the flow's earlier commands, and that frame on while it runs: an animation
+// without a marked frame shows nothing for the first command of a flow, so each one a command
+// starts marks one. Over every character and item of every stage, placed and in its palette, and of
+// the common palette.
+TEST_F(SampleProjectTest, EveryMessageAndCommandAnimationShowsAndEveryTouchFlowCanStart)
 {
     cEnterFolder folder(First());
     ASSERT_TRUE(folder.Entered());
     cBoxRecorder boxes;
     ASSERT_EQ(LoadProjectData(), 1);
     int nMessages = 0;
+    int nAnimations = 0;
     int nTouchFlows = 0;
     const auto checkCommands = [&](const cVector<cEdCmd>& commands) {
         for (const cEdCmd& cmd : commands) {
+            const cEdMove* lpMove = cmd.GetMove();
+            if (cmd.m_sAnime != 0 && (!lpMove || lpMove->m_byAnimeType == 2)) { // "その他": the command's own
+                ++nAnimations;
+                ASSERT_LT(cmd.m_sAnime, g_Database.m_Animes.Size());
+                const cDbAnime& anime = g_Database.m_Animes.At(cmd.m_sAnime);
+                SCOPED_TRACE(anime.m_Name);
+                EXPECT_TRUE(std::any_of(anime.m_Frames.begin(), anime.m_Frames.end(),
+                                        [](const cDbAnimeFrame& frame) { return frame.m_bCommand == 1; }));
+            }
             if (cmd.CharaKind() != 19) // "メッセージ"
                 continue;
             ++nMessages;
@@ -435,6 +450,7 @@ TEST_F(SampleProjectTest, EveryMessageShowsAndEndsAndEveryTouchFlowCanStart)
             checkCommands(item.m_vCmd);
     }
     EXPECT_GT(nMessages, 0);
+    EXPECT_GT(nAnimations, 0);
     EXPECT_GT(nTouchFlows, 0);
     EXPECT_EQ(boxes.Count(), 0u);
 }

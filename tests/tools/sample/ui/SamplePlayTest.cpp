@@ -1,6 +1,7 @@
 // Stage 1 of the sample project played in this process on both drawing paths: started directly as
 // the game's start-up does, the right key held through the injected key source for 60 frames of
-// play on an injected clock, then the frame read back and compared with the sample's own sheets.
+// play on an injected clock, then the frame read back and compared with the sample's own sheets;
+// then X and Z pressed, and the hero's attack and jump poses read back the same way.
 #include <windows.h>
 
 #include <cstring>
@@ -37,12 +38,13 @@
 
 namespace {
 
-bool s_bRight = false;
+// The key held (0 none).
+int s_nHeld = 0;
 DWORD s_nNow = 1000;
 
 SHORT TestKeys(int nKey)
 {
-    return nKey == VK_RIGHT && s_bRight ? static_cast<SHORT>(0x8000) : 0;
+    return s_nHeld != 0 && nKey == s_nHeld ? static_cast<SHORT>(0x8000) : 0;
 }
 
 DWORD TestClock()
@@ -88,7 +90,7 @@ protected:
         g_Pads.assign(1, cPadState());
         g_Pads.At(0).SetRepeat(18, 6);
         g_Pads.At(0).InitButtonMasks();
-        s_bRight = false;
+        s_nHeld = 0;
         s_nNow = 1000;
         SetMillisecondSource(TestClock);
         ResetFrameTimers();
@@ -149,6 +151,29 @@ protected:
         s_nNow += 17;
         return g_SceneManager.Frame();
     }
+    // One frame of the stage's play, left on the back buffer to be read (Direct3D discards the back
+    // buffer when it presents).
+    static void DrawnFrame(cStageScene& scene)
+    {
+        s_nNow += 17;
+        g_SceneManager.PollInput(g_Pads);
+        scene.Frame();
+    }
+    // The cell of the hero's row of Character1.bmp that the drawn frame shows where the player
+    // stands, either way round; -1 when none matches.
+    static int HeroCellShown(const Sheet& charas)
+    {
+        const cPlayerChara& player = *g_Players.At(0);
+        const int px = player.m_rcScreen[0];
+        const int py = player.m_rcScreen[1];
+        if (px < 0 || py < 0 || px + 32 > 640 || py + 32 > 480)
+            return -1;
+        for (int nCell = 0; nCell < 20; ++nCell)
+            for (bool bMirror : {false, true})
+                if (CellMismatches(charas, nCell * 32, art::kCharaHero * 32, bMirror, px, py) == 0)
+                    return nCell;
+        return -1;
+    }
 
     // Opaque pixels of the 32 x 32 cell at (sx, sy) of the sheet (mirrored across the cell when
     // asked) that differ from the screen at (x, y); -1 when the cell has no opaque pixel.
@@ -180,7 +205,7 @@ protected:
     KeyConfig m_SavedKeys;
 };
 
-TEST_F(SamplePlayTest, StageOneWithRightHeldShowsTheGroundAndThePlayerMovedRight)
+TEST_F(SamplePlayTest, StageOneShowsTheGroundThePlayerMovedRightAndItsAttackAndJumpPoses)
 {
     Sheet blocks, charas;
     ASSERT_TRUE(blocks.Read("bmp\\Block.bmp"));
@@ -200,13 +225,11 @@ TEST_F(SamplePlayTest, StageOneWithRightHeldShowsTheGroundAndThePlayerMovedRight
 
         // 60 frames with the key held; the last one is read back before it is presented (Direct3D
         // discards the back buffer when it presents).
-        s_bRight = true;
+        s_nHeld = VK_RIGHT;
         for (int i = 0; i < 59; ++i)
             ASSERT_TRUE(Frame());
-        s_nNow += 17;
-        g_SceneManager.PollInput(g_Pads);
-        lpScene->Frame();
-        s_bRight = false;
+        DrawnFrame(*lpScene);
+        s_nHeld = 0;
         ASSERT_EQ(lpScene->State(), 2);
         EXPECT_EQ(player.m_bDying, 0);
         EXPECT_EQ(player.m_bFalling, 0);
@@ -238,19 +261,28 @@ TEST_F(SamplePlayTest, StageOneWithRightHeldShowsTheGroundAndThePlayerMovedRight
         }
         EXPECT_GE(nGroundCells, 15);
 
-        // The player where it stands: one of the hero's cells, turned to the right.
-        const int px = player.m_rcScreen[0];
-        const int py = player.m_rcScreen[1];
-        ASSERT_TRUE(px >= 0 && py >= 0 && px + 32 <= 640 && py + 32 <= 480) << px << "," << py;
-        int nBest = 32 * 32;
-        for (int nFrame = 0; nFrame < 20; ++nFrame) {
-            for (bool bMirror : {false, true}) {
-                const int n = CellMismatches(charas, nFrame * 32, art::kCharaHero * 32, bMirror, px, py);
-                if (n >= 0 && n < nBest)
-                    nBest = n;
-            }
+        // The player where it stands: one of the hero's cells.
+        EXPECT_GE(HeroCellShown(charas), 0) << "the hero's cell at " << player.m_rcScreen[0] << ","
+                                             << player.m_rcScreen[1];
+
+        // X and Z, each pressed for a frame once the hero stands: the attack and the jump show their
+        // poses from the press, the first cell of each animation on the frame after it.
+        const struct
+        {
+            int nKey;
+            int nCell;
+        } poses[] = {{'X', art::kHeroAttack}, {'Z', art::kHeroJump}};
+        for (const auto& pose : poses) {
+            SCOPED_TRACE(pose.nCell);
+            for (int i = 0; i < 120 && (player.m_bFalling || !g_Players.At(0)->m_lAnimes.empty()); ++i)
+                ASSERT_TRUE(Frame());
+            s_nHeld = pose.nKey;
+            ASSERT_TRUE(Frame());
+            s_nHeld = 0;
+            DrawnFrame(*lpScene);
+            EXPECT_EQ(HeroCellShown(charas), pose.nCell);
+            ASSERT_TRUE(Frame());
         }
-        EXPECT_EQ(nBest, 0) << "the hero's cell at " << px << "," << py;
         g_SceneManager.DestroyAll();
         Font16.Release();
         ReleaseMade();
