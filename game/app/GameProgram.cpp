@@ -608,6 +608,22 @@ bool ProgramCarriesGameString(const char* lpPath)
     return bFound && text == "GAME";
 }
 
+bool AskRunningGameToEnd(HWND hRunning)
+{
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        const DWORD nSpent = GetTickCount() - nStart;
+        if (nSpent >= kEndAnswerMs || !IsWindow(hRunning))
+            return false;
+        DWORD_PTR nAnswer = 0;
+        if (!SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs - nSpent, &nAnswer))
+            return false;
+        if (nAnswer == static_cast<DWORD_PTR>(kEndAnswer))
+            return true;
+        Sleep(kEndAskAgainMs);
+    }
+}
+
 bool EndRunningGame()
 {
     HWND hRunning = FindWindowA(kGameClassName, nullptr);
@@ -632,10 +648,7 @@ bool EndRunningGame()
     // Asked to end as its own quit does, keeping what it keeps; ended by force when it does not
     // take the request (a game that hangs, or one of a version that does not know it) or has not
     // ended in the time its own close may take.
-    DWORD_PTR nAnswer = 0;
-    const bool bTaken = SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs, &nAnswer) &&
-                        nAnswer == static_cast<DWORD_PTR>(kEndAnswer);
-    if (!bTaken || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
+    if (!AskRunningGameToEnd(hRunning) || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
         TerminateProcess(hProcess, 0);
         WaitForSingleObject(hProcess, 500);
     }

@@ -32,6 +32,8 @@ constexpr LRESULT kEndAnswer = 0x4B45;
 // after (longer than its own close may take: it gives its game thread 10 s to end); otherwise the
 // game is ended by force.
 constexpr DWORD kEndAnswerMs = 2000;
+// The request is sent again after this pause while the game's window answers it otherwise.
+constexpr DWORD kEndAskAgainMs = 50;
 constexpr DWORD kEndWaitMs = 15000;
 
 // The game window's styles as created (a full screen on the DirectDraw path replaces them).
@@ -216,12 +218,19 @@ void CloseWhenDue();
 constexpr UINT_PTR kDeclineTimer = 0x4B58;
 constexpr UINT kDeclineMs = 100;
 
+// Asks the running game's window to end (WM_GAME_END) until it takes the request (kEndAnswer) or
+// kEndAnswerMs have passed; false at once for a window that hangs or is gone. A window that answers
+// otherwise is asked again every kEndAskAgainMs: the answer may not be the game's own (a full-screen
+// game's display driver answers its window's messages itself for the moment the game leaves the
+// screen, as the new start's question takes the activation).
+bool AskRunningGameToEnd(HWND hRunning);
 // Whether the program file carries string resource 1 "GAME" (looked up with the user's default
 // language, then language-neutral), read from the file as a resource-only image: nothing of it runs.
 bool ProgramCarriesGameString(const char* lpPath);
 // The second start's answer Yes: ends the running game found by its window class, when its program
 // carries string 1 "GAME", opened with terminate and synchronize rights only: asked to end as its
-// quit does (WM_GAME_END), by force when it does not (see kEndAnswerMs and kEndWaitMs). False
+// quit does (WM_GAME_END, asked again while another answer comes), by force when it does not (see
+// kEndAnswerMs and kEndWaitMs). False
 // (after the box "プログラムの終了に失敗しました。") when it cannot be ended; true when ended or none
 // was found.
 bool EndRunningGame();

@@ -533,3 +533,34 @@ TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
     EXPECT_EQ(g_StorySave.m_nBgm, 100000);
     g_StorySave.m_nBgm = 0;
 }
+
+namespace {
+// The answers a running game's window gives to another start's request to end, in order: first
+// another answer (a full-screen game's display driver answers for it as it leaves the screen).
+int s_nEndAsked = 0;
+LRESULT CALLBACK AnswersLate(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_END)
+        return ++s_nEndAsked == 1 ? 0 : kEndAnswer;
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+} // namespace
+
+// Another start's request to end the running game is asked again while the window answers
+// otherwise (it ended the game at once by force, keeping nothing), within its time.
+TEST(AnotherStartsRequest, IsAskedAgainUntilTheGameTakesIt)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &AnswersLate;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "AnswersLate";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hWnd = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    s_nEndAsked = 0;
+    EXPECT_TRUE(AskRunningGameToEnd(hWnd));
+    EXPECT_EQ(s_nEndAsked, 2);
+    DestroyWindow(hWnd);
+    EXPECT_FALSE(AskRunningGameToEnd(hWnd)) << "a window gone";
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}

@@ -2562,3 +2562,32 @@ TEST(GameProcess, ANameTheSystemCannotTakeIsRefusedInEachFileDialogAndTheGameGoe
     EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
     EXPECT_TRUE(game.Unexpected().empty()) << seen();
 }
+
+// A second start answered はい while a full-screen game shows its options, a value still being chosen:
+// the running game takes the request to end as its quit does and keeps what its screen shows. (Its
+// display driver answered the request itself for the moment the game left the screen, as the new
+// start's question took the activation, and the new start ended the game at once by force.)
+TEST(GameFullScreen, ASecondStartEndsAFullScreenGameAsItsQuitDoes)
+{
+    if (!InVirtualDesktop())
+        GTEST_SKIP() << "runs inside the virtual desktop only";
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=0"}));
+    cGameProcess running(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(running.Started());
+    cStoryWalk walk(running, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
+    ASSERT_NO_FATAL_FAILURE(RaiseTheVolumeOnTheOptions(running, walk, project.Path(), false));
+
+    cGameProcess next(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(next.Started());
+    next.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    EXPECT_EQ(running.WaitExit(kExitMs), 0) << BoxesSeen(running);
+    EXPECT_TRUE(running.Unexpected().empty()) << BoxesSeen(running);
+    ExpectTheVolumeKept(project.Path());
+    HWND hNext = nullptr;
+    ASSERT_TRUE(next.PumpUntil([&] { return (hNext = next.GameWindow()) != nullptr && IsWindowVisible(hNext); }, kStartMs));
+    PostMessageA(hNext, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next.WaitExit(kExitMs), 0) << BoxesSeen(next);
+}
