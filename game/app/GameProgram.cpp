@@ -74,6 +74,7 @@ struct BoxRequest
     int nAnswer = 0;
 } s_Box;
 std::atomic<int> s_nWindowBoxes{0};
+std::atomic<int> s_nWindowRequests{0};
 std::atomic<bool> s_bCloseAfterBox{false};
 
 // The longest wait for the game thread to finish its frame before a dialog opens, in ms.
@@ -460,6 +461,26 @@ void LeaveWindowBox()
     --s_nWindowBoxes;
 }
 
+bool WindowRequestUnderWay()
+{
+    return s_nWindowRequests.load() > 0;
+}
+
+void EnterWindowRequest()
+{
+    ++s_nWindowRequests;
+}
+
+void LeaveWindowRequest()
+{
+    --s_nWindowRequests;
+}
+
+bool WindowThreadBusy()
+{
+    return WindowBoxOpen() || WindowRequestUnderWay();
+}
+
 void CloseAfterWindowBox()
 {
     s_bCloseAfterBox = true;
@@ -490,15 +511,16 @@ void ServeWindowThreadBoxes()
         s_BoxLock.unlock();
         SetEvent(s_hBoxAnswered);
     }
-    if (!WindowBoxOpen() && s_bCloseAfterBox.exchange(false) && g_hMainWnd)
+    if (!WindowThreadBusy() && s_bCloseAfterBox.exchange(false) && g_hMainWnd)
         PostMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
 }
 
 namespace {
-// The game window another start asked to end (AskEnd), and the one the window thread's loop has
-// sent its close (CloseIfEndAsked).
+// The game window another start asked to end (AskEnd), the one the window thread's loop has sent
+// its close (CloseWhenDue), and the one whose accepted close waits for the pause thread.
 std::atomic<HWND> s_hEndAsked{nullptr};
 HWND s_hEndClosed = nullptr;
+HWND s_hCloseForPause = nullptr;
 
 // The button of a box or dialog that declines: Cancel, else No, else OK (a box with no other); 0
 // when it shows none of them. A system box may hold the buttons of its other kinds hidden.
@@ -548,17 +570,30 @@ void DeclineOpenDialogs()
     EnumThreadWindows(GetCurrentThreadId(), &DeclineDialog, 0);
 }
 
-void CloseIfEndAsked()
+void PutCloseOffForPause(HWND hWnd)
 {
-    if (!EndAsked())
+    s_hCloseForPause = hWnd;
+}
+
+void CloseWhenDue()
+{
+    const HWND hWnd = g_hMainWnd;
+    if (!hWnd)
         return;
-    // A close put off for the pause thread (which it asked to end) is made again once that thread
-    // has ended: the stage, which would ask again on its next frame, runs none while the game is
-    // inactive (as it is once the other start's question has taken the activation).
-    if (s_hEndClosed == g_hMainWnd && thPause.IsRunning())
+    if (s_hCloseForPause == hWnd) {
+        // Whatever asked for it (the close box, Escape, another start, the session's end), also
+        // while the game is inactive (the other start's question, or another program, has taken the
+        // activation): the close is made again once the pause thread has ended.
+        if (thPause.IsRunning())
+            return;
+        s_hCloseForPause = nullptr;
+        SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return;
-    s_hEndClosed = g_hMainWnd;
-    SendMessageA(g_hMainWnd, WM_CLOSE, 0, 0);
+    }
+    if (!EndAsked() || s_hEndClosed == hWnd)
+        return;
+    s_hEndClosed = hWnd;
+    SendMessageA(hWnd, WM_CLOSE, 0, 0);
 }
 
 bool ProgramCarriesGameString(const char* lpPath)
@@ -571,6 +606,22 @@ bool ProgramCarriesGameString(const char* lpPath)
                         ReadString1(hModule, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), text);
     FreeLibrary(hModule);
     return bFound && text == "GAME";
+}
+
+bool AskRunningGameToEnd(HWND hRunning)
+{
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        const DWORD nSpent = GetTickCount() - nStart;
+        if (nSpent >= kEndAnswerMs || !IsWindow(hRunning))
+            return false;
+        DWORD_PTR nAnswer = 0;
+        if (!SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs - nSpent, &nAnswer))
+            return false;
+        if (nAnswer == static_cast<DWORD_PTR>(kEndAnswer))
+            return true;
+        Sleep(kEndAskAgainMs);
+    }
 }
 
 bool EndRunningGame()
@@ -597,10 +648,7 @@ bool EndRunningGame()
     // Asked to end as its own quit does, keeping what it keeps; ended by force when it does not
     // take the request (a game that hangs, or one of a version that does not know it) or has not
     // ended in the time its own close may take.
-    DWORD_PTR nAnswer = 0;
-    const bool bTaken = SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs, &nAnswer) &&
-                        nAnswer == static_cast<DWORD_PTR>(kEndAnswer);
-    if (!bTaken || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
+    if (!AskRunningGameToEnd(hRunning) || WaitForSingleObject(hProcess, kEndWaitMs) != WAIT_OBJECT_0) {
         TerminateProcess(hProcess, 0);
         WaitForSingleObject(hProcess, 500);
     }
@@ -686,7 +734,7 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
             WaitMessage();
         }
         ServeWindowThreadBoxes();
-        CloseIfEndAsked();
+        CloseWhenDue();
         Sleep(1);
     }
 

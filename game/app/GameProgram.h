@@ -32,6 +32,8 @@ constexpr LRESULT kEndAnswer = 0x4B45;
 // after (longer than its own close may take: it gives its game thread 10 s to end); otherwise the
 // game is ended by force.
 constexpr DWORD kEndAnswerMs = 2000;
+// The request is sent again after this pause while the game's window answers it otherwise.
+constexpr DWORD kEndAskAgainMs = 50;
 constexpr DWORD kEndWaitMs = 15000;
 
 // The game window's styles as created (a full screen on the DirectDraw path replaces them).
@@ -175,37 +177,60 @@ LRESULT SendToWindowThread(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // queue (the game closing) ends the wait with 0 and leaves the WM_QUIT there.
 bool RelayBoxToWindowThread(const char* lpText, const char* lpCaption, UINT uType, int* lpResult);
 // Runs on the window thread, outside every box and dialog: shows a relayed box that waits, then posts
-// the close that came while a box was open.
+// the close that came while a box was open or a request under way.
 void ServeWindowThreadBoxes();
 // Whether the window thread is inside one of its boxes (a relayed box or the quit question);
 // Enter/Leave bracket such a box.
 bool WindowBoxOpen();
 void EnterWindowBox();
 void LeaveWindowBox();
-// A fault's close that came while a box was open: posted again once no box is open.
+// Whether the window thread is inside another thread's request (WM_GAME_NAMEENTRY and the file
+// requests: a dialog, and what the choice reads or writes), whose sender waits for its answer;
+// Enter/Leave bracket such a request.
+bool WindowRequestUnderWay();
+void EnterWindowRequest();
+void LeaveWindowRequest();
+// Whether the window thread is inside a box or a request: the game cannot end there (its threads
+// wait for this one), so a close or the session's end is not taken meanwhile.
+bool WindowThreadBusy();
+// A fault's close that came while a box was open or a request under way: posted again once neither
+// is.
 void CloseAfterWindowBox();
 
 // The game's answer to WM_GAME_END (returns kEndAnswer): the end of the game window is asked, and
 // every box and dialog of the window thread, open now or opening later, is declined (its Cancel,
 // else いいえ, else its OK; a dialog without such a button ends as cancelled), every kDeclineMs on
 // the timer kDeclineTimer (DeclineOpenDialogs). The window thread's loop, at its turns outside
-// every box and dialog, closes the game window (CloseIfEndAsked; again once a pause thread that the
-// close waited for has ended): a close that asks no quit question and keeps what the game keeps at
-// its end, its window place and the options its screen shows.
+// every box and dialog, closes the game window (CloseWhenDue): a close that asks no quit question
+// and keeps what the game keeps at its end, its window place and the options its screen shows.
 LRESULT AskEnd(HWND hWnd);
 // Whether the end of the game window (g_hMainWnd) was asked.
 bool EndAsked();
 void DeclineOpenDialogs();
-void CloseIfEndAsked();
+// An accepted close that waits for the pause thread it asked to end (RequestPauseExit): the stage
+// would close again on its next frame, but it runs none while the game is inactive, so the window
+// thread's loop closes the game window once that thread has ended (CloseWhenDue).
+void PutCloseOffForPause(HWND hWnd);
+// Runs in the window thread's loop, outside every box and dialog: sends the game window the close
+// that is due, the one another start asked for (AskEnd) or one put off for the pause thread once
+// that thread has ended.
+void CloseWhenDue();
 constexpr UINT_PTR kDeclineTimer = 0x4B58;
 constexpr UINT kDeclineMs = 100;
 
+// Asks the running game's window to end (WM_GAME_END) until it takes the request (kEndAnswer) or
+// kEndAnswerMs have passed; false at once for a window that hangs or is gone. A window that answers
+// otherwise is asked again every kEndAskAgainMs: the answer may not be the game's own (a full-screen
+// game's display driver answers its window's messages itself for the moment the game leaves the
+// screen, as the new start's question takes the activation).
+bool AskRunningGameToEnd(HWND hRunning);
 // Whether the program file carries string resource 1 "GAME" (looked up with the user's default
 // language, then language-neutral), read from the file as a resource-only image: nothing of it runs.
 bool ProgramCarriesGameString(const char* lpPath);
 // The second start's answer Yes: ends the running game found by its window class, when its program
 // carries string 1 "GAME", opened with terminate and synchronize rights only: asked to end as its
-// quit does (WM_GAME_END), by force when it does not (see kEndAnswerMs and kEndWaitMs). False
+// quit does (WM_GAME_END, asked again while another answer comes), by force when it does not (see
+// kEndAnswerMs and kEndWaitMs). False
 // (after the box "プログラムの終了に失敗しました。") when it cannot be ended; true when ended or none
 // was found.
 bool EndRunningGame();

@@ -100,42 +100,71 @@ void cGameWindow::OnSizeEntry(HWND hWnd, int n)
 // close is carried out once no box is open.
 void cGameWindow::OnClose(HWND hWnd)
 {
-    if (WindowBoxOpen()) {
+    if (WindowThreadBusy()) {
         if (FaultCloseRequested())
             CloseAfterWindowBox();
         return;
     }
+    if (!MayEnd(hWnd))
+        return;
+    KeepPlacement(hWnd);
+    if (RequestPauseExit()) {
+        // The pause thread ends first; the stage play closes the window again on its next frame,
+        // and the window thread's loop does once that thread has ended (the stage runs no frame
+        // while the game is inactive).
+        WriteErrorLog("WM_CLOSE thPause.m_hThread");
+        PutCloseOffForPause(hWnd);
+        return;
+    }
+    EndGame(hWnd);
+}
+
+bool cGameWindow::MayEnd(HWND hWnd)
+{
     // A close accepted while a pause thread ran is carried out by the stage once that thread has
     // ended (it posts WM_CLOSE again): it is not asked about again. Nor is the end another start
     // asked for (AskEnd), whose question was its "二重起動".
     const bool bAccepted = (g_pStageScene && g_pStageScene->m_bExit) || EndAsked();
-    if (!FaultCloseRequested() && !bAccepted &&
-        AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene)) {
-        EnterWindowBox();
-        SuspendWorkerThreads();
-        const int bQuit = ConfirmQuit(hWnd, g_SystemIni.m_nEnglish);
-        ResumeWorkerThreads();
-        LeaveWindowBox();
-        // A fault met while the question was open, or another start's request to end (which
-        // declines the question), ends the game whatever the answer.
-        if (!bQuit && !FaultCloseRequested() && !EndAsked())
-            return;
-    }
-    if (g_SystemIni.m_nWindowMode != 0 && g_GameRunning && !IsIconic(hWnd)) {
-        RECT rcWindow;
-        RECT rcClient;
-        if (GetWindowRect(hWnd, &rcWindow) && ::GetClientRect(hWnd, &rcClient)) {
-            g_WindowPlacement.Set(rcWindow.left, rcWindow.top, rcClient.right - rcClient.left,
-                                  rcClient.bottom - rcClient.top, IsZoomed(hWnd) ? 1 : 0);
-            SaveUserFile(g_WindowPlacement, g_PathTable[kPathWindow], UserFileTell::LogOnly);
-        }
-    }
-    if (RequestPauseExit()) {
-        // The pause thread ends first; the stage play closes the window again on its next frame.
-        WriteErrorLog("WM_CLOSE thPause.m_hThread");
+    if (FaultCloseRequested() || bAccepted ||
+        !AsksQuitQuestion(g_bDirectStart, g_TestPlay, g_Windowed, g_SceneManager.m_nCurScene))
+        return true;
+    EnterWindowBox();
+    SuspendWorkerThreads();
+    const int bQuit = ConfirmQuit(hWnd, g_SystemIni.m_nEnglish);
+    ResumeWorkerThreads();
+    LeaveWindowBox();
+    // A fault met while the question was open, or another start's request to end (which declines
+    // the question), ends the game whatever the answer.
+    return bQuit || FaultCloseRequested() || EndAsked();
+}
+
+void cGameWindow::KeepPlacement(HWND hWnd)
+{
+    if (g_SystemIni.m_nWindowMode == 0 || !g_GameRunning || IsIconic(hWnd))
         return;
+    RECT rcWindow;
+    RECT rcClient;
+    if (GetWindowRect(hWnd, &rcWindow) && ::GetClientRect(hWnd, &rcClient)) {
+        g_WindowPlacement.Set(rcWindow.left, rcWindow.top, rcClient.right - rcClient.left,
+                              rcClient.bottom - rcClient.top, IsZoomed(hWnd) ? 1 : 0);
+        SaveUserFile(g_WindowPlacement, g_PathTable[kPathWindow], UserFileTell::LogOnly);
     }
+}
+
+void cGameWindow::KeepSceneAtEnd()
+{
+    if (cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene))
+        lpScene->KeepAtGameEnd();
+}
+
+void cGameWindow::EndGame(HWND hWnd)
+{
     WriteErrorLog("WM_CLOSE 成功！");
+    // Every wait of the stage inside the frame under way ends (the clear's wait for the activation
+    // among them, while the game is inactive), and no screen of the stage starts on another thread
+    // after its thread was stopped: the game thread ends by itself, not by force 10 s later.
+    if (g_pStageScene)
+        g_pStageScene->m_bExit = 1;
     g_BgmPlayer.Stop();
     // The game's stage reader is the stage worker of the record layer.
     g_WorkerThread.Exit();
@@ -145,9 +174,33 @@ void cGameWindow::OnClose(HWND hWnd)
     WriteErrorLog("thPause.Exit()");
     StopGameThread();
     WriteErrorLog("thGame.Exit()");
-    if (cGameScene* lpScene = g_SceneManager.Scene(g_SceneManager.m_nCurScene))
-        lpScene->KeepAtGameEnd();
+    KeepSceneAtEnd();
     DestroyWindow(hWnd);
+}
+
+BOOL cGameWindow::OnQueryEndSession(HWND hWnd)
+{
+    // Inside a box or another thread's request the game cannot ask, nor end: the session waits, as
+    // a close does then. Otherwise it asks as its close does (a story's progress since its last save
+    // would be lost).
+    if (WindowThreadBusy())
+        return FALSE;
+    return MayEnd(hWnd) ? TRUE : FALSE;
+}
+
+void cGameWindow::OnEndSession(HWND hWnd, bool bEnding)
+{
+    if (!bEnding)
+        return;
+    // The system ends the process once every window has been told: the game keeps here and now
+    // what its close keeps, the window place and what its screen shows. Inside a box or another
+    // thread's request (one opened after the question) the other threads wait for this one: what
+    // the screen shows is kept without stopping them.
+    KeepPlacement(hWnd);
+    if (WindowThreadBusy())
+        KeepSceneAtEnd();
+    else
+        EndGame(hWnd);
 }
 
 void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
@@ -178,6 +231,16 @@ void cGameWindow::OnBgmRequest(WPARAM wParam, LPARAM lParam)
 }
 
 namespace {
+// Another thread's request under way on the window thread, for the life of the object.
+class cWindowRequest
+{
+public:
+    cWindowRequest() { EnterWindowRequest(); }
+    ~cWindowRequest() { LeaveWindowRequest(); }
+    cWindowRequest(const cWindowRequest&) = delete;
+    cWindowRequest& operator=(const cWindowRequest&) = delete;
+};
+
 // The picture the threads that draw showed last, shown again on the game window (PresentAgain) in
 // the window thread's turn to draw. While a thread draws a frame the turn is its own: it shows its
 // next picture at the frame's end.
@@ -244,6 +307,11 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         OnClose(hWnd);
         return 0;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession(hWnd);
+    case WM_ENDSESSION:
+        OnEndSession(hWnd, wParam != 0);
+        return 0;
     case WM_DESTROY:
         WriteErrorLog("WM_DESTROY");
         m_hWnd = nullptr;
@@ -290,31 +358,38 @@ LRESULT cGameWindow::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (!g_Display.bUseD3D && g_DisplayReady && g_PrimarySD.lpDDS && g_PrimarySD.lpDDS->lpSurface && lpDDPalette)
             g_PrimarySD.lpDDS->lpSurface->SetPalette(lpDDPalette);
         return 0;
-    case WM_GAME_NAMEENTRY:
+    case WM_GAME_NAMEENTRY: {
+        const cWindowRequest request;
         RunNameEntryDialog();
         g_NameEntryDone = 1;
         return 0;
+    }
     case WM_GAME_LOADSTAGE: {
         // A stage that cannot be played was told by its load (one box); the title stays. The
         // threads that draw stay paused until the box is answered (the title shows behind it).
+        const cWindowRequest request;
         SuspendWorkerThreads();
         g_DialogResult = LoadStageRequest();
         ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
     }
-    case WM_GAME_LOADREPLAY:
+    case WM_GAME_LOADREPLAY: {
+        const cWindowRequest request;
         SuspendWorkerThreads();
         g_DialogResult = LoadReplayRequest();
         ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
-    case WM_GAME_SAVEREPLAY:
+    }
+    case WM_GAME_SAVEREPLAY: {
+        const cWindowRequest request;
         SuspendWorkerThreads();
         g_DialogResult = SaveReplayRequest(wParam);
         ResumeWorkerThreads();
         g_DialogDone = 1;
         return 0;
+    }
     case WM_GAME_MUSICSWITCH:
         ApplyMusicSwitch();
         return 0;

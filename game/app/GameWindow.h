@@ -22,7 +22,8 @@ public:
     virtual void OnCreateWindow() {}
 
     // The game window's procedure (window thread): painting and placement, closing with the quit
-    // question and the ordered stop of the threads, the end of the run, activation, keys, the system
+    // question and the ordered stop of the threads, the end of the Windows session (asked and ended
+    // as the close), the end of the run, activation, keys, the system
     // menu's size entries, and the requests of the other threads (WM_GAME_*: dialogs, sounds, music,
     // device recovery). Every other message goes to DefWindowProcA.
     LRESULT WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -33,6 +34,20 @@ public:
 private:
     void AddSizeEntries(HWND hWnd);
     void OnClose(HWND hWnd);
+    // Whether the game may end: at once where its close asks nothing (the title, full screen, a test
+    // play or a direct start, a fault's close, a close accepted already or asked by another start),
+    // else by the quit question's answer.
+    bool MayEnd(HWND hWnd);
+    // Writes the window's place (in a window, once the game runs, unless minimised).
+    void KeepPlacement(HWND hWnd);
+    // What the current scene keeps at the game's end (the options their screen shows).
+    void KeepSceneAtEnd();
+    // The end of an accepted close: the threads stopped, the scene's keep, the window destroyed.
+    void EndGame(HWND hWnd);
+    // WM_QUERYENDSESSION and WM_ENDSESSION: the session's end is asked as the close asks, and ends
+    // the game as its close does, before the answer (the system then ends the process).
+    BOOL OnQueryEndSession(HWND hWnd);
+    void OnEndSession(HWND hWnd, bool bEnding);
     void OnSizeEntry(HWND hWnd, int n);
     void OnBgmRequest(WPARAM wParam, LPARAM lParam);
 

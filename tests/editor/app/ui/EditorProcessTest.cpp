@@ -173,38 +173,15 @@ std::string AnswerBox(const cEditorProcess& editor, const char* lpCaption, int n
     return text;
 }
 
-struct SessionAnswers
-{
-    int nPending = 0;
-    bool bAgreed = true;
-};
-
-void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
-{
-    SessionAnswers* lpAnswers = reinterpret_cast<SessionAnswers*>(dwData);
-    --lpAnswers->nPending;
-    if (!lResult)
-        lpAnswers->bAgreed = false;
-}
-
-// The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
-// WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認")
-// answered meanwhile with the buttons in order (their texts go to lpAsked; each box is first shown
-// to lpSeen when one is given), then WM_ENDSESSION with the outcome to each window still there.
-// With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
-// it. The outcome: true when every window agreed.
+// The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it
+// (EndSessionOf), its save questions ("保存確認") answered meanwhile with the buttons in order (their
+// texts go to lpAsked; each box is first shown to lpSeen when one is given). With bEndAtOnce a
+// program that agreed is then ended at once when it still runs, as wineboot ends it. The outcome:
+// true when every window agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
                 bool bEndAtOnce, const std::function<void(HWND)>& lpSeen = nullptr)
 {
-    SessionAnswers answers;
-    const std::vector<HWND> windows = TopWindowsOf(editor.Id());
-    for (HWND h : windows) {
-        if (SendMessageCallbackA(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, &TakeSessionAnswer,
-                                 reinterpret_cast<ULONG_PTR>(&answers)))
-            ++answers.nPending;
-    }
-    const DWORD nStart = GetTickCount();
-    while (answers.nPending > 0 && GetTickCount() - nStart < ScaledWait(60000)) {
+    const auto answerQuestions = [&] {
         PumpOwn();
         if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
@@ -219,15 +196,10 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
                 Sleep(10);
             }
         }
-        Sleep(10);
-    }
-    EXPECT_EQ(answers.nPending, 0) << "a window did not answer the session's end";
-    const bool bEnds = answers.nPending == 0 && answers.bAgreed;
-    for (HWND h : windows) {
-        DWORD_PTR nResult = 0;
-        if (IsWindow(h))
-            SendMessageTimeoutA(h, WM_ENDSESSION, bEnds, ENDSESSION_LOGOFF, SMTO_NORMAL, ScaledWait(30000), &nResult);
-    }
+    };
+    bool bAllAnswered = false;
+    const bool bEnds = EndSessionOf(editor.Id(), answerQuestions, 60000, &bAllAnswered);
+    EXPECT_TRUE(bAllAnswered) << "a window did not answer the session's end";
     if (bEnds && bEndAtOnce)
         editor.EndNow();
     return bEnds;

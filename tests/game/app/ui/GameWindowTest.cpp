@@ -12,6 +12,7 @@
 
 #include "common/Log.h"
 #include "common/MainWnd.h"
+#include "common/UiSeam.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
 #include "game/app/StartupRules.h"
@@ -129,34 +130,6 @@ TEST_F(GameWindowTest, TestPlayDirectStartTitleAndFullScreenCloseAtOnce)
     }
     g_bDirectStart = 0;
     g_TestPlay = 0;
-}
-
-TEST_F(GameWindowTest, BadSoundIndexIsReportedPlaysSlotZeroAndClosesTheGame)
-{
-    g_SoundSlots.assign(3, SoundSlot{});
-    SendMessageA(m_hWnd, WM_GAME_SOUND, 3, 0);
-    bool bFound = false;
-    for (const std::string& line : ReadFileLines(m_Log.File("Report_Game.txt")))
-        bFound = bFound || line.rfind("err V[3] ( 3 , ", 0) == 0;
-    EXPECT_TRUE(bFound);
-    EXPECT_TRUE(TakeClose());
-    // A good index closes nothing.
-    SendMessageA(m_hWnd, WM_GAME_SOUND, 2, 0);
-    EXPECT_FALSE(TakeClose());
-    g_SoundSlots.clear();
-}
-
-TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
-{
-    ASSERT_GE(g_SystemData.m_vMusic.Size(), 4);
-    g_SystemData.m_vMusic.At(0) = 0;
-    SendMessageA(m_hWnd, WM_GAME_BGM, 0, 0);
-    EXPECT_FALSE(TakeClose());
-    // A database music index outside the table is a fault: reported, entry 0 used, game closed.
-    SendMessageA(m_hWnd, WM_GAME_BGM, 4, 100000);
-    EXPECT_TRUE(TakeClose());
-    EXPECT_EQ(g_StorySave.m_nBgm, 100000);
-    g_StorySave.m_nBgm = 0;
 }
 
 // The options' music switch as the scene asks for it when it ends: the request goes through the
@@ -321,41 +294,273 @@ TEST_F(GameWindowTest, AcceptedCloseSavesThePlacementUnlessMinimised)
     g_TestPlay = 0;
 }
 
-// Another start's request to end the game, taken while a message of the stage waits on the pause
-// thread and the game is inactive (the other start's question took the activation): the close is put
-// off for the pause thread, and the stage, which would ask for it again on its next frame, runs no
-// frame. The window thread's loop closes the game once the pause thread has ended, asking nothing.
-TEST_F(GameWindowTest, AnEndAskedByAnotherStartIsCarriedOutOnceThePauseThreadHasEnded)
+namespace {
+// The stage scene's pause thread, which waits (as a message of the stage waits for its key) until it
+// is asked to end.
+std::atomic<bool> s_bPauseReading{false};
+unsigned __stdcall PauseUntilAskedToEnd(void*)
 {
-    cBoxRecorder boxes;
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    s_bPauseReading = true;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    }
+    return 1;
+}
+} // namespace
+
+// A close accepted while a message of the stage waits on the pause thread and the game is inactive
+// (another start's question, or another program, took the activation): the close is put off for
+// the pause thread, and the stage, which would ask for it again on its next frame, runs no frame.
+// The window thread's loop closes the game once the pause thread has ended, asking nothing more,
+// whatever asked for the close.
+TEST_F(GameWindowTest, AnAcceptedCloseIsCarriedOutOnceThePauseThreadHasEnded)
+{
+    const struct
+    {
+        const char* lpLabel;
+        UINT uMsg;
+        int bWindowed;
+        size_t nQuestions;
+    } rows[] = {
+        {"another start's request", WM_GAME_END, 1, 0},
+        {"the close in full screen", WM_CLOSE, 0, 0},
+        {"the close box in a window, はい", WM_CLOSE, 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        if (!IsWindow(m_hWnd)) {
+            TearDown();
+            SetUp();
+        }
+        g_Windowed = row.bWindowed;
+        cBoxRecorder boxes(IDYES);
+        cStageScene scene;
+        g_pStageScene = &scene;
+        s_bPauseReading = false;
+        ASSERT_EQ(thPause.Start(&PauseUntilAskedToEnd, nullptr), 1);
+        while (!s_bPauseReading.load())
+            Sleep(1);
+
+        if (row.uMsg == WM_GAME_END) {
+            EXPECT_EQ(SendMessageA(m_hWnd, WM_GAME_END, 0, 0), kEndAnswer);
+            EXPECT_TRUE(EndAsked());
+            // A turn of the window thread's loop sends the close.
+            CloseWhenDue();
+        } else {
+            SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        }
+        EXPECT_TRUE(IsWindow(m_hWnd));
+        EXPECT_EQ(scene.m_bExit, 1) << "the pause thread was asked to end";
+        ASSERT_EQ(WaitForSingleObject(thPause.Handle(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+        thPause.WaitClose();
+        CloseWhenDue();
+        EXPECT_FALSE(IsWindow(m_hWnd));
+        EXPECT_EQ(boxes.Count(), row.nQuestions);
+        EXPECT_FALSE(EndAsked());
+        g_pStageScene = nullptr;
+    }
+}
+
+namespace {
+std::atomic<bool> s_bWaitingForActivation{false};
+std::atomic<bool> s_bFrameWentOn{false};
+// The game thread in a frame of the stage that waits for the game to be active (the clear's wait).
+unsigned __stdcall FrameWaitingForTheActivation(void* lpScene)
+{
+    const cDrawTurn turn;
+    s_bWaitingForActivation = true;
+    static_cast<cStageScene*>(lpScene)->WaitWhileInactive();
+    s_bFrameWentOn = true;
+    return 1;
+}
+} // namespace
+
+// The game closed while inactive, its game thread in the stage clear's wait for the activation: the
+// wait ends with the close, and the game thread ends by itself (it was ended by force 10 s later,
+// the rest of its frame undone).
+TEST_F(GameWindowTest, TheCloseEndsTheClearsWaitForTheActivation)
+{
+    g_Windowed = 0;
+    g_GameActive = 0;
+    SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
     cStageScene scene;
     g_pStageScene = &scene;
-    static std::atomic<bool> s_bReading{false};
-    ASSERT_EQ(thPause.Start(
-                  [](void*) -> unsigned {
-                      MSG msg;
-                      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-                      s_bReading = true;
-                      while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                      }
-                      return 1;
-                  },
-                  nullptr),
-              1);
-    while (!s_bReading.load())
+    s_bWaitingForActivation = false;
+    s_bFrameWentOn = false;
+    ASSERT_EQ(thGame.Start(&FrameWaitingForTheActivation, &scene), 1);
+    while (!s_bWaitingForActivation.load())
         Sleep(1);
-
-    EXPECT_EQ(SendMessageA(m_hWnd, WM_GAME_END, 0, 0), kEndAnswer);
-    EXPECT_TRUE(EndAsked());
-    // Turns of the window thread's loop.
-    CloseIfEndAsked();
-    EXPECT_TRUE(IsWindow(m_hWnd));
-    EXPECT_EQ(scene.m_bExit, 1) << "the pause thread was asked to end";
-    ASSERT_EQ(WaitForSingleObject(thPause.Handle(), 10000), static_cast<DWORD>(WAIT_OBJECT_0));
-    thPause.WaitClose();
-    CloseIfEndAsked();
+    cBoxRecorder boxes;
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_FALSE(thGame.IsRunning());
+    EXPECT_TRUE(s_bFrameWentOn) << "the game thread was ended by force inside its wait";
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_FALSE(EndAsked());
+    SetPauseWindowFlags(nullptr, nullptr);
     g_pStageScene = nullptr;
+}
+
+// The end of the Windows session (a log-off or shutdown; Wine's wineboot -e) is asked as the close
+// asks: in a window outside the title by the quit question, whose いいえ refuses it; inside one of the
+// game's boxes not at all, and refused. Agreed, WM_ENDSESSION ends the game as its close does before
+// it answers (the system then ends the process): the window's place is written and the window goes.
+TEST_F(GameWindowTest, TheSessionsEndIsAskedAsTheCloseAndEndsTheGameAsItDoes)
+{
+    const struct
+    {
+        const char* lpLabel;
+        int bWindowed;
+        bool bBoxOpen;
+        int nAnswer;
+        size_t nQuestions;
+        bool bAgreed;
+    } rows[] = {
+        {"in a window, はい", 1, false, IDYES, 1, true},
+        {"in a window, いいえ", 1, false, IDNO, 1, false},
+        {"in full screen", 0, false, 0, 0, true},
+        {"a box of the game open", 1, true, 0, 0, false},
+    };
+    cScopedCurrentDir cwd;
+    ASSERT_TRUE(CreateDirectoryA("user_data", nullptr));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        if (!IsWindow(m_hWnd)) {
+            TearDown();
+            SetUp();
+        }
+        DeleteFileA("user_data\\Window.dat");
+        g_SystemIni.m_nWindowMode = 1;
+        g_GameRunning = 1;
+        g_Windowed = row.bWindowed;
+        SetWindowPos(m_hWnd, nullptr, 130, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        cBoxRecorder boxes;
+        boxes.Answer(row.nAnswer);
+        if (row.bBoxOpen)
+            EnterWindowBox();
+        const LRESULT nAgreed = SendMessageA(m_hWnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        if (row.bBoxOpen)
+            LeaveWindowBox();
+        EXPECT_EQ(nAgreed != 0, row.bAgreed);
+        EXPECT_EQ(boxes.Count(), row.nQuestions);
+        SendMessageA(m_hWnd, WM_ENDSESSION, row.bAgreed, ENDSESSION_LOGOFF);
+        EXPECT_EQ(IsWindow(m_hWnd) == FALSE, row.bAgreed);
+        cWindowPlacement saved;
+        EXPECT_EQ(saved.LoadFromPath("user_data\\Window.dat") == 1, row.bAgreed);
+        EXPECT_EQ(saved.m_nX, row.bAgreed ? 130 : cWindowPlacement().m_nX);
+        EXPECT_EQ(boxes.Count(), row.nQuestions);
+    }
+    g_SystemIni.m_nWindowMode = 0;
+    g_GameRunning = 0;
+}
+
+namespace {
+// What the game window answered to a message sent to it while its file dialog was open.
+struct SentDuringDialog
+{
+    HWND hWnd = nullptr;
+    UINT uMsg = 0;
+    LRESULT nAnswer = 0;
+    bool bWindowStayed = false;
+} s_DuringDialog;
+
+BOOL SendDuringDialog(FileDialogKind, OPENFILENAMEA*)
+{
+    s_DuringDialog.nAnswer = SendMessageA(s_DuringDialog.hWnd, s_DuringDialog.uMsg, 0, ENDSESSION_LOGOFF);
+    s_DuringDialog.bWindowStayed = IsWindow(s_DuringDialog.hWnd) != FALSE;
+    return FALSE;
+}
+} // namespace
+
+// A close or the session's end that comes while the window thread answers another thread's request
+// (here the replay file dialog of a stage): the sender waits for this thread, so the game cannot end
+// under the request. The player's close is dropped without its question, as while a box is open;
+// the session's end is refused.
+TEST_F(GameWindowTest, NoCloseNorSessionEndIsTakenDuringAnotherThreadsRequest)
+{
+    const struct
+    {
+        const char* lpLabel;
+        UINT uMsg;
+    } rows[] = {
+        {"the close box", WM_CLOSE},
+        {"the session's end", WM_QUERYENDSESSION},
+    };
+    cScopedCurrentDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lpLabel);
+        cBoxRecorder boxes(IDYES);
+        s_DuringDialog = SentDuringDialog();
+        s_DuringDialog.hWnd = m_hWnd;
+        s_DuringDialog.uMsg = row.uMsg;
+        const FileDialogHook previous = SetFileDialogHook(&SendDuringDialog);
+        SendMessageA(m_hWnd, WM_GAME_LOADREPLAY, 0, 0);
+        SetFileDialogHook(previous);
+        EXPECT_TRUE(s_DuringDialog.bWindowStayed);
+        EXPECT_EQ(s_DuringDialog.nAnswer, 0);
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_TRUE(IsWindow(m_hWnd));
+        EXPECT_EQ(g_DialogDone, 1);
+    }
+}
+
+// The requests with a bad index close the game as a fault does, which stays requested for the rest of
+// the run (no quit question is asked after it): they come last.
+TEST_F(GameWindowTest, BadSoundIndexIsReportedPlaysSlotZeroAndClosesTheGame)
+{
+    g_SoundSlots.assign(3, SoundSlot{});
+    SendMessageA(m_hWnd, WM_GAME_SOUND, 3, 0);
+    bool bFound = false;
+    for (const std::string& line : ReadFileLines(m_Log.File("Report_Game.txt")))
+        bFound = bFound || line.rfind("err V[3] ( 3 , ", 0) == 0;
+    EXPECT_TRUE(bFound);
+    EXPECT_TRUE(TakeClose());
+    // A good index closes nothing.
+    SendMessageA(m_hWnd, WM_GAME_SOUND, 2, 0);
+    EXPECT_FALSE(TakeClose());
+    g_SoundSlots.clear();
+}
+
+TEST_F(GameWindowTest, MusicRequestsCheckTheirIndexes)
+{
+    ASSERT_GE(g_SystemData.m_vMusic.Size(), 4);
+    g_SystemData.m_vMusic.At(0) = 0;
+    SendMessageA(m_hWnd, WM_GAME_BGM, 0, 0);
+    EXPECT_FALSE(TakeClose());
+    // A database music index outside the table is a fault: reported, entry 0 used, game closed.
+    SendMessageA(m_hWnd, WM_GAME_BGM, 4, 100000);
+    EXPECT_TRUE(TakeClose());
+    EXPECT_EQ(g_StorySave.m_nBgm, 100000);
+    g_StorySave.m_nBgm = 0;
+}
+
+namespace {
+// The answers a running game's window gives to another start's request to end, in order: first
+// another answer (a full-screen game's display driver answers for it as it leaves the screen).
+int s_nEndAsked = 0;
+LRESULT CALLBACK AnswersLate(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_GAME_END)
+        return ++s_nEndAsked == 1 ? 0 : kEndAnswer;
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+} // namespace
+
+// Another start's request to end the running game is asked again while the window answers
+// otherwise (it ended the game at once by force, keeping nothing), within its time.
+TEST(AnotherStartsRequest, IsAskedAgainUntilTheGameTakesIt)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &AnswersLate;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "AnswersLate";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hWnd = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    s_nEndAsked = 0;
+    EXPECT_TRUE(AskRunningGameToEnd(hWnd));
+    EXPECT_EQ(s_nEndAsked, 2);
+    DestroyWindow(hWnd);
+    EXPECT_FALSE(AskRunningGameToEnd(hWnd)) << "a window gone";
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }

@@ -28,6 +28,7 @@
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileDialogInput.h"
+#include "tests/support/ProcessWindows.h"
 #include "tests/support/VirtualDesktop.h"
 #include "tests/support/WaitScale.h"
 
@@ -1624,16 +1625,28 @@ TEST(GameProcess, AStoryFinishedAtAWorldsClearIsContinuedFromThatClear)
 
 // The options as the game ends on their screen: the sound volume (the third row) raised with Up and
 // either kept with Z and the game ended with Escape, or still being chosen when the game is ended
-// with the close box; "終了しますか？" answered "はい". Option.dat holds the volume the screen showed
-// (it was written only when the options were left for the title).
+// with the close box or by the end of the Windows session; "終了しますか？" answered "はい". Option.dat
+// holds the volume the screen showed (it was written only when the options were left for the title),
+// and Window.dat the window's place.
 TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
 {
+    enum class End
+    {
+        Escape,
+        CloseBox,
+        // The end of the Windows session: its question is the quit question, and the game ends
+        // before it answers WM_ENDSESSION (the system then ends the process).
+        Session,
+    };
     struct Case
     {
         const char* lpLabel;
         bool bKept;
+        End end;
     };
-    const Case cases[] = {{"kept, then Escape", true}, {"still being chosen, then the close box", false}};
+    const Case cases[] = {{"kept, then Escape", true, End::Escape},
+                          {"still being chosen, then the close box", false, End::CloseBox},
+                          {"still being chosen, then the session's end", false, End::Session}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
         cGameProject project;
@@ -1647,15 +1660,27 @@ TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
         ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
         ASSERT_NO_FATAL_FAILURE(RaiseTheVolumeOnTheOptions(game, walk, project.Path(), c.bKept));
 
+        RECT rcPlace{};
+        ASSERT_TRUE(GetWindowRect(walk.Window(), &rcPlace));
+        // A first start writes no window place: the end writes it.
+        ASSERT_FALSE(FileExists(project.Path() + "user_data\\Window.dat"));
         game.Expect({"終了確認", "終了しますか？", IDYES});
-        if (c.bKept) {
+        if (c.end == End::Escape) {
             ASSERT_TRUE(TapKeyUntil(game, VK_ESCAPE, [&] { return !game.Boxes().empty(); }, 10000)) << seen();
-        } else {
+        } else if (c.end == End::CloseBox) {
             PostMessageA(walk.Window(), WM_CLOSE, 0, 0);
+        } else {
+            bool bAnswered = false;
+            EXPECT_TRUE(EndSessionOf(game.Id(), [&] { game.Pump(50); }, 30000, &bAnswered)) << seen();
+            EXPECT_TRUE(bAnswered) << seen();
         }
         EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
         EXPECT_EQ(game.Boxes().size(), 1u) << seen();
         ExpectTheVolumeKept(project.Path());
+        cWindowPlacement place;
+        ASSERT_EQ(place.LoadFromPath((project.Path() + "user_data\\Window.dat").c_str()), 1) << "the window place";
+        EXPECT_EQ(place.m_nX, rcPlace.left);
+        EXPECT_EQ(place.m_nY, rcPlace.top);
     }
 }
 
@@ -2536,4 +2561,33 @@ TEST(GameProcess, ANameTheSystemCannotTakeIsRefusedInEachFileDialogAndTheGameGoe
     PostMessageA(start.Window(), WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitExit(kExitMs), 0) << seen();
     EXPECT_TRUE(game.Unexpected().empty()) << seen();
+}
+
+// A second start answered はい while a full-screen game shows its options, a value still being chosen:
+// the running game takes the request to end as its quit does and keeps what its screen shows. (Its
+// display driver answered the request itself for the moment the game left the screen, as the new
+// start's question took the activation, and the new start ended the game at once by force.)
+TEST(GameFullScreen, ASecondStartEndsAFullScreenGameAsItsQuitDoes)
+{
+    if (!InVirtualDesktop())
+        GTEST_SKIP() << "runs inside the virtual desktop only";
+    cGameProject project;
+    ASSERT_TRUE(project.Ready());
+    ASSERT_TRUE(project.WriteSystemIni({"Direct3D=1", "WindowMode=0"}));
+    cGameProcess running(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(running.Started());
+    cStoryWalk walk(running, project.Path());
+    ASSERT_NO_FATAL_FAILURE(walk.ToTitle());
+    ASSERT_NO_FATAL_FAILURE(RaiseTheVolumeOnTheOptions(running, walk, project.Path(), false));
+
+    cGameProcess next(project.Path(), SW_SHOWNORMAL, "");
+    ASSERT_TRUE(next.Started());
+    next.Expect({kRestartCaption, "既に起動しています。", IDYES});
+    EXPECT_EQ(running.WaitExit(kExitMs), 0) << BoxesSeen(running);
+    EXPECT_TRUE(running.Unexpected().empty()) << BoxesSeen(running);
+    ExpectTheVolumeKept(project.Path());
+    HWND hNext = nullptr;
+    ASSERT_TRUE(next.PumpUntil([&] { return (hNext = next.GameWindow()) != nullptr && IsWindowVisible(hNext); }, kStartMs));
+    PostMessageA(hNext, WM_CLOSE, 0, 0);
+    EXPECT_EQ(next.WaitExit(kExitMs), 0) << BoxesSeen(next);
 }
