@@ -102,7 +102,7 @@ void cCtrl::GetText(std::string& text) const
 {
     char buf[kCtrlTextLimit];
     int n = GetWindowTextA(m_hWnd, buf, sizeof(buf));
-    text.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    text.assign(buf, n > 0 ? DbcsCutLength(buf, static_cast<size_t>(n)) : 0);
 }
 
 void cCtrl::SetDlgText(const std::string& text)
@@ -124,7 +124,9 @@ void GetDlgItemString(HWND hDlg, int nId, std::string& text, int nMaxChars)
     UINT n = GetDlgItemTextA(hDlg, nId, buf, limit);
     if (n >= static_cast<UINT>(limit))
         n = limit - 1;
-    text.assign(buf, n);
+    // The system cuts a long text at the buffer byte by byte, which may leave the first byte of a
+    // double-byte character at its end.
+    text.assign(buf, DbcsCutLength(buf, n));
 }
 
 void SetDlgItemString(HWND hDlg, int nId, const std::string& text)

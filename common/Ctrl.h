@@ -81,7 +81,7 @@ public:
     int IsEnabled() const;
     void SetText(const char* lpText);
     void SetTextF(const char* lpFormat, ...) KESTREL_PRINTF(2, 3);
-    // The control's text, at most 1023 bytes.
+    // The control's text, at most 1023 bytes, never ending in half a double-byte character.
     void GetText(std::string& text) const;
     // The text into the dialog item of this wrapper.
     void SetDlgText(const std::string& text);
@@ -140,7 +140,8 @@ protected:
 // 1 when the point lies in the rectangle, its right and bottom edges included.
 int PointInRectInclusive(const RECT& rc, POINT pt);
 
-// GetDlgItemTextA of at most nMaxChars bytes (NUL included, at most 5120) into the string.
+// GetDlgItemTextA of at most nMaxChars bytes (NUL included, at most 5120) into the string; a text
+// cut there keeps no first byte of a double-byte character at its end.
 void GetDlgItemString(HWND hDlg, int nId, std::string& text, int nMaxChars);
 // SetDlgItemTextA with the string's text.
 void SetDlgItemString(HWND hDlg, int nId, const std::string& text);

@@ -17,7 +17,8 @@ cCtrlEditStr::cCtrlEditStr()
 
 EditLimits cCtrlEditStr::GetLimits() const
 {
-    return {m_nPerLine, m_nLines, m_bDbcs != 0};
+    const bool bOneLine = m_hWnd && (GetWindowLongPtrA(m_hWnd, GWL_STYLE) & ES_MULTILINE) == 0;
+    return {m_nPerLine, m_nLines, m_bDbcs != 0, bOneLine};
 }
 
 void cCtrlEditStr::Attach(cDlg* lpDlg, const EditStrBind& bind)

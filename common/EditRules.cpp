@@ -27,6 +27,34 @@ size_t FitPrefix(const std::string& text, size_t begin, size_t end, int nLimit, 
     }
     return i - begin;
 }
+bool IsControlByte(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+}
+
+// Removes the control bytes (never part of a double-byte pair: a trail byte is 0x40 or above and
+// not 0x7F) and moves the selection with the text after them.
+void DropControlBytes(EditState& s)
+{
+    std::string kept;
+    kept.reserve(s.text.size());
+    int nStart = s.nSelStart, nEnd = s.nSelEnd;
+    for (size_t i = 0; i < s.text.size(); ++i) {
+        if (!IsControlByte(s.text[i])) {
+            kept += s.text[i];
+            continue;
+        }
+        const int at = static_cast<int>(i);
+        if (s.nSelStart > at)
+            --nStart;
+        if (s.nSelEnd > at)
+            --nEnd;
+    }
+    s.text.swap(kept);
+    s.nSelStart = nStart;
+    s.nSelEnd = nEnd;
+}
 } // namespace
 
 int EditTextLength(const std::string& text, bool bDbcs)
@@ -38,6 +66,8 @@ EditState ApplyEditRules(const EditState& now, const std::string& prev, const Ed
                          bool bProgramSet)
 {
     EditState s = now;
+    if (limits.bOneLine && !bProgramSet)
+        DropControlBytes(s);
     if (limits.nLines <= 0 && limits.nPerLine <= 0)
         return s;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The change rules of the string edit control: line wrapping at a per-line limit, a limit on the
-// number of lines, and the refusal of a Backspace that would join two lines into one too long.
+// number of lines, the refusal of a Backspace that would join two lines into one too long, and no
+// control characters in a one-line control.
 // Texts are Shift-JIS with "\r\n" line breaks; a double-byte pair is never split.
 #include <string>
 
@@ -9,6 +10,10 @@ struct EditLimits
     int nPerLine; // characters (double-byte mode) or bytes per line; 0 or less: none
     int nLines;   // lines; 0 or less: none
     bool bDbcs;   // lengths in characters (a pair counts once, a line feed not at all)
+    // The control shows one line (no ES_MULTILINE). Typing puts no control character into it, but a
+    // paste does: the user's changes lose them (bytes below 0x20 and 0x7F), so that the field holds
+    // only what could be typed, as the readers of names (the rankings) require.
+    bool bOneLine;
 };
 
 struct EditState

@@ -55,21 +55,24 @@ std::size_t FormatBoundedV(char* lpBuf, std::size_t nSize, const char* lpFormat,
     if (len < nSize)
         return len;
     // Cut: drop a lead byte whose trail byte fell outside the buffer.
-    len = nSize - 1;
+    len = DbcsCutLength(lpBuf, nSize - 1);
+    lpBuf[len] = '\0';
+    return len;
+}
+
+std::size_t DbcsCutLength(const char* lpText, std::size_t nLength)
+{
     std::size_t i = 0;
-    while (i < len) {
-        if (IsDbcsLeadByte932(static_cast<unsigned char>(lpBuf[i]))) {
-            if (i + 1 >= len)
+    while (i < nLength) {
+        if (IsDbcsLeadByte932(static_cast<unsigned char>(lpText[i]))) {
+            if (i + 1 >= nLength)
                 break;
             i += 2;
         } else {
             ++i;
         }
     }
-    if (i > len)
-        i = len;
-    lpBuf[i] = '\0';
-    return i;
+    return i > nLength ? nLength : i;
 }
 
 std::size_t FormatBounded(char* lpBuf, std::size_t nSize, const char* lpFormat, ...)

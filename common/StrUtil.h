@@ -49,6 +49,11 @@ bool IsDbcsPair(const char* lpByte);
 bool IsDbcsLeadByte932(unsigned char c);
 bool IsDbcsTrailByte932(unsigned char c);
 
+// The length of the first nLength bytes of lpText cut between characters: a lead byte whose trail
+// byte would lie at nLength or beyond is left out (what a text cut at a buffer, by the system or by
+// a format, keeps).
+std::size_t DbcsCutLength(const char* lpText, std::size_t nLength);
+
 // Characters of a Shift-JIS text: a double-byte pair counts once, a line feed not at all.
 int CountTextChars(const char* lpText);
 

@@ -130,3 +130,43 @@ TEST_F(EditWindow, SetTextBindsTheTextAndGetTextReadsWithinTheLimit)
     EXPECT_EQ(read, "abcd");
     EXPECT_EQ(readDbcs, "abcdefgh");
 }
+
+// The system cuts a text longer than the buffer byte by byte; a double-byte character across the
+// field's limit is then left out whole, never stored as its first byte alone.
+TEST_F(EditWindow, ADoubleByteCharacterAcrossTheLimitIsLeftOutWhole)
+{
+    const struct
+    {
+        const char* label;
+        int nLimit;
+        int bDbcs;
+        std::string text;
+        std::string expected;
+    } kRows[] = {
+        {"a limit of 5 bytes", 5, 0, "abcあ", "abc"},
+        {"a limit of 5 characters", 5, 1, "abcdefgあ", "abcdefg"},
+        {"the stage name (60 bytes)", 31, 1, std::string(59, 'n') + "あ", std::string(59, 'n')},
+        {"a pair that fits", 5, 0, "abあ", "abあ"},
+    };
+    EditDlg dlg(IDD_TEST_WIDE, &m_Manager);
+    cCtrlEditStr line;
+    std::string bound, read, whole;
+    dlg.m_Script = [&](EditDlg& d) {
+        for (const auto& row : kRows) {
+            SCOPED_TRACE(row.label);
+            line.Attach(&d, {IDC_TEST_EDIT, &bound, row.nLimit, 0, 0, row.bDbcs});
+            // Straight into the control, as a paste past the rules.
+            SetWindowTextA(line.GetHwnd(), row.text.c_str());
+            line.GetText(read);
+            EXPECT_EQ(read, row.expected);
+            line.StoreCtrl();
+            EXPECT_EQ(bound, row.expected);
+        }
+        // The reader of every other control, at its 1024 bytes.
+        SetWindowTextA(line.GetHwnd(), (std::string(1022, 'x') + "あ").c_str());
+        line.cCtrl::GetText(whole);
+        d.EndDlg(0);
+    };
+    dlg.DoModal(0);
+    EXPECT_EQ(whole, std::string(1022, 'x'));
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/ui/WindowTest.h"
+#include "tests/support/PasteText.h"
 
 template <int N>
 class cEditorStepTest : public WindowTest
@@ -90,24 +91,6 @@ inline void PressKey(WORD vk, bool bCtrl = false)
         in.push_back(k);
     }
     SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
-// Puts the text on the clipboard and presses Ctrl+V.
-inline void PasteText(HWND hOwner, const char* lpText)
-{
-    if (OpenClipboard(hOwner)) {
-        EmptyClipboard();
-        std::size_t n = std::char_traits<char>::length(lpText) + 1;
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n);
-        if (h) {
-            std::memcpy(GlobalLock(h), lpText, n);
-            GlobalUnlock(h);
-            if (!SetClipboardData(CF_TEXT, h))
-                GlobalFree(h);
-        }
-        CloseClipboard();
-    }
-    PressKey('V', true);
 }
 
 // Focuses an edit and selects its whole text, so that typing replaces it.

@@ -28,6 +28,7 @@
 #include "tests/game/program/GameProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileDialogInput.h"
+#include "tests/support/PasteText.h"
 #include "tests/support/ProcessWindows.h"
 #include "tests/support/VirtualDesktop.h"
 #include "tests/support/WaitScale.h"
@@ -1488,7 +1489,8 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(backToTitle(4)) << "the title from the replay" << seen();
 
     // "オプション": the option list (cursor at x 48 from y 96); its fifth row asks the ranking name,
-    // which user_data\Option.dat keeps once the scene is left.
+    // which user_data\Option.dat keeps once the scene is left. The name is pasted with control
+    // characters, which the field drops, so that the next start reads the options back.
     ASSERT_TRUE(choose(5, 4, nullptr)) << seen();
     ASSERT_TRUE(game.PumpUntil([&] { return capture() && CellShown(shot, w, h, 48, 96, arrow); }, 30000))
         << "the options" << seen();
@@ -1500,7 +1502,15 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(HoldKeyUntil(
         game, 'Z', [&] { return (hName = FindProcessDialog(game.Id(), nullptr, IDC_NAME_EDIT)) != nullptr; }, 10000))
         << "the name entry" << seen();
-    SendMessageA(GetDlgItem(hName, IDC_NAME_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("kes"));
+    PasteText(hName, "k\te\x01s");
+    ASSERT_TRUE(game.PumpUntil(
+        [&] {
+            char shown[16] = "";
+            GetDlgItemTextA(hName, IDC_NAME_EDIT, shown, sizeof(shown));
+            return std::string(shown) == "kes";
+        },
+        10000))
+        << seen();
     PostMessageA(hName, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);
     ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hName); }, 10000)) << seen();
     ASSERT_TRUE(focusGame()) << seen();

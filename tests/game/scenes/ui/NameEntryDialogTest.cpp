@@ -12,10 +12,12 @@
 #include "common/MainWnd.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/GameProgram.h"
+#include "game/scenes/Ranking.h"
 #include "game/scenes/SceneManager.h"
 #include "game/scenes/StageScene.h"
 #include "resources/GameResource.h"
 #include "tests/support/DialogWatchdog.h"
+#include "tests/support/PasteText.h"
 
 namespace
 {
@@ -51,7 +53,9 @@ void PressEnter()
 class cTyper
 {
 public:
-    cTyper(std::wstring text) : m_Text(std::move(text)), m_nThreadId(GetCurrentThreadId())
+    // A typer that pastes the text (code page 932) instead.
+    cTyper(std::wstring text, std::string pasted = std::string())
+        : m_Text(std::move(text)), m_Pasted(std::move(pasted)), m_nThreadId(GetCurrentThreadId())
     {
         m_hThread = CreateThread(nullptr, 0, &cTyper::Run, this, 0, nullptr);
     }
@@ -94,7 +98,10 @@ private:
         GetWindowRect(hDlg, &rc);
         self->m_ptDialog = {rc.left, rc.top};
         SetForegroundWindow(hDlg);
-        Type(self->m_Text);
+        if (!self->m_Pasted.empty())
+            PasteText(hDlg, self->m_Pasted.c_str());
+        else
+            Type(self->m_Text);
         PressEnter();
         for (int i = 0; i < 300 && IsWindow(hDlg); ++i)
             Sleep(10);
@@ -102,6 +109,7 @@ private:
     }
 
     std::wstring m_Text;
+    std::string m_Pasted;
     DWORD m_nThreadId;
     HANDLE m_hThread = nullptr;
 };
@@ -190,4 +198,34 @@ TEST_F(NameEntryDialogTest, WithEnglishOnlyTheLabelChanges)
     Ask(typer);
     EXPECT_EQ(typer.m_Label, "     Name");
     EXPECT_EQ(g_OptionData.m_strFixedName, "xy");
+}
+
+// A paste brings in what no key types; what the dialog takes is still a name that the readers of
+// the options, the rankings and the story saves take back.
+TEST_F(NameEntryDialogTest, APastedNameIsTakenOnlyAsANameTheReadersTakeBack)
+{
+    g_SceneManager.m_nTitleCmd = 5;
+    const struct
+    {
+        const char* label;
+        std::string pasted;
+        const char* expected;
+    } kRows[] = {
+        {"a tab", "\tb", "b"},
+        {"control characters among letters", "a\x01" "b\x7F" "c\x1B", "abc"},
+        {"three double-byte characters", "あいう", "あいう"},
+        // Too long for the field: refused as a fourth typed character is, the name kept.
+        {"100 KB", std::string(100000, 'x'), "zzz"},
+        {"a double-byte character past the limit", "abあい", "zzz"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.label);
+        g_OptionData.m_strFixedName = "zzz";
+        {
+            cTyper typer(L"", row.pasted);
+            Ask(typer);
+        }
+        EXPECT_EQ(g_OptionData.m_strFixedName, row.expected);
+        EXPECT_TRUE(IsRankName(g_OptionData.m_strFixedName));
+    }
 }
