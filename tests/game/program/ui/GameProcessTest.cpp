@@ -684,7 +684,9 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
     }
 }
 
-TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
+// A start-up that stops shows its box and ends with code 1, so that a script can tell a folder the
+// game cannot use; one the player declined (いいえ to making data\) ends with 0.
+TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithOneUnlessThePlayerDeclined)
 {
     struct Case
     {
@@ -694,6 +696,10 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         std::string argument;
         std::vector<ExpectedBox> boxes;
         bool bDataFile = false; // a file named "data" stands where the folder would be made
+        int nCode = 1;
+        // A folder named Report_Game.txt stands where the report log would be made: the game ends
+        // before its window, and its box begins with the project folder's path.
+        bool bLogFolder = false;
     };
     const Case cases[] = {
         {"16-bit window on a 32-bit desktop",
@@ -706,7 +712,9 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
          true,
          "",
          {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
-          {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+          {"エラー", "「data」フォルダの作成に失敗…", IDOK}},
+         false,
+         0},
         // The one box that names what is in the way, and no second one after it.
         {"a file named data",
          {"Direct3D=1", "WindowMode=1"},
@@ -719,6 +727,14 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
          false,
          kDamagedStage,
          {{"エラー", "ステージファイル data\\stgk\\Broken.stgk_890 が破損しています！", IDOK}}},
+        {"the report log cannot be made",
+         {"Direct3D=1", "WindowMode=1"},
+         false,
+         "",
+         {{"エラー", "Report_Game.txt を作成できません！\nフォルダに書き込めるか確かめて下さい。", IDOK}},
+         false,
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
@@ -734,16 +750,22 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         if (c.bDataFile) {
             ASSERT_TRUE(WriteFileBytes(project.Path() + "data", "mine"));
         }
+        if (c.bLogFolder) {
+            ASSERT_TRUE(CreateDirectoryA((project.Path() + "Report_Game.txt").c_str(), nullptr));
+        }
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
-        for (const ExpectedBox& box : c.boxes)
+        for (ExpectedBox box : c.boxes) {
+            if (c.bLogFolder)
+                box.textStart = project.Path() + box.textStart;
             game.Expect(box);
-        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        }
+        EXPECT_EQ(game.WaitExit(kStartMs), c.nCode);
         EXPECT_EQ(game.Boxes().size(), c.boxes.size());
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
-        // A failed start-up ends with code 0 and value 0, never with value 1.
-        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,0)");
+        // A failed start-up that had told the editor of its start ends with value 0, never with 1.
+        EXPECT_EQ(Codes(editor.Received()), c.bLogFolder ? "" : "(1,4,1)(0,4,0)");
     }
 }
 
