@@ -18,9 +18,9 @@
 //                         program until its start-up has ended, and the report logs of both
 //                         (Report_Game.txt, Report_Editor.txt of the current folder) must tell no
 //                         failed load
-//   error-box KIND [PROGRAM]  answers the error box of a folder the editor or the game cannot
-//                         use: "no-project" (no data\ or default\) or "no-log" (the report log of
-//                         PROGRAM, "editor" or "game", cannot be made); the box must name the folder
+//   error-box KIND [PROG] answers the error box of a folder the editor or the game cannot use:
+//                         "no-project" (no data\ or default\) or "no-log" (the report log of PROG,
+//                         "editor" or "game", cannot be made); the box must name the folder
 #include <windows.h>
 
 #include <cstdio>
