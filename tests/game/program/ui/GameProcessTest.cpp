@@ -886,7 +886,8 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     game.Expect({kRestartCaption, "既に起動しています。", IDYES});
     game.Expect({kRestartCaption, kRestartFailedText, IDOK});
-    EXPECT_EQ(game.WaitExit(kStartMs), 0);
+    // A start that could not end the running program failed.
+    EXPECT_EQ(game.WaitExit(kStartMs), 1);
     EXPECT_EQ(game.Boxes().size(), 2u);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
     EXPECT_TRUE(IsWindow(hImpostor));
@@ -1684,7 +1685,7 @@ TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
 // The game's rule for a file it cannot use during play, walked through the real program on damaged
 // copies of the sample: each failure shows its boxes, answered here by their texts, and the game then
 // either goes on where the player was (a key still changes the screen, and the close asks as usual)
-// or ends with 0 within 10 s of the last answer. One failure is one box, with what is wrong: a box
+// or ends within 10 s of the last answer (with 1 where its start-up stopped, else 0). One failure is one box, with what is wrong: a box
 // the table does not name fails the row.
 TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 {
@@ -1953,7 +1954,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 game.Expect({"終了確認", "終了しますか？", IDYES});
             PostMessageA(hGame, WM_CLOSE, 0, 0);
         }
-        EXPECT_EQ(game.WaitExit(10000), 0) << seen();
+        // A start-up that stops on the file ends with code 1; a game that ran ends with 0.
+        const long nCode = !c.bGoesOn && c.route == Route::Title ? 1 : 0;
+        EXPECT_EQ(game.WaitExit(10000), nCode) << seen();
         EXPECT_TRUE(game.Unexpected().empty()) << seen();
         // The replay's one box (it names the file by the path the dialog gave) says what is wrong.
         if (c.route == Route::Replay) {
