@@ -208,3 +208,8 @@ int StartReportLog(const char* lpPath, const char* lpVersion)
     LogSystemInfo();
     return 1;
 }
+
+void TellReportLogFailure(const char* lpPath)
+{
+    ShowError("%s を作成できません！\nフォルダに書き込めるか確かめて下さい。", lpPath);
+}

@@ -34,5 +34,10 @@ int WriteErrorLogF(const char* lpFormat, ...) KESTREL_PRINTF(1, 2);
 int LogSystemInfo();
 
 // What each program writes first: creates the report log, appends "App : ver <version>" and the
-// system block. 0 when the log cannot be created (the program then ends at once).
+// system block. 0 when the log cannot be created (the program then ends at once, after
+// TellReportLogFailure).
 int StartReportLog(const char* lpPath, const char* lpVersion);
+// The error box of a program whose report log could not be made at its start: the log's path (the
+// folder the program was started in) and what to check. A folder the program cannot write to can
+// keep nothing of the project.
+void TellReportLogFailure(const char* lpPath);

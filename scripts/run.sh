@@ -3,8 +3,11 @@
 # project (written into build/sample; not the tests), and starts the game (Kestrel_Game.exe) under
 # Wine on the user's display (inside Xvfb when there is none) in a project folder. Without
 # PROJECT_DIR the folder is build/game-project, a copy of the sample project made on the first run
-# and kept afterwards (the game writes its user files into it). The end of this script ends only what
-# it started (see wine-env.sh). KESTREL_BUILD and KESTREL_NO_BUILD as for run-editor.sh.
+# and kept afterwards (the game writes its user files into it); a PROJECT_DIR that is missing becomes
+# such a copy too, one that exists is used as it is. The script returns the game's exit code: 1 for a
+# folder the game cannot use (told by the game), 0 after a play or a start the player declined. The
+# end of this script ends only what it started (see wine-env.sh). KESTREL_BUILD and KESTREL_NO_BUILD
+# as for run-editor.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${KESTREL_BUILD:-$root/build}")

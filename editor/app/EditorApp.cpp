@@ -361,8 +361,7 @@ int RunEditor(HINSTANCE hInstance)
     char szVersion[16];
     std::snprintf(szVersion, sizeof(szVersion), "%u", static_cast<unsigned>(kDataVersion));
     if (!StartReportLog(szLog, szVersion)) {
-        // A folder the editor cannot write to: nothing of the project could be kept there.
-        ShowError("%s を作成できません！\nフォルダに書き込めるか確かめて下さい。", szLog);
+        TellReportLogFailure(szLog);
         return kStartFailedCode;
     }
 

@@ -248,9 +248,11 @@ void ReportStartStep(const char* lpStep)
 }
 } // namespace
 
-bool GameInit(const char* lpCmdLine, int nShowCmd)
+bool GameInit(const char* lpCmdLine, int nShowCmd, bool* lpDeclined)
 {
     HWND hWnd = g_GameWindow.GetHwnd();
+    if (lpDeclined)
+        *lpDeclined = false;
 
     // The six scenes of this program (each also registers itself where its unit is linked).
     RegisterSceneFactory(kSceneTitle, MakeTitleScene);
@@ -274,6 +276,8 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     if (!CreateDefaultData(hWnd, &bTold)) {
         if (!bTold)
             ReportAndShow("%s", kCopyFailedText);
+        if (lpDeclined)
+            *lpDeclined = !bTold;
         return false;
     }
     for (const char* lpFolder : kGameFolders)
@@ -304,8 +308,12 @@ bool GameInit(const char* lpCmdLine, int nShowCmd)
     ReportStartStep("System data and System.ini");
 
     // 11-14
-    if (!RunLauncherStep())
+    const int nLaunch = RunLauncherStep();
+    if (nLaunch <= 0) {
+        if (lpDeclined)
+            *lpDeclined = nLaunch == 0;
         return false;
+    }
     const bool bArgumentTaken = TakeTestPlayStage(g_SystemIni.m_szFreeStage, StageArgument(lpCmdLine), g_TestPlay,
                                                   g_SystemData.m_bFreeStageToTitle) != 0;
     g_SceneManager.m_nFrameRate = 60;

@@ -7,7 +7,9 @@
 // map and common palette, the new-game reset and, when a stage is named (System.ini "FreeStage", or
 // a test play's command line), its direct start. True when the game may run; every failure has been
 // reported (boxes, or report- and error-log lines where no box is shown). Closes nothing itself.
-bool GameInit(const char* lpCmdLine, int nShowCmd);
+// *lpDeclined, when given, is set to whether a false came from the player's own choice (いいえ to
+// making data\, or the launcher closed without a start) rather than from a failure.
+bool GameInit(const char* lpCmdLine, int nShowCmd, bool* lpDeclined = nullptr);
 // Releases what the start-up and the running game acquired; safe after a failed GameInit.
 void GameTerm();
 // The start-up's palette step: the 256 colours of the palette picture (the first of the system

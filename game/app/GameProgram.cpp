@@ -81,6 +81,10 @@ std::atomic<bool> s_bCloseAfterBox{false};
 constexpr DWORD kPauseWaitMs = 2000;
 // The longest wait for the game thread's queue at its start, in ms.
 constexpr DWORD kQueueWaitMs = 5000;
+// The exit code of a start that stopped on a failure (a folder the game cannot use among them); a
+// start the player declined (いいえ to the second start or to making data\, the launcher closed)
+// ends with 0, as a played game does.
+constexpr int kStartFailedCode = 1;
 
 void SendCopyData(WPARAM wParam, ULONG_PTR nCode, int nValue)
 {
@@ -675,8 +679,10 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
     MakeAbsolutePath(szLog);
     char szVersion[16];
     std::snprintf(szVersion, sizeof(szVersion), "%u", static_cast<unsigned>(kDataVersion));
-    if (!StartReportLog(szLog, szVersion))
-        return 0;
+    if (!StartReportLog(szLog, szVersion)) {
+        TellReportLogFailure(szLog);
+        return kStartFailedCode;
+    }
 
     g_TestPlay = nShowCmd == SW_SHOW ? 1 : 0;
 
@@ -684,21 +690,25 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         // The question has no window of its own to stand on: it comes to the front and stays above
         // the running game's window, which may show only after it (two starts at once).
-        if (MsgBox(nullptr, kRestartText, kRestartCaption, kRestartBoxStyle | MB_YESNO) != IDYES || !EndRunningGame()) {
+        if (MsgBox(nullptr, kRestartText, kRestartCaption, kRestartBoxStyle | MB_YESNO) != IDYES) {
             ReleaseMutexHandle(hMutex);
             return 0;
+        }
+        if (!EndRunningGame()) {
+            ReleaseMutexHandle(hMutex);
+            return kStartFailedCode;
         }
     }
 
     if (!RegisterGameClass(hInstance)) {
         ReleaseMutexHandle(hMutex);
-        return 0;
+        return kStartFailedCode;
     }
     HWND hWnd = CreateGameWindow(hInstance);
     if (!hWnd) {
         ShowErrorText("ウインドウが生成出来ません！");
         ReleaseMutexHandle(hMutex);
-        return 0;
+        return kStartFailedCode;
     }
 
     if (g_TestPlay)
@@ -706,12 +716,13 @@ int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd)
     // The stage's blocking screens wait while the game is inactive and for the name entry.
     SetPauseWindowFlags(&g_GameActive, &g_NameEntryDone);
 
-    if (!GameInit(lpCmdLine, nShowCmd)) {
+    bool bDeclined = false;
+    if (!GameInit(lpCmdLine, nShowCmd, &bDeclined)) {
         GameTerm();
         if (g_TestPlay)
             NotifyEditorEnd(0);
         ReleaseMutexHandle(hMutex);
-        return 0;
+        return bDeclined ? 0 : kStartFailedCode;
     }
 
     g_GameRunning = 1;

@@ -70,8 +70,10 @@ extern volatile int g_DialogResult;
 extern BgmEntry g_GameBgmOgg[5];
 extern BgmEntry g_GameBgmMidi[5];
 
-// The whole run of the game in the current folder: the exit code (WM_QUIT's wParam), 0 when the
-// program ends during its start.
+// The whole run of the game in the current folder: the exit code (WM_QUIT's wParam); a start that
+// ends before the game runs gives 0 when the player declined it and 1 when it failed (told in a
+// box: a folder the game cannot use, its report log not made, a project file that cannot be used),
+// so that a script can tell a folder the game cannot use by the exit status.
 int RunGame(HINSTANCE hInstance, const char* lpCmdLine, int nShowCmd);
 // The rules of the game's process that RunGame sets first: the error log off, a fault closes the
 // main window by a posted WM_CLOSE, the game's load-failure texts and stage-load behaviour. A tool

@@ -124,7 +124,7 @@ int RunLauncherStep()
         cLauncherDialog* dlg = new (std::nothrow) cLauncherDialog(&g_GameWindow, &g_DlgManager);
         if (!dlg) {
             ReportOutOfMemory();
-            return 0;
+            return -1;
         }
         INT_PTR result = dlg->DoModal(0);
         delete dlg;

@@ -51,5 +51,6 @@ private:
 // The drawing-path step of start-up. With a "Direct3D" setting of 2 or more it loads g_BootData
 // from user_data\Boot.dat, runs the launcher unless its no-show flag is set, and sets "Direct3D" to
 // 1 for a drawing choice of 1, else 0. Settings below 2 are kept and the file is not touched.
-// 1 to go on; 0 when the player cancelled or the dialog could not be made (start-up then fails).
+// 1 to go on; 0 when the player cancelled, -1 when the dialog could not be made (told); start-up
+// ends on either.
 int RunLauncherStep();

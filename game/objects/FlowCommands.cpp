@@ -233,7 +233,8 @@ int StageClearCommand(cCharaObj&, cEdCmd& cmd, int)
     case 2:
         scene.m_nNextStage = save.m_nStageNo;
         if (cmd.m_strText.empty()) {
-            ShowError("ステージファイル %s が不正です。\nステージファイルとして認識できません。", "");
+            // The command names no file: the box says so instead of naming an empty one.
+            ShowErrorText("ステージクリアの「パスで指定」にステージファイルが指定されていません！");
             scene.m_strNextStage.clear();
         } else {
             RemoveExtensionInPlace(cmd.m_strText);

@@ -18,9 +18,9 @@
 //                         program until its start-up has ended, and the report logs of both
 //                         (Report_Game.txt, Report_Editor.txt of the current folder) must tell no
 //                         failed load
-//   error-box KIND        answers the editor's error box of a folder it cannot use: "no-project" (no
-//                         data\ or default\) or "no-log" (its report log cannot be made); the box
-//                         must name the folder
+//   error-box KIND [PROG] answers the error box of a folder the editor or the game cannot use:
+//                         "no-project" (no data\ or default\) or "no-log" (the report log of PROG,
+//                         "editor" or "game", cannot be made); the box must name the folder
 #include <windows.h>
 
 #include <cstdio>
@@ -54,7 +54,8 @@ const char kMakeDataText[] = "データが存在しません！デフォルト�
 const char kNewFirstStageCaption[] = "ケストレル  data\\stgk\\Stage-1.stgk_890";
 const char kErrorCaption[] = "エラー";
 const char kNoProjectText[] = " に「data」フォルダも「default」フォルダもありません！";
-const char kNoLogText[] = "Report_Editor.txt を作成できません！";
+const char kNoEditorLogText[] = "Report_Editor.txt を作成できません！";
+const char kNoGameLogText[] = "Report_Game.txt を作成できません！";
 const char kStartedLine[] = "Start : project";
 const char kFailedLoadText[] = "読み込みに失敗";
 
@@ -422,9 +423,9 @@ int TestPlay(DWORD nEditor)
     return 0;
 }
 
-int ErrorBox(const std::string& kind)
+int ErrorBox(const std::string& kind, const std::string& program)
 {
-    const char* lpText = kind == "no-project" ? kNoProjectText : kNoLogText;
+    const char* lpText = kind == "no-project" ? kNoProjectText : program == "game" ? kNoGameLogText : kNoEditorLogText;
     HWND hBox = WaitBox(0, kErrorCaption, kStartMs);
     if (!hBox)
         return Fail("no error box came");
@@ -468,6 +469,6 @@ int main(int argc, char** argv)
     if (step == "test-play" && argc == 3)
         return TestPlay(PidArg(argc, argv, 2));
     if (step == "error-box" && (arg == "no-project" || arg == "no-log"))
-        return ErrorBox(arg);
+        return ErrorBox(arg, argc > 3 ? argv[3] : "");
     return Fail("unknown step \"" + step + "\"");
 }

@@ -13,7 +13,8 @@
 # project, whose editor asks to make data\ (はい) and opens its first stage, and whose F5 plays in a
 # window without a box and without a failed load in the game's log; given an empty folder, the same
 # question (いいえ ends it); given a folder that holds no project, or one where the editor cannot make
-# its report log, the editor says so, naming the folder, and the script ends with the editor's 1.
+# its report log, the editor says so, naming the folder, and the script ends with the editor's 1;
+# run.sh given those two folders, the same from the game.
 #
 # Runs inside own-desktop.sh (CTest entry start_scripts): the scripts stay in that run's prefix and
 # on its display, and take the built programs as they are (KESTREL_NO_BUILD). DRIVER is the
@@ -141,15 +142,18 @@ drive new-project no || fail "the empty folder's first start"
 script_ends "$pid" "run-editor.sh on an empty folder"
 [ -d "$work/empty/default" ] || fail "the empty folder did not become a new project"
 
-# Folders the editor cannot use: told by the editor, and the script ends with its code 1.
-mkdir -p "$work/notes" "$work/locked/Report_Editor.txt"
+# Folders the editor and the game cannot use: told by the program, and the script ends with its
+# code 1. SCRIPT | FOLDER | the box (see the driver's error-box).
+mkdir -p "$work/notes" "$work/locked/Report_Editor.txt" "$work/locked/Report_Game.txt"
 echo "a note" >"$work/notes/note.txt"
-for row in "notes|no-project" "locked|no-log"; do
-  IFS='|' read -r name kind <<<"$row"
-  bash "$root/scripts/run-editor.sh" "$work/$name" >"$work/$name.log" 2>&1 &
+for row in "run-editor.sh|notes|no-project" "run-editor.sh|locked|no-log editor" "run.sh|notes|no-project" \
+  "run.sh|locked|no-log game"; do
+  IFS='|' read -r script name kind <<<"$row"
+  bash "$root/scripts/$script" "$work/$name" >"$work/$script-$name.log" 2>&1 &
   pid=$!
-  drive error-box "$kind" || fail "run-editor.sh on $name"
-  script_ends "$pid" "run-editor.sh on $name" 1
+  # shellcheck disable=SC2086
+  drive error-box $kind || fail "$script on $name"
+  script_ends "$pid" "$script on $name" 1
 done
 [ ! -e "$work/notes/default" ] || fail "a folder with a file of its own was made a project"
 echo "the start scripts ended only what they started"

@@ -194,7 +194,7 @@ TEST_F(FlowCommandsTest, StageClearSetsTheNextStageMapPositionAndStart)
         cEdCmd cmd = WithParams(17, {2});
         EXPECT_EQ(StageClearCommand(a, cmd, 0), 1);
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Last().text, "ステージファイル  が不正です。\nステージファイルとして認識できません。");
+        EXPECT_EQ(boxes.Last().text, "ステージクリアの「パスで指定」にステージファイルが指定されていません！");
         EXPECT_EQ(m_Scene.m_nNextStage, 3);
         EXPECT_EQ(m_Scene.m_strNextStage, "");
     }

@@ -686,7 +686,9 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
     }
 }
 
-TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
+// A start-up that stops shows its box and ends with code 1, so that a script can tell a folder the
+// game cannot use; one the player declined (いいえ to making data\) ends with 0.
+TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithOneUnlessThePlayerDeclined)
 {
     struct Case
     {
@@ -696,6 +698,10 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         std::string argument;
         std::vector<ExpectedBox> boxes;
         bool bDataFile = false; // a file named "data" stands where the folder would be made
+        int nCode = 1;
+        // A folder named Report_Game.txt stands where the report log would be made: the game ends
+        // before its window, and its box begins with the project folder's path.
+        bool bLogFolder = false;
     };
     const Case cases[] = {
         {"16-bit window on a 32-bit desktop",
@@ -708,7 +714,9 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
          true,
          "",
          {{"デフォルトデータ作成の確認", "データが存在しません！デフォルトデータを作成しますか？\n", IDNO},
-          {"エラー", "「data」フォルダの作成に失敗…", IDOK}}},
+          {"エラー", "「data」フォルダの作成に失敗…", IDOK}},
+         false,
+         0},
         // The one box that names what is in the way, and no second one after it.
         {"a file named data",
          {"Direct3D=1", "WindowMode=1"},
@@ -721,6 +729,14 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
          false,
          kDamagedStage,
          {{"エラー", "ステージファイル data\\stgk\\Broken.stgk_890 が破損しています！", IDOK}}},
+        {"the report log cannot be made",
+         {"Direct3D=1", "WindowMode=1"},
+         false,
+         "",
+         {{"エラー", "Report_Game.txt を作成できません！\nフォルダに書き込めるか確かめて下さい。", IDOK}},
+         false,
+         1,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lpLabel);
@@ -736,16 +752,22 @@ TEST(GameProcess, RefusedStartUpsShowTheirBoxAndEndWithZero)
         if (c.bDataFile) {
             ASSERT_TRUE(WriteFileBytes(project.Path() + "data", "mine"));
         }
+        if (c.bLogFolder) {
+            ASSERT_TRUE(CreateDirectoryA((project.Path() + "Report_Game.txt").c_str(), nullptr));
+        }
         cEditorStandIn editor;
         cGameProcess game(project.Path(), SW_SHOW, c.argument);
         ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
-        for (const ExpectedBox& box : c.boxes)
+        for (ExpectedBox box : c.boxes) {
+            if (c.bLogFolder)
+                box.textStart = project.Path() + box.textStart;
             game.Expect(box);
-        EXPECT_EQ(game.WaitExit(kStartMs), 0);
+        }
+        EXPECT_EQ(game.WaitExit(kStartMs), c.nCode);
         EXPECT_EQ(game.Boxes().size(), c.boxes.size());
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
-        // A failed start-up ends with code 0 and value 0, never with value 1.
-        EXPECT_EQ(Codes(editor.Received()), "(1,4,1)(0,4,0)");
+        // A failed start-up that had told the editor of its start ends with value 0, never with 1.
+        EXPECT_EQ(Codes(editor.Received()), c.bLogFolder ? "" : "(1,4,1)(0,4,0)");
     }
 }
 
@@ -866,7 +888,8 @@ TEST(GameProcess, SecondStartDoesNotEndAProgramWithoutTheGameMark)
     ASSERT_TRUE(game.Started()) << "CreateProcess error " << game.StartError();
     game.Expect({kRestartCaption, "既に起動しています。", IDYES});
     game.Expect({kRestartCaption, kRestartFailedText, IDOK});
-    EXPECT_EQ(game.WaitExit(kStartMs), 0);
+    // A start that could not end the running program failed.
+    EXPECT_EQ(game.WaitExit(kStartMs), 1);
     EXPECT_EQ(game.Boxes().size(), 2u);
     EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
     EXPECT_TRUE(IsWindow(hImpostor));
@@ -1697,7 +1720,7 @@ TEST(GameProcess, TheOptionsShownWhenTheGameEndsAreKept)
 // The game's rule for a file it cannot use during play, walked through the real program on damaged
 // copies of the sample: each failure shows its boxes, answered here by their texts, and the game then
 // either goes on where the player was (a key still changes the screen, and the close asks as usual)
-// or ends with 0 within 10 s of the last answer. One failure is one box, with what is wrong: a box
+// or ends within 10 s of the last answer (with 1 where its start-up stopped, else 0). One failure is one box, with what is wrong: a box
 // the table does not name fails the row.
 TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
 {
@@ -1966,7 +1989,9 @@ TEST(GameDamage, EachDamagedFileIsToldAndTheGameGoesOnOrEnds)
                 game.Expect({"終了確認", "終了しますか？", IDYES});
             PostMessageA(hGame, WM_CLOSE, 0, 0);
         }
-        EXPECT_EQ(game.WaitExit(10000), 0) << seen();
+        // A start-up that stops on the file ends with code 1; a game that ran ends with 0.
+        const long nCode = !c.bGoesOn && c.route == Route::Title ? 1 : 0;
+        EXPECT_EQ(game.WaitExit(10000), nCode) << seen();
         EXPECT_TRUE(game.Unexpected().empty()) << seen();
         // The replay's one box (it names the file by the path the dialog gave) says what is wrong.
         if (c.route == Route::Replay) {
