@@ -669,9 +669,10 @@ void ExpectQuestionInFront(HWND hBox)
 // While a window of the editor holds input (a property sheet, a data window, a modal dialog, a
 // dialog of the world map window), neither the session's end nor the close box drops it: the end
 // is refused without a question and the close tells which window to finish first, and nothing is
-// written. An end refused or cancelled at the world map's and the stage's questions changes nothing
-// either: the map keeps the change answered いいえ and writes none answered はい, until the end goes
-// ahead. The questions stay in front of a box opened over them.
+// written; a window that another one hid while it worked alone is back in sight to be finished. An
+// end refused or cancelled at the world map's and the stage's questions changes nothing either: the
+// map keeps the change answered いいえ and writes none answered はい, until the end goes ahead. The
+// questions stay in front of a box opened over them.
 TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
 {
     cSampleCopy project;
@@ -733,6 +734,29 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
              o.hInput = NewDialogOf(editor, before, kStartMs);
              if (o.hInput)
                  TypeOnPage(o.hInput, kBlockNameId, "打ちかけの名前");
+             return o;
+         }},
+        {"the stage settings sheet with a name typed, after the database and the world map opened and closed over it",
+         [&] {
+             Opened o{command(hMain, IDM_STAGE_SETTINGS), {}};
+             if (!o.hInput)
+                 return o;
+             Settle(o.hInput);
+             TypeOnPage(o.hInput, IDC_SB_NAME, "打ちかけの名前");
+             // Each works alone: every other window goes while it is open.
+             EXPECT_TRUE(CloseAndWait(command(hMain, IDM_DATABASE)));
+             PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
+             const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", kStartMs);
+             EXPECT_NE(hMap, nullptr);
+             Settle(hMap);
+             EXPECT_TRUE(CloseAndWait(hMap));
+             Settle(hMain);
+             // The sheet is back with what was typed.
+             EXPECT_TRUE(IsWindowVisible(o.hInput));
+             const HWND hPage = reinterpret_cast<HWND>(SendMessageA(o.hInput, PSM_GETCURRENTPAGEHWND, 0, 0));
+             char typed[64] = "";
+             GetDlgItemTextA(hPage, IDC_SB_NAME, typed, sizeof typed);
+             EXPECT_STREQ(typed, "打ちかけの名前");
              return o;
          }},
         {"the world map's settings dialog",
