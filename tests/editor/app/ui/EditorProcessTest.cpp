@@ -188,9 +188,11 @@ void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
 }
 
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
-// WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認")
-// answered meanwhile with the buttons in order (their texts go to lpAsked; each box is first shown
-// to lpSeen when one is given), then WM_ENDSESSION with the outcome to each window still there.
+// WM_QUERYENDSESSION to every top-level window of the process at once, the boxes it shows meanwhile
+// (its save questions "保存確認", the box of a failed save "エラー", the question before a file
+// changed on disk is written over) answered with the buttons in order (their texts go to lpAsked;
+// each box is first shown to lpSeen when one is given), then WM_ENDSESSION with the outcome to
+// each window still there.
 // With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
 // it. The outcome: true when every window agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
@@ -206,7 +208,10 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     const DWORD nStart = GetTickCount();
     while (answers.nPending > 0 && GetTickCount() - nStart < ScaledWait(60000)) {
         PumpOwn();
-        if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
+        HWND hBox = nullptr;
+        for (const char* lpCaption : {"保存確認", "エラー", kChangedFileCaption})
+            hBox = hBox ? hBox : editor.FindWindowOf("#32770", lpCaption, 0);
+        if (hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
             if (lpSeen)
                 lpSeen(hBox);
@@ -672,7 +677,8 @@ void ExpectQuestionInFront(HWND hBox)
 // written; a window that another one hid while it worked alone is back in sight to be finished. An
 // end refused or cancelled at the world map's and the stage's questions changes nothing either: the
 // map keeps the change answered いいえ and writes none answered はい, until the end goes ahead. The
-// questions stay in front of a box opened over them.
+// questions, and the boxes that come with a save answered はい, stay in front of a box opened over
+// them.
 TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
 {
     cSampleCopy project;
@@ -842,6 +848,28 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     cWorldMap saved;
     ASSERT_EQ(saved.LoadFromPath("data\\WorldMap.dat"), 1);
     EXPECT_TRUE(saved.m_vEvents.empty());
+
+    // はい to the stage whose save fails, and to the stage changed on disk meanwhile: the box that
+    // tells the failure and the question before the file is written over stand in front as the
+    // questions do; the end is refused and nothing is written.
+    ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_READONLY));
+    {
+        SCOPED_TRACE("the session's end, はい to a read-only stage");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDOK}, &asked, false, &ExpectQuestionInFront));
+        EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, std::string(kGrass) +
+                                                                      " の保存に失敗しました！\n"
+                                                                      "ファイルが読み取り専用です。"}));
+    }
+    SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteFileBytes(kGrass, stage));
+    {
+        SCOPED_TRACE("the session's end, はい to a stage changed on disk");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDNO}, &asked, false, &ExpectQuestionInFront));
+        EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
+    }
+    EXPECT_EQ(ReadFileBytes(kGrass), stage);
 
     // The end that goes ahead drops the stage's change answered いいえ.
     std::vector<std::string> asked;
