@@ -23,6 +23,11 @@ cBoxesInFront::~cBoxesInFront()
     s_lpBoxesInFront = m_lpOuter;
 }
 
+bool cBoxesInFront::Active()
+{
+    return s_lpBoxesInFront != nullptr;
+}
+
 void SetFullScreenBoxHook(const FullScreenBoxHook& hook)
 {
     s_FullScreenBox = hook;

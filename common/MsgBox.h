@@ -36,6 +36,10 @@ public:
     cBoxesInFront(const cBoxesInFront&) = delete;
     cBoxesInFront& operator=(const cBoxesInFront&) = delete;
 
+    // Whether one lives: the file dialogs shown meanwhile (the name of a first save) stand in front
+    // in the same way.
+    static bool Active();
+
 private:
     const cBoxesInFront* m_lpOuter;
     HWND m_hOwner;

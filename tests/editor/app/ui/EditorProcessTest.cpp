@@ -190,7 +190,7 @@ void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
 // WM_QUERYENDSESSION to every top-level window of the process at once, the boxes it shows meanwhile
 // (its save questions "保存確認", the box of a failed save "エラー", the question before a file
-// changed on disk is written over) answered with the buttons in order (their texts go to lpAsked;
+// changed on disk is written over, the file dialog of a first save) answered with the buttons in order (their texts go to lpAsked;
 // each box is first shown to lpSeen when one is given), then WM_ENDSESSION with the outcome to
 // each window still there.
 // With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
@@ -209,7 +209,7 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     while (answers.nPending > 0 && GetTickCount() - nStart < ScaledWait(60000)) {
         PumpOwn();
         HWND hBox = nullptr;
-        for (const char* lpCaption : {"保存確認", "エラー", kChangedFileCaption})
+        for (const char* lpCaption : {"保存確認", "エラー", kChangedFileCaption, "保存先のファイルの選択"})
             hBox = hBox ? hBox : editor.FindWindowOf("#32770", lpCaption, 0);
         if (hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
@@ -677,8 +677,8 @@ void ExpectQuestionInFront(HWND hBox)
 // written; a window that another one hid while it worked alone is back in sight to be finished. An
 // end refused or cancelled at the world map's and the stage's questions changes nothing either: the
 // map keeps the change answered いいえ and writes none answered はい, until the end goes ahead. The
-// questions, and the boxes that come with a save answered はい, stay in front of a box opened over
-// them.
+// questions, and the boxes and the file dialog that come with a save answered はい, stay in front
+// of a box opened over them.
 TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
 {
     cSampleCopy project;
@@ -870,6 +870,45 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
         EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
     }
     EXPECT_EQ(ReadFileBytes(kGrass), stage);
+
+    // A new stage, named in ステージの設定, its change dropped at the question of the new stage: はい at
+    // the session's end asks for its file name in a file dialog that stands in front as the
+    // questions do; its キャンセル refuses the end.
+    const std::vector<HWND> beforeNew = TopWindowsOf(editor.Id());
+    PostMessageA(hMain, WM_COMMAND, IDM_STAGE_NEW, 0);
+    EXPECT_EQ(AnswerBox(editor, "保存確認", IDNO), kStageQuestion);
+    const HWND hNew = NewDialogOf(editor, beforeNew, kStartMs);
+    ASSERT_EQ(CaptionOf(hNew), "ステージの新規作成");
+    Settle(hNew);
+    Answer(hNew, IDC_OK);
+    EXPECT_NE(AnswerBox(editor, "新規作成の確認", IDYES), "");
+    // The new stage has no file: the main window's caption names none.
+    ASSERT_EQ(editor.FindWindowOf("#32770", "ケストレル", kStartMs), hMain);
+    Settle(hMain);
+    {
+        const std::vector<HWND> before = TopWindowsOf(editor.Id());
+        PostMessageA(hMain, WM_COMMAND, IDM_STAGE_SETTINGS, 0);
+        const HWND hSheet = NewDialogOf(editor, before, kStartMs);
+        ASSERT_NE(hSheet, nullptr);
+        Settle(hSheet);
+        TypeOnPage(hSheet, IDC_SB_NAME, "名付けたステージ");
+        PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        const DWORD nStart = GetTickCount();
+        while (IsWindow(hSheet) && GetTickCount() - nStart < ScaledWait(10000)) {
+            // A closed sheet ends with the next message of the editor's loop.
+            PostMessageA(hMain, WM_NULL, 0, 0);
+            Sleep(20);
+        }
+        EXPECT_FALSE(IsWindow(hSheet));
+        Settle(hMain);
+    }
+    {
+        SCOPED_TRACE("the session's end, はい to a new stage");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDCANCEL}, &asked, false, &ExpectQuestionInFront));
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0], kStageQuestion);
+    }
 
     // The end that goes ahead drops the stage's change answered いいえ.
     std::vector<std::string> asked;
