@@ -190,11 +190,11 @@ void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
 // WM_QUERYENDSESSION to every top-level window of the process at once, the boxes it shows meanwhile
 // (its save questions "保存確認", the box of a failed save "エラー", the question before a file
-// changed on disk is written over, the file dialog of a first save) answered with the buttons in order (their texts go to lpAsked;
-// each box is first shown to lpSeen when one is given), then WM_ENDSESSION with the outcome to
-// each window still there.
-// With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
-// it. The outcome: true when every window agreed.
+// changed on disk is written over, the file dialog of a first save) answered with the buttons in
+// order (their texts go to lpAsked; each box is first shown to lpSeen when one is given), then
+// WM_ENDSESSION with the outcome to each window still there. With bEndAtOnce a program that agreed
+// is then ended at once when it still runs, as wineboot ends it. The outcome: true when every window
+// agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
                 bool bEndAtOnce, const std::function<void(HWND)>& lpSeen = nullptr)
 {
