@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Hook.h"
+#include "common/MsgBox.h"
 #include "common/Path.h"
 #include "common/UiSeam.h"
 
@@ -146,12 +147,17 @@ LRESULT CALLBACK GuardProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam, U
 }
 
 // The hook procedure of every file dialog: its dialog is the parent of the (empty) dialog of the
-// hook, and gets the guard and the Esc that cancels it.
+// hook, and gets the guard and the Esc that cancels it. Shown while boxes stand in front (before the
+// program ends), it stands in front as they do.
 UINT_PTR CALLBACK GuardHook(HWND hHookDlg, UINT uMsg, WPARAM, LPARAM lParam)
 {
+    HWND hDlg = GetParent(hHookDlg);
+    if (uMsg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE && cBoxesInFront::Active()) {
+        SetWindowPos(hDlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetForegroundWindow(hDlg);
+    }
     if (uMsg != WM_INITDIALOG)
         return 0;
-    HWND hDlg = GetParent(hHookDlg);
     const OPENFILENAMEA* lpOfn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
     if (hDlg && lpOfn)
         SetWindowSubclass(hDlg, &GuardProc, kGuardSubclass, static_cast<DWORD_PTR>(lpOfn->lCustData));

@@ -10,7 +10,23 @@ namespace {
 FullScreenBoxHook s_FullScreenBox = {nullptr, nullptr};
 BoxRelay s_BoxRelay = nullptr;
 const char kErrorCaption[] = "エラー";
+const cBoxesInFront* s_lpBoxesInFront = nullptr;
 } // namespace
+
+cBoxesInFront::cBoxesInFront(HWND hOwner) : m_lpOuter(s_lpBoxesInFront), m_hOwner(hOwner)
+{
+    s_lpBoxesInFront = this;
+}
+
+cBoxesInFront::~cBoxesInFront()
+{
+    s_lpBoxesInFront = m_lpOuter;
+}
+
+bool cBoxesInFront::Active()
+{
+    return s_lpBoxesInFront != nullptr;
+}
 
 void SetFullScreenBoxHook(const FullScreenBoxHook& hook)
 {
@@ -26,6 +42,11 @@ BoxRelay SetBoxRelay(BoxRelay relay)
 
 int MsgBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType)
 {
+    if (s_lpBoxesInFront) {
+        uType = (uType & ~MB_MODEMASK) | MB_SYSTEMMODAL | MB_SETFOREGROUND;
+        if (!hOwner)
+            hOwner = s_lpBoxesInFront->m_hOwner;
+    }
     int nRelayed = 0;
     if (s_BoxRelay && s_BoxRelay(lpText, lpCaption, uType, &nRelayed))
         return nRelayed;

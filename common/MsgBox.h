@@ -23,6 +23,28 @@ BoxRelay SetBoxRelay(BoxRelay relay);
 
 // The system box over the owner, or the full-screen box while it is active. Returns the button.
 int MsgBox(HWND hOwner, const char* lpText, const char* lpCaption, UINT uType);
+// While one lives (on the thread of the boxes), every box MsgBox shows stands above every window
+// that is not itself topmost and takes the foreground (MB_SYSTEMMODAL | MB_SETFOREGROUND), and a box
+// without an owner is owned by hOwner: the questions before the program ends, and every box that
+// comes with them (a failed save, a question before a file is written over), which a box the
+// system opens at the session's end must not hide. Scopes nest; the innermost owner serves.
+class cBoxesInFront
+{
+public:
+    explicit cBoxesInFront(HWND hOwner);
+    ~cBoxesInFront();
+    cBoxesInFront(const cBoxesInFront&) = delete;
+    cBoxesInFront& operator=(const cBoxesInFront&) = delete;
+
+    // Whether one lives: the file dialogs shown meanwhile (the name of a first save) stand in front
+    // in the same way.
+    static bool Active();
+
+private:
+    const cBoxesInFront* m_lpOuter;
+    HWND m_hOwner;
+    friend int MsgBox(HWND, const char*, const char*, UINT);
+};
 // MsgBox over the active window.
 int MsgBoxActive(const char* lpText, const char* lpCaption, UINT uType);
 // An error box ("エラー", MB_OK) over the active window showing the text as it stands.

@@ -118,10 +118,8 @@ int OpenDatabaseWnd(cWnd* lpParent, cDlgManager* lpManager, cPropSheet** lpSlot)
 {
     if (!lpSlot)
         return 0;
-    if (lpManager) {
-        lpManager->ShowAll(0);
+    if (lpManager)
         lpManager->EnableAll(0);
-    }
     EndDataWndInSlot(lpSlot);
     cDatabaseWnd* lpWnd = new (std::nothrow) cDatabaseWnd(1, lpParent, lpManager, lpSlot);
     if (!lpWnd) {
@@ -132,9 +130,7 @@ int OpenDatabaseWnd(cWnd* lpParent, cDlgManager* lpManager, cPropSheet** lpSlot)
             return 1;
         EndDataWndInSlot(lpSlot);
     }
-    if (lpManager) {
-        lpManager->ShowAll(1);
+    if (lpManager)
         lpManager->EnableAll(1);
-    }
     return 0;
 }

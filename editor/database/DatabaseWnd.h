@@ -52,7 +52,7 @@ private:
 // The idle step paces frames at 60 a second while the window shows one of its animated pages.
 bool DbPagePacesFrames(int nCurPage);
 
-// The database command: every registered window hidden and disabled, the window still in the slot
-// ended, a new one made in the slot. 1 when the new window exists; otherwise the slot is empty and
-// the windows are shown and enabled again.
+// The database command: every registered window disabled (the caller hides them), the window still
+// in the slot ended, a new one made in the slot. 1 when the new window exists; otherwise the slot is
+// empty and the windows are enabled again.
 int OpenDatabaseWnd(cWnd* lpParent, cDlgManager* lpManager, cPropSheet** lpSlot);

@@ -139,6 +139,12 @@ public:
     void ShowToolWnds();
     // Hides the window and every tool window.
     void HideToolWnds();
+    // A window that works alone (the database, System, the project options, the world map) opens:
+    // every shown window of the editor is hidden. It closes: the tool windows come back by their
+    // flags (ShowToolWnds), and every other window it hid (the stage settings sheet, with what is
+    // typed in it) as it was, so that no window that holds the maker's input stays out of sight.
+    void HideForWindowAlone();
+    void ShowAfterWindowAlone();
     void ShowBlockTools();
     void ShowCharaTools();
     void ShowItemTools();
@@ -306,6 +312,8 @@ private:
 
     // Tool windows, by ToolWndSlot.
     cDlg* m_apToolWnd[kToolWndCount] = {};
+    // The windows other than this one and its tool windows that HideForWindowAlone hid.
+    std::vector<HWND> m_vHiddenForAlone;
     // Windows the commands open; opening one deletes the previous instance of its kind.
     cDlg* m_lpNewStageDlg = nullptr;
     cPropSheet* m_lpStageSettings = nullptr;

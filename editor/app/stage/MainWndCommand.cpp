@@ -93,7 +93,9 @@ void cMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         EditOptionsCommand();
         break;
     case IDM_DATABASE:
-        OpenDatabaseWnd(this, m_lpManager, &m_lpDatabaseWnd);
+        HideForWindowAlone();
+        if (!OpenDatabaseWnd(this, m_lpManager, &m_lpDatabaseWnd))
+            ShowAfterWindowAlone();
         break;
     case IDM_SYSTEM:
         SystemCommand();
@@ -371,10 +373,9 @@ void cMainWnd::SystemCommand()
 {
     // The sheet edits the record the other windows show: they are hidden and disabled until it
     // closes (OnSystemApplied).
-    if (m_lpManager) {
-        m_lpManager->ShowAll(0);
+    HideForWindowAlone();
+    if (m_lpManager)
         m_lpManager->EnableAll(0);
-    }
     delete m_lpSystemSheet;
     m_lpSystemSheet = nullptr;
     cSystemSheet* lpSheet = new (std::nothrow) cSystemSheet(this, m_lpManager, &m_lpSystemSheet);
@@ -395,10 +396,9 @@ void cMainWnd::PrjOptionCommand()
 {
     // The window edits the defaults the other windows use: they are hidden and disabled until it
     // closes (OnPrjOptionApplied).
-    if (m_lpManager) {
-        m_lpManager->ShowAll(0);
+    HideForWindowAlone();
+    if (m_lpManager)
         m_lpManager->EnableAll(0);
-    }
     delete m_lpPrjOptionWnd;
     m_lpPrjOptionWnd = nullptr;
     cPrjOptionWnd* lpWnd = new (std::nothrow) cPrjOptionWnd(this, m_lpManager, &m_lpPrjOptionWnd);
@@ -437,10 +437,9 @@ void cMainWnd::WorldMapCommand()
     }
     m_lpWorldMapWnd = lpWnd;
     // The other windows are hidden here rather than by the window's show flags: those would show
-    // every one of them again as it closes, the tool windows of the other layers too, which
-    // OnWorldMapClosed then hides once more (each shown and hidden window costs a redraw).
-    if (m_lpManager)
-        m_lpManager->ShowAll(0);
+    // the tool windows again as it closes, which OnWorldMapClosed then shows or hides by their
+    // flags once more (each shown and hidden window costs a redraw).
+    HideForWindowAlone();
     if (!lpWnd->CreateModeless(kDlgDisableOthers, 1)) {
         OnWorldMapClosed();
         return;

@@ -239,10 +239,12 @@ bool cMainWnd::ConfirmSave()
     // no file written and no change dropped. The questions are owned by the window in front (the
     // world map window while it is open, which asks first) and come to the foreground above every
     // window that is not itself topmost (system-modal: topmost), so that no window opened at the
-    // same moment, a box of the system's at the session's end, hides them.
+    // same moment, a box of the system's at the session's end, hides them; so does every other box
+    // on the way (a failed save, the question before a file changed on disk is written over).
     const UINT uFront = MB_SYSTEMMODAL | MB_SETFOREGROUND;
     cWorldMapWnd* lpMap = cWorldMapWnd::Live() && cWorldMapWnd::Live()->GetHwnd() ? cWorldMapWnd::Live() : nullptr;
     const HWND hFront = lpMap ? lpMap->GetHwnd() : m_hWnd;
+    const cBoxesInFront front(hFront);
     const int nMap = lpMap ? lpMap->AskSave(uFront) : IDNO;
     if (nMap == IDCANCEL)
         return false;

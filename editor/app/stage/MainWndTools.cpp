@@ -120,6 +120,28 @@ void cMainWnd::HideToolWnds()
         ShowToolWnd(nSlot, false);
 }
 
+void cMainWnd::HideForWindowAlone()
+{
+    if (!m_lpManager)
+        return;
+    for (HWND hWnd : m_lpManager->HideShown()) {
+        bool bTool = hWnd == m_hWnd;
+        for (const cDlg* lpTool : m_apToolWnd)
+            bTool = bTool || (lpTool && lpTool->GetHwnd() == hWnd);
+        if (!bTool)
+            m_vHiddenForAlone.push_back(hWnd);
+    }
+}
+
+void cMainWnd::ShowAfterWindowAlone()
+{
+    ShowToolWnds();
+    std::vector<HWND> hidden;
+    hidden.swap(m_vHiddenForAlone);
+    if (m_lpManager)
+        m_lpManager->ShowAgain(hidden);
+}
+
 void cMainWnd::ShowLayerTools(int nLayer)
 {
     if (!g_StageDoc.g_StageOpen)
@@ -254,9 +276,9 @@ void cMainWnd::OnDatabaseApplied()
 {
     g_CommonPalette.Validate();
     g_Stage.Validate();
-    ShowToolWnds();
     if (m_lpManager)
         m_lpManager->EnableAll(1);
+    ShowAfterWindowAlone();
     RepaintPalettes();
 }
 
@@ -268,9 +290,9 @@ void cMainWnd::OnSystemApplied()
 void cMainWnd::OnPrjOptionApplied()
 {
     g_Stage.Validate();
-    ShowToolWnds();
     if (m_lpManager)
         m_lpManager->EnableAll(1);
+    ShowAfterWindowAlone();
     RepaintPalettes();
 }
 
@@ -302,7 +324,7 @@ void cMainWnd::OnStageSettingsApplied(int bApplied)
 void cMainWnd::OnWorldMapClosed()
 {
     g_FrameWnd.SetChildKind(cFrameWnd::kChildMain);
-    ShowToolWnds();
     if (m_lpManager)
         m_lpManager->EnableAll(1);
+    ShowAfterWindowAlone();
 }

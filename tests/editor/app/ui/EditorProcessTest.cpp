@@ -174,16 +174,20 @@ std::string AnswerBox(const cEditorProcess& editor, const char* lpCaption, int n
 }
 
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it
-// (EndSessionOf), its save questions ("保存確認") answered meanwhile with the buttons in order (their
-// texts go to lpAsked; each box is first shown to lpSeen when one is given). With bEndAtOnce a
-// program that agreed is then ended at once when it still runs, as wineboot ends it. The outcome:
-// true when every window agreed.
+// (EndSessionOf), the boxes it shows meanwhile (its save questions "保存確認", the box of a failed save
+// "エラー", the question before a file changed on disk is written over, the file dialog of a first
+// save) answered with the buttons in order (their texts go to lpAsked; each box is first shown to
+// lpSeen when one is given). With bEndAtOnce a program that agreed is then ended at once when it
+// still runs, as wineboot ends it. The outcome: true when every window agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
                 bool bEndAtOnce, const std::function<void(HWND)>& lpSeen = nullptr)
 {
     const auto answerQuestions = [&] {
         PumpOwn();
-        if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
+        HWND hBox = nullptr;
+        for (const char* lpCaption : {"保存確認", "エラー", kChangedFileCaption, "保存先のファイルの選択"})
+            hBox = hBox ? hBox : editor.FindWindowOf("#32770", lpCaption, 0);
+        if (hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
             if (lpSeen)
                 lpSeen(hBox);
@@ -641,9 +645,11 @@ void ExpectQuestionInFront(HWND hBox)
 // While a window of the editor holds input (a property sheet, a data window, a modal dialog, a
 // dialog of the world map window), neither the session's end nor the close box drops it: the end
 // is refused without a question and the close tells which window to finish first, and nothing is
-// written. An end refused or cancelled at the world map's and the stage's questions changes nothing
-// either: the map keeps the change answered いいえ and writes none answered はい, until the end goes
-// ahead. The questions stay in front of a box opened over them.
+// written; a window that another one hid while it worked alone is back in sight to be finished. An
+// end refused or cancelled at the world map's and the stage's questions changes nothing either: the
+// map keeps the change answered いいえ and writes none answered はい, until the end goes ahead. The
+// questions, and the boxes and the file dialog that come with a save answered はい, stay in front
+// of a box opened over them.
 TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNothing)
 {
     cSampleCopy project;
@@ -705,6 +711,29 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
              o.hInput = NewDialogOf(editor, before, kStartMs);
              if (o.hInput)
                  TypeOnPage(o.hInput, kBlockNameId, "打ちかけの名前");
+             return o;
+         }},
+        {"the stage settings sheet with a name typed, after the database and the world map opened and closed over it",
+         [&] {
+             Opened o{command(hMain, IDM_STAGE_SETTINGS), {}};
+             if (!o.hInput)
+                 return o;
+             Settle(o.hInput);
+             TypeOnPage(o.hInput, IDC_SB_NAME, "打ちかけの名前");
+             // Each works alone: every other window goes while it is open.
+             EXPECT_TRUE(CloseAndWait(command(hMain, IDM_DATABASE)));
+             PostMessageA(hMain, WM_COMMAND, IDM_WORLD_MAP, 0);
+             const HWND hMap = editor.FindWindowOf("#32770", "ワールドマップ", kStartMs);
+             EXPECT_NE(hMap, nullptr);
+             Settle(hMap);
+             EXPECT_TRUE(CloseAndWait(hMap));
+             Settle(hMain);
+             // The sheet is back with what was typed.
+             EXPECT_TRUE(IsWindowVisible(o.hInput));
+             const HWND hPage = reinterpret_cast<HWND>(SendMessageA(o.hInput, PSM_GETCURRENTPAGEHWND, 0, 0));
+             char typed[64] = "";
+             GetDlgItemTextA(hPage, IDC_SB_NAME, typed, sizeof typed);
+             EXPECT_STREQ(typed, "打ちかけの名前");
              return o;
          }},
         {"the world map's settings dialog",
@@ -790,6 +819,67 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     cWorldMap saved;
     ASSERT_EQ(saved.LoadFromPath("data\\WorldMap.dat"), 1);
     EXPECT_TRUE(saved.m_vEvents.empty());
+
+    // はい to the stage whose save fails, and to the stage changed on disk meanwhile: the box that
+    // tells the failure and the question before the file is written over stand in front as the
+    // questions do; the end is refused and nothing is written.
+    ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_READONLY));
+    {
+        SCOPED_TRACE("the session's end, はい to a read-only stage");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDOK}, &asked, false, &ExpectQuestionInFront));
+        EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, std::string(kGrass) +
+                                                                      " の保存に失敗しました！\n"
+                                                                      "ファイルが読み取り専用です。"}));
+    }
+    SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteFileBytes(kGrass, stage));
+    {
+        SCOPED_TRACE("the session's end, はい to a stage changed on disk");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDNO}, &asked, false, &ExpectQuestionInFront));
+        EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
+    }
+    EXPECT_EQ(ReadFileBytes(kGrass), stage);
+
+    // A new stage, named in ステージの設定, its change dropped at the question of the new stage: はい at
+    // the session's end asks for its file name in a file dialog that stands in front as the
+    // questions do; its キャンセル refuses the end.
+    const std::vector<HWND> beforeNew = TopWindowsOf(editor.Id());
+    PostMessageA(hMain, WM_COMMAND, IDM_STAGE_NEW, 0);
+    EXPECT_EQ(AnswerBox(editor, "保存確認", IDNO), kStageQuestion);
+    const HWND hNew = NewDialogOf(editor, beforeNew, kStartMs);
+    ASSERT_EQ(CaptionOf(hNew), "ステージの新規作成");
+    Settle(hNew);
+    Answer(hNew, IDC_OK);
+    EXPECT_NE(AnswerBox(editor, "新規作成の確認", IDYES), "");
+    // The new stage has no file: the main window's caption names none.
+    ASSERT_EQ(editor.FindWindowOf("#32770", "ケストレル", kStartMs), hMain);
+    Settle(hMain);
+    {
+        const std::vector<HWND> before = TopWindowsOf(editor.Id());
+        PostMessageA(hMain, WM_COMMAND, IDM_STAGE_SETTINGS, 0);
+        const HWND hSheet = NewDialogOf(editor, before, kStartMs);
+        ASSERT_NE(hSheet, nullptr);
+        Settle(hSheet);
+        TypeOnPage(hSheet, IDC_SB_NAME, "名付けたステージ");
+        PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        const DWORD nStart = GetTickCount();
+        while (IsWindow(hSheet) && GetTickCount() - nStart < ScaledWait(10000)) {
+            // A closed sheet ends with the next message of the editor's loop.
+            PostMessageA(hMain, WM_NULL, 0, 0);
+            Sleep(20);
+        }
+        EXPECT_FALSE(IsWindow(hSheet));
+        Settle(hMain);
+    }
+    {
+        SCOPED_TRACE("the session's end, はい to a new stage");
+        std::vector<std::string> asked;
+        EXPECT_FALSE(EndSession(editor, {IDYES, IDCANCEL}, &asked, false, &ExpectQuestionInFront));
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0], kStageQuestion);
+    }
 
     // The end that goes ahead drops the stage's change answered いいえ.
     std::vector<std::string> asked;
