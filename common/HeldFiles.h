@@ -63,6 +63,21 @@ typedef bool (*ChangedFileQuestion)(const char* lpPath);
 // Installs the question (null: such a file is always kept) and returns the previous one.
 ChangedFileQuestion SetChangedFileQuestion(ChangedFileQuestion question);
 
+// While one lives no question is installed: a held file changed on disk is kept. For the writes the
+// editor makes again once its end is agreed: the maker has answered the question before the end
+// already, or the end asked nothing (and the system may end the editor while a box waits).
+class cChangedFilesKept
+{
+public:
+    cChangedFilesKept() : m_Previous(SetChangedFileQuestion(nullptr)) {}
+    ~cChangedFilesKept() { SetChangedFileQuestion(m_Previous); }
+    cChangedFilesKept(const cChangedFilesKept&) = delete;
+    cChangedFilesKept& operator=(const cChangedFilesKept&) = delete;
+
+private:
+    ChangedFileQuestion m_Previous;
+};
+
 // The check of every replacing write: true when the file at lpPath may be replaced now (it is not
 // held, is what the editor last read or wrote there, is gone, or the question was answered yes;
 // the file as it is then counts as the one the editor read, so the write that follows is not asked

@@ -70,12 +70,15 @@ std::string SaveFailureText(const char* lpPath);
 // over hOwner (null: over the active window), with SaveFailureText. A file that the maker kept at the
 // question about another program's change (HeldFileKept) was no failure: nothing is reported for it.
 void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
-// The same to the report log alone, for a write that no one is waiting for (the editor's own
-// settings while it runs, which it writes again at its end).
+// Why the maker's change to lpPath is not in its file: SaveFailureText, or for a file kept at the
+// question about another program's change (HeldFileKept), "<path> は、ほかのエディターかプログラムで
+// 書き換えられたファイルのまま残しました。".
+std::string NotSavedText(const char* lpPath);
+// NotSavedText to the report log alone, for a write that no one is waiting for (the editor's own
+// settings while it runs, which it writes again at its end; a write after the end was agreed).
 void LogSaveFailure(const char* lpPath);
-// Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText (for
-// a file kept at the question about another program's change, "<path> は、ほかのエディターかプログラム
-// で書き換えられたファイルのまま残しました。") goes to the report log and a question over hOwner asks whether to drop the changes and end
+// Before the editor ends, after a write of the maker's changes to lpPath failed: NotSavedText goes
+// to the report log and a question over hOwner asks whether to drop the changes and end
 // ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default; uBoxFlags are added
 // to the box's style, as the other questions before the end add theirs). True for はい; いいえ keeps
 // the editor.

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/DlgManager.h"
+#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "common/StrUtil.h"
@@ -449,9 +450,13 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
         }
-        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise.
-        if (!SavePrjOptionFileIfChanged())
-            LogSaveFailure(g_PathTable[kPathPrjOption]);
+        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise;
+        // a file another program changed was asked about there and stays as the maker chose.
+        {
+            const cChangedFilesKept keep;
+            if (!SavePrjOptionFileIfChanged())
+                LogSaveFailure(g_PathTable[kPathPrjOption]);
+        }
         m_bCreated = 0;
         if (g_MainWnd == this)
             g_MainWnd = nullptr;

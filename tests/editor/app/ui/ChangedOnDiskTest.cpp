@@ -4,7 +4,7 @@
 // itself. An editor without a change of its own writes none of them, whatever it saves, plays or
 // closes. A change of the editor's own over another's is asked about at its save, through the
 // windows that write it: いいえ keeps the other program's file and the editor's change stays
-// unsaved, はい writes it.
+// unsaved, はい writes it. At the editor's end such a file is asked about once.
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
@@ -46,6 +46,8 @@ const char kWorldMap[] = "data\\WorldMap.dat";
 const char kSystem[] = "data\\System.dat";
 const char kPrjOption[] = "data\\PrjOption.dat";
 const char kGValInfo[] = "data\\GValInfo.dat";
+// What the end tells of a file kept at the question, after its path.
+const char kKeptText[] = " は、ほかのエディターかプログラムで書き換えられたファイルのまま残しました。";
 const char* AnimeSets()
 {
     return DbDataPath(kDbAnimeSet);
@@ -350,5 +352,69 @@ TEST_F(ChangedOnDisk, AChangeOfTheEditorsOwnOverAnotherProgramsIsAskedAboutAndNo
             row.after();
     }
 }
+
+// How the editor ends: its close box, or the end of the Windows session.
+enum class End
+{
+    Quit,
+    SessionEnd,
+};
+
+class ChangedOnDiskAtTheEnd : public ChangedOnDisk, public testing::WithParamInterface<End>
+{
+};
+
+// Another program changed the common variable names and the project options, and the editor holds
+// a change of its own to each. Its end asks about each once, before the windows go: いいえ keeps the
+// other program's file, and はい to ending without the change ends the editor. Nothing asks again as
+// the windows go and the editor ends (whose writes of the same files would otherwise ask a question
+// the maker answered, after the session's end was agreed, and write over the file the maker kept);
+// the report log tells each file kept, not as a failed write.
+TEST_P(ChangedOnDiskAtTheEnd, IsAskedOnceBeforeTheEndAndTheFileKeptStaysAsTheMakerChose)
+{
+    OtherProgramWrites<cVector<cVarName>>(kGValInfo, LoadGValInfo,
+                                          [](cVector<cVarName>& names) { names.At(7).m_Name = "外から"; });
+    OtherProgramWrites<cPrjOption>(kPrjOption, [](cPrjOption& o) { o.m_strGamePath = "Outside.exe"; });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string names = ReadFileBytes(kGValInfo);
+    const std::string options = ReadFileBytes(kPrjOption);
+    g_GValInfo.At(5).m_Name = "わたしの";
+    g_PrjOption.m_strGamePath = "Mine.exe";
+
+    const bool bQuit = GetParam() == End::Quit;
+    // Every box not named here is answered はい, which would write over a file kept.
+    cBoxRecorder boxes(IDYES);
+    std::vector<std::string> expected;
+    if (bQuit) {
+        boxes.Answer(IDYES);
+        expected.push_back("終了しますか？\n");
+    }
+    for (const char* lpPath : {kGValInfo, kPrjOption}) {
+        boxes.Answer(IDNO);
+        boxes.Answer(IDYES);
+        expected.push_back(ChangedFileQuestionText(lpPath));
+        expected.push_back(std::string(lpPath) + kKeptText + "\n変更を破棄して終了しますか？");
+    }
+    const HWND hFrame = g_FrameWnd.GetHwnd();
+    if (bQuit) {
+        SendMessageA(hFrame, WM_CLOSE, 0, 0);
+    } else {
+        EXPECT_EQ(SendMessageA(hFrame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        SendMessageA(hFrame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    }
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_EQ(MainLoop(nullptr), 0);
+
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_TRUE(ReadFileBytes(kGValInfo) == names) << "the names kept were written over";
+    EXPECT_TRUE(ReadFileBytes(kPrjOption) == options) << "the options kept were written over";
+    const std::string log = ReadFileBytes(m_Project.Path() + "Report_Editor.txt");
+    EXPECT_EQ(log.find("の保存に失敗しました"), std::string::npos) << "a kept file was logged as a failed write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ChangedOnDiskAtTheEnd, testing::Values(End::Quit, End::SessionEnd),
+                         [](const testing::TestParamInfo<End>& param) {
+                             return param.param == End::Quit ? "Quit" : "SessionEnd";
+                         });
 
 } // namespace changedondisk
