@@ -447,7 +447,7 @@ int SaveIfChanged(T& record, const char* lpPath, Load load, Save save)
             return 1;
         }
         if (!HeldValuesDiffer(lpPath, onDisk))
-            NoteHeldFileStamp(lpPath);
+            AcceptHeldFileOnDisk(lpPath);
     }
     if (!save(record, lpPath))
         return 0;

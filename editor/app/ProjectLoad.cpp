@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/DataFile.h"
-#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "editor/app/stage/StageDoc.h"
@@ -227,7 +226,7 @@ int AfterProjectLoad(const std::string& lastStage)
             // A setting stored by an older session may name it as ".\data\stgk\...".
             g_StageDoc.m_strPath = lastStage;
             DropCurrentFolderPrefix(g_StageDoc.m_strPath);
-            NoteHeldFileStamp(g_StageDoc.m_strPath.c_str());
+            NoteStageFileHeld();
         } else {
             // A stage that is gone (moved, deleted or renamed since) or cannot be read is told by
             // its name and what is wrong; the editor starts without it, so nothing is saved over

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/Path.h"
 #include "common/SerialObj.h"
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/stage/TestPlay.h"
@@ -157,6 +158,23 @@ public:
         ASSERT_NE(lpWnd, nullptr);
         SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_PLT_APPEND_NEW, 0);
     }
+    // A save as whose dialog chooses the stage's own file, made read-only for it: the write fails
+    // and is told, and the stage stays under its file.
+    static void FailedSaveAsOverTheStage()
+    {
+        std::string path = kGrass;
+        ASSERT_TRUE(MakeAbsolutePathInPlace(path));
+        ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_READONLY));
+        {
+            cBoxRecorder boxes;
+            cDialogRecorder dialogs;
+            dialogs.Choose(path);
+            SendCommand(IDM_SAVE_STAGE_AS);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{SaveFailureText(kGrass)});
+        }
+        ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL));
+        EXPECT_EQ(g_StageDoc.m_strPath, kGrass);
+    }
     // Common variable 5 renamed to the name through its rename input, as a condition dialog does.
     static void RenameVariable(const char* lpName)
     {
@@ -215,6 +233,12 @@ std::vector<OwnChangeRow> OwnChangeRows()
          nullptr},
         {"the stage, a test play of the whole game (F7)", kGrass, stageOther, stageChange,
          [] { T::TestPlay(IDM_TEST_PLAY_GAME_KEY); }, stageUnsaved, nullptr},
+        {"the stage, Ctrl+S after a save as over its own file failed", kGrass,
+         [stageOther] {
+             T::FailedSaveAsOverTheStage();
+             stageOther();
+         },
+         stageChange, [] { SendCommand(IDM_SAVE_ALL_KEY); }, stageUnsaved, nullptr},
         {"the world map, its window's Ctrl+S", kWorldMap,
          [] {
              OtherProgramWrites<cWorldMap>(kWorldMap, [](cWorldMap& m) { m.m_vGrid.At(1) = m.m_vGrid.At(1) == 1 ? 2 : 1; });
@@ -273,10 +297,20 @@ std::vector<OwnChangeRow> OwnChangeRows()
 
 } // namespace
 
-// Another program changes every file the editor writes; the editor, with no change of its own,
-// saves the stage, saves the common palette, plays the stage and the whole game, leaves the
-// database, system settings and project options with OK, saves and closes the world map, closes and
-// quits: every file keeps the other program's bytes, and nothing is asked.
+// A change of the stage made and taken back: the stage is marked, but holds what the editor read.
+void StageChangeTakenBack()
+{
+    const int nWas = g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(1, 1)).m_sGraphicNo;
+    TakeUndoStep(1, 1, nWas == 5 ? 6 : 5, false);
+    SendCommand(IDM_UNDO);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+}
+
+// Another program changes every file the editor writes; the editor, with no change of its own (the
+// stage's change made and taken back before each road), saves the stage, saves the common palette,
+// plays the stage and the whole game, leaves the database, system settings and project options with
+// OK, saves and closes the world map, closes and quits: every file keeps the other program's bytes,
+// and nothing is asked.
 TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramChanged)
 {
     OtherProgramChangesEveryFile();
@@ -287,9 +321,12 @@ TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramCh
         other.push_back(ReadFileBytes(lpPath));
 
     cBoxRecorder boxes;
+    StageChangeTakenBack();
     SendCommand(IDM_SAVE_ALL_KEY);
     SendCommand(IDM_SAVE_COMMON_PALETTE);
+    StageChangeTakenBack();
     ChangedOnDisk::TestPlay(IDM_TEST_PLAY_F5);
+    StageChangeTakenBack();
     ChangedOnDisk::TestPlay(IDM_TEST_PLAY_GAME_KEY);
     const struct
     {
@@ -310,6 +347,7 @@ TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramCh
     SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_SAVE_KEY, 0);
     SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(Pump([] { return !cWorldMapWnd::Live() || !cWorldMapWnd::Live()->GetHwnd(); }, ScaledWait(5000)));
+    StageChangeTakenBack();
     const HWND hFrame = g_FrameWnd.GetHwnd();
     SendMessageA(g_MainWnd->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hFrame));
