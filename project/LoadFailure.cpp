@@ -178,8 +178,12 @@ std::string ChangedFileQuestionText(const char* lpPath)
 bool AskWriteOverChangedFile(const char* lpPath)
 {
     const std::string question = ChangedFileQuestionText(lpPath);
+    // The window whose command or OK asked waits for the answer: a box without an owner left it
+    // taking input meanwhile (a sheet cancelled under the question, then はい, wrote the values it
+    // had put back). In front, as the questions before an end are, since it may come at one.
     const bool bReplace =
-        MsgBox(nullptr, question.c_str(), kChangedFileCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+        MsgBox(GetActiveWindow(), question.c_str(), kChangedFileCaption,
+               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL | MB_SETFOREGROUND) == IDYES;
     AppendReportLog("%s\n→ %s", question.c_str(), bReplace ? "はい" : "いいえ");
     return bReplace;
 }

@@ -86,7 +86,8 @@ bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags = 0);
 
 // The editor's question before it writes over a file that another program (or a second editor on
 // the same folder) changed on disk since the editor read or wrote it (SetChangedFileQuestion), in a
-// box captioned kChangedFileCaption over the active window, "いいえ" the default, with the text
+// box captioned kChangedFileCaption owned by the active window (which waits for the answer), in
+// front of every window as the questions before an end are, "いいえ" the default, with the text
 // ChangedFileQuestionText gives. True for "はい". Also written to the report log, with the answer.
 bool AskWriteOverChangedFile(const char* lpPath);
 extern const char kChangedFileCaption[];

@@ -21,8 +21,10 @@
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "project/SystemData.h"
 #include "project/WorldMap.h"
 #include "resources/EditorResource.h"
+#include "resources/EditorSystemResource.h"
 #include "resources/EditorWorldResource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxText.h"
@@ -828,6 +830,12 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
 }
 
 namespace {
+std::string SystemTitle()
+{
+    cSystemData system;
+    return system.LoadFromPath("data\\System.dat") ? system.m_strTitle : std::string();
+}
+
 int CommonBlocks()
 {
     cCommonPalette palette;
@@ -858,8 +866,9 @@ bool WaitForFile(const std::function<bool()>& done)
 // a file only with a change of its own: A's Ctrl+S leaves the common palette that B changed, which
 // A did not. A file that the other editor wrote since an editor read or wrote it is written over only
 // after that editor's question: いいえ keeps the other's file and the change stays unsaved in the
-// editor, はい writes it. B, whose change A then wrote over, is asked at its next write, and its
-// close asks about the change it kept.
+// editor, はい writes it. The question is owned by the window whose OK asked, which waits for it. B,
+// whose change A then wrote over, is asked at its next write, and its close asks about the change
+// it kept.
 TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWritingOverTheOthers)
 {
     const char kCommon[] = "data\\CommonPalette.cpltk";
@@ -920,6 +929,40 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     EXPECT_EQ(AnswerBox(a, kOverwrite, IDYES), ChangedFileQuestionText(kGrass));
     EXPECT_TRUE(WaitForFile([&] { return CommonBlocks() == nBlocks + 2 && OccupiedBlocks(kGrass) > 0; }))
         << "A's changes were not written";
+
+    // A: a title typed in the system settings, OK: written, as B has not written the file since A
+    // read it.
+    const auto systemSheet = [](const cEditorProcess& editor, HWND hMain) {
+        const std::vector<HWND> before = TopWindowsOf(editor.Id());
+        PostMessageA(hMain, WM_COMMAND, IDM_SYSTEM, 0);
+        const HWND hSheet = NewDialogOf(editor, before, kStartMs);
+        if (hSheet)
+            Settle(hSheet);
+        return hSheet;
+    };
+    const HWND hSystemA = systemSheet(a, hMainA);
+    ASSERT_NE(hSystemA, nullptr);
+    TypeOnPage(hSystemA, IDC_SYS1_TITLE, "Aの題名");
+    PostMessageA(hSystemA, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitForFile([] { return SystemTitle() == "Aの題名"; }));
+    EXPECT_TRUE(CloseAndWait(hSystemA));
+    // B: another title, OK: the question is owned by B's sheet, which takes no input until it is
+    // answered (a Cancel meanwhile would change what はい then writes), and stands in front; いいえ
+    // keeps A's file, and the sheet stays with B's title.
+    const HWND hSystemB = systemSheet(b, hMainB);
+    ASSERT_NE(hSystemB, nullptr);
+    TypeOnPage(hSystemB, IDC_SYS1_TITLE, "Bの題名");
+    PostMessageA(hSystemB, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    const HWND hAsked = b.FindWindowOf("#32770", kOverwrite, 10000);
+    ASSERT_NE(hAsked, nullptr);
+    EXPECT_EQ(GetWindow(hAsked, GW_OWNER), hSystemB);
+    EXPECT_FALSE(IsWindowEnabled(hSystemB)) << "the sheet takes input while its question waits";
+    EXPECT_NE(GetWindowLongA(hAsked, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(AnswerBox(b, kOverwrite, IDNO), ChangedFileQuestionText("data\\System.dat"));
+    Settle(hSystemB);
+    EXPECT_TRUE(IsWindowEnabled(hSystemB));
+    EXPECT_EQ(SystemTitle(), "Aの題名");
+    EXPECT_TRUE(CloseAndWait(hSystemB));
 
     // B, whose files A wrote over, is asked at its next write: いいえ keeps A's palette.
     CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
