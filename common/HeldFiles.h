@@ -58,8 +58,9 @@ typedef bool (*ChangedFileQuestion)(const char* lpPath);
 ChangedFileQuestion SetChangedFileQuestion(ChangedFileQuestion question);
 
 // While one lives no question is installed: a held file changed on disk is kept. For the writes the
-// editor makes again once its end is agreed: the maker has answered the question before the end
-// already, or the end asked nothing (and the system may end the editor while a box waits).
+// editor makes as a window goes or as it ends, where no box belongs: the maker has answered the
+// question before the end already, or the end asked nothing (and the system may end the editor
+// while a box waits), or the change stays in memory for the next write that may ask.
 class cChangedFilesKept
 {
 public:

@@ -450,8 +450,10 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
         }
-        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise;
-        // a file another program changed was asked about there and stays as the maker chose.
+        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise
+        // or the window goes at a stage switch. A file another program changed is not asked about
+        // as the window goes (the end asked already; a switch leaves the change in memory, to be
+        // asked about at the project options' OK or before the end).
         {
             const cChangedFilesKept keep;
             if (!SavePrjOptionFileIfChanged())
