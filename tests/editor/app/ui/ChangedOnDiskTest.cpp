@@ -406,8 +406,9 @@ class ChangedOnDiskAtTheEnd : public ChangedOnDisk, public testing::WithParamInt
 // a change of its own to each. Its end asks about each once, before the windows go: いいえ keeps the
 // other program's file, and はい to ending without the change ends the editor. Nothing asks again as
 // the windows go and the editor ends (whose writes of the same files would otherwise ask a question
-// the maker answered, after the session's end was agreed, and write over the file the maker kept);
-// the report log tells each file kept, not as a failed write.
+// the maker answered, after the session's end was agreed, and write over the file the maker kept),
+// nor as the main window goes at a stage switch before; the report log tells each file kept, not
+// as a failed write.
 TEST_P(ChangedOnDiskAtTheEnd, IsAskedOnceBeforeTheEndAndTheFileKeptStaysAsTheMakerChose)
 {
     OtherProgramWrites<cVector<cVarName>>(kGValInfo, LoadGValInfo,
@@ -418,6 +419,15 @@ TEST_P(ChangedOnDiskAtTheEnd, IsAskedOnceBeforeTheEndAndTheFileKeptStaysAsTheMak
     const std::string options = ReadFileBytes(kPrjOption);
     g_GValInfo.At(5).m_Name = "わたしの";
     g_PrjOption.m_strGamePath = "Mine.exe";
+    // A stage switch meanwhile (its main window goes, and writes the options as it goes) asks
+    // nothing and keeps the change in memory for the end.
+    {
+        cBoxRecorder boxes(IDYES);
+        ASSERT_TRUE(OpenStageFile(kGrass));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>());
+        EXPECT_TRUE(ReadFileBytes(kPrjOption) == options);
+        EXPECT_EQ(g_PrjOption.m_strGamePath, "Mine.exe");
+    }
 
     const bool bQuit = GetParam() == End::Quit;
     // Every box not named here is answered はい, which would write over a file kept.
