@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
+#include "common/SerialObj.h"
 #include "editor/app/EditorApp.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -190,9 +192,10 @@ void CALLBACK TakeSessionAnswer(HWND, UINT, ULONG_PTR dwData, LRESULT lResult)
 }
 
 // The end of the Windows session for one program, as a log-off and Wine's wineboot -e send it:
-// WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認")
-// answered meanwhile with the buttons in order (their texts go to lpAsked; each box is first shown
-// to lpSeen when one is given), then WM_ENDSESSION with the outcome to each window still there.
+// WM_QUERYENDSESSION to every top-level window of the process at once, its save questions ("保存確認",
+// and "上書きの確認" before a file another program changed is written over) answered meanwhile with
+// the buttons in order (their texts go to lpAsked; each box is first shown to lpSeen when one is
+// given), then WM_ENDSESSION with the outcome to each window still there.
 // With bEndAtOnce a program that agreed is then ended at once when it still runs, as wineboot ends
 // it. The outcome: true when every window agreed.
 bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vector<std::string>* lpAsked,
@@ -208,7 +211,10 @@ bool EndSession(const cEditorProcess& editor, std::vector<int> buttons, std::vec
     const DWORD nStart = GetTickCount();
     while (answers.nPending > 0 && GetTickCount() - nStart < ScaledWait(60000)) {
         PumpOwn();
-        if (HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0); hBox && IsWindowVisible(hBox)) {
+        HWND hBox = editor.FindWindowOf("#32770", "保存確認", 0);
+        if (!hBox)
+            hBox = editor.FindWindowOf("#32770", kChangedFileCaption, 0);
+        if (hBox && IsWindowVisible(hBox)) {
             lpAsked->push_back(ShownBoxText(hBox));
             if (lpSeen)
                 lpSeen(hBox);
@@ -868,7 +874,7 @@ bool WaitForFile(const std::function<bool()>& done)
 // after that editor's question: いいえ keeps the other's file and the change stays unsaved in the
 // editor, はい writes it. The question is owned by the window whose OK asked, which waits for it. B,
 // whose change A then wrote over, is asked at its next write, and its close asks about the change
-// it kept.
+// it kept. At the session's end the question stands in front, and いいえ there refuses the end.
 TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWritingOverTheOthers)
 {
     const char kCommon[] = "data\\CommonPalette.cpltk";
@@ -981,10 +987,36 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     EXPECT_EQ(b.WaitExit(30000), 0);
     EXPECT_EQ(CommonBlocks(), nBlocks + 2);
 
-    // A has nothing left unsaved.
+    // A: the blocks cleared, and another program writes the stage. At the session's end the
+    // stage's question, はい, then the question before the other's file is written over, in front of
+    // a box opened over it as the system opens its own; いいえ refuses the end and writes nothing.
+    PostMessageA(hMainA, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+    ASSERT_NE(AnswerBox(a, "データクリアの確認", IDYES), "");
+    Settle(hMainA);
+    {
+        cStage outside;
+        ASSERT_EQ(outside.LoadFromPath(kGrass), 1);
+        outside.m_vBlockGrid.At(0).m_sGraphicNo = static_cast<int16_t>(outside.m_vBlockGrid.At(0).m_sGraphicNo == 3 ? 4 : 3);
+        std::string bytes(4, '\0');
+        PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
+        ASSERT_TRUE(WriteFileBytes(kGrass, bytes + StoredBytes(outside)));
+    }
+    const std::string outsideStage = ReadFileBytes(kGrass);
+    std::vector<std::string> asked;
+    EXPECT_FALSE(EndSession(a, {IDYES, IDNO}, &asked, false, [](HWND hBox) {
+        if (CaptionOf(hBox) == kChangedFileCaption)
+            ExpectQuestionInFront(hBox);
+    }));
+    EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
+    ASSERT_TRUE(a.Running());
+    EXPECT_EQ(ReadFileBytes(kGrass), outsideStage);
+
+    // A's close drops its change, answered いいえ.
     const HWND hFrameA = a.FindWindowOf("Kestrel_Editor", "ケストレル", 10000);
     ASSERT_NE(hFrameA, nullptr);
     PostMessageA(hFrameA, WM_CLOSE, 0, 0);
     EXPECT_NE(AnswerBox(a, "終了確認", IDYES), "");
+    EXPECT_EQ(AnswerBox(a, "保存確認", IDNO), kStageQuestion);
     EXPECT_EQ(a.WaitExit(30000), 0);
+    EXPECT_EQ(ReadFileBytes(kGrass), outsideStage);
 }
