@@ -69,7 +69,11 @@ FileStamp FileStamp::Of(const char* lpPath)
 
 void NoteHeldFile(const char* lpPath, const std::string& values)
 {
-    const FileStamp stamp = FileStamp::Of(lpPath);
+    NoteHeldFile(lpPath, values, FileStamp::Of(lpPath));
+}
+
+void NoteHeldFile(const char* lpPath, const std::string& values, const FileStamp& stamp)
+{
     const ValuesDigest digest = ValuesDigest::Of(values);
     std::lock_guard<std::mutex> lock(s_Lock);
     HeldFile& held = s_Held[FileKey(lpPath ? lpPath : "")];

@@ -41,6 +41,8 @@ struct FileStamp
 // Notes the file at lpPath as held, read or written just now: its stamp now and the stored values
 // the editor's record holds for it (StoredBytes: the file's bytes after the version header).
 void NoteHeldFile(const char* lpPath, const std::string& values);
+// The same with the stamp the file had when the record was read from it.
+void NoteHeldFile(const char* lpPath, const std::string& values, const FileStamp& stamp);
 bool IsHeldFile(const char* lpPath);
 // True when the values differ from those noted for the held file: the editor has a change of its
 // own to write there. Also true for a file that is not held.

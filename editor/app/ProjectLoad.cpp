@@ -198,9 +198,12 @@ int LoadCharaBmpImages(cVector<cBitmap>& images, const cVector<cDbCharaBmp>& tab
 int LoadProject()
 {
     ClearLastLoadFailure();
+    // The files as they are before they are read: one another program writes meanwhile (a second
+    // editor's save while this one starts) is changed on disk since the read.
+    const ProjectFileStamps read = StampProjectFiles();
     if (!LoadProjectData())
         return 0;
-    NoteProjectFilesHeld();
+    NoteProjectFilesHeld(read);
     CopyDefaultStage();
     if (!LoadPalettes() || !LoadEditorBitmaps())
         return 0;
