@@ -130,7 +130,7 @@ bool ReplaceWithAside(const std::string& aside, const std::string& target, DWORD
         DeleteFileA(aside.c_str());
         return false;
     }
-    NoteHeldFileReplaced(target.c_str());
+    AcceptHeldFileOnDisk(target.c_str());
     DWORD nIgnored = ERROR_SUCCESS;
     StepPasses(WriteStep::Replaced, target, nIgnored);
     return true;

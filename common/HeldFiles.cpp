@@ -35,7 +35,6 @@ struct ValuesDigest
 struct HeldFile
 {
     FileStamp stamp;
-    bool bHasValues = false;
     ValuesDigest values;
     // The last check kept the file on disk at the question.
     bool bKept = false;
@@ -70,22 +69,16 @@ FileStamp FileStamp::Of(const char* lpPath)
 
 void NoteHeldFile(const char* lpPath, const std::string& values)
 {
-    const FileStamp stamp = FileStamp::Of(lpPath);
+    NoteHeldFile(lpPath, values, FileStamp::Of(lpPath));
+}
+
+void NoteHeldFile(const char* lpPath, const std::string& values, const FileStamp& stamp)
+{
     const ValuesDigest digest = ValuesDigest::Of(values);
     std::lock_guard<std::mutex> lock(s_Lock);
     HeldFile& held = s_Held[FileKey(lpPath ? lpPath : "")];
     held.stamp = stamp;
-    held.bHasValues = true;
     held.values = digest;
-    held.bKept = false;
-}
-
-void NoteHeldFileStamp(const char* lpPath)
-{
-    const FileStamp stamp = FileStamp::Of(lpPath);
-    std::lock_guard<std::mutex> lock(s_Lock);
-    HeldFile& held = s_Held[FileKey(lpPath ? lpPath : "")];
-    held.stamp = stamp;
     held.bKept = false;
 }
 
@@ -100,7 +93,7 @@ bool HeldValuesDiffer(const char* lpPath, const std::string& values)
     const ValuesDigest digest = ValuesDigest::Of(values);
     std::lock_guard<std::mutex> lock(s_Lock);
     const HeldFile* lpHeld = Find(lpPath);
-    return !lpHeld || !lpHeld->bHasValues || !(lpHeld->values == digest);
+    return !lpHeld || !(lpHeld->values == digest);
 }
 
 bool HeldFileChangedOnDisk(const char* lpPath)
@@ -109,12 +102,6 @@ bool HeldFileChangedOnDisk(const char* lpPath)
     std::lock_guard<std::mutex> lock(s_Lock);
     const HeldFile* lpHeld = Find(lpPath);
     return lpHeld && now.bExists && now != lpHeld->stamp;
-}
-
-void ForgetHeldFile(const char* lpPath)
-{
-    std::lock_guard<std::mutex> lock(s_Lock);
-    s_Held.erase(FileKey(lpPath ? lpPath : ""));
 }
 
 void ForgetHeldFiles()
@@ -163,7 +150,7 @@ bool HeldFileKept(const char* lpPath)
     return lpHeld && lpHeld->bKept;
 }
 
-void NoteHeldFileReplaced(const char* lpPath)
+void AcceptHeldFileOnDisk(const char* lpPath)
 {
     const FileStamp stamp = FileStamp::Of(lpPath);
     std::lock_guard<std::mutex> lock(s_Lock);

@@ -401,11 +401,18 @@ bool DiffersFromFile(const T& record, const char* lpPath)
 // of the editor's own, and the editor writes a file only with a change of its own.
 
 // Notes the file at lpPath as held with the record's stored values now: the record was just read
-// from it.
+// from it, which had the stamp given (taken before the read) or, without one, has its stamp now.
+template <class T>
+void NoteHeldRecord(const T& record, const char* lpPath, const FileStamp& read)
+{
+    NoteHeldFile(lpPath, StoredBytesOf(record), read);
+}
 template <class T>
 void NoteHeldRecord(const T& record, const char* lpPath)
 {
-    NoteHeldFile(lpPath, StoredBytesOf(record));
+    // The stamp first: a write of another program while the values are taken (a large stage takes
+    // a second) is a change on disk, not the file the editor read.
+    NoteHeldRecord(record, lpPath, FileStamp::Of(lpPath));
 }
 
 // True when the record holds a change of the editor's own for the file at lpPath: for a held file,
@@ -447,7 +454,7 @@ int SaveIfChanged(T& record, const char* lpPath, Load load, Save save)
             return 1;
         }
         if (!HeldValuesDiffer(lpPath, onDisk))
-            NoteHeldFileStamp(lpPath);
+            AcceptHeldFileOnDisk(lpPath);
     }
     if (!save(record, lpPath))
         return 0;

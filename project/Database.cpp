@@ -171,9 +171,11 @@ int cDatabase::Save(std::vector<std::string>* lpFailedPaths, int bOnlyChanged)
     return bAll;
 }
 
-void cDatabase::NoteFilesHeld()
+void cDatabase::NoteFilesHeld(const std::function<FileStamp(const char* lpPath)>& stampBeforeRead)
 {
-    ForEachTable(*this, [](auto& table, DbTableId id) { NoteHeldRecord(table, DbDataPath(id)); });
+    ForEachTable(*this, [&](auto& table, DbTableId id) {
+        NoteHeldRecord(table, DbDataPath(id), stampBeforeRead(DbDataPath(id)));
+    });
 }
 
 void cDatabase::FixEntryZero()

@@ -3,9 +3,11 @@
 // Other records refer to an entry by its 0-based position in its table. In the Anime, Bmp_CharaExc,
 // Effect, CharaEffect, ScrEffect, Picture, Sound and Bgm tables entry 0 is reserved and stands for
 // none; entry 0 of AnimeSet and SwordType is an ordinary entry.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/HeldFiles.h"
 #include "common/SerialObj.h"
 #include "common/Vector.h"
 #include "project/DataPaths.h"
@@ -45,8 +47,8 @@ public:
     // at the question about a file changed on disk) are appended to lpFailedPaths when given.
     int Save(std::vector<std::string>* lpFailedPaths = nullptr, int bOnlyChanged = 0);
     // Notes the ten table files as held by the editor with the tables' values now (NoteHeldRecord),
-    // right after Load.
-    void NoteFilesHeld();
+    // right after Load, each with the stamp stampBeforeRead gives for its path.
+    void NoteFilesHeld(const std::function<FileStamp(const char* lpPath)>& stampBeforeRead);
     // Forces the effect type of entry 0 of the CharaEffect and ScrEffect tables to 0 (none).
     void FixEntryZero();
 

@@ -143,18 +143,22 @@ void ReportSaveFailure(const char* lpPath, HWND hOwner)
     ShowErrorFor(hOwner, "%s", text.c_str());
 }
 
+std::string NotSavedText(const char* lpPath)
+{
+    // A file kept at the question about another program's change was not written by the maker's
+    // choice, or because nothing could be asked.
+    return HeldFileKept(lpPath) ? ShownPath(lpPath) + " は、ほかのエディターかプログラムで書き換えられたファイルのまま残しました。"
+                                : SaveFailureText(lpPath);
+}
+
 void LogSaveFailure(const char* lpPath)
 {
-    AppendReportLog("%s", SaveFailureText(lpPath).c_str());
+    AppendReportLog("%s", NotSavedText(lpPath).c_str());
 }
 
 bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags)
 {
-    // A file kept at the question about another program's change was not written by the maker's
-    // choice: that is what the question before the end says.
-    const std::string text = HeldFileKept(lpPath)
-                                 ? ShownPath(lpPath) + " は、ほかのエディターかプログラムで書き換えられたファイルのまま残しました。"
-                                 : SaveFailureText(lpPath);
+    const std::string text = NotSavedText(lpPath);
     AppendReportLog("%s", text.c_str());
     return MsgBox(hOwner, (text + "\n変更を破棄して終了しますか？").c_str(), "保存確認",
                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | uBoxFlags) == IDYES;
@@ -174,8 +178,12 @@ std::string ChangedFileQuestionText(const char* lpPath)
 bool AskWriteOverChangedFile(const char* lpPath)
 {
     const std::string question = ChangedFileQuestionText(lpPath);
+    // The window whose command or OK asked waits for the answer: a box without an owner left it
+    // taking input meanwhile (a sheet cancelled under the question, then はい, wrote the values it
+    // had put back). In front, as the questions before an end are, since it may come at one.
     const bool bReplace =
-        MsgBox(nullptr, question.c_str(), kChangedFileCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+        MsgBox(GetActiveWindow(), question.c_str(), kChangedFileCaption,
+               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL | MB_SETFOREGROUND) == IDYES;
     AppendReportLog("%s\n→ %s", question.c_str(), bReplace ? "はい" : "いいえ");
     return bReplace;
 }

@@ -70,12 +70,15 @@ std::string SaveFailureText(const char* lpPath);
 // over hOwner (null: over the active window), with SaveFailureText. A file that the maker kept at the
 // question about another program's change (HeldFileKept) was no failure: nothing is reported for it.
 void ReportSaveFailure(const char* lpPath, HWND hOwner = nullptr);
-// The same to the report log alone, for a write that no one is waiting for (the editor's own
-// settings while it runs, which it writes again at its end).
+// Why the maker's change to lpPath is not in its file: SaveFailureText, or for a file kept at the
+// question about another program's change (HeldFileKept), "<path> は、ほかのエディターかプログラムで
+// 書き換えられたファイルのまま残しました。".
+std::string NotSavedText(const char* lpPath);
+// NotSavedText to the report log alone, for a write that no one is waiting for (the editor's own
+// settings while it runs, which it writes again at its end; a write after the end was agreed).
 void LogSaveFailure(const char* lpPath);
-// Before the editor ends, after a write of the maker's changes to lpPath failed: SaveFailureText (for
-// a file kept at the question about another program's change, "<path> は、ほかのエディターかプログラム
-// で書き換えられたファイルのまま残しました。") goes to the report log and a question over hOwner asks whether to drop the changes and end
+// Before the editor ends, after a write of the maker's changes to lpPath failed: NotSavedText goes
+// to the report log and a question over hOwner asks whether to drop the changes and end
 // ("変更を破棄して終了しますか？", "保存確認", はい/いいえ, いいえ the default; uBoxFlags are added
 // to the box's style, as the other questions before the end add theirs). True for はい; いいえ keeps
 // the editor.
@@ -83,7 +86,8 @@ bool AskToEndWithoutSaving(const char* lpPath, HWND hOwner, UINT uBoxFlags = 0);
 
 // The editor's question before it writes over a file that another program (or a second editor on
 // the same folder) changed on disk since the editor read or wrote it (SetChangedFileQuestion), in a
-// box captioned kChangedFileCaption over the active window, "いいえ" the default, with the text
+// box captioned kChangedFileCaption owned by the active window (which waits for the answer), in
+// front of every window as the questions before an end are, "いいえ" the default, with the text
 // ChangedFileQuestionText gives. True for "はい". Also written to the report log, with the answer.
 bool AskWriteOverChangedFile(const char* lpPath);
 extern const char kChangedFileCaption[];

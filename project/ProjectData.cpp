@@ -42,14 +42,30 @@ int LoadProjectData()
            LoadGValInfoFile();
 }
 
-void NoteProjectFilesHeld()
+ProjectFileStamps StampProjectFiles()
 {
-    g_Database.NoteFilesHeld();
-    NoteHeldRecord(g_SystemData, g_PathTable[kPathSystem]);
-    NoteHeldRecord(g_CommonPalette, g_PathTable[kPathCommonPalette]);
-    NoteHeldRecord(g_WorldMap, g_PathTable[kPathWorldMap]);
-    NoteHeldRecord(g_PrjOption, g_PathTable[kPathPrjOption]);
-    NoteHeldRecord(g_GValInfo, g_PathTable[kPathGValInfo]);
+    ProjectFileStamps stamps;
+    for (int nTable = 0; nTable < kDbTableCount; ++nTable) {
+        const char* lpPath = DbDataPath(static_cast<DbTableId>(nTable));
+        stamps[lpPath] = FileStamp::Of(lpPath);
+    }
+    for (const int nPath : {kPathSystem, kPathCommonPalette, kPathWorldMap, kPathPrjOption, kPathGValInfo})
+        stamps[g_PathTable[nPath]] = FileStamp::Of(g_PathTable[nPath]);
+    return stamps;
+}
+
+void NoteProjectFilesHeld(const ProjectFileStamps& read)
+{
+    const auto stampOf = [&read](const char* lpPath) {
+        const auto it = read.find(lpPath);
+        return it == read.end() ? FileStamp::Of(lpPath) : it->second;
+    };
+    g_Database.NoteFilesHeld(stampOf);
+    NoteHeldRecord(g_SystemData, g_PathTable[kPathSystem], stampOf(g_PathTable[kPathSystem]));
+    NoteHeldRecord(g_CommonPalette, g_PathTable[kPathCommonPalette], stampOf(g_PathTable[kPathCommonPalette]));
+    NoteHeldRecord(g_WorldMap, g_PathTable[kPathWorldMap], stampOf(g_PathTable[kPathWorldMap]));
+    NoteHeldRecord(g_PrjOption, g_PathTable[kPathPrjOption], stampOf(g_PathTable[kPathPrjOption]));
+    NoteHeldRecord(g_GValInfo, g_PathTable[kPathGValInfo], stampOf(g_PathTable[kPathGValInfo]));
 }
 
 int SaveProjectData(std::vector<std::string>* lpFailedPaths)

@@ -218,9 +218,13 @@ void AppExit()
             ShowErrorText(SaveFailureText(g_PathEditConfig).c_str());
     }
     // Changed names were written before the windows went (WriteChangesBeforeEnd), or the maker
-    // chose to drop them; an end that asked nothing (a fatal error) tries once more.
-    if (!SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]))
-        LogSaveFailure(g_PathTable[kPathGValInfo]);
+    // chose to drop them; an end that asked nothing (a fatal error) tries once more. A file another
+    // program changed is not asked about again: the maker answered before the end, or nobody can.
+    {
+        const cChangedFilesKept keep;
+        if (!SaveGValInfoIfChanged(g_GValInfo, g_PathTable[kPathGValInfo]))
+            LogSaveFailure(g_PathTable[kPathGValInfo]);
+    }
     // The editor plays its sounds through MCI and makes no DirectSound object to release.
     g_MciSound.Shutdown();
     g_BgmPlayer.Release();

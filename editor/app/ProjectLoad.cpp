@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/DataFile.h"
-#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
 #include "editor/app/stage/StageDoc.h"
@@ -199,9 +198,12 @@ int LoadCharaBmpImages(cVector<cBitmap>& images, const cVector<cDbCharaBmp>& tab
 int LoadProject()
 {
     ClearLastLoadFailure();
+    // The files as they are before they are read: one another program writes meanwhile (a second
+    // editor's save while this one starts) is changed on disk since the read.
+    const ProjectFileStamps read = StampProjectFiles();
     if (!LoadProjectData())
         return 0;
-    NoteProjectFilesHeld();
+    NoteProjectFilesHeld(read);
     CopyDefaultStage();
     if (!LoadPalettes() || !LoadEditorBitmaps())
         return 0;
@@ -227,7 +229,7 @@ int AfterProjectLoad(const std::string& lastStage)
             // A setting stored by an older session may name it as ".\data\stgk\...".
             g_StageDoc.m_strPath = lastStage;
             DropCurrentFolderPrefix(g_StageDoc.m_strPath);
-            NoteHeldFileStamp(g_StageDoc.m_strPath.c_str());
+            NoteStageFileHeld();
         } else {
             // A stage that is gone (moved, deleted or renamed since) or cannot be read is told by
             // its name and what is wrong; the editor starts without it, so nothing is saved over

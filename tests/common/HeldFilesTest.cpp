@@ -218,3 +218,44 @@ TEST_F(HeldFiles, ASaveWritesOnlyAChangeOfTheEditorsOwn)
     EXPECT_EQ(ReadFileBytes(m_Path), FileOf(8, "other program"));
     EXPECT_EQ(s_nAsked, 0);
 }
+
+namespace {
+// A record read from its file, which another program writes at the moment the editor takes the
+// stored values of what it read (for a large stage that takes a second).
+class cWrittenMeanwhile : public cPairRec
+{
+public:
+    int Save(cDataFile& file) override
+    {
+        if (!m_Path.empty()) {
+            EXPECT_TRUE(WriteFileBytes(m_Path, m_Bytes));
+        }
+        return cPairRec::Save(file);
+    }
+    std::string m_Path;
+    std::string m_Bytes;
+};
+} // namespace
+
+// The file as the editor read it is what another program's write is told apart from: a write while
+// the editor notes the file held counts as a change on disk, and the editor's own change is then
+// written over it only after the question.
+TEST_F(HeldFiles, AFileWrittenWhileTheEditorNotesWhatItReadCountsAsChanged)
+{
+    const std::string other = FileOf(7, "other program");
+    cWrittenMeanwhile record;
+    ASSERT_TRUE(WriteFileBytes(m_Path, FileOf(1, "read")));
+    ASSERT_EQ(record.LoadFromPath(m_Path.c_str()), 1);
+    record.m_Path = m_Path;
+    record.m_Bytes = other;
+    NoteHeldRecord(record, m_Path.c_str());
+    record.m_Path.clear();
+    ASSERT_EQ(ReadFileBytes(m_Path), other);
+
+    EXPECT_TRUE(HeldFileChangedOnDisk(m_Path.c_str()));
+    s_bAnswer = false;
+    record.m_nValue = 2;
+    EXPECT_EQ(SaveToPathIfChanged(record, m_Path.c_str()), 0);
+    EXPECT_EQ(s_nAsked, 1);
+    EXPECT_EQ(ReadFileBytes(m_Path), other);
+}

@@ -178,7 +178,8 @@ TEST_F(LoadFailureTest, TheQuestionBeforeWritingOverAChangedFileNamesItAndAKeptF
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_EQ(boxes.Last().text, kQuestion);
         EXPECT_EQ(boxes.Last().caption, "上書きの確認");
-        EXPECT_EQ(boxes.Last().uType, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+        EXPECT_EQ(boxes.Last().uType,
+                  static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SYSTEMMODAL | MB_SETFOREGROUND));
         EXPECT_EQ(cBoxRecorder::SafeAnswer(boxes.Last().uType), IDNO);
     }
     EXPECT_NE(std::string::npos, ReadFileBytes("Report_Test.txt").find("→ はい"));

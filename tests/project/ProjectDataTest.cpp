@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/HeldFiles.h"
 #include "common/MainWnd.h"
 #include "common/SerialObj.h"
 #include "project/DataPaths.h"
@@ -293,6 +294,44 @@ TEST_F(ProjectDataTest, RoundTripIsByteIdentical)
         SCOPED_TRACE(file.first);
         EXPECT_TRUE(second.at(file.first) == file.second); // no dump of the binary files on a failure
     }
+}
+
+// The project's files are held as they were before the load read them: a file another program
+// writes while the project loads (here between the load and its note, as a second editor's save
+// while this one starts) counts as changed on disk since the read, and the editor's own change is
+// written over it only after the question; the other files count as unchanged.
+TEST_F(ProjectDataTest, AFileWrittenWhileTheProjectLoadsCountsAsChangedOnDisk)
+{
+    FillProject();
+    ASSERT_EQ(SaveProjectData(), 1);
+    ResetGlobals();
+    ForgetHeldFiles();
+    const ProjectFileStamps read = StampProjectFiles();
+    ASSERT_EQ(LoadProjectData(), 1);
+    cCommonPalette palette = g_CommonPalette;
+    palette.m_vBlock.At(1).m_strName = "外から";
+    cVector<cDbAnimeSet> sets = g_Database.m_AnimeSets;
+    sets.At(1).m_Name = "外から";
+    const char* const lpCommon = g_PathTable[kPathCommonPalette];
+    const char* const lpSets = DbDataPath(kDbAnimeSet);
+    const std::string header = cFileBytes().U32(kDataVersion).Str();
+    const std::string other = header + StoredBytes(palette);
+    ASSERT_TRUE(WriteFileBytes(lpCommon, other));
+    ASSERT_TRUE(WriteFileBytes(lpSets, header + StoredBytesOf(sets)));
+    NoteProjectFilesHeld(read);
+    for (const std::string& path : ProjectFiles()) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(HeldFileChangedOnDisk(path.c_str()), path == lpCommon || path == lpSets);
+    }
+
+    const ChangedFileQuestion previous = SetChangedFileQuestion(&AskWriteOverChangedFile);
+    g_CommonPalette.m_vBlock.At(1).m_strName = "わたしの";
+    EXPECT_EQ(SaveCommonPaletteFileIfChanged(), 0);
+    ASSERT_EQ(m_Boxes.Count(), 1u);
+    EXPECT_EQ(m_Boxes.Last().caption, kChangedFileCaption);
+    EXPECT_TRUE(ReadFileBytes(lpCommon) == other);
+    SetChangedFileQuestion(previous);
+    ForgetHeldFiles();
 }
 
 // The load stops at the first file it cannot read: the records before it are read, the ones after

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "common/DlgManager.h"
+#include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/PropSheet.h"
 #include "common/StrUtil.h"
@@ -449,9 +450,15 @@ INT_PTR cMainWnd::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             StoreWndPlacement(EditConfig.m_aPlacements[cEditConfig::kWndMain], rc.left, rc.top, GetFrame().nUsableW,
                               GetFrame().nUsableH);
         }
-        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise.
-        if (!SavePrjOptionFileIfChanged())
-            LogSaveFailure(g_PathTable[kPathPrjOption]);
+        // Written before the end already (WriteChangesBeforeEnd), unless the editor ends otherwise
+        // or the window goes at a stage switch. A file another program changed is not asked about
+        // as the window goes (the end asked already; a switch leaves the change in memory, to be
+        // asked about at the project options' OK or before the end).
+        {
+            const cChangedFilesKept keep;
+            if (!SavePrjOptionFileIfChanged())
+                LogSaveFailure(g_PathTable[kPathPrjOption]);
+        }
         m_bCreated = 0;
         if (g_MainWnd == this)
             g_MainWnd = nullptr;

@@ -9,6 +9,7 @@
 #include "common/HeldFiles.h"
 #include "common/MsgBox.h"
 #include "common/Path.h"
+#include "common/SerialObj.h"
 #include "editor/app/EndWrites.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/stage/StageDoc.h"
@@ -79,7 +80,7 @@ bool cMainWnd::OpenStage()
     }
     g_StageDoc.g_StageOpen = 1;
     g_StageDoc.m_strPath = chosen;
-    NoteHeldFileStamp(chosen.c_str());
+    NoteStageFileHeld();
     CloseMessageWnd();
     return true;
 }
@@ -95,24 +96,23 @@ bool cMainWnd::SaveStage(int bOverwrite)
     std::string& docPath = g_StageDoc.m_strPath;
 
     if (bOverwrite == 1 && !docPath.empty() && PathExtension(docPath) == saveExt) {
-        // An unmarked stage, or one whose file already holds every stored value (a change taken
-        // back), leaves the file as it is.
+        // Written only with a change of the editor's own, as every project file is (SaveIfChanged):
+        // an unmarked stage, or one that holds every stored value as the editor read or last wrote
+        // its file (a change taken back), leaves the file as it is, whatever another program wrote
+        // there since. A file that another program changed since is asked about before anything is
+        // written; kept on disk, the stage stays marked with its change unsaved.
         if (!g_StageDoc.g_StageModified)
             return true;
-        if (!StageDiffersFromFile()) {
-            g_StageDoc.g_StageModified = 0;
-            return true;
-        }
-        // A file that another program changed since the editor read or wrote it is asked about
-        // before anything is written; kept on disk, the stage stays marked with its change unsaved.
-        if (!HeldFileMayBeReplaced(docPath.c_str())) {
-            m_bSaveWriteFailed = true;
-            return false;
-        }
-        ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
-        const bool bWritten = OverwriteStageFile(docPath);
-        CloseMessageWnd();
-        if (!bWritten) {
+        const auto overwrite = [this](cStage&, const char* lpPath) {
+            if (!HeldFileMayBeReplaced(lpPath))
+                return 0;
+            ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
+            const bool bWritten = OverwriteStageFile(lpPath);
+            CloseMessageWnd();
+            return bWritten ? 1 : 0;
+        };
+        const auto load = [](cStage& stage, const char* lpPath) { return stage.LoadFromPath(lpPath); };
+        if (!SaveIfChanged(g_Stage, docPath.c_str(), load, overwrite)) {
             // The file stays as it was and the stage stays marked: its changes are still unsaved.
             ReportSaveFailure(docPath.c_str());
             m_bSaveWriteFailed = true;
@@ -131,9 +131,10 @@ bool cMainWnd::SaveStage(int bOverwrite)
         return false;
     }
     ShowMessageWnd(this, m_lpManager, kSavingText, kSavingCaption, &m_hWnd, 1, 1);
-    // The file dialog has asked before an existing file is replaced: the file is written as chosen,
-    // and held from then on.
-    ForgetHeldFile(path);
+    // The file dialog has asked before an existing file is replaced: the file as it is now is the
+    // one the maker chose to replace (a held one stays held, also when the write fails), and the
+    // stage's file is held from then on.
+    AcceptHeldFileOnDisk(path);
     if (!g_Stage.SaveToPath(path)) {
         CloseMessageWnd();
         ReportSaveFailure(path);
@@ -144,7 +145,7 @@ bool cMainWnd::SaveStage(int bOverwrite)
     if (!MakeProjectPathInPlace(chosen))
         ShowDriveBox();
     docPath = chosen;
-    NoteHeldFileStamp(docPath.c_str());
+    NoteStageFileHeld();
     const std::string notMoved =
         bOverwrite == 1 ? ApplyOldStagePolicy(oldPath, chosen, g_PrjOption.m_nOldStagePolicy) : std::string();
     g_StageDoc.g_StageModified = 0;
@@ -204,8 +205,9 @@ int cMainWnd::AskStageQuestion(HWND hOwner, UINT uBoxFlags)
     EndStageEdit();
     if (!g_StageDoc.g_StageOpen || !g_StageDoc.g_StageModified)
         return IDNO;
-    // Marked by work that left every stored value as the file holds it: nothing to ask.
-    if (!StageDiffersFromFile()) {
+    // Marked by work that left every stored value as the editor read or last wrote it: nothing to
+    // ask.
+    if (!StageChanged()) {
         g_StageDoc.g_StageModified = 0;
         UpdateTitle();
         return IDNO;

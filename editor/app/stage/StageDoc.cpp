@@ -408,10 +408,16 @@ void ShowStageUndoState()
     }
 }
 
-bool StageDiffersFromFile()
+bool StageChanged()
 {
     const std::string& path = g_StageDoc.m_strPath;
-    return path.empty() || DiffersFromFile(g_Stage, path.c_str());
+    return path.empty() || ChangedFor(g_Stage, path.c_str());
+}
+
+void NoteStageFileHeld()
+{
+    if (!g_StageDoc.m_strPath.empty())
+        NoteHeldRecord(g_Stage, g_StageDoc.m_strPath.c_str());
 }
 
 void BeginStageEdit(int nMask)

@@ -245,10 +245,14 @@ private:
     cStoredValues m_Before;
 };
 
-// True when g_Stage's stored values differ from those its file (g_StageDoc.m_strPath) holds, read as
-// a load reads it; always for a stage never saved or whose file cannot be read. The test before a
-// save question and before a write over the stage's own file.
-bool StageDiffersFromFile();
+// True when g_Stage holds a change of the editor's own for its file (g_StageDoc.m_strPath): its
+// stored values differ from those the editor last read from the file or wrote there (ChangedFor;
+// another program's change on disk is none of the editor's); always for a stage never saved. The
+// test before a save question and before a write over the stage's own file.
+bool StageChanged();
+// Notes the stage's file as held by the editor with g_Stage's stored values now (NoteHeldRecord):
+// right after the stage was read from it or written there.
+void NoteStageFileHeld();
 
 // Sets up the history for g_Stage's undo step count and size (it is emptied); the main window's
 // undo button and menu item follow. An edit open meanwhile goes on as an edit of all three grids

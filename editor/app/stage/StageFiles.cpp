@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/DataFile.h"
+#include "common/HeldFiles.h"
 #include "common/Log.h"
 #include "common/Path.h"
 #include "common/StrUtil.h"
@@ -95,8 +96,10 @@ std::string ApplyOldStagePolicy(const std::string& oldPath, const std::string& n
         return MoveFileReplacing(oldPath.c_str(), target.c_str()) ? std::string() : target;
     }
     case cPrjOption::kOldStagesDelete:
-        // A read-only file is kept, as no writer replaces one.
-        if (MayReplaceFile(oldPath.c_str()))
+        // A read-only file is kept, as no writer replaces one, and so is one that another program
+        // changed since the editor read or wrote it: that change was never the editor's to drop
+        // (moved, it is kept in old_ver).
+        if (MayReplaceFile(oldPath.c_str()) && !HeldFileChangedOnDisk(oldPath.c_str()))
             DeleteFileA(oldPath.c_str());
         return std::string();
     default:

@@ -4,7 +4,7 @@
 // itself. An editor without a change of its own writes none of them, whatever it saves, plays or
 // closes. A change of the editor's own over another's is asked about at its save, through the
 // windows that write it: いいえ keeps the other program's file and the editor's change stays
-// unsaved, はい writes it.
+// unsaved, はい writes it. At the editor's end such a file is asked about once.
 #include "tests/editor/app/ui/MainWndFixture.h"
 #include "tests/editor/app/ui/ModalWatcher.h"
 #include "tests/editor/app/ui/MouseInput.h"
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/DataFile.h"
+#include "common/Path.h"
 #include "common/SerialObj.h"
 #include "editor/app/palette/PaletteDlg.h"
 #include "editor/app/stage/TestPlay.h"
@@ -46,6 +47,8 @@ const char kWorldMap[] = "data\\WorldMap.dat";
 const char kSystem[] = "data\\System.dat";
 const char kPrjOption[] = "data\\PrjOption.dat";
 const char kGValInfo[] = "data\\GValInfo.dat";
+// What the end tells of a file kept at the question, after its path.
+const char kKeptText[] = " は、ほかのエディターかプログラムで書き換えられたファイルのまま残しました。";
 const char* AnimeSets()
 {
     return DbDataPath(kDbAnimeSet);
@@ -155,6 +158,23 @@ public:
         ASSERT_NE(lpWnd, nullptr);
         SendMessageA(lpWnd->GetHwnd(), WM_COMMAND, IDM_PLT_APPEND_NEW, 0);
     }
+    // A save as whose dialog chooses the stage's own file, made read-only for it: the write fails
+    // and is told, and the stage stays under its file.
+    static void FailedSaveAsOverTheStage()
+    {
+        std::string path = kGrass;
+        ASSERT_TRUE(MakeAbsolutePathInPlace(path));
+        ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_READONLY));
+        {
+            cBoxRecorder boxes;
+            cDialogRecorder dialogs;
+            dialogs.Choose(path);
+            SendCommand(IDM_SAVE_STAGE_AS);
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{SaveFailureText(kGrass)});
+        }
+        ASSERT_TRUE(SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL));
+        EXPECT_EQ(g_StageDoc.m_strPath, kGrass);
+    }
     // Common variable 5 renamed to the name through its rename input, as a condition dialog does.
     static void RenameVariable(const char* lpName)
     {
@@ -213,6 +233,12 @@ std::vector<OwnChangeRow> OwnChangeRows()
          nullptr},
         {"the stage, a test play of the whole game (F7)", kGrass, stageOther, stageChange,
          [] { T::TestPlay(IDM_TEST_PLAY_GAME_KEY); }, stageUnsaved, nullptr},
+        {"the stage, Ctrl+S after a save as over its own file failed", kGrass,
+         [stageOther] {
+             T::FailedSaveAsOverTheStage();
+             stageOther();
+         },
+         stageChange, [] { SendCommand(IDM_SAVE_ALL_KEY); }, stageUnsaved, nullptr},
         {"the world map, its window's Ctrl+S", kWorldMap,
          [] {
              OtherProgramWrites<cWorldMap>(kWorldMap, [](cWorldMap& m) { m.m_vGrid.At(1) = m.m_vGrid.At(1) == 1 ? 2 : 1; });
@@ -271,10 +297,20 @@ std::vector<OwnChangeRow> OwnChangeRows()
 
 } // namespace
 
-// Another program changes every file the editor writes; the editor, with no change of its own,
-// saves the stage, saves the common palette, plays the stage and the whole game, leaves the
-// database, system settings and project options with OK, saves and closes the world map, closes and
-// quits: every file keeps the other program's bytes, and nothing is asked.
+// A change of the stage made and taken back: the stage is marked, but holds what the editor read.
+void StageChangeTakenBack()
+{
+    const int nWas = g_Stage.m_vBlockGrid.At(g_Stage.CellIndex(1, 1)).m_sGraphicNo;
+    TakeUndoStep(1, 1, nWas == 5 ? 6 : 5, false);
+    SendCommand(IDM_UNDO);
+    EXPECT_EQ(g_StageDoc.g_StageModified, 1);
+}
+
+// Another program changes every file the editor writes; the editor, with no change of its own (the
+// stage's change made and taken back before each road), saves the stage, saves the common palette,
+// plays the stage and the whole game, leaves the database, system settings and project options with
+// OK, saves and closes the world map, closes and quits: every file keeps the other program's bytes,
+// and nothing is asked.
 TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramChanged)
 {
     OtherProgramChangesEveryFile();
@@ -285,9 +321,12 @@ TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramCh
         other.push_back(ReadFileBytes(lpPath));
 
     cBoxRecorder boxes;
+    StageChangeTakenBack();
     SendCommand(IDM_SAVE_ALL_KEY);
     SendCommand(IDM_SAVE_COMMON_PALETTE);
+    StageChangeTakenBack();
     ChangedOnDisk::TestPlay(IDM_TEST_PLAY_F5);
+    StageChangeTakenBack();
     ChangedOnDisk::TestPlay(IDM_TEST_PLAY_GAME_KEY);
     const struct
     {
@@ -308,6 +347,7 @@ TEST_F(ChangedOnDisk, AnEditorWithoutAChangeOfItsOwnWritesNoFileAnotherProgramCh
     SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_COMMAND, IDM_WORLD_SAVE_KEY, 0);
     SendMessageA(cWorldMapWnd::Live()->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(Pump([] { return !cWorldMapWnd::Live() || !cWorldMapWnd::Live()->GetHwnd(); }, ScaledWait(5000)));
+    StageChangeTakenBack();
     const HWND hFrame = g_FrameWnd.GetHwnd();
     SendMessageA(g_MainWnd->GetHwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hFrame));
@@ -350,5 +390,79 @@ TEST_F(ChangedOnDisk, AChangeOfTheEditorsOwnOverAnotherProgramsIsAskedAboutAndNo
             row.after();
     }
 }
+
+// How the editor ends: its close box, or the end of the Windows session.
+enum class End
+{
+    Quit,
+    SessionEnd,
+};
+
+class ChangedOnDiskAtTheEnd : public ChangedOnDisk, public testing::WithParamInterface<End>
+{
+};
+
+// Another program changed the common variable names and the project options, and the editor holds
+// a change of its own to each. Its end asks about each once, before the windows go: いいえ keeps the
+// other program's file, and はい to ending without the change ends the editor. Nothing asks again as
+// the windows go and the editor ends (whose writes of the same files would otherwise ask a question
+// the maker answered, after the session's end was agreed, and write over the file the maker kept),
+// nor as the main window goes at a stage switch before; the report log tells each file kept, not
+// as a failed write.
+TEST_P(ChangedOnDiskAtTheEnd, IsAskedOnceBeforeTheEndAndTheFileKeptStaysAsTheMakerChose)
+{
+    OtherProgramWrites<cVector<cVarName>>(kGValInfo, LoadGValInfo,
+                                          [](cVector<cVarName>& names) { names.At(7).m_Name = "外から"; });
+    OtherProgramWrites<cPrjOption>(kPrjOption, [](cPrjOption& o) { o.m_strGamePath = "Outside.exe"; });
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string names = ReadFileBytes(kGValInfo);
+    const std::string options = ReadFileBytes(kPrjOption);
+    g_GValInfo.At(5).m_Name = "わたしの";
+    g_PrjOption.m_strGamePath = "Mine.exe";
+    // A stage switch meanwhile (its main window goes, and writes the options as it goes) asks
+    // nothing and keeps the change in memory for the end.
+    {
+        cBoxRecorder boxes(IDYES);
+        ASSERT_TRUE(OpenStageFile(kGrass));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>());
+        EXPECT_TRUE(ReadFileBytes(kPrjOption) == options);
+        EXPECT_EQ(g_PrjOption.m_strGamePath, "Mine.exe");
+    }
+
+    const bool bQuit = GetParam() == End::Quit;
+    // Every box not named here is answered はい, which would write over a file kept.
+    cBoxRecorder boxes(IDYES);
+    std::vector<std::string> expected;
+    if (bQuit) {
+        boxes.Answer(IDYES);
+        expected.push_back("終了しますか？\n");
+    }
+    for (const char* lpPath : {kGValInfo, kPrjOption}) {
+        boxes.Answer(IDNO);
+        boxes.Answer(IDYES);
+        expected.push_back(ChangedFileQuestionText(lpPath));
+        expected.push_back(std::string(lpPath) + kKeptText + "\n変更を破棄して終了しますか？");
+    }
+    const HWND hFrame = g_FrameWnd.GetHwnd();
+    if (bQuit) {
+        SendMessageA(hFrame, WM_CLOSE, 0, 0);
+    } else {
+        EXPECT_EQ(SendMessageA(hFrame, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        SendMessageA(hFrame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    }
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_EQ(MainLoop(nullptr), 0);
+
+    EXPECT_EQ(boxes.Texts(), expected);
+    EXPECT_TRUE(ReadFileBytes(kGValInfo) == names) << "the names kept were written over";
+    EXPECT_TRUE(ReadFileBytes(kPrjOption) == options) << "the options kept were written over";
+    const std::string log = ReadFileBytes(m_Project.Path() + "Report_Editor.txt");
+    EXPECT_EQ(log.find("の保存に失敗しました"), std::string::npos) << "a kept file was logged as a failed write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ChangedOnDiskAtTheEnd, testing::Values(End::Quit, End::SessionEnd),
+                         [](const testing::TestParamInfo<End>& param) {
+                             return param.param == End::Quit ? "Quit" : "SessionEnd";
+                         });
 
 } // namespace changedondisk

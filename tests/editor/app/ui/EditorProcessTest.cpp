@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DataFile.h"
+#include "common/SerialObj.h"
 #include "editor/app/EditorApp.h"
 #include "project/CommonPalette.h"
 #include "project/DataPaths.h"
@@ -21,8 +23,10 @@
 #include "project/LoadFailure.h"
 #include "project/Stage.h"
 #include "project/StageLoad.h"
+#include "project/SystemData.h"
 #include "project/WorldMap.h"
 #include "resources/EditorResource.h"
+#include "resources/EditorSystemResource.h"
 #include "resources/EditorWorldResource.h"
 #include "tests/editor/app/SampleCopy.h"
 #include "tests/support/BoxText.h"
@@ -890,6 +894,12 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
 }
 
 namespace {
+std::string SystemTitle()
+{
+    cSystemData system;
+    return system.LoadFromPath("data\\System.dat") ? system.m_strTitle : std::string();
+}
+
 int CommonBlocks()
 {
     cCommonPalette palette;
@@ -920,8 +930,9 @@ bool WaitForFile(const std::function<bool()>& done)
 // a file only with a change of its own: A's Ctrl+S leaves the common palette that B changed, which
 // A did not. A file that the other editor wrote since an editor read or wrote it is written over only
 // after that editor's question: いいえ keeps the other's file and the change stays unsaved in the
-// editor, はい writes it. B, whose change A then wrote over, is asked at its next write, and its
-// close asks about the change it kept.
+// editor, はい writes it. The question is owned by the window whose OK asked, which waits for it. B,
+// whose change A then wrote over, is asked at its next write, and its close asks about the change
+// it kept. At the session's end the question stands in front, and いいえ there refuses the end.
 TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWritingOverTheOthers)
 {
     const char kCommon[] = "data\\CommonPalette.cpltk";
@@ -983,6 +994,40 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     EXPECT_TRUE(WaitForFile([&] { return CommonBlocks() == nBlocks + 2 && OccupiedBlocks(kGrass) > 0; }))
         << "A's changes were not written";
 
+    // A: a title typed in the system settings, OK: written, as B has not written the file since A
+    // read it.
+    const auto systemSheet = [](const cEditorProcess& editor, HWND hMain) {
+        const std::vector<HWND> before = TopWindowsOf(editor.Id());
+        PostMessageA(hMain, WM_COMMAND, IDM_SYSTEM, 0);
+        const HWND hSheet = NewDialogOf(editor, before, kStartMs);
+        if (hSheet)
+            Settle(hSheet);
+        return hSheet;
+    };
+    const HWND hSystemA = systemSheet(a, hMainA);
+    ASSERT_NE(hSystemA, nullptr);
+    TypeOnPage(hSystemA, IDC_SYS1_TITLE, "Aの題名");
+    PostMessageA(hSystemA, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitForFile([] { return SystemTitle() == "Aの題名"; }));
+    EXPECT_TRUE(CloseAndWait(hSystemA));
+    // B: another title, OK: the question is owned by B's sheet, which takes no input until it is
+    // answered (a Cancel meanwhile would change what はい then writes), and stands in front; いいえ
+    // keeps A's file, and the sheet stays with B's title.
+    const HWND hSystemB = systemSheet(b, hMainB);
+    ASSERT_NE(hSystemB, nullptr);
+    TypeOnPage(hSystemB, IDC_SYS1_TITLE, "Bの題名");
+    PostMessageA(hSystemB, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    const HWND hAsked = b.FindWindowOf("#32770", kOverwrite, 10000);
+    ASSERT_NE(hAsked, nullptr);
+    EXPECT_EQ(GetWindow(hAsked, GW_OWNER), hSystemB);
+    EXPECT_FALSE(IsWindowEnabled(hSystemB)) << "the sheet takes input while its question waits";
+    EXPECT_NE(GetWindowLongA(hAsked, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(AnswerBox(b, kOverwrite, IDNO), ChangedFileQuestionText("data\\System.dat"));
+    Settle(hSystemB);
+    EXPECT_TRUE(IsWindowEnabled(hSystemB));
+    EXPECT_EQ(SystemTitle(), "Aの題名");
+    EXPECT_TRUE(CloseAndWait(hSystemB));
+
     // B, whose files A wrote over, is asked at its next write: いいえ keeps A's palette.
     CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
     CommandAndSettle(hCommonB, IDM_PLT_APPEND_NEW);
@@ -1000,10 +1045,36 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     EXPECT_EQ(b.WaitExit(30000), 0);
     EXPECT_EQ(CommonBlocks(), nBlocks + 2);
 
-    // A has nothing left unsaved.
+    // A: the blocks cleared, and another program writes the stage. At the session's end the
+    // stage's question, はい, then the question before the other's file is written over, in front of
+    // a box opened over it as the system opens its own; いいえ refuses the end and writes nothing.
+    PostMessageA(hMainA, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
+    ASSERT_NE(AnswerBox(a, "データクリアの確認", IDYES), "");
+    Settle(hMainA);
+    {
+        cStage outside;
+        ASSERT_EQ(outside.LoadFromPath(kGrass), 1);
+        outside.m_vBlockGrid.At(0).m_sGraphicNo = static_cast<int16_t>(outside.m_vBlockGrid.At(0).m_sGraphicNo == 3 ? 4 : 3);
+        std::string bytes(4, '\0');
+        PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
+        ASSERT_TRUE(WriteFileBytes(kGrass, bytes + StoredBytes(outside)));
+    }
+    const std::string outsideStage = ReadFileBytes(kGrass);
+    std::vector<std::string> asked;
+    EXPECT_FALSE(EndSession(a, {IDYES, IDNO}, &asked, false, [](HWND hBox) {
+        if (CaptionOf(hBox) == kChangedFileCaption)
+            ExpectQuestionInFront(hBox);
+    }));
+    EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
+    ASSERT_TRUE(a.Running());
+    EXPECT_EQ(ReadFileBytes(kGrass), outsideStage);
+
+    // A's close drops its change, answered いいえ.
     const HWND hFrameA = a.FindWindowOf("Kestrel_Editor", "ケストレル", 10000);
     ASSERT_NE(hFrameA, nullptr);
     PostMessageA(hFrameA, WM_CLOSE, 0, 0);
     EXPECT_NE(AnswerBox(a, "終了確認", IDYES), "");
+    EXPECT_EQ(AnswerBox(a, "保存確認", IDNO), kStageQuestion);
     EXPECT_EQ(a.WaitExit(30000), 0);
+    EXPECT_EQ(ReadFileBytes(kGrass), outsideStage);
 }

@@ -302,6 +302,9 @@ TEST_F(StageFilesWindow, AReadOnlyStageFileIsToldAndKept)
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// An older stage opened and saved with Ctrl+S goes to the new extension through the save dialog,
+// and its older file is moved or deleted by the project's policy; one that another program changed
+// since the editor opened it is moved, never deleted.
 TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
 {
     const struct
@@ -309,11 +312,15 @@ TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
         const char* lpLabel;
         int nPolicy;
         bool bSameName;
+        // Another program writes the older file after the editor opened it.
+        bool bChangedOutside;
         bool bOldStays, bMoved;
     } rows[] = {
-        {"move", cPrjOption::kOldStagesMove, true, false, true},
-        {"delete", cPrjOption::kOldStagesDelete, true, false, false},
-        {"another name", cPrjOption::kOldStagesDelete, false, true, false},
+        {"move", cPrjOption::kOldStagesMove, true, false, false, true},
+        {"delete", cPrjOption::kOldStagesDelete, true, false, false, false},
+        {"another name", cPrjOption::kOldStagesDelete, false, false, true, false},
+        {"move, changed by another program", cPrjOption::kOldStagesMove, true, true, false, true},
+        {"delete, changed by another program", cPrjOption::kOldStagesDelete, true, true, true, false},
     };
     ASSERT_NE(OpenSavedStage("data\\stgk\\Keep.stgk_890", 1), nullptr);
     for (const auto& r : rows) {
@@ -335,6 +342,13 @@ TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
         EXPECT_EQ(g_StageDoc.g_StageOpen, 1);
         EXPECT_EQ(g_Stage.m_nWidth, 26);
         EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), "data\\stgk\\A.stgk_850"), 0) << g_StageDoc.m_strPath;
+        if (r.bChangedOutside) {
+            // Written with the system's own write, not the editor's.
+            older.m_vBlockGrid.At(older.CellIndex(4, 9)).m_sGraphicNo = 6;
+            ASSERT_TRUE(older.SaveToPath("data\\work\\Outside.bin"));
+            ASSERT_TRUE(WriteFileBytes("data\\stgk\\A.stgk_850", ReadFileBytes("data\\work\\Outside.bin")));
+        }
+        const std::string outside = ReadFileBytes("data\\stgk\\A.stgk_850");
 
         const std::string target = r.bSameName ? "data\\stgk\\A.stgk_890" : "data\\stgk\\B.stgk_890";
         dialogs.Choose(m_Project.Path() + target);
@@ -345,6 +359,13 @@ TEST_F(StageFilesWindow, AnOlderStageIsSavedUnderTheNewExtensionByPolicy)
         EXPECT_EQ(StoredBlock(target), 5);
         EXPECT_EQ(FileExists("data\\stgk\\A.stgk_850"), r.bOldStays);
         EXPECT_EQ(FileExists("data\\stgk\\old_ver\\A.stgk_850"), r.bMoved);
+        // The older file is kept whole where it stays, another program's change included.
+        if (r.bOldStays) {
+            EXPECT_TRUE(ReadFileBytes("data\\stgk\\A.stgk_850") == outside);
+        }
+        if (r.bMoved) {
+            EXPECT_TRUE(ReadFileBytes("data\\stgk\\old_ver\\A.stgk_850") == outside);
+        }
         EXPECT_EQ(lstrcmpiA(g_StageDoc.m_strPath.c_str(), target.c_str()), 0) << g_StageDoc.m_strPath;
         EXPECT_EQ(g_StageDoc.g_StageModified, 0);
         // The stage has no player: the save warned first.
