@@ -363,9 +363,7 @@ public:
     // "やっぱりやめる"; "ステージに挑む", the row above, enters its stage.
     void EnterFirstWorld()
     {
-        const auto cursorOn = [&](int nRow) {
-            return Capture() && CellShownOnRow(m_Shot, m_nW, m_nH, 160, 320, 260 + 16 * nRow, m_Arrow);
-        };
+        const auto cursorOn = [&](int nRow) { return Capture() && QuestionCursorOn(nRow); };
         ASSERT_TRUE(HoldKeyUntil(m_Game, VK_RIGHT, [&] { return cursorOn(1); }, kStartMs)) << "the entry question";
         // Up to the first row, and resting there: a held Up repeats, and a release between two slow
         // frames carried the cursor on to "やっぱりやめる", which every Z then answered.
@@ -467,6 +465,12 @@ public:
         return CellShown(m_Shot, m_nW, m_nH, x, 224, bCleared ? m_Cleared : m_World);
     }
     bool ClearedOnWalkerRow() const { return CellShownOnRow(m_Shot, m_nW, m_nH, 0, 608, 224, m_Cleared); }
+    // In the last capture: the cursor of a world's entry question on the row (0 "ステージに挑む", 1
+    // "やっぱりやめる").
+    bool QuestionCursorOn(int nRow) const
+    {
+        return CellShownOnRow(m_Shot, m_nW, m_nH, 160, 320, 260 + 16 * nRow, m_Arrow);
+    }
     // In a new capture: the walker at (288, 224), facing any way.
     bool OnMap() { return Capture() && WalkerShown(); }
     // In the last capture: the walker at (288, 224), facing any way.
@@ -662,13 +666,25 @@ TEST(GameProcess, AStoryGoesFromTheTitleOverTheMapIntoTheFirstWorldAndBack)
         ASSERT_NO_FATAL_FAILURE(walk.EnterFirstWorld());
         // The clear leads back to the map, where the first world is drawn cleared on the walker's row.
         // The box of the kept save holds the game as the map opens; the walker, which may then stand
-        // on the world and hide it, steps on with Right pressed anew.
+        // on the world and hide it, steps on with Right pressed anew. A Z of the walk that came on
+        // the map's first frames, before a capture showed the walker, asked whether to enter the
+        // world, which may be played again: X, held until the question has gone, declines it.
         std::string seen;
         EXPECT_TRUE(walk.WalkStageToItsEnd(
             [&] { return walk.ClearedOnWalkerRow() || (!game.Boxes().empty() && walk.OnMap()); }, &seen))
             << "back on the map; " << seen;
-        EXPECT_TRUE(HoldKeyUntil(game, VK_RIGHT, [&] { return walk.Capture() && walk.ClearedOnWalkerRow(); }, 30000))
-            << "the first world cleared";
+        const auto question = [&] { return walk.QuestionCursorOn(0) || walk.QuestionCursorOn(1); };
+        EXPECT_TRUE(HoldKeyUntil(game, VK_RIGHT,
+                                 [&] {
+                                     if (!walk.Capture())
+                                         return false;
+                                     if (question())
+                                         HoldKeyUntil(game, 'X', [&] { return walk.Capture() && !question(); }, 10000);
+                                     return walk.ClearedOnWalkerRow();
+                                 },
+                                 30000))
+            << "the first world cleared; the question shown " << question() << "; the last frame in "
+            << SaveCapture(walk.Shot(), 640, 480, "map-after-clear-last");
         EXPECT_TRUE(game.Unexpected().empty()) << game.Unexpected().front().text;
         WIN32_FIND_DATAA found;
         HANDLE hFind = FindFirstFileA((project.Path() + "user_data\\story\\Story01.kept-*.dat").c_str(), &found);
@@ -1525,15 +1541,25 @@ TEST(GameProcess, TheTitleWalkReachesEveryCommandsSceneAndTheScreensBehindThem)
     ASSERT_TRUE(HoldKeyUntil(
         game, 'Z', [&] { return (hName = FindProcessDialog(game.Id(), nullptr, IDC_NAME_EDIT)) != nullptr; }, 10000))
         << "the name entry" << seen();
+    // Ctrl+V reaches the field once the box is the foreground window and its thread has put the
+    // focus in the field: the box is found as soon as it is made, some time before on a busy machine.
+    const auto fieldTakesKeys = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetForegroundWindow() == hName &&
+               GetGUIThreadInfo(GetWindowThreadProcessId(hName, nullptr), &info) &&
+               info.hwndFocus == GetDlgItem(hName, IDC_NAME_EDIT);
+    };
+    ASSERT_TRUE(game.PumpUntil(fieldTakesKeys, 10000)) << "the name field in front" << seen();
     PasteText(hName, "k\te\x01s");
+    char shown[16] = "";
     ASSERT_TRUE(game.PumpUntil(
         [&] {
-            char shown[16] = "";
             GetDlgItemTextA(hName, IDC_NAME_EDIT, shown, sizeof(shown));
             return std::string(shown) == "kes";
         },
         10000))
-        << seen();
+        << "the field shows \"" << shown << "\"" << seen();
     PostMessageA(hName, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);
     ASSERT_TRUE(game.PumpUntil([&] { return !IsWindow(hName); }, 10000)) << seen();
     ASSERT_TRUE(focusGame()) << seen();
@@ -1640,11 +1666,18 @@ TEST(GameProcess, AStoryFinishedAtAWorldsClearIsContinuedFromThatClear)
     ASSERT_TRUE(MoveCursorTo(game, titleCursor, 1, 30000)) << titleCursor() << seen();
     ASSERT_TRUE(HoldKeyUntil(game, 'Z', [&] { return titleCursor() < 0; }, 10000)) << "the slot list" << seen();
     game.Pump(300);
-    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return walk.OnMap(); }, 30000)) << "the world map" << seen();
+    // Z on the slot is tapped only until the title starts to go, and the map is then waited for:
+    // the walker stands on the world, which may be played again, and a press that came once the map
+    // walks (before a capture of a slow machine showed it) asked whether to enter it, a question
+    // that Left does not leave.
+    ASSERT_TRUE(TapKeyUntil(game, 'Z', [&] { return walk.Capture() && !walk.TitleShown(); }, 30000))
+        << "the slot's story" << seen();
+    ASSERT_TRUE(game.PumpUntil([&] { return walk.OnMap(); }, 30000)) << "the world map" << seen();
     // Left from the world: the world drawn cleared on the walker's row (a held key may carry the
     // walker more than one cell on a slow machine).
     ASSERT_TRUE(HoldKeyUntil(game, VK_LEFT, [&] { return walk.OnMap() && walk.ClearedOnWalkerRow(); }, 30000))
-        << "the first world cleared" << seen();
+        << "the first world cleared" << seen() << "; the last frame in "
+        << SaveCapture(walk.Shot(), 640, 480, "continued-map-last");
 
     game.Expect({"終了確認", "終了しますか？", IDYES});
     PostMessageA(walk.Window(), WM_CLOSE, 0, 0);
