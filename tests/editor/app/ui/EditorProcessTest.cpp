@@ -837,14 +837,24 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
                                                                       "ファイルが読み取り専用です。"}));
     }
     SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL);
-    ASSERT_TRUE(WriteFileBytes(kGrass, stage));
+    // Another program's change: a block of the first cell (the bytes the editor read, written back,
+    // would be nobody's change, and the editor's own would be written without a question).
+    {
+        cStage outside;
+        ASSERT_EQ(outside.LoadFromPath(kGrass), 1);
+        outside.m_vBlockGrid.At(0).m_sGraphicNo = static_cast<int16_t>(outside.m_vBlockGrid.At(0).m_sGraphicNo == 3 ? 4 : 3);
+        std::string bytes(4, '\0');
+        PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
+        ASSERT_TRUE(WriteFileBytes(kGrass, bytes + StoredBytes(outside)));
+    }
+    const std::string other = ReadFileBytes(kGrass);
     {
         SCOPED_TRACE("the session's end, はい to a stage changed on disk");
         std::vector<std::string> asked;
         EXPECT_FALSE(EndSession(editor, {IDYES, IDNO}, &asked, false, &ExpectQuestionInFront));
         EXPECT_EQ(asked, (std::vector<std::string>{kStageQuestion, ChangedFileQuestionText(kGrass)}));
     }
-    EXPECT_EQ(ReadFileBytes(kGrass), stage);
+    EXPECT_EQ(ReadFileBytes(kGrass), other);
 
     // A new stage, named in ステージの設定, its change dropped at the question of the new stage: はい at
     // the session's end asks for its file name in a file dialog that stands in front as the
@@ -890,7 +900,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     EXPECT_TRUE(EndSession(editor, {IDNO}, &asked, false));
     EXPECT_EQ(asked, std::vector<std::string>{kStageQuestion});
     EXPECT_EQ(editor.WaitExit(30000), 0);
-    EXPECT_EQ(ReadFileBytes(kGrass), stage);
+    EXPECT_EQ(ReadFileBytes(kGrass), other);
 }
 
 namespace {
