@@ -248,6 +248,19 @@ int OccupiedBlocks(const char* lpStage)
     return n;
 }
 
+// Another program's change to a stage file: the block of its first cell. False when the file could
+// not be read or written.
+bool OtherProgramChangesStage(const char* lpPath)
+{
+    cStage outside;
+    if (outside.LoadFromPath(lpPath) != 1)
+        return false;
+    auto& nGraphic = outside.m_vBlockGrid.At(0).m_sGraphicNo;
+    nGraphic = static_cast<int16_t>(nGraphic == 3 ? 4 : 3);
+    std::string bytes(4, '\0');
+    PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
+    return WriteFileBytes(lpPath, bytes + StoredBytes(outside));
+}
 } // namespace
 
 TEST(EditorProcess, StartsInTheProjectAndQuitsOnConfirmation)
@@ -839,14 +852,7 @@ TEST(EditorProcess, AnEndWhileAWindowHoldsInputOrCancelledAtAQuestionChangesNoth
     SetFileAttributesA(kGrass, FILE_ATTRIBUTE_NORMAL);
     // Another program's change: a block of the first cell (the bytes the editor read, written back,
     // would be nobody's change, and the editor's own would be written without a question).
-    {
-        cStage outside;
-        ASSERT_EQ(outside.LoadFromPath(kGrass), 1);
-        outside.m_vBlockGrid.At(0).m_sGraphicNo = static_cast<int16_t>(outside.m_vBlockGrid.At(0).m_sGraphicNo == 3 ? 4 : 3);
-        std::string bytes(4, '\0');
-        PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
-        ASSERT_TRUE(WriteFileBytes(kGrass, bytes + StoredBytes(outside)));
-    }
+    ASSERT_TRUE(OtherProgramChangesStage(kGrass));
     const std::string other = ReadFileBytes(kGrass);
     {
         SCOPED_TRACE("the session's end, はい to a stage changed on disk");
@@ -1061,14 +1067,7 @@ TEST(EditorProcess, TwoEditorsOnOneFolderWriteOnlyTheirOwnChangesAndAskBeforeWri
     PostMessageA(hMainA, WM_COMMAND, IDM_CLEAR_BLOCKS, 0);
     ASSERT_NE(AnswerBox(a, "データクリアの確認", IDYES), "");
     Settle(hMainA);
-    {
-        cStage outside;
-        ASSERT_EQ(outside.LoadFromPath(kGrass), 1);
-        outside.m_vBlockGrid.At(0).m_sGraphicNo = static_cast<int16_t>(outside.m_vBlockGrid.At(0).m_sGraphicNo == 3 ? 4 : 3);
-        std::string bytes(4, '\0');
-        PutLE32(reinterpret_cast<unsigned char*>(&bytes[0]), kDataVersion);
-        ASSERT_TRUE(WriteFileBytes(kGrass, bytes + StoredBytes(outside)));
-    }
+    ASSERT_TRUE(OtherProgramChangesStage(kGrass));
     const std::string outsideStage = ReadFileBytes(kGrass);
     std::vector<std::string> asked;
     EXPECT_FALSE(EndSession(a, {IDYES, IDNO}, &asked, false, [](HWND hBox) {
