@@ -116,15 +116,34 @@ bool AsideName(const std::string& target, std::string& aside)
     return true;
 }
 
+// Renames the source over the target in one step. A target that another program has open (a
+// second editor or the game reading it, a virus scanner, a backup) refuses the rename for as long as
+// it holds the file: the rename is tried again until kHeldTargetWaitMs have passed, and only then
+// does the failure stand, with the system's error in nError.
+bool RenameOver(const char* lpSource, const char* lpTarget, DWORD& nError)
+{
+    const DWORD nStart = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(lpSource, lpTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            nError = ERROR_SUCCESS;
+            return true;
+        }
+        nError = SystemError();
+        const bool bHeld =
+            nError == ERROR_ACCESS_DENIED || nError == ERROR_SHARING_VIOLATION || nError == ERROR_LOCK_VIOLATION;
+        if (!bHeld || !MayReplaceFile(lpTarget) || GetTickCount() - nStart >= kHeldTargetWaitMs)
+            return false;
+        Sleep(20);
+    }
+}
+
 // Puts the closed aside file, which holds every byte, in place of the target in one step; on
 // failure the aside file is deleted, the target stays as it was and nError holds the system error.
 bool ReplaceWithAside(const std::string& aside, const std::string& target, DWORD& nError)
 {
     bool bReplaced = StepPasses(WriteStep::AsideWritten, target, nError);
-    if (bReplaced && !MoveFileExA(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        nError = SystemError();
+    if (bReplaced && !RenameOver(aside.c_str(), target.c_str(), nError))
         bReplaced = false;
-    }
     if (!bReplaced) {
         WriteErrorLogF("data file: cannot replace %s (error %lu)", target.c_str(), static_cast<unsigned long>(nError));
         DeleteFileA(aside.c_str());
@@ -699,11 +718,10 @@ int MoveFileReplacing(const char* lpSource, const char* lpTarget)
     DWORD nError = ERROR_SUCCESS;
     if (!StepPasses(WriteStep::AsideWritten, target, nError))
         return NoteWrite(lpTarget, nError);
-    if (MoveFileExA(lpSource, lpTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (RenameOver(lpSource, lpTarget, nError)) {
         StepPasses(WriteStep::Replaced, target, nError);
         return NoteWrite(lpTarget, ERROR_SUCCESS);
     }
-    nError = SystemError();
     if (nError != ERROR_NOT_SAME_DEVICE)
         return NoteWrite(lpTarget, nError);
     if (!CopyFileReplacing(lpSource, lpTarget))

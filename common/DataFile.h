@@ -261,6 +261,10 @@ std::string AsidePathOf(const std::string& target);
 // False when the file at lpPath exists and is marked read-only: such a file is never replaced
 // (Windows refuses to rename over it; Wine would not).
 bool MayReplaceFile(const char* lpPath);
+// How long a write waits for a target that another program holds open (a second editor or the game
+// reading it, a virus scanner, a backup) before its failure stands: the aside file takes the
+// target's name as soon as the other program lets go of it.
+constexpr unsigned long kHeldTargetWaitMs = 2000;
 
 // Writes the bytes as the whole content of the file: they go to an aside file first, which replaces
 // the target only once every byte is written; on any failure the aside file is deleted and the

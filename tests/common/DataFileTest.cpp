@@ -4,7 +4,9 @@
 
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <set>
 #include <vector>
 
@@ -244,6 +246,72 @@ TEST_F(DataFileTest, AReadOnlyFileIsNotReplaced)
         EXPECT_EQ(row.lpWrite(m_Path, source), 1);
         EXPECT_NE(ReadFileBytes(m_Path), "old");
     }
+}
+
+namespace {
+// Another program that holds a file open for reading (as a second editor, the game or a virus
+// scanner does), shared as a reader shares it, and lets go after nHoldMs.
+class cHeldOpen
+{
+public:
+    cHeldOpen(const std::string& path, DWORD nHoldMs)
+        : m_hFile(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr)),
+          m_nHoldMs(nHoldMs)
+    {
+        m_Thread = std::thread([this] {
+            Sleep(m_nHoldMs);
+            Close();
+        });
+    }
+    ~cHeldOpen()
+    {
+        m_Thread.join();
+        Close();
+    }
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+    }
+    HANDLE m_hFile;
+    DWORD m_nHoldMs;
+    std::mutex m_Lock;
+    std::thread m_Thread;
+};
+} // namespace
+
+// A target that another program reads at the moment of the write is replaced once that program lets
+// go of it (the rename over a file held open is refused meanwhile); one held for longer than the
+// write waits is not replaced, and the write fails with the system's answer, its aside file gone.
+TEST_F(DataFileTest, ATargetHeldOpenByAReaderIsReplacedOnceItLetsGo)
+{
+    const std::string source = m_Dir.File("source.bin");
+    ASSERT_TRUE(WriteFileBytes(source, std::string(3 << 20, 's')));
+    for (const ReplacingWriter& row : kReplacingWriters) {
+        SCOPED_TRACE(row.lpLabel);
+        ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
+        {
+            cHeldOpen reader(m_Path, 300);
+            ASSERT_TRUE(reader.Held());
+            EXPECT_EQ(row.lpWrite(m_Path, source), 1);
+        }
+        EXPECT_GE(ReadFileBytes(m_Path).size(), 3u << 20);
+        EXPECT_FALSE(FileExists(AsidePathOf(m_Path)));
+    }
+    ASSERT_TRUE(WriteFileBytes(m_Path, "old"));
+    cHeldOpen reader(m_Path, kHeldTargetWaitMs + 3000);
+    const DWORD nStart = GetTickCount();
+    EXPECT_EQ(WriteFileReplacing(m_Path.c_str(), "new", 3), 0);
+    EXPECT_GE(GetTickCount() - nStart, kHeldTargetWaitMs - 100);
+    EXPECT_NE(LastWriteError(m_Path.c_str()), 0u);
+    EXPECT_EQ(ReadFileBytes(m_Path), "old");
+    EXPECT_FALSE(FileExists(AsidePathOf(m_Path)));
 }
 
 namespace {

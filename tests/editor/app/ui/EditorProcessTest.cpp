@@ -929,14 +929,15 @@ void CommandAndSettle(HWND hWnd, UINT nId)
     SendMessageTimeoutA(hWnd, WM_COMMAND, nId, 0, SMTO_NORMAL, ScaledWait(30000), &nResult);
 }
 
-// Waits for a file's state that a write sets.
+// Waits for a file's state that a write sets, looking at the files now and then as another program
+// would (each look holds them open for a moment, which a write over them waits out).
 bool WaitForFile(const std::function<bool()>& done)
 {
     const DWORD nStart = GetTickCount();
     while (!done()) {
         if (GetTickCount() - nStart > ScaledWait(30000))
             return false;
-        Sleep(20);
+        Sleep(100);
     }
     return true;
 }
