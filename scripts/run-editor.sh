@@ -7,7 +7,8 @@
 # editor writes into it). A PROJECT_DIR that is missing or empty becomes a new project of the maker's
 # own (new-project.sh), whose data\ the editor offers to make at its first start; any other folder is
 # used as it is, and one the editor cannot use is told by the editor, whose exit code (1) this
-# script returns. The programs are put into the folder again on every run where they changed, each
+# script returns; a folder whose path the programs cannot name (project-path.sh) is told by the
+# script, which ends with 1 before it builds or makes anything. The programs are put into the folder again on every run where they changed, each
 # by a rename, so an editor or game still running from the folder keeps the file it started from.
 # A second start beside an open editor asks "二重起動" in the second editor; the end of this script
 # ends only what it started (see wine-env.sh).
@@ -16,6 +17,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${KESTREL_BUILD:-$root/build}")
+# shellcheck source=project-path.sh
+source "$root/scripts/project-path.sh"
+kestrel_project_path_usable run-editor.sh "${1:-$build/editor-project}" || exit 1
 bash "$root/scripts/build.sh" "$build" Kestrel Kestrel_Game sample_project
 if [ $# -gt 0 ]; then
   project=$1

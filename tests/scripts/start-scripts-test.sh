@@ -156,4 +156,17 @@ for row in "run-editor.sh|notes|no-project" "run-editor.sh|locked|no-log editor"
   script_ends "$pid" "$script on $name" 1
 done
 [ ! -e "$work/notes/default" ] || fail "a folder with a file of its own was made a project"
+
+# A folder whose path the programs cannot name (a character Shift-JIS lacks): told by the script with
+# the folder, which ends with 1 before anything is made or started.
+for script in run-editor.sh run.sh; do
+  odd="$work/café 🎮 $script"
+  log="$work/odd-$script.log"
+  rc=0
+  bash "$root/scripts/$script" "$odd" >"$log" 2>&1 || rc=$?
+  [ "$rc" -eq 1 ] || fail "$script on a folder it cannot name ended with $rc"
+  grep -qF "$odd: the folder's path holds a character that the programs cannot name" "$log" ||
+    fail "$script did not name the folder it cannot use"
+  [ ! -e "$odd" ] || fail "$script made a folder it cannot name"
+done
 echo "the start scripts ended only what they started"
