@@ -29,6 +29,11 @@ public:
     {
         D3DSetDialogBoxMode(1);
         SuspendWorkerThreads();
+        // The keys pressed before the dialog shows were the game's (the press that asked for it
+        // among them, still queued on a slow machine): none of them types into the dialog.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        }
     }
     ~cDialogScope()
     {

@@ -229,3 +229,25 @@ TEST_F(NameEntryDialogTest, APastedNameIsTakenOnlyAsANameTheReadersTakeBack)
         EXPECT_TRUE(IsRankName(g_OptionData.m_strFixedName));
     }
 }
+
+// The key that asked for the name (Z on the options' row, or a key pressed while the dialog was
+// being opened) is the game's, not the field's: a press still queued when the dialog opens types
+// nothing into it.
+TEST_F(NameEntryDialogTest, AKeyPressedBeforeTheDialogOpensTypesNothingIntoIt)
+{
+    g_SceneManager.m_nTitleCmd = 5;
+    g_OptionData.m_strFixedName = "";
+    SetForegroundWindow(m_hGame);
+    SetFocus(m_hGame);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = 'Z';
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(100);
+    {
+        cTyper typer(L"ab");
+        Ask(typer);
+    }
+    EXPECT_EQ(g_OptionData.m_strFixedName, "ab");
+}
