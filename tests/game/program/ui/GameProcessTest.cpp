@@ -1005,7 +1005,9 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
         case Opens::Centred: {
             EXPECT_EQ(rc.left, work.left + (work.right - work.left - w) / 2);
             EXPECT_EQ(rc.top, work.top + (work.bottom - work.top - h) / 2);
-            // The title shows in it.
+            // The title shows in it once the game is in front: it draws only while it is active, and
+            // on a loaded machine the start may not have made it so.
+            EXPECT_TRUE(BringInFront(game, hGame, kStartMs));
             int nTitleW = 0, nTitleH = 0;
             const std::vector<unsigned> title = ReadBmp8(project.Path() + "bmp\\Title.bmp", &nTitleW, &nTitleH);
             ASSERT_EQ(nTitleW, 640);
@@ -1018,7 +1020,9 @@ TEST(GameProcess, AStoredWindowPlaceHoldsOnlyWhereAMonitorShowsIt)
                     return sw == 640 && sh == 480 && at(shot, 100, 60) == at(title, 100, 60) &&
                            at(shot, 600, 450) == at(title, 600, 450);
                 },
-                30000));
+                30000))
+                << "the title; the window in front " << (GetForegroundWindow() == hGame) << ", the last capture in "
+                << SaveCapture(shot, sw, sh, "stored-place-title");
             break;
         }
         }
