@@ -620,7 +620,7 @@ bool AskRunningGameToEnd(HWND hRunning)
         if (nSpent >= kEndAnswerMs || !IsWindow(hRunning))
             return false;
         DWORD_PTR nAnswer = 0;
-        if (!SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_ABORTIFHUNG, kEndAnswerMs - nSpent, &nAnswer))
+        if (!SendMessageTimeoutA(hRunning, WM_GAME_END, 0, 0, SMTO_NORMAL, kEndAnswerMs - nSpent, &nAnswer))
             return false;
         if (nAnswer == static_cast<DWORD_PTR>(kEndAnswer))
             return true;

@@ -30,8 +30,10 @@ constexpr UINT WM_GAME_END = WM_USER + 50;
 constexpr LRESULT kEndAnswer = 0x4B45;
 // The other start's waits: the request taken within kEndAnswerMs, the game ended within kEndWaitMs
 // after (longer than its own close may take: it gives its game thread 10 s to end); otherwise the
-// game is ended by force.
-constexpr DWORD kEndAnswerMs = 2000;
+// game is ended by force. A game on a busy machine can take seconds to come to its messages, and
+// one ended by force keeps nothing, so the first wait is long enough for a slow game, not only for
+// a quick one.
+constexpr DWORD kEndAnswerMs = 10000;
 // The request is sent again after this pause while the game's window answers it otherwise.
 constexpr DWORD kEndAskAgainMs = 50;
 constexpr DWORD kEndWaitMs = 15000;
@@ -221,10 +223,12 @@ constexpr UINT_PTR kDeclineTimer = 0x4B58;
 constexpr UINT kDeclineMs = 100;
 
 // Asks the running game's window to end (WM_GAME_END) until it takes the request (kEndAnswer) or
-// kEndAnswerMs have passed; false at once for a window that hangs or is gone. A window that answers
-// otherwise is asked again every kEndAskAgainMs: the answer may not be the game's own (a full-screen
-// game's display driver answers its window's messages itself for the moment the game leaves the
-// screen, as the new start's question takes the activation).
+// kEndAnswerMs have passed; false at once for a window that is gone. A window that has not looked at
+// its messages for seconds is waited for all the same, not taken for hung: on a busy machine a game
+// is often only slow. A window that answers otherwise is asked again every kEndAskAgainMs: the
+// answer may not be the game's own (a full-screen game's display driver answers its window's
+// messages itself for the moment the game leaves the screen, as the new start's question takes the
+// activation).
 bool AskRunningGameToEnd(HWND hRunning);
 // Whether the program file carries string resource 1 "GAME" (looked up with the user's default
 // language, then language-neutral), read from the file as a resource-only image: nothing of it runs.

@@ -564,3 +564,51 @@ TEST(AnotherStartsRequest, IsAskedAgainUntilTheGameTakesIt)
     EXPECT_FALSE(AskRunningGameToEnd(hWnd)) << "a window gone";
     UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
+
+namespace {
+// A game window on a busy machine: its thread looks at its messages once, is then kept from them
+// for longer than the system takes for hung, and then answers.
+struct cSlowWindow {
+    HWND hWnd = nullptr;
+    HANDLE hCreated = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    DWORD nBusyMs = 0;
+};
+DWORD WINAPI RunSlowWindow(void* lpParam)
+{
+    auto* lpSlow = static_cast<cSlowWindow*>(lpParam);
+    lpSlow->hWnd = CreateWindowA("AnswersLate", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    SetEvent(lpSlow->hCreated);
+    Sleep(lpSlow->nBusyMs);
+    while (IsWindow(lpSlow->hWnd) && GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    return 0;
+}
+} // namespace
+
+// A running game whose window has not come to its messages for seconds (starved on a busy machine)
+// is waited for, not ended by force at once as hung: ended by force, it keeps nothing.
+TEST(AnotherStartsRequest, WaitsForAGameThatIsOnlySlow)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &AnswersLate;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "AnswersLate";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    cSlowWindow slow;
+    slow.nBusyMs = 7000;
+    HANDLE hThread = CreateThread(nullptr, 0, &RunSlowWindow, &slow, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(slow.hCreated, 10000), WAIT_OBJECT_0);
+    Sleep(6000);
+    s_nEndAsked = 1;
+    EXPECT_TRUE(AskRunningGameToEnd(slow.hWnd));
+    EXPECT_EQ(s_nEndAsked, 2);
+    PostMessageA(slow.hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+    CloseHandle(hThread);
+    CloseHandle(slow.hCreated);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
