@@ -544,25 +544,35 @@ LRESULT CALLBACK AnswersLate(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return ++s_nEndAsked == 1 ? 0 : kEndAnswer;
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
+constexpr char kAnswersLateClass[] = "AnswersLate";
 } // namespace
+
+// The running game's window stands in as a window of the class AnswersLate.
+class AnotherStartsRequest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &AnswersLate;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kAnswersLateClass;
+        ASSERT_TRUE(RegisterClassA(&wc));
+        s_nEndAsked = 0;
+    }
+    void TearDown() override { UnregisterClassA(kAnswersLateClass, GetModuleHandleA(nullptr)); }
+};
 
 // Another start's request to end the running game is asked again while the window answers
 // otherwise (it ended the game at once by force, keeping nothing), within its time.
-TEST(AnotherStartsRequest, IsAskedAgainUntilTheGameTakesIt)
+TEST_F(AnotherStartsRequest, IsAskedAgainUntilTheGameTakesIt)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &AnswersLate;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "AnswersLate";
-    ASSERT_TRUE(RegisterClassA(&wc));
-    HWND hWnd = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = CreateWindowA(kAnswersLateClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
     ASSERT_NE(hWnd, nullptr);
-    s_nEndAsked = 0;
     EXPECT_TRUE(AskRunningGameToEnd(hWnd));
     EXPECT_EQ(s_nEndAsked, 2);
     DestroyWindow(hWnd);
     EXPECT_FALSE(AskRunningGameToEnd(hWnd)) << "a window gone";
-    UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
 
 namespace {
@@ -576,7 +586,7 @@ struct cSlowWindow {
 DWORD WINAPI RunSlowWindow(void* lpParam)
 {
     auto* lpSlow = static_cast<cSlowWindow*>(lpParam);
-    lpSlow->hWnd = CreateWindowA("AnswersLate", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+    lpSlow->hWnd = CreateWindowA(kAnswersLateClass, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
@@ -590,13 +600,8 @@ DWORD WINAPI RunSlowWindow(void* lpParam)
 
 // A running game whose window has not come to its messages for seconds (starved on a busy machine)
 // is waited for, not ended by force at once as hung: ended by force, it keeps nothing.
-TEST(AnotherStartsRequest, WaitsForAGameThatIsOnlySlow)
+TEST_F(AnotherStartsRequest, WaitsForAGameThatIsOnlySlow)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &AnswersLate;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "AnswersLate";
-    ASSERT_TRUE(RegisterClassA(&wc));
     cSlowWindow slow;
     slow.nBusyMs = 7000;
     HANDLE hThread = CreateThread(nullptr, 0, &RunSlowWindow, &slow, 0, nullptr);
@@ -610,5 +615,4 @@ TEST(AnotherStartsRequest, WaitsForAGameThatIsOnlySlow)
     EXPECT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
     CloseHandle(hThread);
     CloseHandle(slow.hCreated);
-    UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
