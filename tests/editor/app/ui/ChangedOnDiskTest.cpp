@@ -179,11 +179,9 @@ public:
     static void RenameVariable(const char* lpName)
     {
         const std::string name = lpName;
-        WhenDialogOpens([name] {
-            if (const HWND h = WaitForDialog("変数名の入力")) {
-                SetDlgItemTextA(h, IDC_INPUT_EDIT, name.c_str());
-                ClickToClose(h, IDC_OK);
-            }
+        WhenDialogShows("変数名の入力", [name](HWND h) {
+            SetDlgItemTextA(h, IDC_INPUT_EDIT, name.c_str());
+            ClickToClose(h, IDC_OK);
         });
         EXPECT_TRUE(RenameVarByInput(nullptr, 0, 5, nullptr, true));
     }

@@ -36,13 +36,38 @@ inline std::function<void()>& DialogAction()
 inline void CALLBACK RunDialogAction(HWND, UINT, UINT_PTR nId, DWORD)
 {
     KillTimer(nullptr, nId);
-    if (DialogAction())
-        DialogAction()();
+    // A copy runs, so that the action may set the next one.
+    const std::function<void()> action = DialogAction();
+    if (action)
+        action();
 }
 inline void WhenDialogOpens(const std::function<void()>& action)
 {
     DialogAction() = action;
     SetTimer(nullptr, 0, 50, &RunDialogAction);
+}
+
+// Runs the action on the visible dialog with the caption that the next command or click opens, from
+// inside its own loop. A dialog's loop shows it only once it has nothing else to do, and a timer
+// that fires first (a loaded machine takes more than its 50 ms to build the dialog) would wait in
+// vain on the thread that has to show it: the look comes again instead, for about 30 s (scaled).
+inline void WhenDialogShows(const char* lpCaption, const std::function<void(HWND)>& action)
+{
+    struct cLook
+    {
+        std::string caption;
+        std::function<void(HWND)> action;
+        DWORD nStart;
+        void operator()() const
+        {
+            const HWND h = FindWindowA("#32770", caption.c_str());
+            if (h && IsWindowVisible(h))
+                action(h);
+            else if (GetTickCount() - nStart < ScaledWait(30000))
+                WhenDialogOpens(*this);
+        }
+    };
+    WhenDialogOpens(cLook{lpCaption, action, GetTickCount()});
 }
 
 // An item chosen in a combo box as its notification reaches the dialog.
